@@ -1,0 +1,288 @@
+#include "foundation/dbg.h"
+#include "model/geometry.h"
+#include "model/project.h"
+#include "support/xtest.h"
+
+#include <Xm/PushB.h>
+#include <cstring>
+#include <vector>
+
+// Frees what these tests build. The model's destructors live elsewhere; this
+// keeps the constructor tests self-contained under the leak checker.
+namespace {
+
+void F(void *p) { DbgFree(p, "test", 0); }
+
+void FreeWidgets(WidRec *w) {
+  while (w) {
+    WidRec *next = w->Next;
+    FreeWidgets(w->Children);
+    for (CbRec *c = w->Callbacks; c;) {
+      CbRec *n = c->Next;
+      F(c->Name), F(c->Type), F(c->Data), F(c->CbTyp), F(c->Code), F(c->Doku), F(c);
+      c = n;
+    }
+    for (EvRec *e = w->Events; e;) {
+      EvRec *n = e->Next;
+      F(e->Name), F(e->Data), F(e->Mask), F(e);
+      e = n;
+    }
+    F(w->ID), F(w->ResName);
+    F(w);
+    w = next;
+  }
+}
+
+void FreeContainers(CtRec *c) {
+  while (c) {
+    CtRec *next = c->Next;
+    FreeWidgets(c->Self);
+    FreeWidgets(c->Frame);
+    FreeWidgets(c->Widgets);
+    FreeContainers(c->Subs);
+    F(c);
+    c = next;
+  }
+}
+
+void FreeTree(PrjRec *p) {
+  if (!p) return;
+  for (DlgRec *d = p->Dialogs; d;) {
+    DlgRec *n = d->Next;
+    FreeContainers(d->Containers);
+    for (MenuRec *m : {d->MenuBar, d->Popup})
+      if (m) FreeWidgets(m->Items), F(m->ID), F(m);
+    F(d->Name), F(d->Title), F(d);
+    d = n;
+  }
+  F(p->Path), F(p->Docu), F(p->Designer), F(p->ProName), F(p->ProDir), F(p->InstallDir);
+  F(p->Options);
+  F(p);
+}
+
+WidRec *Wid(int typ, CtRec *owner, const char *id = nullptr) {
+  WidRec *w = NewWidget(nullptr);
+  w->Typ = typ;
+  w->Owner = owner;
+  w->ID = DbgStrdup(id, "test", 0);
+  return w;
+}
+
+class Model : public ::testing::Test {
+ protected:
+  void SetUp() override { prj_ = NewProject("/tmp/p.prj"); }
+  void TearDown() override {
+    FreeTree(prj_);
+    SetCurrentProject(nullptr);
+    SetCurrentDialog(nullptr);
+  }
+  PrjRec *prj_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Model, NewProjectDefaults) {
+  ASSERT_EQ(GetCurrentProject(), prj_);
+  EXPECT_STREQ(GetCurrentProjectPath(), "/tmp/p.prj");
+  EXPECT_STREQ(prj_->Docu, "");
+  EXPECT_STREQ(prj_->InstallDir, "");
+  EXPECT_EQ(prj_->ProResName, nullptr);
+  EXPECT_EQ(prj_->Header, nullptr);
+  const PrjOptions &o = *prj_->Options;
+  int expected[PRJ_OPTION_COUNT] = {2, 1, 2, 0, 1, 1, 1, 6, 0, 1, 0, 1, 0, 1, 1,
+                                    1, 1, 1, 1, 1, 1, 5, 0, 0, 0, 0, 0, 4, 1};
+  static_assert(sizeof(PrjOptions) == PRJ_OPTION_COUNT * sizeof(int32_t), "29 words");
+  const int32_t *words = &o.ILan;
+  for (int i = 0; i < PRJ_OPTION_COUNT; i++) EXPECT_EQ(words[i], expected[i]) << "option " << i;
+
+  // A second project becomes current; the first is not freed.
+  PrjRec *second = NewProject("");
+  EXPECT_EQ(GetCurrentProject(), second);
+  EXPECT_EQ(second->Path, nullptr);
+  FreeTree(second);
+  SetCurrentProject(prj_);
+}
+
+TEST_F(Model, PayloadWordsHoldPointers) {
+  static_assert(sizeof(((WidRec *)nullptr)->Data[0]) == sizeof(void *), "pointer-sized");
+  WidRec *w = NewWidget(nullptr);
+  char text[] = "x";
+  w->Data[3] = reinterpret_cast<intptr_t>(text);
+  EXPECT_EQ(reinterpret_cast<char *>(w->Data[3]), text);
+  F(w);
+}
+
+TEST_F(Model, DialogsAppendAndFind) {
+  DlgRec *a = NewDialog("Main");
+  EXPECT_EQ(a->TBVisible, 1);
+  EXPECT_EQ(a->TBWidth, 175);
+  EXPECT_EQ(a->TBHeight, 445);
+  EXPECT_EQ(AddDialog(a), 1);
+  EXPECT_EQ(AddDialog(NewDialog("Second")), 1);
+  EXPECT_EQ(FindDialog("Second"), a->Next);
+  EXPECT_EQ(FindDialog("none"), nullptr);
+
+  SetCurrentProject(nullptr);
+  testing::internal::CaptureStdout();
+  DlgRec *orphan = NewDialog("x");
+  EXPECT_EQ(AddDialog(orphan), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR IN FILE: Abdata, FUNCTION: AddDialog\n");
+  EXPECT_EQ(FindDialog("Main"), nullptr);
+  F(orphan->Name), F(orphan);
+  SetCurrentProject(prj_);
+}
+
+TEST_F(Model, AddWidgetRules) {
+  CtRec *ct = NewContainer();
+  DlgRec *d = NewDialog("D");
+  AddDialog(d);
+  d->Containers = ct;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(AddWidget(nullptr), 0);
+  WidRec *loose = Wid(1, nullptr);
+  EXPECT_EQ(AddWidget(loose), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("FUNCTION: AddWidget"), std::string::npos);
+  F(loose);
+
+  WidRec *frame = Wid(WT_FRAME, ct);
+  EXPECT_EQ(AddWidget(frame), 1);
+  EXPECT_EQ(ct->Widgets, nullptr);
+  ct->Frame = frame;
+  WidRec *a = Wid(1, ct), *b = Wid(2, ct);
+  a->Next = b;  // stale link is cleared on append
+  EXPECT_EQ(AddWidget(a), 1);
+  EXPECT_EQ(a->Next, nullptr);
+  EXPECT_EQ(AddWidget(b), 1);
+  EXPECT_EQ(ct->Widgets, a);
+  EXPECT_EQ(a->Next, b);
+
+  CtRec *sub = NewContainer();
+  EXPECT_EQ(AddContainer(sub), 0);  // no parent set
+  sub->Parent = ct;
+  EXPECT_EQ(AddContainer(sub), 1);
+  EXPECT_EQ(ct->Subs, sub);
+}
+
+TEST_F(Model, EventHandlers) {
+  WidRec *w = NewWidget(nullptr);
+  EXPECT_EQ(AddEventHandler(w, "h", nullptr, "ButtonPressMask", 0), 0);
+  EXPECT_EQ(AddEventHandler(w, "h", "x", "ButtonPressMask", 1), 1);
+  EXPECT_EQ(CountEventHandlers(w), 1);
+  EXPECT_EQ(AddEventHandler(w, "h", "", "KeyPressMask", 1), 0);
+  EXPECT_EQ(CountEventHandlers(w), 2);
+  EXPECT_STREQ(w->Events->Mask, "KeyPressMask");  // newest in front
+  EXPECT_EQ(w->Events->Data, nullptr);              // empty data counts as unset
+  EXPECT_EQ(w->Events->CTD, 1);
+  EXPECT_EQ(AddEventHandler(nullptr, "h", nullptr, "m", 0), 2);
+  EXPECT_EQ(AddEventHandler(w, nullptr, nullptr, "m", 0), 2);
+  EXPECT_EQ(AddEventHandler(w, "h", nullptr, nullptr, 0), 2);
+  EXPECT_EQ(AddEventHandler(w, "other", nullptr, "KeyPressMask", 0), 0);
+
+  EXPECT_NE(FindEventHandler(w, "h", "KeyPressMask"), nullptr);
+  EXPECT_EQ(FindEventHandler(w, "h", nullptr), nullptr);
+  RenameWidgetEventHandler(w, "other", "renamed");
+  EXPECT_NE(FindEventHandler(w, "renamed", "KeyPressMask"), nullptr);
+
+  RemoveEventHandler(w, "h", nullptr);  // every mask
+  EXPECT_EQ(CountEventHandlers(w), 1);
+  RemoveEventHandler(w, "renamed", "ButtonPressMask");
+  EXPECT_EQ(CountEventHandlers(w), 1);
+  RemoveEventHandler(w, "renamed", "KeyPressMask");
+  EXPECT_EQ(CountEventHandlers(w), 0);
+  F(w);
+}
+
+TEST_F(Model, FindCallbackOwnerSearchesMenusAndContainers) {
+  DlgRec *d = NewDialog("D");
+  AddDialog(d);
+  CtRec *root = NewContainer();
+  d->Containers = root;
+  root->Self = Wid(1002, root, "form");
+  CtRec *sub = NewContainer();
+  sub->Parent = root;
+  AddContainer(sub);
+  sub->Self = Wid(1002, sub, "inner");
+  WidRec *deep = Wid(1, sub, "deep");
+  AddWidget(deep);
+  WidRec *child = Wid(1, nullptr, "child");
+  deep->Children = child;
+  d->MenuBar = static_cast<MenuRec *>(DbgMalloc(sizeof(MenuRec), "t", 0));
+  WidRec *item = Wid(22, nullptr, "item");
+  d->MenuBar->Items = item;
+
+  CbRec *c1 = NewCallback("a"), *c2 = NewCallback("b"), *c3 = NewCallback("c");
+  EXPECT_EQ(AddCallback(child, c1), 1);
+  EXPECT_EQ(AddCallback(item, c2), 1);
+  EXPECT_EQ(AddCallback(sub->Self, c3), 1);
+  EXPECT_EQ(FindCallbackOwner(c1), child);
+  EXPECT_EQ(FindCallbackOwner(c2), item);
+  EXPECT_EQ(FindCallbackOwner(c3), sub->Self);
+  CbRec *loose = NewCallback("loose");
+  EXPECT_EQ(FindCallbackOwner(loose), nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(AddCallback(nullptr, loose), 0);
+  testing::internal::GetCapturedStdout();
+  F(loose->Name), F(loose);
+}
+
+TEST_F(Model, FindOwningCascade) {
+  MenuRec menu = {};
+  WidRec *top = Wid(23, nullptr), *top2 = Wid(23, nullptr);
+  WidRec *inner = Wid(22, nullptr), *deeper = Wid(22, nullptr);
+  top->Next = top2;
+  top2->Children = inner;
+  inner->Children = deeper;
+  menu.Items = top;
+  EXPECT_EQ(FindOwningCascade(&menu, top2), nullptr);
+  EXPECT_EQ(FindOwningCascade(&menu, inner), top2);
+  EXPECT_EQ(FindOwningCascade(&menu, deeper), inner);
+  FreeWidgets(top);
+}
+
+TEST_F(Model, ForgetLiveWidgetsClearsEveryReference) {
+  DlgRec *d = NewDialog("D");
+  AddDialog(d);
+  Widget fake = reinterpret_cast<Widget>(0x1);
+  d->Shell = fake;
+  CtRec *root = NewContainer();
+  d->Containers = root;
+  root->Self = Wid(1002, root);
+  root->Frame = Wid(WT_FRAME, root);
+  root->Frame->Data[FRAME_TITLE_WORD] = 1;
+  CtRec *sub = NewContainer();
+  sub->Parent = root;
+  AddContainer(sub);
+  sub->Self = Wid(1002, sub);
+  WidRec *w = Wid(1, sub);
+  AddWidget(w);
+  w->Children = Wid(1, nullptr);
+  d->Popup = static_cast<MenuRec *>(DbgMalloc(sizeof(MenuRec), "t", 0));
+  d->Popup->Live = fake;
+  d->Popup->Items = Wid(22, nullptr);
+  for (WidRec *x : {root->Self, root->Frame, sub->Self, w, w->Children, d->Popup->Items})
+    x->Live = x->Outer = fake;
+  ForgetLiveWidgets(d);
+  ForgetLiveWidgets(nullptr);
+  EXPECT_EQ(d->Shell, nullptr);
+  EXPECT_EQ(d->Popup->Live, nullptr);
+  EXPECT_EQ(root->Frame->Data[FRAME_TITLE_WORD], 0);
+  for (WidRec *x : {root->Self, root->Frame, sub->Self, w, w->Children, d->Popup->Items})
+    EXPECT_EQ(x->Live, nullptr);
+}
+
+TEST_F(Model, AutoSaveLockedAndPrintError) {
+  SetAutoSaveLocked(1);
+  EXPECT_EQ(prj_->Options->AutoSaveLocked, 1);
+  SetCurrentProject(nullptr);
+  SetAutoSaveLocked(0);  // nothing without a project
+  SetCurrentProject(prj_);
+  EXPECT_EQ(prj_->Options->AutoSaveLocked, 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  errno = ENOENT;
+  PrintError("mod", "Func", "msg");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR IN FILE: mod, FUNCTION: Func\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "msg: No such file or directory\n");
+}

@@ -1,0 +1,176 @@
+#include "support/xtest.h"
+
+#include "support/xvfb.h"
+#include "shell/mainwindow.h"
+
+#include <Xm/Xm.h>
+#include <Xm/Form.h>
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+#include <sys/time.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace quontest {
+namespace {
+
+XtAppContext g_app = nullptr;
+Display *g_dpy = nullptr;
+Widget g_top = nullptr;
+Widget g_main_form = nullptr;
+
+long NowMs() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  return tv.tv_sec * 1000L + tv.tv_usec / 1000;
+}
+
+void Init() {
+  if (g_app) return;
+  EnsureXvfb();
+  XtToolkitInitialize();
+  g_app = XtCreateApplicationContext();
+  int argc = 1;
+  static char name[] = "quontest";
+  char *argv[] = {name, nullptr};
+  g_dpy = XtOpenDisplay(g_app, nullptr, "quontest", "Quon", nullptr, 0, &argc, argv);
+  if (!g_dpy) {
+    fprintf(stderr, "quontest: cannot open display %s\n", getenv("DISPLAY"));
+    abort();
+  }
+}
+
+}  // namespace
+
+XtAppContext App() {
+  Init();
+  return g_app;
+}
+
+Display *Dpy() {
+  Init();
+  return g_dpy;
+}
+
+Widget Toplevel() {
+  Init();
+  if (!g_top) {
+    g_top = XtVaAppCreateShell("quontest", "Quon", applicationShellWidgetClass, g_dpy,
+                               XmNwidth, 600, XmNheight, 400, XmNmappedWhenManaged, True,
+                               nullptr);
+    XtRealizeWidget(g_top);
+    Pump();
+  }
+  return g_top;
+}
+
+Widget MainWindowForm() {
+  Init();
+  if (!g_main_form) {
+    Widget shell = XtVaAppCreateShell("quon", "Quon", applicationShellWidgetClass, g_dpy,
+                                      XmNwidth, 567, XmNheight, 420, nullptr);
+    g_main_form = XtVaCreateManagedWidget("mainForm", xmFormWidgetClass, shell, nullptr);
+    XtRealizeWidget(shell);
+    SetMainWindow(g_main_form);
+    Pump();
+  }
+  return g_main_form;
+}
+
+void Pump(int max_ms) {
+  Init();
+  long end = NowMs() + max_ms;
+  for (;;) {
+    XSync(g_dpy, False);
+    bool any = false;
+    while (XtAppPending(g_app) & (XtIMXEvent | XtIMAlternateInput)) {
+      XtAppProcessEvent(g_app, XtIMXEvent | XtIMAlternateInput);
+      any = true;
+      if (NowMs() > end) return;
+    }
+    if (!any) return;
+  }
+}
+
+void PumpFor(int ms) {
+  Init();
+  long end = NowMs() + ms;
+  while (NowMs() < end) {
+    XSync(g_dpy, False);
+    if (XtAppPending(g_app)) {
+      XtAppProcessEvent(g_app, XtIMAll);
+    } else {
+      struct timespec ts = {0, 2 * 1000 * 1000};
+      nanosleep(&ts, nullptr);
+    }
+  }
+  Pump(200);
+}
+
+Geometry WindowGeometry(Widget w) {
+  Geometry g = {0, 0, 0, 0};
+  if (!w || !XtIsRealized(w)) return g;
+  Window root;
+  unsigned border, depth;
+  XGetGeometry(XtDisplay(w), XtWindow(w), &root, &g.x, &g.y, &g.width, &g.height, &border,
+               &depth);
+  return g;
+}
+
+long GetIntResource(Widget w, const char *name, size_t size) {
+  union {
+    char c;
+    short s;
+    int i;
+    long l;
+    unsigned char b[sizeof(long)];
+  } v;
+  memset(&v, 0, sizeof v);
+  XtVaGetValues(w, name, &v, nullptr);
+  switch (size) {
+    case 1: return v.c;
+    case 2: return v.s;
+    case 4: return v.i;
+    default: return v.l;
+  }
+}
+
+std::string GetLabelText(Widget w) {
+  XmString xs = nullptr;
+  XtVaGetValues(w, XmNlabelString, &xs, nullptr);
+  if (!xs) return std::string();
+  char *text = nullptr;
+  std::string out;
+  if (XmStringGetLtoR(xs, (char *)XmFONTLIST_DEFAULT_TAG, &text) && text) {
+    out = text;
+    XtFree(text);
+  }
+  XmStringFree(xs);
+  return out;
+}
+
+Widget FindByName(Widget root, const char *name) {
+  if (!root) return nullptr;
+  std::string path = std::string("*") + name;
+  return XtNameToWidget(root, path.c_str());
+}
+
+void Click(Widget button) {
+  XtCallActionProc(button, "ArmAndActivate", nullptr, nullptr, 0);
+  Pump();
+}
+
+void XTest::SetUp() {
+  top_ = Toplevel();
+  form_ = XtVaCreateManagedWidget("testForm", xmFormWidgetClass, top_, XmNwidth, 600,
+                                  XmNheight, 400, nullptr);
+  Pump();
+}
+
+void XTest::TearDown() {
+  if (form_) XtDestroyWidget(form_);
+  form_ = nullptr;
+  Pump();
+}
+
+}  // namespace quontest

@@ -1,0 +1,73 @@
+// Helpers for tests that need real widgets on the private Xvfb.
+#pragma once
+#include <gtest/gtest.h>
+#include <X11/Intrinsic.h>
+#include <string>
+
+namespace quontest {
+
+// The process-wide application context and display on the private Xvfb
+// (created on first use, application class "Quon").
+XtAppContext App();
+Display *Dpy();
+
+// A realised top-level application shell (600x400) for widget tests. It is
+// created once per process and kept; tests build their trees below it and
+// destroy them again.
+Widget Toplevel();
+
+// A form under a new top-level shell that is registered as the builder's main
+// window (GetMainWindow), realised and mapped.
+Widget MainWindowForm();
+
+// Processes events until nothing is pending and the server has answered
+// everything; at most `max_ms` milliseconds.
+void Pump(int max_ms = 2000);
+
+// Processes events (timers included) for the given time.
+void PumpFor(int ms);
+
+// Pumps until the predicate holds or `max_ms` passed; answers the predicate.
+template <class Pred>
+bool PumpUntil(Pred pred, int max_ms = 5000);
+
+struct Geometry {
+  int x, y;
+  unsigned width, height;
+};
+// Window geometry of a realised widget, relative to its parent window.
+Geometry WindowGeometry(Widget w);
+
+// Reads a resource of integral type (Dimension, Position, int, Boolean ...).
+long GetIntResource(Widget w, const char *name, size_t size);
+
+// Text of a label's or button's labelString.
+std::string GetLabelText(Widget w);
+
+// Finds a descendant by widget name (XtNameToWidget with "*name"); any of
+// the given shells or their popups.
+Widget FindByName(Widget root, const char *name);
+
+// Presses a push button the way a click would (XtCallActionProc ArmAndActivate).
+void Click(Widget button);
+
+// A fixture that provides the toolkit and destroys what a test created below
+// the shared top-level shell.
+class XTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  Widget top_ = nullptr;
+  Widget form_ = nullptr;  // a fresh form under top_, destroyed after the test
+};
+
+template <class Pred>
+bool PumpUntil(Pred pred, int max_ms) {
+  for (int waited = 0; waited < max_ms; waited += 20) {
+    if (pred()) return true;
+    PumpFor(20);
+  }
+  return pred();
+}
+
+}  // namespace quontest

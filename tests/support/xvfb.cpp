@@ -1,0 +1,83 @@
+#include "support/xvfb.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <poll.h>
+#include <fcntl.h>
+
+namespace quontest {
+namespace {
+
+pid_t g_server = 0;
+std::string g_display;
+
+void StopAtExit() { StopXvfb(); }
+
+}  // namespace
+
+void StopXvfb() {
+  if (g_server > 0) {
+    kill(g_server, SIGTERM);
+    int status = 0;
+    waitpid(g_server, &status, 0);
+    g_server = 0;
+  }
+}
+
+const std::string &EnsureXvfb() {
+  if (!g_display.empty()) return g_display;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    perror("quontest: pipe");
+    std::abort();
+  }
+  pid_t pid = fork();
+  if (pid < 0) {
+    perror("quontest: fork");
+    std::abort();
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+           "-nolisten", "tcp", "-noreset", (char *)nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  struct pollfd pfd = {fds[0], POLLIN, 0};
+  for (;;) {
+    int r = poll(&pfd, 1, 20000);
+    if (r <= 0) break;
+    char c;
+    ssize_t n = read(fds[0], &c, 1);
+    if (n <= 0 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) {
+    fprintf(stderr, "quontest: could not start Xvfb (is the xvfb package installed?)\n");
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    std::abort();
+  }
+  g_server = pid;
+  g_display = ":" + number;
+  setenv("DISPLAY", g_display.c_str(), 1);
+  atexit(StopAtExit);
+  return g_display;
+}
+
+}  // namespace quontest

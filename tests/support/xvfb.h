@@ -1,0 +1,15 @@
+// A private Xvfb for tests: started on first use, stopped at process exit.
+#pragma once
+#include <string>
+
+namespace quontest {
+
+// Starts the private X server once per process (24-bit, 1280x1024), points
+// DISPLAY at it and returns the display name (":N"). Aborts the test program
+// when no server can be started.
+const std::string &EnsureXvfb();
+
+// Stops the private server (also done at exit).
+void StopXvfb();
+
+}  // namespace quontest
