@@ -1,0 +1,101 @@
+/*
+ * The widget-type message protocol: one dispatch call, the message record
+ * and the message codes. Every operation that depends on the kind of a
+ * designed widget goes through ClassMessage.
+ */
+#ifndef QUON_TYPES_CLASSMESSAGE_H
+#define QUON_TYPES_CLASSMESSAGE_H
+
+#include "model/records.h"
+#include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
+#include <stdint.h>
+#include <stdio.h>
+
+struct AttrDialogRec; /* an open level of the attribute dialog */
+
+/* Message codes. Codes 13, 17-19, 21, 31, 33 and 37-39 are reserved. */
+enum {
+  MSG_NONE = 0,
+  MSG_ADD_WIDGET = 1,
+  MSG_GET_CALLBACKS = 2,
+  MSG_GET_CALLBACK_COUNT = 3,
+  MSG_ADD_DIALOG = 4,
+  MSG_SET_WIDGET = 5,
+  MSG_SET_DATA = 6,
+  MSG_CREATE_WIDGET = 7,
+  MSG_SAVE_WIDGETS = 8,
+  MSG_LOAD_WIDGETS = 9,
+  MSG_GET_CBS_TYPE = 10,
+  MSG_GENERATE_WIDGET = 11,
+  MSG_GET_DEFAULT_CALLBACK = 12,
+  MSG_GET_CBS_MEMBERS = 14,
+  MSG_GET_CBS_MEMBER = 15,
+  MSG_GET_CBS_MEMBER_COUNT = 16,
+  MSG_GET_CLASS_NAME = 20,
+  MSG_SET_POSITION = 22,
+  MSG_NEW = 23,
+  MSG_STATIC_POSITION = 24,
+  MSG_DYNAMIC_POSITION = 25,
+  MSG_ROWCOL_POSITION = 26,
+  MSG_GENERATE_POSITION = 27,
+  MSG_STATIC_GENERATE_POSITION = 28,
+  MSG_DYNAMIC_GENERATE_POSITION = 29,
+  MSG_ROWCOL_GENERATE_POSITION = 30,
+  MSG_GET_MENU_NAME = 32,
+  MSG_FREE_DATA = 34,
+  MSG_PANED_POSITION = 35,
+  MSG_PANED_GENERATE_POSITION = 36,
+  MSG_DESTROY_WIDGET = 40,
+  MSG_GET_LABEL_RESOURCE = 41,
+  MSG_REDISPLAY = 42,
+  MSG_COPY_DATA = 43,
+  MSG_AS_DIALOG = 44,
+  MSG_GENERATE_RESOURCES = 45,
+  MSG_HAS_WORK_AREA = 46,
+  MSG_GET_HELPFUNCS = 47,
+  MSG_GET_HELPFUNC_COUNT = 48,
+  MSG_GET_HELPFUNC = 49
+};
+
+/*
+ * The message record. The sender allocates it zero-filled, sets what the
+ * message reads, sends, reads what the message writes, frees the texts it
+ * received in `text` and then the record. A handler never frees it.
+ */
+struct MsgRec {
+  int32_t state;    /* position code or generation context */
+  int32_t count;    /* count result, entries of `items`, or a 1-based index */
+  int32_t context;  /* 506 for an item of an option menu, else 0 */
+  XmString *items;  /* compound-string list, allocated by the sender */
+  char *text;       /* out: a new text freed by the sender; in: parent menu variable */
+  AttrDialogRec *page;
+  DlgRec *dialog;
+  MenuRec *menu;
+  WidRec *parentItem;
+  Widget widget;
+  FILE *file;       /* the generated file */
+  Widget helpButton;
+  int32_t manage;
+  const char *resName;  /* label resource name (static, not freed) */
+  const char *resValue; /* current label text (borrowed, not freed) */
+  WidRec *copy;         /* record that receives a payload copy */
+  intptr_t copyKeepLive;      /* copy: keep live-widget references */
+  intptr_t copyWithCallbacks; /* copy: callbacks are copied too */
+  char *cbName;         /* callback resource name (owned by the sender) */
+};
+
+/* Type handler: same arguments and result as ClassMessage. */
+typedef int (*ClassHandler)(int msg, Widget parent, WidRec *w, MsgRec *m);
+
+/*
+ * Passes the message to the handler of the record's widget type (which
+ * falls back to its super type and to the base handler). Answers 1 when a
+ * handler took the message, else 0; 0 for a null record and for type 0.
+ */
+int ClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
+
+/* The base handler, where every type sends what it does not answer. */
+int ManagerClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
+
+#endif

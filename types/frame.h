@@ -1,0 +1,9 @@
+/* The frame record of a container (type 24). */
+#ifndef QUON_TYPES_FRAME_H
+#define QUON_TYPES_FRAME_H
+
+#include "types/classmessage.h"
+
+int FrameClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
+
+#endif
