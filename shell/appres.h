@@ -1,8 +1,108 @@
-/* Application resources of class Quon. */
+/*
+ * Application resources of class Quon: the resource table, the record it
+ * fills, what the builder keeps of it after start-up, and the window-size
+ * scaling that follows SizeValue.
+ *
+ * Until start-up has kept the values read (KeepAppResources), every getter
+ * answers the table's default.
+ */
 #ifndef QUON_SHELL_APPRES_H
 #define QUON_SHELL_APPRES_H
 
-/* Value of the application resource UseFvwm. */
+#include <X11/Intrinsic.h>
+
+/* The record filled from the resource table, fields in table order. The
+   texts point into the toolkit's resource data and are not owned. */
+struct AppResources {
+  XFontStruct *font;
+  String userdrawingfont;
+  String RubberColor;
+  String EntryColor;
+  Dimension SizeValue;
+  Dimension Language;
+  String Company;
+  Boolean ColorToolbox;
+  Boolean ShowKelmo;
+  String Intro;
+  Boolean ShowTable;
+  Dimension QuonBackground;
+  String HelpBrowser;
+  String RgbPath;
+  String PrinterName;
+  Boolean ShowXsNum;
+  Boolean UseFvwm;
+  Boolean ShowObsoletWidgets;
+  Boolean AppExist;
+  Dimension TbXOffset;
+  Dimension TbYOffset;
+};
+
+/* Defaults and bounds of SizeValue (window scale in tenths). */
+enum { SIZE_VALUE_DEFAULT = 14, SIZE_VALUE_MAX = 50 };
+
+/* Intro modes chosen by the Intro resource. */
+enum { INTRO_COLOR = 1, INTRO_NO_COLOR = 2, INTRO_TEXT = 3 };
+
+/* Reads the 21 application resources for the widget (the top-level shell of
+   class Quon) into the record; no fallback resources, every default comes
+   from the table. Texts that cannot be converted get the toolkit's warning
+   and the default. */
+void ReadAppResources(Widget toplevel, AppResources *res);
+
+/* Keeps what outlives start-up: copies of RubberColor, EntryColor, Company,
+   HelpBrowser, RgbPath and PrinterName, the numbers SizeValue,
+   QuonBackground, TbXOffset and TbYOffset and the six flags. Copies kept
+   before are freed. SizeValue is kept as given; see CheckSizeValue. */
+void KeepAppResources(const AppResources *res);
+
+/* Frees the kept texts; every getter answers its default again. */
+void FreeAppResources(void);
+
+/* The range rule of start-up: 0 or above 50 becomes 14. Answers 1 when the
+   value was replaced (the caller warns), else 0. */
+int CheckSizeValue(AppResources *res);
+
+/* Intro mode of an Intro text: "Color" 1, "NoColor" 2 (case-sensitive),
+   anything else (also none or "") 3. */
+int GetIntroMode(const char *intro);
+
+/* Catalogue language index of a Language value (Language - 1): 1 English
+   gives 0, 2 German gives 1; 0 gives -1, which the catalogue ignores. */
+int GetLanguageIndex(const AppResources *res);
+
+/* Window scale in tenths as kept. */
+unsigned GetSizeValue(void);
+void SetSizeValue(unsigned value);
+
+/* Scales a window dimension (its low 16 bits) by SizeValue / 10, truncated
+   toward zero and reduced to 16 bits; SizeValue 0 leaves it unchanged.
+   With 14: 405 gives 567, 300 gives 420, 7 gives 9. */
+Dimension ScaleSize(unsigned size);
+
+/* Kept texts: the builder's copies, not freed by callers. */
+const char *GetRubberColor(void);
+const char *GetEntryColor(void);
+const char *GetCompany(void);
+const char *GetHelpBrowser(void);
+const char *GetRgbPath(void);
+const char *GetPrinterName(void);
+
+/* Kept flags, 0 or 1. */
+int GetColorToolbox(void);
+int GetShowKelmo(void);
+int GetShowTable(void);
+int GetShowXsNum(void);
 int GetUseFvwm(void);
+int GetShowObsoletWidgets(void);
+
+/* Kept numbers. */
+unsigned GetQuonBackground(void);
+unsigned GetTbXOffset(void);
+unsigned GetTbYOffset(void);
+
+/* Offsets of the window manager's frame, used to place the toolbox beside
+   the designer window: the constants 5 and 23 (not TbXOffset/TbYOffset). */
+int GetWmOffsetX(void);
+int GetWmOffsetY(void);
 
 #endif
