@@ -1,0 +1,256 @@
+#include "foundation/dbg.h"
+#include "shell/services.h"
+#include "support/xtest.h"
+
+#include <Xm/Label.h>
+#include <Xm/TextF.h>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Take(char *s) {
+  std::string out = s ? s : "<null>";
+  DbgFree(s, __FILE__, __LINE__);
+  return out;
+}
+
+bool Exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
+
+// A scratch directory below `base`, removed with everything in it.
+struct TempDir {
+  std::string path;
+  explicit TempDir(const char *base = nullptr) {
+    if (!base) base = getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp";
+    std::string tmpl = std::string(base) + "/quonsvcXXXXXX";
+    if (mkdtemp(&tmpl[0])) path = tmpl;
+  }
+  ~TempDir() {
+    if (path.empty()) return;
+    if (DIR *d = opendir(path.c_str())) {
+      while (dirent *e = readdir(d))
+        if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) unlink((path + "/" + e->d_name).c_str());
+      closedir(d);
+    }
+    rmdir(path.c_str());
+  }
+  int Count() const {
+    int n = 0;
+    if (DIR *d = opendir(path.c_str())) {
+      while (dirent *e = readdir(d)) n += strcmp(e->d_name, ".") && strcmp(e->d_name, "..");
+      closedir(d);
+    }
+    return n;
+  }
+};
+
+TEST(Paths, DirectoryPart) {
+  struct { const char *in, *out; } cases[] = {
+      {"/home/u/p.prj", "/home/u/"}, {"p.prj", ""}, {"/", "/"}, {"", ""}, {"a/b/", "a/b/"}};
+  for (auto &c : cases) {
+    EXPECT_EQ(c.out, Take(GetDirWithSlash(c.in))) << c.in;
+    EXPECT_EQ(c.out, Take(GetDirOfPath(c.in))) << c.in;
+  }
+  EXPECT_EQ("", Take(GetDirWithSlash(nullptr)));
+}
+
+TEST(Paths, FilePart) {
+  char full[] = "/home/u/p.prj", dir[] = "/home/u/", plain[] = "p.prj";
+  EXPECT_EQ("p.prj", Take(GetFileOfPath(full)));
+  EXPECT_EQ("", Take(GetFileOfPath(dir)));
+  // Without '/' the argument itself comes back.
+  EXPECT_EQ(plain, GetFileOfPath(plain));
+  EXPECT_EQ(nullptr, GetFileOfPath(nullptr));
+}
+
+TEST(Paths, CheckProjectFileCutsAfterFirstPrj) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  WriteFile(dir.path + "/x.prj", "");
+  std::string buf = dir.path + "/x.prj.old";
+  EXPECT_EQ(PROJECT_FILE_EXISTS, CheckProjectFile(&buf[0]));
+  EXPECT_STREQ((dir.path + "/x.prj").c_str(), buf.c_str());
+  std::string missing = dir.path + "/y.prj.sav";
+  EXPECT_EQ(PROJECT_FILE_MISSING, CheckProjectFile(&missing[0]));
+  EXPECT_STREQ((dir.path + "/y.prj").c_str(), missing.c_str());
+  EXPECT_EQ(PROJECT_FILE_MISSING, CheckProjectFile(nullptr));
+}
+
+const char kHostileName[] = "a b;$(touch PWNED)`touch PWNED2`'\"x.prj";
+
+TEST(MoveFile, HostileNamesMoveAndRunNothing) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  std::string src = dir.path + "/" + kHostileName;
+  std::string dst = dir.path + "/" + kHostileName + ".BAK";
+  WriteFile(src, "project data");
+  WriteFile(dst, "old backup");
+  ASSERT_EQ(0, MoveFile(src.c_str(), dst.c_str()));
+  EXPECT_FALSE(Exists(src));
+  EXPECT_EQ("project data", ReadFile(dst));
+  EXPECT_FALSE(Exists("PWNED"));
+  EXPECT_FALSE(Exists("PWNED2"));
+  EXPECT_EQ(1, dir.Count());
+}
+
+TEST(MoveFile, ErrorsAreReportedAndKeepTheSource) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  std::string src = dir.path + "/p.prj";
+  WriteFile(src, "data");
+  EXPECT_EQ(-1, MoveFile(src.c_str(), (dir.path + "/no/such/dir/p.prj").c_str()));
+  EXPECT_EQ(ENOENT, errno);
+  EXPECT_EQ("data", ReadFile(src));
+  EXPECT_EQ(-1, MoveFile((dir.path + "/missing").c_str(), (dir.path + "/q").c_str()));
+  EXPECT_EQ(-1, MoveFile(nullptr, src.c_str()));
+  EXPECT_EQ(-1, MoveFile("", src.c_str()));
+}
+
+TEST(MoveFile, AcrossFileSystems) {
+  TempDir here;
+  TempDir there("/dev/shm");
+  if (here.path.empty() || there.path.empty()) GTEST_SKIP() << "no second file system";
+  struct stat a, b;
+  ASSERT_EQ(0, stat(here.path.c_str(), &a));
+  ASSERT_EQ(0, stat(there.path.c_str(), &b));
+  if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
+
+  std::string src = there.path + "/" + kHostileName;
+  std::string dst = here.path + "/" + kHostileName;
+  std::string big(200000, 'q');
+  WriteFile(src, big);
+  chmod(src.c_str(), 0640);
+  WriteFile(dst, "to be replaced");
+  ASSERT_EQ(0, MoveFile(src.c_str(), dst.c_str()));
+  EXPECT_FALSE(Exists(src));
+  EXPECT_EQ(big, ReadFile(dst));
+  struct stat st;
+  ASSERT_EQ(0, stat(dst.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 0777);
+  EXPECT_EQ(1, here.Count());  // no temporary file left behind
+  EXPECT_EQ(0, there.Count());
+
+  // A directory is not copied across; the error is reported, nothing moves.
+  std::string sub = there.path + "/sub";
+  ASSERT_EQ(0, mkdir(sub.c_str(), 0700));
+  EXPECT_EQ(-1, MoveFile(sub.c_str(), (here.path + "/sub").c_str()));
+  EXPECT_TRUE(Exists(sub));
+  rmdir(sub.c_str());
+  EXPECT_EQ(1, here.Count());
+}
+
+TEST(DateString, CtimeFormWithoutNewline) {
+  time_t before = time(nullptr);
+  std::string s = GetDateString();
+  time_t after = time(nullptr);
+  ASSERT_EQ(24u, s.size()) << s;
+  char expect[32];
+  bool matched = false;
+  for (time_t t = before; t <= after && !matched; t++) {
+    ctime_r(&t, expect);
+    matched = s + "\n" == expect;
+  }
+  EXPECT_TRUE(matched) << s;
+  EXPECT_EQ(GetDateString(), GetDateString());  // one static buffer
+}
+
+TEST(Lines, LineOffset) {
+  struct { const char *text; int line, out; } cases[] = {
+      {"a\nbc\nd", 3, 5}, {"a\nbc\nd", 2, 2}, {"a\nbc\nd", 1, 0}, {"a\nbc\nd", 0, 0},
+      {"a\nb", 9, 2},     {"", 2, 0},         {"x", 5, 0},         {"a\n", 2, 2},
+  };
+  for (auto &c : cases) EXPECT_EQ(c.out, GetLineOffset(c.text, c.line)) << c.text << " " << c.line;
+  EXPECT_EQ(0, GetLineOffset(nullptr, 3));
+}
+
+TEST(Lines, LineBounds) {
+  struct { const char *text; int line, ok, start, end; } cases[] = {
+      {"  x = 1;\n", 1, 1, 2, 8},
+      {"a\n\nb\n", 2, 0, 0, 0},         // an empty line
+      {"a\nlast", 2, 0, 0, 0},          // the last line without newline
+      {"a\n   \n  b;\nc", 2, 1, 8, 10},  // blanks lead on to the next line
+      {"a\n  \t\n", 2, 0, 0, 0},        // only white space up to the end
+      {"", 1, 0, 0, 0},
+      {"", 3, 0, 0, 0},                  // must not read before the text
+      {"x", 1, 0, 0, 0},
+      {"ab\n", 0, 0, 0, 0},
+  };
+  for (auto &c : cases) {
+    int s = -1, e = -1;
+    EXPECT_EQ(c.ok, FindLineBounds(c.text, c.line, &s, &e)) << c.text << " " << c.line;
+    EXPECT_EQ(c.start, s) << c.text << " " << c.line;
+    EXPECT_EQ(c.end, e) << c.text << " " << c.line;
+  }
+  EXPECT_EQ(0, FindLineBounds(nullptr, 1, nullptr, nullptr));
+}
+
+TEST(Scaling, RoundsHalfUp) {
+  EXPECT_EQ(30, ScaleValue(10, 0, 3));
+  EXPECT_EQ(5, UnscaleValue(10, 4, 8));
+  EXPECT_EQ(3, ScaleValue(5, 2, 1));
+  EXPECT_EQ(25, ScaleValue(100, 4, 1));
+  EXPECT_EQ(100, UnscaleValue(25, 4, 1));
+  EXPECT_EQ(10, UnscaleValue(10, -3, 1));
+  EXPECT_EQ(7, UnscaleValue(7, 4, 0));  // no factor: unchanged
+}
+
+TEST(SharedState, LabelFieldAndBusyFlag) {
+  EXPECT_EQ(nullptr, GetLabelTextField());
+  Widget fake = reinterpret_cast<Widget>(0x1234);
+  SetLabelTextField(fake);
+  EXPECT_EQ(fake, GetLabelTextField());
+  SetLabelTextField(nullptr);
+  EXPECT_EQ(0, IsAttrDialogBusy());
+  SetAttrDialogBusy();
+  EXPECT_EQ(1, IsAttrDialogBusy());
+  ClearAttrDialogBusy();
+  EXPECT_EQ(0, IsAttrDialogBusy());
+  NoOpCb(nullptr, nullptr, nullptr);
+  SetFocusCb(nullptr, nullptr, nullptr);  // no target: nothing
+}
+
+class ServicesX : public quontest::XTest {};
+
+TEST_F(ServicesX, SampleTextHeight) {
+  Widget label = XtVaCreateManagedWidget("label", xmLabelWidgetClass, form_, nullptr);
+  Dimension h = GetSampleTextHeight(label);
+  EXPECT_GT(h, 5);
+  EXPECT_LT(h, 100);
+  EXPECT_EQ(0, GetSampleTextHeight(form_));  // a form has no fontList
+  EXPECT_EQ(0, GetSampleTextHeight(nullptr));
+}
+
+TEST_F(ServicesX, FocusOnExpose) {
+  Widget a = XtVaCreateManagedWidget("a", xmTextFieldWidgetClass, form_, nullptr);
+  Widget b = XtVaCreateManagedWidget("b", xmTextFieldWidgetClass, form_, XmNtopAttachment,
+                                     XmATTACH_WIDGET, XmNtopWidget, a, nullptr);
+  XmProcessTraversal(a, XmTRAVERSE_CURRENT);
+  XtAddEventHandler(a, ExposureMask, False, SetFocusHandler, b);
+  XtRealizeWidget(form_);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return XmGetFocusWidget(form_) == b; }));
+  XmProcessTraversal(a, XmTRAVERSE_CURRENT);
+  quontest::Pump();
+  EXPECT_EQ(a, XmGetFocusWidget(form_));
+  XClearArea(XtDisplay(a), XtWindow(a), 0, 0, 0, 0, True);  // expose again
+  EXPECT_TRUE(quontest::PumpUntil([&] { return XmGetFocusWidget(form_) == b; }));
+  SetFocusCb(a, a, nullptr);
+  EXPECT_EQ(a, XmGetFocusWidget(form_));
+}
+
+}  // namespace
