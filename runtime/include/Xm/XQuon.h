@@ -19,6 +19,68 @@ char *QIntToString(long value);
 char *QGetBaseName(char *path);
 char *QAddPrefix(char *text, char *prefix);
 
+/*
+ * Values of Motif widgets. A function that serves one widget class returns
+ * its failure value (0 or NULL) without a message for a NULL widget or one
+ * of another class; those marked "no class test" trust their caller.
+ * Positions of list items, option-menu buttons and radio toggles count
+ * from 1, 0 meaning none. New texts are freed with free(), texts marked
+ * "Xt" with XtFree(); borrowed texts must not be freed.
+ */
+
+/* XmText or XmTextField. */
+int QTextGetInt(Widget w);
+int QTextGetDouble(Widget w, double *out);  /* 1 when *out was stored */
+int QTextSetInt(Widget w, long value);
+int QTextSetDouble(Widget w, double value);
+int QTextGetHex(Widget w);                  /* 0 for other classes */
+int QTextSetHex(Widget w, int value);       /* "%8.8x"; 0 for other classes */
+
+/* XmMessageBox: message text, each newline a line break. */
+int QMessageBoxSetText(Widget w, char *text);
+
+/* XmScale with decimal places. */
+int QScaleSetValue(Widget w, double x);
+int QScaleGetValue(Widget w, double *out);  /* 1 when *out was stored */
+double QPow10(int n);                       /* 10 to the n for n >= 1, else 0 */
+
+/* XmList. */
+int QListAddItem(Widget w, char *text);
+int QListAddItems(Widget w, char **texts, int count); /* count -1: up to NULL */
+void QListDeleteAll(Widget w);
+int QListGetSelectedCount(Widget w);
+int QListGetSelectedPos(Widget w);
+int *QListGetSelectedPositions(Widget w);   /* Xt */
+char *QListGetSelectedItem(Widget w);       /* Xt */
+char **QListGetSelectedItems(Widget w);     /* NULL-terminated; free each and the array */
+int QListReplaceItem(Widget w, XmString old_item, XmString replacement);
+int QListReplaceSelected(Widget w, char *text);
+void QListSelectAll(Widget w);
+void QListShowPos(Widget w, int position);
+int QListSortItems(Widget w);
+
+/* Option menus (XmRowColumn). */
+char *QOptionGetLabel(Widget w);
+int QOptionGetIndex(Widget w);
+Widget QOptionGetButton(Widget w, int n);   /* no class test */
+int QOptionSetIndex(Widget w, int n);       /* no class test */
+Widget QOptionAddButton(Widget w, char *label); /* no class test */
+
+/* Radio boxes (XmRowColumn with toggle children). */
+char *QRadioGetLabel(Widget w);             /* borrowed "" when none is set */
+int QRadioGetIndex(Widget w);
+Widget QRadioGetToggle(Widget w, int n);    /* no class test */
+int QRadioSetIndex(Widget w, int n);        /* no class test */
+
+/* Whole files and XmText widgets (no class test). */
+int QTextReadFile(Widget w, char *path);
+int QTextInsertFile(Widget w, char *path);
+int QTextWriteFile(Widget w, char *path);
+
+/* Shells. */
+void QCloseDialog(Widget w);
+int QAddDeleteWindowCallback(Widget w, XtCallbackProc callback, XtPointer client_data);
+
 #ifdef __cplusplus
 }
 #endif
