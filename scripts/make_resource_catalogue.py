@@ -89,6 +89,9 @@ EDITOR_COLOUR, EDITOR_FONT = 3, 4
 ADVICE_KEEP_OUT, ADVICE_CALLBACK, ADVICE_ATTRIBUTE = 4, 5, 6
 ADVICE_CRASH, ADVICE_NO_PREVIEW, ADVICE_READ_ONLY = 7, 8, 9
 
+# Class-level resources no setting can change.
+LEFT_OUT = {"initialResourcesPersistent"}
+
 # Resources the builder itself uses or that its pages already set.
 KEEP_OUT = {"userData", "destroyCallback"}
 ATTRIBUTE = {"x", "y", "width", "height", "labelString"}
@@ -202,7 +205,7 @@ def main():
             taken.add(cls)
             for name, _rclass, rtype, default, access in table:
                 res = name[3:]
-                if res not in known_names:
+                if res not in known_names or res in LEFT_OUT:
                     continue
                 rtype = TYPE_ALIASES.get(rtype, rtype)
                 if rtype in UNSETTABLE:
