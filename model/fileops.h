@@ -1,0 +1,252 @@
+/*
+ * The project-file engine.
+ *
+ * A project file is a 60-byte header followed by keyed records. One file is
+ * open at a time (process-wide state). Records are written and read only
+ * through the table `FileOps`:
+ *
+ *   FileOps.WriteInt("Prj.ILan", opt->ILan, __FILE__, __LINE__);
+ *   if (!FileOps.ReadInt("Prj.ILan", &opt->ILan, __FILE__, __LINE__))
+ *     opt->ILan = 2;  // absent: the caller's default
+ *
+ * Binary layout (what the builder writes):
+ *   header   "Quon von Drux" + 7 blanks, "Version 3" + 11 blanks,
+ *            "Release 2" + 11 blanks (20 bytes each)
+ *   key      25 bytes: the key text padded with blanks, no terminator
+ *   integer  8 bytes of the magnitude, least significant first, then one
+ *            sign byte (1 negative); files of version 3 release 0 and of
+ *            versions 4 to 6 carry no sign byte. Readers use the low 4 bytes.
+ *   text     its length as an integer, then the bytes; NULL and "" are
+ *            written as length 0, and length 0 reads back as NULL
+ *   char     one raw byte; double: its "%f" text as a text
+ *
+ * An older line-oriented text layout ("Quon_von_Drux_Version%d.%d\n") is
+ * read as well; CheckProjectHeader installs the readers of the layout it
+ * finds.
+ *
+ * Key tests compare only as many bytes as the asked key has, so asking for
+ * "Prj.Func" accepts a stored "Prj.FuncNo". Readers answer 1 and store the
+ * value when the key stands at the cursor, else 0 with the cursor and the
+ * destination unchanged (ReadString first sets its destination to NULL).
+ * When the key matched but its value runs past the end of the data, the
+ * reader answers 0 with the cursor already past the key. Writers answer 1,
+ * or 0 when no file is open.
+ *
+ * Failures. A failed write, a text-layout file that ends inside a value,
+ * and AbortProjectRead end the whole operation at once by throwing
+ * ProjectFileAbort. Whoever reads or writes a file sets the recovery point
+ * with try/catch around the whole operation (or RunAtRecoveryPoint),
+ * closes the file there and reports the code with PrintProjectFileError:
+ *
+ *   int code = 0;
+ *   if (!RunAtRecoveryPoint([&] { ...FileOps calls... }, &code)) {
+ *     CloseProjectFile();
+ *     PrintProjectFileError(code);  // "Error %d in line %d in %s\n"
+ *   }
+ *
+ * The exception must only cross C++ frames: never throw through Xt or
+ * other C callbacks. Records half filled when the exception leaves belong
+ * to the caller, which frees them.
+ */
+#ifndef QUON_MODEL_FILEOPS_H
+#define QUON_MODEL_FILEOPS_H
+
+#include "model/records.h"
+
+#include <exception>
+#include <stdint.h>
+
+/* Modes of OpenProjectFile. */
+enum { PRJ_OPEN_READ = 10, PRJ_OPEN_WRITE = 20, PRJ_OPEN_WRITE_NEW = 21 };
+
+/* Layout of the file being read (GetProjectFileLayout). */
+enum { PRJ_LAYOUT_NONE = 0, PRJ_LAYOUT_BINARY = 1, PRJ_LAYOUT_TEXT = 2 };
+
+enum { PRJ_HEADER_SIZE = 60, PRJ_KEY_SIZE = 25 };
+
+/* Codes carried by ProjectFileAbort (AbortProjectRead carries -code). */
+enum {
+  PRJ_FAIL_WRITE_KEY = 1,
+  PRJ_FAIL_WRITE_INT = 4,
+  PRJ_FAIL_WRITE_TEXT = 6,
+  PRJ_FAIL_WRITE_DOUBLE = 7,
+  PRJ_FAIL_TEXT_INT_EOF = 7,    /* text layout: no integer before the end */
+  PRJ_FAIL_TEXT_LONG_EOF = 8,   /* text layout: no unsigned or long */
+  PRJ_FAIL_TEXT_LENGTH_EOF = 9, /* text layout: no text length */
+  PRJ_FAIL_TEXT_SHORT = 10,     /* text layout: text runs past the end */
+  PRJ_FAIL_WRITE_CHAR = 15
+};
+
+/* Thrown to the recovery point; Code() is the value the operation reports. */
+class ProjectFileAbort : public std::exception {
+ public:
+  explicit ProjectFileAbort(int code) : code_(code) {}
+  int Code() const { return code_; }
+  const char *what() const noexcept override { return "project file operation ended"; }
+
+ private:
+  int code_;
+};
+
+/* The operations installed for the current file and layout. */
+struct FileOpsFns {
+  int (*WriteString)(const char *key, const char *text, const char *module, int line);
+  int (*WriteInt)(const char *key, int32_t value, const char *module, int line);
+  int (*WriteLong)(const char *key, long value, const char *module, int line);
+  int (*WriteUnsigned)(const char *key, uint32_t value, const char *module, int line);
+  int (*WriteShort)(const char *key, int16_t value, const char *module, int line);
+  int (*WriteUShort)(const char *key, uint16_t value, const char *module, int line);
+  int (*WriteFlag)(const char *key, intptr_t word, const char *module, int line);
+  int (*WriteChar)(const char *key, char value, const char *module, int line);
+  int (*WriteDouble)(const char *key, double value, const char *module, int line);
+  int (*ReadString)(const char *key, char **text, const char *module, int line);
+  int (*ReadInt)(const char *key, int32_t *value, const char *module, int line);
+  int (*ReadLong)(const char *key, long *value, const char *module, int line);
+  int (*ReadUnsigned)(const char *key, uint32_t *value, const char *module, int line);
+  int (*ReadShort)(const char *key, int16_t *value, const char *module, int line);
+  int (*ReadUShort)(const char *key, uint16_t *value, const char *module, int line);
+  int (*ReadFlag)(const char *key, int32_t *word, const char *module, int line);
+  int (*ReadChar)(const char *key, char *value, const char *module, int line);
+  int (*ReadDouble)(const char *key, float *value, const char *module, int line);
+};
+
+/*
+ * The table of file operations. The overloads taking intptr_t serve the
+ * pointer-sized payload words of WidRec::Data; they read the same records.
+ * ReadChar tests the key, then takes the one byte after it.
+ */
+class FileOpsTable {
+ public:
+  int WriteString(const char *key, const char *text, const char *module, int line) {
+    return fns_.WriteString(key, text, module, line);
+  }
+  int WriteInt(const char *key, int32_t value, const char *module, int line) {
+    return fns_.WriteInt(key, value, module, line);
+  }
+  int WriteLong(const char *key, long value, const char *module, int line) {
+    return fns_.WriteLong(key, value, module, line);
+  }
+  int WriteUnsigned(const char *key, uint32_t value, const char *module, int line) {
+    return fns_.WriteUnsigned(key, value, module, line);
+  }
+  int WriteShort(const char *key, int16_t value, const char *module, int line) {
+    return fns_.WriteShort(key, value, module, line);
+  }
+  int WriteUShort(const char *key, uint16_t value, const char *module, int line) {
+    return fns_.WriteUShort(key, value, module, line);
+  }
+  int WriteFlag(const char *key, intptr_t word, const char *module, int line) {
+    return fns_.WriteFlag(key, word, module, line);
+  }
+  int WriteChar(const char *key, char value, const char *module, int line) {
+    return fns_.WriteChar(key, value, module, line);
+  }
+  int WriteDouble(const char *key, double value, const char *module, int line) {
+    return fns_.WriteDouble(key, value, module, line);
+  }
+
+  /* A new text (DbgMalloc, NUL-terminated) or NULL for length 0. */
+  int ReadString(const char *key, char **text, const char *module, int line) {
+    return fns_.ReadString(key, text, module, line);
+  }
+  int ReadInt(const char *key, int32_t *value, const char *module, int line) {
+    return fns_.ReadInt(key, value, module, line);
+  }
+  int ReadInt(const char *key, intptr_t *word, const char *module, int line);
+  int ReadLong(const char *key, long *value, const char *module, int line) {
+    return fns_.ReadLong(key, value, module, line);
+  }
+  int ReadUnsigned(const char *key, uint32_t *value, const char *module, int line) {
+    return fns_.ReadUnsigned(key, value, module, line);
+  }
+  int ReadUnsigned(const char *key, uintptr_t *word, const char *module, int line);
+  /* Binary layout only; the text layout answers 0. */
+  int ReadShort(const char *key, int16_t *value, const char *module, int line) {
+    return fns_.ReadShort(key, value, module, line);
+  }
+  int ReadUShort(const char *key, uint16_t *value, const char *module, int line) {
+    return fns_.ReadUShort(key, value, module, line);
+  }
+  int ReadFlag(const char *key, int32_t *word, const char *module, int line) {
+    return fns_.ReadFlag(key, word, module, line);
+  }
+  int ReadFlag(const char *key, intptr_t *word, const char *module, int line);
+  int ReadChar(const char *key, char *value, const char *module, int line) {
+    return fns_.ReadChar(key, value, module, line);
+  }
+  int ReadDouble(const char *key, float *value, const char *module, int line) {
+    return fns_.ReadDouble(key, value, module, line);
+  }
+
+  /* The engine installs operations; nothing else needs to. */
+  FileOpsFns fns_;
+};
+
+extern FileOpsTable FileOps;
+
+/*
+ * Opens `path`. Mode 10 reads the whole file into memory (readers are
+ * installed by CheckProjectHeader). Modes 20 and 21 create the file anew
+ * for writing; an existing file is first renamed to the same path with
+ * ".BAK" appended (replacing an older backup), and when that rename fails
+ * the file is not opened, so the previous version is never lost. Answers
+ * 1, or 0 for another mode or a file that cannot be opened or read.
+ * Closes a file that is still open first.
+ */
+int OpenProjectFile(const char *path, int mode);
+
+/*
+ * Closes the open file and forgets its data. Safe without an open file.
+ * Answers 0 when buffered data of a written file could not be flushed
+ * (the file is then incomplete), else 1.
+ */
+int CloseProjectFile(void);
+
+/* Writes the 60 header bytes of version 3 release 2 at the start. */
+int WriteProjectHeader(void);
+
+/*
+ * Checks the header of the file opened with mode 10, sets version and
+ * release (0 when refused), installs the readers of its layout and leaves
+ * the cursor behind the header. Answers 1, or 0 when it is no project file.
+ */
+int CheckProjectHeader(int *version, int *release);
+
+/* -1 older than 3.2, 0 exactly 3.2, 1 newer. */
+int CompareProjectVersion(int version, int release);
+
+/* PRJ_LAYOUT_BINARY or PRJ_LAYOUT_TEXT after CheckProjectHeader. */
+int GetProjectFileLayout(void);
+
+/*
+ * Records module and line as the error position and ends the current read
+ * or write: throws ProjectFileAbort(-code). Never returns.
+ */
+[[noreturn]] void AbortProjectRead(int code, const char *module, int line);
+
+/* Error position of the last failure ("" and 0 before any). */
+const char *GetProjectErrorModule(void);
+int GetProjectErrorLine(void);
+
+/* Prints "Error %d in line %d in %s\n" with the error position to stdout. */
+void PrintProjectFileError(int code);
+
+/*
+ * Runs body at a recovery point. Answers 1 when body completed; else 0 with
+ * the failure code in *code.
+ */
+template <typename Body>
+int RunAtRecoveryPoint(Body &&body, int *code) {
+  try {
+    body();
+  } catch (const ProjectFileAbort &abort) {
+    if (code) *code = abort.Code();
+    return 0;
+  }
+  return 1;
+}
+
+/* Diagnostic print of the project's dialogs, containers and widgets. */
+void DumpProjectTree(PrjRec *prj);
+
+#endif
