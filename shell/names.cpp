@@ -1,6 +1,9 @@
 #include "shell/names.h"
 
 #include "foundation/dbg.h"
+#include "generator/codewriter.h"
+#include "model/namecheck.h"
+#include "model/project.h"
 #include <cstring>
 #include <string>
 
@@ -79,3 +82,139 @@ int IsFuncFileName(const char *name) {
   size_t len = strlen(name);
   return len > 5 && strcmp(name + len - 5, ".Func") == 0 ? 1 : 0;
 }
+
+namespace {
+
+const char *Text(const char *s) { return s ? s : ""; }
+
+bool IsWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+/* The label text of a menu entry: the first word of the type's own data. */
+const char *EntryLabel(WidRec *wid) { return reinterpret_cast<const char *>(wid->Data[0]); }
+
+/* The parameter name of a K&R creation function in the extra parameter
+   declaration: the text after the last blank or '*' (trailing blanks kept)
+   up to a '[' or bracket; false when there is none. */
+bool KrParameterName(const char *par, std::string *name) {
+  if (!par) return false;
+  std::string r = par;
+  size_t first = r.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  r.erase(0, first);
+  size_t last = r.find_last_not_of(' ');
+  size_t sep = std::string::npos;
+  for (size_t i = last + 1; i-- > 0;)
+    if (r[i] == ' ' || r[i] == '*') {
+      sep = i;
+      break;
+    }
+  if (sep == std::string::npos || sep == 0) return false;
+  *name = r.substr(sep + 1);
+  /* Only the name goes into the parameter list: 'int x[10]' gives 'x' and
+     'int (*f)(int)' gives 'f'; the declaration line keeps the whole text. */
+  size_t cut = name->find_first_of("[()");
+  if (cut != std::string::npos) name->erase(cut);
+  /* A declaration ending in '*' names nothing. */
+  return name->find_first_not_of(' ') != std::string::npos;
+}
+
+}  // namespace
+
+char *MakeWidgetId(MenuRec *menu, WidRec *parent, WidRec *wid) {
+  if (!wid) return Dup("");
+  DlgRec *dlg = GetCurrentDialog();
+  const char *dlgName = dlg ? Text(dlg->Name) : "";
+  bool separator = wid->Typ == WT_SEPARATOR;
+  std::string label = separator ? "SEP" : Text(EntryLabel(wid));
+  std::string base;
+  if (parent)
+    base = std::string(Text(parent->ID)) + "_" + label;
+  else if (separator || !menu)
+    base = std::string(dlgName) + "_" + label;
+  else
+    base = std::string(dlgName) + "_" + Text(menu->ID) + "_" + label;
+  std::string id = Identifier(base.c_str(), base.size());
+  std::string candidate = id;
+  for (long n = 1; CheckNameInMenu(wid, menu, candidate.c_str()) != 0; n++)
+    candidate = id + "_" + std::to_string(n);
+  return Dup(candidate);
+}
+
+char *MakeVarName(WidRec *wid) {
+  DlgRec *dlg = GetCurrentDialog();
+  if (!dlg || !wid) return Dup("\"\"");
+  CtRec *enclosing = wid->Owner;
+  if (enclosing && IsContainerType(wid->Typ)) enclosing = enclosing->Parent;
+  if (!enclosing) enclosing = dlg->Containers;
+  std::string prefix = Text(dlg->Name);
+  unsigned long number = 0;
+  if (enclosing) {
+    if (enclosing->Parent) prefix = enclosing->Self ? Text(enclosing->Self->ID) : "";
+    number = enclosing->Cnt++;
+  }
+  std::string name = prefix + "_" + Text(wid->ResName) + std::to_string(number);
+  std::string out;
+  for (char c : name)
+    if (!IsWhite(c)) out += c;
+  return Dup(out);
+}
+
+char *MakeDialogCreateHeader(DlgRec *dlg, PrjRec *prj, int prototype) {
+  if (!dlg) return Dup("");
+  std::string s = dlg->Stat ? "static " : "";
+  std::string n = Identifier(Text(dlg->Name), strlen(Text(dlg->Name)));
+  const char *par = Text(dlg->Par);
+  int lan = prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C;
+  std::string head = s + "Widget " + n + "_Create(";
+  if (lan == LAN_KR_C) {
+    std::string p;
+    if (prototype) return Dup(head + ")");
+    if (KrParameterName(par, &p))
+      return Dup(head + "parent, " + p + ")\nWidget parent;\n" + par + ";\n");
+    return Dup(head + "parent)\nWidget parent;\n");
+  }
+  const char *rest = par + strspn(par, " ");
+  if (*rest) return Dup(head + "Widget parent," + rest + ")");
+  return Dup(head + "Widget parent)");
+}
+
+void WriteEscapedString(const char *text, FILE *file) {
+  if (!text) return;
+  bool longText = strlen(text) >= 256;
+  for (const char *p = text; *p; p++) {
+    if (*p == '"')
+      WriteCode(file, "\\\"");
+    else if (*p == '\n')
+      WriteCode(file, "%s", longText ? "\\n\\\n" : "\\n");
+    else
+      WriteCode(file, "%c", *p);
+  }
+}
+
+int HasNewline(const char *text) { return text && strchr(text, '\n') ? 1 : 0; }
+
+const char *FormatXPos(DlgRec *, WidRec *, int value) {
+  static char buf[16];
+  snprintf(buf, sizeof buf, "%d", value);
+  return buf;
+}
+
+const char *FormatYPos(DlgRec *, WidRec *, int value) {
+  static char buf[16];
+  snprintf(buf, sizeof buf, "%d", value);
+  return buf;
+}
+
+const char *GetUnitTypeName(int unit) {
+  switch (unit) {
+    case 1: return "Xm100TH_MILLIMETERS";
+    case 2: return "Xm1000TH_INCHES";
+    case 3: return "Xm100TH_POINTS";
+    case 4: return "Xm100TH_FONT_UNITS";
+    default: return "XmPIXELS";
+  }
+}
+
+int GetUnitType(int unit) { return unit >= 1 && unit <= 4 ? unit : 0; }

@@ -1,13 +1,9 @@
 #include "foundation/dbg.h"
 #include "shell/cbheader.h"
 
-#include <fstream>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "compile_c.h"
 
-extern char **environ;
+#include <string>
 
 namespace {
 
@@ -80,21 +76,7 @@ TEST(CbHeader, SetDataTypeAndName) {
   EXPECT_EQ("<null>", Take(SetHeaderFuncName(nullptr, "x")));
 }
 
-// Compiles the C text with gcc against the Motif headers; answers the status.
-int CompileC(const std::string &source) {
-  char path[] = "/tmp/quoncbhXXXXXX.c";
-  int fd = mkstemps(path, 2);
-  if (fd < 0) return -1;
-  close(fd);
-  std::ofstream(path) << source;
-  const char *argv[] = {"gcc", "-std=gnu17", "-fsyntax-only", "-Wall", "-Werror", path, nullptr};
-  pid_t pid;
-  int status = -1;
-  if (posix_spawnp(&pid, "gcc", nullptr, nullptr, const_cast<char **>(argv), environ) == 0)
-    waitpid(pid, &status, 0);
-  unlink(path);
-  return status;
-}
+using shelltest::CompileC;
 
 TEST(CbHeader, GeneratedHeadersCompile) {
   const char *headers[] = {
