@@ -4,6 +4,7 @@
 
 #include <Xm/Label.h>
 #include <Xm/TextF.h>
+#include <clocale>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -168,6 +169,12 @@ TEST(DateString, CtimeFormWithoutNewline) {
   }
   EXPECT_TRUE(matched) << s;
   EXPECT_EQ(GetDateString(), GetDateString());  // one static buffer
+  // English names also under another time locale.
+  if (setlocale(LC_TIME, "de_DE.UTF-8")) {
+    std::string de = GetDateString();
+    setlocale(LC_TIME, "C");
+    EXPECT_NE(std::string::npos, std::string("SunMonTueWedThuFriSat").find(de.substr(0, 3))) << de;
+  }
 }
 
 TEST(Lines, LineOffset) {
