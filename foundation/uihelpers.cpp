@@ -1,0 +1,261 @@
+#include "foundation/uihelpers.h"
+
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "model/records.h"
+#include "shell/mainwindow.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/Xm.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/Text.h>
+#include <Xm/XQuon.h>
+#include <sys/times.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// ---- file access ------------------------------------------------------------
+
+long AccessErrorMessageId(int err) {
+  switch (err) {
+    case ENOENT: return ERROR_ENOENT;
+    case EACCES: return ERROR_EACCES;
+    case EFAULT: return ERROR_EFAULT;
+    case ENOTDIR: return ERROR_ENOTDIR;
+    case ETXTBSY: return ERROR_ETXTBSY;
+    case EROFS: return ERROR_EROFS;
+    case ENAMETOOLONG: return ERROR_ENAMETOOLONG;
+    case ELOOP: return ERROR_ELOOP;
+    default: return ERROR_UNKNOWN;
+  }
+}
+
+namespace {
+
+// Every button closes the error dialog for good. The box is taken down at
+// once and destroyed right after the callback has returned (a pending
+// destruction is dropped when the parent goes first).
+struct PendingDestroy {
+  Widget shell;
+  XtIntervalId timer;
+};
+
+void PendingDestroyGoneCb(Widget, XtPointer client, XtPointer) {
+  PendingDestroy *p = static_cast<PendingDestroy *>(client);
+  if (p->timer) XtRemoveTimeOut(p->timer);
+  delete p;
+}
+
+void PendingDestroyTimeout(XtPointer client, XtIntervalId *) {
+  PendingDestroy *p = static_cast<PendingDestroy *>(client);
+  p->timer = 0;
+  XtDestroyWidget(p->shell);  // runs PendingDestroyGoneCb, which frees p
+}
+
+void DestroyDialogCb(Widget box, XtPointer, XtPointer) {
+  Widget shell = XtParent(box);
+  if (!shell || !XtIsShell(shell)) shell = box;
+  if (shell->core.being_destroyed) return;
+  XtUnmanageChild(box);
+  PendingDestroy *p = new PendingDestroy{shell, 0};
+  XtAddCallback(shell, XmNdestroyCallback, PendingDestroyGoneCb, p);
+  p->timer = XtAppAddTimeOut(XtWidgetToApplicationContext(shell), 0, PendingDestroyTimeout, p);
+}
+
+void ShowAccessError(Widget parent, long id) {
+  if (!parent) parent = GetMainWindow();
+  const char *text = GetMessageNl(id);
+  if (!parent) {
+    fprintf(stderr, "ERROR: %s\n", text);
+    return;
+  }
+  XmString message = XmStringCreateLtoR(const_cast<char *>(text),
+                                        const_cast<char *>("FONTLIST_DEFAULT_TAG_STRING"));
+  XmString title = XmStringCreateLocalized(const_cast<char *>("ERROR"));
+  XmString cancel = XmStringCreateLocalized(const_cast<char *>(GetMessage(CANCEL)));
+  XmString help = XmStringCreateLocalized(const_cast<char *>(GetMessage(HELP)));
+  Arg args[5];
+  int n = 0;
+  XtSetArg(args[n], XmNmessageString, message); n++;
+  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  XtSetArg(args[n], XmNdialogTitle, title); n++;
+  XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
+  XtSetArg(args[n], XmNhelpLabelString, help); n++;
+  Widget box = XmCreateErrorDialog(parent, const_cast<char *>("ERROR"), args, n);
+  XmStringFree(message);
+  XmStringFree(title);
+  XmStringFree(cancel);
+  XmStringFree(help);
+  XtAddCallback(box, XmNokCallback, DestroyDialogCb, nullptr);
+  XtAddCallback(box, XmNcancelCallback, DestroyDialogCb, nullptr);
+  XtAddCallback(box, XmNhelpCallback, DestroyDialogCb, nullptr);
+  XtManageChild(box);
+}
+
+}  // namespace
+
+int CheckAccess(Widget parent, const char *path, int mode, int report) {
+  int err = ENOENT;
+  if (path) {
+    if (access(path, mode) == 0) return 1;
+    err = errno;
+  }
+  if (report) ShowAccessError(parent, AccessErrorMessageId(err));
+  return 0;
+}
+
+// ---- colours and text -------------------------------------------------------
+
+Pixel AllocNamedColor(const char *name) {
+  Widget main = GetMainWindow();
+  if (!main) return 0;
+  Display *dpy = XtDisplay(main);
+  int screen = DefaultScreen(dpy);
+  XColor exact, shown;
+  if (name && XAllocNamedColor(dpy, DefaultColormap(dpy, screen), name, &shown, &exact))
+    return shown.pixel;
+  return BlackPixel(dpy, screen);
+}
+
+void SetTextInt(Widget text, int value) {
+  if (!text || !XtIsObject(text)) return;
+  char buf[32];
+  snprintf(buf, sizeof buf, "%d", value);
+  XmTextSetString(text, buf);
+}
+
+// ---- lists ------------------------------------------------------------------
+
+namespace {
+
+bool ListItems(Widget list, XmStringTable &items, int &count) {
+  if (!list || !XtIsObject(list) || !XtIsSubclass(list, xmListWidgetClass)) return false;
+  items = nullptr;
+  count = 0;
+  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
+  return items && count > 0;
+}
+
+}  // namespace
+
+char **GetListItemTexts(Widget list) {
+  XmStringTable items;
+  int count;
+  if (!ListItems(list, items, count)) return nullptr;
+  char **texts = static_cast<char **>(
+      DbgMalloc((static_cast<size_t>(count) + 1) * sizeof(char *), __FILE__, __LINE__));
+  for (int i = 0; i < count; i++) texts[i] = QStringGetText(items[i]);
+  texts[count] = nullptr;
+  return texts;
+}
+
+void FreeListItemTexts(char **texts) {
+  if (!texts) return;
+  for (char **p = texts; *p; p++) free(*p);
+  DbgFree(texts, __FILE__, __LINE__);
+}
+
+char *GetListItemText(Widget list, int position) {
+  XmStringTable items;
+  int count;
+  if (!ListItems(list, items, count)) return nullptr;
+  if (position < 1 || position > count) return nullptr;
+  return QStringGetText(items[position - 1]);
+}
+
+// ---- blinking ---------------------------------------------------------------
+
+namespace {
+
+const int kBlinkSwaps = 4;
+const unsigned long kBlinkInterval = 260;
+
+struct Blink {
+  Widget widget;
+  int swaps_left;
+  XtIntervalId timer;
+};
+
+void BlinkDestroyedCb(Widget, XtPointer client, XtPointer) {
+  Blink *b = static_cast<Blink *>(client);
+  if (b->timer) XtRemoveTimeOut(b->timer);
+  delete b;
+}
+
+void BlinkStop(Blink *b) {
+  XtRemoveCallback(b->widget, XmNdestroyCallback, BlinkDestroyedCb, b);
+  delete b;
+}
+
+void BlinkTimeout(XtPointer client, XtIntervalId *) {
+  Blink *b = static_cast<Blink *>(client);
+  b->timer = 0;
+  if (!IsLiveWidget(b->widget, __FILE__, __LINE__)) {
+    BlinkStop(b);
+    return;
+  }
+  Pixel fg = 0, bg = 0;
+  XtVaGetValues(b->widget, XmNforeground, &fg, XmNbackground, &bg, nullptr);
+  XtVaSetValues(b->widget, XmNforeground, bg, XmNbackground, fg, nullptr);
+  if (--b->swaps_left <= 0) {
+    BlinkStop(b);
+    return;
+  }
+  b->timer = XtAppAddTimeOut(XtWidgetToApplicationContext(b->widget), kBlinkInterval,
+                             BlinkTimeout, b);
+}
+
+void BlinkStart(WidRec *rec, unsigned long first) {
+  if (!rec || !IsLiveWidget(rec->Live, __FILE__, __LINE__)) return;
+  Blink *b = new Blink{rec->Live, kBlinkSwaps, 0};
+  XtAddCallback(b->widget, XmNdestroyCallback, BlinkDestroyedCb, b);
+  b->timer = XtAppAddTimeOut(XtWidgetToApplicationContext(b->widget), first, BlinkTimeout, b);
+}
+
+}  // namespace
+
+void BlinkWidgets(WidRec *a, WidRec *b) {
+  BlinkStart(a, 0);
+  BlinkStart(b, kBlinkInterval / 2);
+}
+
+// ---- windows and timing -----------------------------------------------------
+
+void RaiseWindowCb(Widget w, XtPointer, XEvent *event, Boolean *) {
+  if (event && event->type != VisibilityNotify) return;
+  if (w && XtIsRealized(w)) XRaiseWindow(XtDisplay(w), XtWindow(w));
+}
+
+namespace {
+
+void PrintSeconds(const char *format, long ticks) {
+  long ms = ticks * 10;
+  printf(format, static_cast<int>(ms / 1000), static_cast<int>(ms % 1000));
+}
+
+}  // namespace
+
+void TimingReport(const char *label, int report) {
+  static bool started = false;
+  static struct tms last_tms;
+  static clock_t last_real = 0;
+  if (label) printf("%s: \n", label);
+  struct tms now_tms;
+  clock_t now_real = times(&now_tms);
+  if (started && report) {
+    PrintSeconds("  Elapsed Time = %d.%03d\n", static_cast<long>(now_real - last_real));
+    PrintSeconds("  User Time    = %d.%03d\n",
+                 static_cast<long>(now_tms.tms_utime - last_tms.tms_utime));
+    PrintSeconds("  System Time  = %d.%03d\n",
+                 static_cast<long>(now_tms.tms_stime - last_tms.tms_stime));
+  }
+  fflush(stdout);
+  last_tms = now_tms;
+  last_real = now_real;
+  started = true;
+}

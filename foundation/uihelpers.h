@@ -1,0 +1,54 @@
+/*
+ * Small helpers of the builder's own user interface: a file-access test that
+ * explains a failure, named colours, integers in text widgets, list items as
+ * texts, blinking designed widgets, keeping a window on top, timing output.
+ */
+#ifndef QUON_FOUNDATION_UIHELPERS_H
+#define QUON_FOUNDATION_UIHELPERS_H
+
+#include <X11/Intrinsic.h>
+
+struct WidRec;
+
+/* 1 when access(path, mode) succeeds; otherwise 0, after showing an error
+   dialog "ERROR" under parent (the main window when parent is NULL) that
+   explains the failure, when report is set. A NULL path fails as a missing
+   file. */
+int CheckAccess(Widget parent, const char *path, int mode, int report);
+
+/* Catalogue id of the message that explains a failed file access with the
+   given errno value (ERROR_ENOENT ... ERROR_UNKNOWN). */
+long AccessErrorMessageId(int err);
+
+/* Pixel of the named colour on the default colormap of the main window's
+   default screen; the screen's black pixel when it cannot be allocated
+   (0 without a main window). */
+Pixel AllocNamedColor(const char *name);
+
+/* Shows the integer ("%d") as the text widget's text; nothing for a null
+   widget or one that is not an Xt object. */
+void SetTextInt(Widget text, int value);
+
+/* New NULL-terminated array (DbgMalloc) of new texts (free), one per item of
+   a Motif list; NULL when the widget is null, not a list, or has no items.
+   FreeListItemTexts releases the array and its texts. */
+char **GetListItemTexts(Widget list);
+void FreeListItemTexts(char **texts);
+/* New text (free) of the item at position (from 1); NULL when the widget is
+   not a list or the position is not between 1 and the item count. */
+char *GetListItemText(Widget list, int position);
+
+/* Makes the live widgets of a and b (either may be NULL) blink in turn:
+   4 exchanges of foreground and background, 260 ms apart; b starts 130 ms
+   after a. A widget destroyed meanwhile just stops blinking. */
+void BlinkWidgets(WidRec *a, WidRec *b);
+
+/* Event handler for VisibilityChangeMask: raises the widget's window. */
+void RaiseWindowCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
+
+/* Prints "label: " (when label is set) and, when report is set and this is
+   not the first call, the real, user and system time since the previous
+   call; then starts the next measurement. */
+void TimingReport(const char *label, int report);
+
+#endif
