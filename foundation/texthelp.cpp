@@ -1,0 +1,271 @@
+#include "foundation/texthelp.h"
+
+#include "foundation/dbg.h"
+
+#include <Xm/XQuon.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+char *NewText(const std::string &s, const char *file = __FILE__, int line = __LINE__) {
+  char *t = static_cast<char *>(DbgMalloc(s.size() + 1, file, line));
+  if (t) memcpy(t, s.c_str(), s.size() + 1);
+  return t;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsIdentChar(unsigned char c) { return isalnum(c) || c == '_'; }
+
+/* Case-insensitive order of two texts: their upper-case forms, byte-wise. */
+int CompareUpper(const std::string &a, const std::string &b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; i++) {
+    int ca = toupper(static_cast<unsigned char>(a[i]));
+    int cb = toupper(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+/* Inserts `insert` after every occurrence of `after`. */
+std::string InsertAfterEach(const std::string &text, const std::string &after,
+                            const std::string &insert) {
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    size_t hit = text.find(after, pos);
+    if (hit == std::string::npos) break;
+    out.append(text, pos, hit + after.size() - pos);
+    out += insert;
+    pos = hit + after.size();
+  }
+  out.append(text, pos, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+const char *PathBaseName(const char *path) {
+  if (!path || !*path) return nullptr;
+  const char *slash = strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+char *PathBaseName(char *path) {
+  return const_cast<char *>(PathBaseName(static_cast<const char *>(path)));
+}
+
+char *PathDirName(const char *path) {
+  if (!path || !*path) return nullptr;
+  const char *slash = strrchr(path, '/');
+  if (!slash) return nullptr;
+  return NewText(std::string(path, static_cast<size_t>(slash - path) + 1));
+}
+
+char *StripPrjSuffix(char *name) {
+  if (!name) return nullptr;
+  size_t n = strlen(name);
+  while (n >= 4 && strcmp(name + n - 4, ".prj") == 0) {
+    n -= 4;
+    name[n] = '\0';
+  }
+  return name;
+}
+
+char *CapitalizeName(char *name) {
+  if (!name || !*name) return name;
+  unsigned char *p = reinterpret_cast<unsigned char *>(name);
+  size_t from;
+  if (isupper(p[0]) && islower(p[1])) {
+    p[1] = static_cast<unsigned char>(toupper(p[1]));
+    from = 2;
+  } else {
+    p[0] = static_cast<unsigned char>(toupper(p[0]));
+    from = 1;
+  }
+  for (size_t i = from; p[i]; i++) p[i] = static_cast<unsigned char>(tolower(p[i]));
+  if (char *dot = strchr(name, '.')) *dot = '\0';
+  return name;
+}
+
+char *PrefixString(const char *text, const char *prefix) {
+  if (!text && !prefix) return nullptr;
+  if (!prefix) return NewText(text);
+  if (!text) return NewText(prefix);
+  if (strstr(text, prefix)) return NewText(text);
+  return NewText(std::string(prefix) + text);
+}
+
+char *TrimBlanks(const char *text) {
+  if (!text) return nullptr;
+  const char *b = text;
+  while (IsBlank(*b)) b++;
+  const char *e = b + strlen(b);
+  while (e > b && IsBlank(e[-1])) e--;
+  return NewText(std::string(b, static_cast<size_t>(e - b)));
+}
+
+int IsBlankText(const char *text) {
+  if (!text) return 1;
+  for (; *text; text++)
+    if (!IsBlank(*text)) return 0;
+  return 1;
+}
+
+int CountNewlines(const char *text) {
+  int n = 0;
+  if (text)
+    for (; *text; text++)
+      if (*text == '\n') n++;
+  return n;
+}
+
+int IsTrueText(const char *text) {
+  return text && (strcmp(text, "TRUE") == 0 || strcmp(text, "True") == 0);
+}
+
+char *ReplacePatterns(const char *text, const char *const *patterns,
+                      const char *const *replacements) {
+  if (!text || !*text) return nullptr;
+  std::string out;
+  for (const char *p = text; *p;) {
+    bool replaced = false;
+    for (size_t i = 0; patterns && patterns[i]; i++) {
+      size_t n = strlen(patterns[i]);
+      if (n && strncmp(p, patterns[i], n) == 0) {
+        const char *r = replacements ? replacements[i] : nullptr;
+        if (r) out += r;
+        p += n;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += *p++;
+  }
+  return NewText(out);
+}
+
+void WriteCString(FILE *file, const char *text) {
+  if (!file) return;
+  fputc('"', file);
+  for (const char *p = text; p && *p; p++) {
+    if (*p == '"' || *p == '\\')
+      fprintf(file, "\\%c", *p);
+    else
+      fprintf(file, "%c", *p);
+  }
+  fputs("\"\n", file);
+}
+
+char *ReadCString(const char **cursor, const char *end, const char *file, int line) {
+  if (!cursor || !*cursor || !end || *cursor >= end || **cursor != '"') return nullptr;
+  std::string out;
+  const char *p = *cursor + 1;
+  for (;;) {
+    if (p >= end) return nullptr;
+    if (*p == '\\') {
+      if (p + 1 >= end) return nullptr;
+      out += p[1];
+      p += 2;
+      continue;
+    }
+    if (*p == '"') break;
+    out += *p++;
+  }
+  p++; /* closing quote */
+  if (p >= end || *p != '\n') return nullptr;
+  char *t = NewText(out, file, line);
+  if (t) *cursor = p + 1;
+  return t;
+}
+
+char *ReadCString(char **cursor, const char *end, const char *file, int line) {
+  if (!cursor) return nullptr;
+  const char *c = *cursor;
+  char *t = ReadCString(&c, end, file, line);
+  *cursor = const_cast<char *>(c);
+  return t;
+}
+
+char *ReadWholeFile(const char *path, size_t *length) {
+  if (length) *length = 0;
+  if (!path) return nullptr;
+  struct stat st;
+  if (stat(path, &st) != 0) return nullptr;
+  FILE *f = fopen(path, "rb");
+  if (!f) return nullptr;
+  std::string data;
+  char chunk[65536];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
+  bool failed = ferror(f) != 0;
+  fclose(f);
+  if (failed) return nullptr;
+  char *t = static_cast<char *>(DbgMalloc(data.size() + 1, __FILE__, __LINE__));
+  if (!t) return nullptr;
+  memcpy(t, data.data(), data.size());
+  t[data.size()] = '\0';
+  if (length) *length = data.size();
+  return t;
+}
+
+XmString *ReadIdentifierList(const char *path, int *count) {
+  if (count) *count = 0;
+  size_t size = 0;
+  char *data = ReadWholeFile(path, &size);
+  if (!data) return nullptr;
+  std::vector<std::string> names;
+  bool anyNewline = false;
+  for (size_t i = 0; i < size; i++) {
+    if (data[i] != '\n') continue;
+    anyNewline = true;
+    size_t b = i;
+    while (b > 0 && data[b - 1] != '\n' && IsIdentChar(static_cast<unsigned char>(data[b - 1]))) b--;
+    if (b < i) names.emplace_back(data + b, i - b);
+  }
+  DbgFree(data, __FILE__, __LINE__);
+  if (!anyNewline) return nullptr;
+
+  std::stable_sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+    return CompareUpper(a, b) < 0;
+  });
+  std::vector<std::string> unique;
+  for (const std::string &n : names)
+    if (unique.empty() || unique.back() != n) unique.push_back(n);
+
+  XmString *list = static_cast<XmString *>(
+      DbgMalloc((unique.size() ? unique.size() : 1) * sizeof(XmString), __FILE__, __LINE__));
+  if (!list) return nullptr;
+  for (size_t i = 0; i < unique.size(); i++)
+    list[i] = QStringCreate(const_cast<char *>(unique[i].c_str()));
+  if (count) *count = static_cast<int>(unique.size());
+  return list;
+}
+
+char *LinkWithZelv(const char *text) {
+  if (!text) return nullptr;
+  std::string s = text;
+  const std::string zelv = "-lZelv ";
+  for (size_t pos = s.find(zelv); pos != std::string::npos; pos = s.find(zelv, pos))
+    s.replace(pos, zelv.size(), zelv.size(), ' ');
+  if (s.find("-lXquon ") == std::string::npos) return nullptr;
+  return NewText(InsertAfterEach(s, "-lXquon ", " -lZelv "));
+}
+
+char *LinkAfterXquon(const char *text, const char *option) {
+  if (!text || !strstr(text, "-lXquon ")) return nullptr;
+  return NewText(InsertAfterEach(text, "-lXquon ", std::string(" ") + (option ? option : "")));
+}
+
+void LinkWithoutZelv(char *text) {
+  if (!text) return;
+  const size_t n = strlen("-lZelv ");
+  for (char *p = strstr(text, "-lZelv "); p; p = strstr(p + n, "-lZelv ")) memset(p, ' ', n);
+}

@@ -1,0 +1,92 @@
+/*
+ * Text, path, file and link-option helpers. New texts are allocated with
+ * DbgMalloc and freed by the caller with DbgFree.
+ */
+#ifndef QUON_FOUNDATION_TEXTHELP_H
+#define QUON_FOUNDATION_TEXTHELP_H
+
+#include <Xm/Xm.h>
+#include <stddef.h>
+#include <stdio.h>
+
+/* ---- paths and names ----------------------------------------------------- */
+
+/* Pointer into the path just after its last '/'; the path itself without
+   '/'; "" (its end) when it ends with '/'; NULL for NULL or "". */
+const char *PathBaseName(const char *path);
+char *PathBaseName(char *path);
+
+/* New text: the path up to and including its last '/'; NULL when there is
+   no '/' or the path is NULL or empty. */
+char *PathDirName(const char *path);
+
+/* Removes trailing ".prj" suffixes in place (a.prj.prj -> a); returns name. */
+char *StripPrjSuffix(char *name);
+
+/* In place: hello -> Hello, Xterm -> XTerm, HELLO.txt -> Hello,
+   xTERM -> Xterm (cut at the first '.'); returns name. */
+char *CapitalizeName(char *name);
+
+/* New text prefix + text, or a copy of the text when it already contains
+   the prefix; a copy of the other for one NULL argument; NULL for both. */
+char *PrefixString(const char *text, const char *prefix);
+
+/* ---- blanks and lines ---------------------------------------------------- */
+
+/* New text without leading and trailing blanks and tabs; NULL for NULL. */
+char *TrimBlanks(const char *text);
+/* 1 for NULL, "" or only blanks and tabs. */
+int IsBlankText(const char *text);
+/* Number of '\n'; 0 for NULL. */
+int CountNewlines(const char *text);
+/* 1 for exactly "TRUE" or "True". */
+int IsTrueText(const char *text);
+
+/*
+ * New text: text with each occurrence of patterns[i] replaced by
+ * replacements[i], scanning from the start and trying the patterns in list
+ * order at each position. `patterns` ends with NULL; a NULL replacement is
+ * an empty text; empty patterns are ignored. NULL for NULL or "" text.
+ */
+char *ReplacePatterns(const char *text, const char *const *patterns,
+                      const char *const *replacements);
+
+/* ---- quoted-literal lines ------------------------------------------------ */
+
+/* Writes "text" with '"' and '\' escaped, then a newline. NULL text: "". */
+void WriteCString(FILE *file, const char *text);
+
+/*
+ * Reads a literal at *cursor (which must be '"') up to its closing quote,
+ * which must be followed by a newline before `end`. Answers a new text
+ * (allocated under file and line) and moves *cursor past the newline; NULL
+ * with *cursor unchanged otherwise.
+ */
+char *ReadCString(const char **cursor, const char *end, const char *file, int line);
+char *ReadCString(char **cursor, const char *end, const char *file, int line);
+
+/* ---- files --------------------------------------------------------------- */
+
+/* New text holding the whole file plus a NUL; its size in *length (may be
+   NULL). NULL when it does not exist, cannot be read or memory runs out. */
+char *ReadWholeFile(const char *path, size_t *length);
+
+/*
+ * The identifier at the end of every complete line of the file, sorted
+ * case-insensitively without repeats, as a new array (DbgFree) of compound
+ * strings (XmStringFree). NULL and *count 0 when the file cannot be read or
+ * holds no newline.
+ */
+XmString *ReadIdentifierList(const char *path, int *count);
+
+/* ---- Makefile link options ----------------------------------------------- */
+
+/* Blanks out "-lZelv " in a copy, then puts " -lZelv " after every
+   "-lXquon "; NULL when there is no "-lXquon ". */
+char *LinkWithZelv(const char *text);
+/* A copy with " " + option after every "-lXquon "; NULL when there is none. */
+char *LinkAfterXquon(const char *text, const char *option);
+/* Blanks out every "-lZelv " in place. */
+void LinkWithoutZelv(char *text);
+
+#endif
