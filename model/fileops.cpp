@@ -34,6 +34,8 @@ struct Engine {
 
 Engine g;
 
+bool Writing() { return g.file && !g.reading; }
+
 size_t Remaining() { return g.cur < g.end ? g.end - g.cur : 0; }
 
 [[noreturn]] void Fail(int code, const char *module, int line) {
@@ -79,14 +81,14 @@ void PutText(const char *text, int code, const char *module, int line) {
 }
 
 int WrString(const char *key, const char *text, const char *module, int line) {
-  if (!g.file) return 0;
+  if (!Writing()) return 0;
   PutKey(key, module, line);
   PutText(text, PRJ_FAIL_WRITE_TEXT, module, line);
   return 1;
 }
 
 int WrSigned(const char *key, long long value, const char *module, int line) {
-  if (!g.file) return 0;
+  if (!Writing()) return 0;
   PutKey(key, module, line);
   PutSigned(value, PRJ_FAIL_WRITE_INT, module, line);
   return 1;
@@ -109,21 +111,21 @@ int WrFlag(const char *key, intptr_t word, const char *module, int line) {
 }
 
 int WrUnsigned(const char *key, uint32_t value, const char *module, int line) {
-  if (!g.file) return 0;
+  if (!Writing()) return 0;
   PutKey(key, module, line);
   PutInteger(value, false, PRJ_FAIL_WRITE_INT, module, line);
   return 1;
 }
 
 int WrChar(const char *key, char value, const char *module, int line) {
-  if (!g.file) return 0;
+  if (!Writing()) return 0;
   PutKey(key, module, line);
   PutBytes(&value, 1, PRJ_FAIL_WRITE_CHAR, module, line);
   return 1;
 }
 
 int WrDouble(const char *key, double value, const char *module, int line) {
-  if (!g.file) return 0;
+  if (!Writing()) return 0;
   std::vector<char> buf(static_cast<size_t>(snprintf(nullptr, 0, "%f", value)) + 1);
   snprintf(buf.data(), buf.size(), "%f", value);
   PutKey(key, module, line);
@@ -464,17 +466,21 @@ int FieldDigit(const unsigned char *field, const char *word, int lo, int hi) {
   return -1;
 }
 
+/* Reads the whole file, in one read when its size is known. */
 bool ReadAll(FILE *file, std::vector<unsigned char> *out) {
-  out->clear();
   struct stat st;
+  size_t want = 65536;
   if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    out->reserve(static_cast<size_t>(st.st_size) + 1);
-  unsigned char chunk[65536];
+    want = static_cast<size_t>(st.st_size) + 1; /* +1 sees a file that grew */
+  size_t have = 0;
   for (;;) {
-    size_t n = fread(chunk, 1, sizeof chunk, file);
-    out->insert(out->end(), chunk, chunk + n);
-    if (n < sizeof chunk) break;
+    out->resize(have + want);
+    size_t n = fread(out->data() + have, 1, want, file);
+    have += n;
+    if (n < want) break;
+    want = 65536;
   }
+  out->resize(have);
   return !ferror(file);
 }
 

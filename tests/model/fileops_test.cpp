@@ -176,6 +176,7 @@ TEST_F(FileOpsTest, ReadsHandMadeBinaryFileOfVersion32) {
   ASSERT_EQ(FileOps.ReadDouble("D", &d, AT), 1);
   EXPECT_FLOAT_EQ(d, 2.25f);
   EXPECT_EQ(FileOps.ReadInt("", &i, AT), 0);  // at the end
+  EXPECT_EQ(FileOps.WriteInt("K", 1, AT), 0);  // not open for writing
 }
 
 TEST_F(FileOpsTest, SixteenBitReadersKeepTheLowBits) {
@@ -477,7 +478,9 @@ TEST_F(FileOpsTest, RoundTripThroughWriterAndReader) {
   FileOps.WriteInt("Prj.Min", INT32_MIN, AT);
   FileOps.WriteInt("Prj.Max", INT32_MAX, AT);
   FileOps.WriteFlag("Prj.Word", -1, AT);
-  CloseProjectFile();
+  std::string big(200000, 'b');
+  FileOps.WriteString("Prj.Big", big.c_str(), AT);
+  EXPECT_EQ(CloseProjectFile(), 1);
   ASSERT_EQ(OpenProjectFile(path.c_str(), PRJ_OPEN_READ), 1);
   int v, r;
   ASSERT_EQ(CheckProjectHeader(&v, &r), 1);
@@ -493,6 +496,9 @@ TEST_F(FileOpsTest, RoundTripThroughWriterAndReader) {
   EXPECT_EQ(mn, INT32_MIN);
   EXPECT_EQ(mx, INT32_MAX);
   EXPECT_EQ(w, -1);
+  Free(t);
+  ASSERT_EQ(FileOps.ReadString("Prj.Big", &t, AT), 1);
+  EXPECT_EQ(t, big);
   Free(t);
 }
 
