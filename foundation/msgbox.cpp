@@ -1,0 +1,406 @@
+// The builder's modal message, working, question and selection boxes, the
+// window manager's close request and the busy cursor.
+#include "foundation/msgbox.h"
+
+#include "foundation/catalogue.h"
+#include "generator/codewriter.h"
+
+#include <Xm/DialogS.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/Protocols.h>
+#include <Xm/SelectioB.h>
+#include <X11/IntrinsicP.h>
+#include <X11/cursorfont.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Compound strings of the boxes: one segment, or one line per newline.
+XmString Segment(const char *text) {
+  return XmStringCreate(const_cast<char *>(text ? text : ""), (char *)XmFONTLIST_DEFAULT_TAG);
+}
+XmString Lines(const char *text) {
+  return XmStringCreateLtoR(const_cast<char *>(text ? text : ""), (char *)XmFONTLIST_DEFAULT_TAG);
+}
+XmString Title(const char *text) { return XmStringCreate(const_cast<char *>(text), (char *)""); }
+
+typedef Widget (*DialogCreator)(Widget, String, ArgList, Cardinal);
+
+// The texts of one box; the strings are freed once the box holds copies.
+struct BoxTexts {
+  XmString title = nullptr, message = nullptr, ok = nullptr, cancel = nullptr, help = nullptr;
+  ~BoxTexts() {
+    for (XmString s : {title, message, ok, cancel, help})
+      if (s) XmStringFree(s);
+  }
+};
+
+// Creates a message dialog with the texts that are set, full application
+// modal, and manages it.
+Widget MakeMessageBox(Widget parent, DialogCreator create, const char *name, const BoxTexts &t) {
+  Arg args[6];
+  Cardinal n = 0;
+  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  if (t.title) { XtSetArg(args[n], XmNdialogTitle, t.title); n++; }
+  if (t.message) { XtSetArg(args[n], XmNmessageString, t.message); n++; }
+  if (t.ok) { XtSetArg(args[n], XmNokLabelString, t.ok); n++; }
+  if (t.cancel) { XtSetArg(args[n], XmNcancelLabelString, t.cancel); n++; }
+  if (t.help) { XtSetArg(args[n], XmNhelpLabelString, t.help); n++; }
+  Widget box = create(parent, const_cast<char *>(name), args, n);
+  XtManageChild(box);
+  return box;
+}
+
+// The labels of OK, CANCEL and HELP.
+void CommonLabels(BoxTexts *t) {
+  t->ok = Segment(GetMessage(OK));
+  t->cancel = Segment(GetMessage(CANCEL));
+  t->help = Segment(GetMessage(HELP));
+}
+
+void DestroyBoxCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(w); }
+
+// OK and Cancel run the caller's callbacks or destroy the box; Help runs
+// the caller's callback when given.
+void CommonCallbacks(Widget box, XtCallbackProc ok, XtCallbackProc cancel, XtCallbackProc help,
+                     XtPointer help_data = nullptr) {
+  XtAddCallback(box, XmNokCallback, ok ? ok : DestroyBoxCb, nullptr);
+  XtAddCallback(box, XmNcancelCallback, cancel ? cancel : DestroyBoxCb, nullptr);
+  if (help) XtAddCallback(box, XmNhelpCallback, help, help_data);
+}
+
+void HideChild(Widget box, unsigned char which) {
+  Widget child = XmMessageBoxGetChild(box, which);
+  if (child) XtUnmanageChild(child);
+}
+
+Widget MessageBoxOfKind(Widget parent, DialogCreator create, const char *title, XmString message,
+                        XtCallbackProc ok, XtCallbackProc cancel, XtCallbackProc help,
+                        XtPointer help_data = nullptr) {
+  BoxTexts t;
+  t.title = Title(title);
+  t.message = message;
+  CommonLabels(&t);
+  Widget box = MakeMessageBox(parent, create, "Warning", t);
+  CommonCallbacks(box, ok, cancel, help, help_data);
+  return box;
+}
+
+Widget ErrorBoxWith(Widget parent, XmString message) {
+  BoxTexts t;
+  t.title = Title("Fehler:");
+  t.message = message;
+  CommonLabels(&t);
+  return MakeMessageBox(parent, XmCreateErrorDialog, "Warning", t);
+}
+
+// A timer that belongs to a widget: it is removed when the widget goes
+// first, so that it never runs with a destroyed widget.
+struct WidgetTimer {
+  Widget widget;
+  XtTimerCallbackProc proc;
+  XtIntervalId id;
+};
+
+void WidgetTimerGone(Widget, XtPointer data, XtPointer) {
+  auto *t = static_cast<WidgetTimer *>(data);
+  XtRemoveTimeOut(t->id);
+  delete t;
+}
+
+void WidgetTimerFired(XtPointer data, XtIntervalId *) {
+  auto *t = static_cast<WidgetTimer *>(data);
+  Widget w = t->widget;
+  XtTimerCallbackProc proc = t->proc;
+  XtIntervalId id = t->id;
+  XtRemoveCallback(w, XmNdestroyCallback, WidgetTimerGone, t);
+  delete t;
+  if (!w->core.being_destroyed) proc(w, &id);
+}
+
+void AddWidgetTimer(Widget w, XtAppContext app, unsigned long ms, XtTimerCallbackProc proc) {
+  auto *t = new WidgetTimer{w, proc, 0};
+  t->id = XtAppAddTimeOut(app, ms, WidgetTimerFired, t);
+  XtAddCallback(w, XmNdestroyCallback, WidgetTimerGone, t);
+}
+
+// Working boxes whose removal timer runs.
+std::set<Widget> g_working_started;
+
+void WorkingBoxGone(Widget w, XtPointer, XtPointer) { g_working_started.erase(w); }
+
+// Keeps a box's dialog shell above the other windows.
+void RaiseShellHandler(Widget w, XtPointer, XEvent *event, Boolean *) {
+  if (event && event->type == VisibilityNotify && XtIsRealized(w))
+    XRaiseWindow(XtDisplay(w), XtWindow(w));
+}
+
+// The cursor cache belongs to the display of the first widget; other
+// displays get a cursor made for the occasion.
+Display *g_cursor_display = nullptr;
+Cursor g_arrow = None, g_watch = None;
+
+void ShowCursor(Widget w, unsigned int shape, Cursor *cache) {
+  if (!w) return;
+  Display *dpy = XtDisplayOfObject(w);
+  Window win = XtWindowOfObject(w);
+  if (!win) return;
+  if (!g_cursor_display) g_cursor_display = dpy;
+  if (dpy == g_cursor_display) {
+    if (*cache == None) *cache = XCreateFontCursor(dpy, shape);
+    XDefineCursor(dpy, win, *cache);
+  } else {
+    Cursor c = XCreateFontCursor(dpy, shape);
+    XDefineCursor(dpy, win, c);
+    XFreeCursor(dpy, c);
+  }
+}
+
+Widget MakeSelection(Widget parent, XmString list_label, XmString *items, int count, XmString ok,
+                     XmString cancel, XmString help, XmString apply, bool modal) {
+  XmString title = Title("Auswahl");
+  XmString selection = Segment(GetMessage(SELECTION));
+  Arg args[12];
+  Cardinal n = 0;
+  XtSetArg(args[n], XmNdialogTitle, title); n++;
+  XtSetArg(args[n], XmNselectionLabelString, selection); n++;
+  XtSetArg(args[n], XmNlistLabelString, list_label); n++;
+  if (count != 0) {
+    XtSetArg(args[n], XmNlistItems, items); n++;
+    XtSetArg(args[n], XmNlistItemCount, count); n++;
+  }
+  XtSetArg(args[n], XmNokLabelString, ok); n++;
+  XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
+  XtSetArg(args[n], XmNhelpLabelString, help); n++;
+  if (apply) { XtSetArg(args[n], XmNapplyLabelString, apply); n++; }
+  if (modal) { XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++; }
+  Widget box = XmCreateSelectionDialog(parent, (char *)"Selection", args, n);
+  for (XmString s : {title, selection, list_label, ok, cancel, help, apply})
+    if (s) XmStringFree(s);
+  return box;
+}
+
+void ShowApply(Widget box, bool show) {
+  Widget apply = XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON);
+  if (!apply) return;
+  if (show)
+    XtManageChild(apply);
+  else
+    XtUnmanageChild(apply);
+}
+
+}  // namespace
+
+/* ---- message boxes ------------------------------------------------------ */
+
+void InfoBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
+             XtCallbackProc help) {
+  MessageBoxOfKind(parent, XmCreateInformationDialog, "Information",
+                   Segment(GetMessage(message_id)), ok, cancel, help);
+}
+
+void AttentionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
+                  XtCallbackProc help) {
+  MessageBoxOfKind(parent, XmCreateWarningDialog, "Achtung:", Segment(GetMessage(message_id)),
+                   ok, cancel, help);
+}
+
+Widget ErrorBox(Widget parent, long message_id) {
+  return ErrorBoxWith(parent, Lines(GetMessageNl(message_id)));
+}
+
+Widget ErrorTextBox(Widget parent, const char *text) { return ErrorBoxWith(parent, Lines(text)); }
+
+Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer, XtPointer) {
+  BoxTexts t;
+  t.title = Title("Compile...");
+  t.message = Segment(GetMessage(message_id));
+  t.ok = Segment(GetMessage(STOP_COMPILE));
+  t.cancel = Segment(GetMessage(CLOSE_COMPILE));
+  t.help = Segment(GetMessage(HELP));
+  Widget box = MakeMessageBox(parent, XmCreateWorkingDialog, "Warning", t);
+  HideChild(box, XmDIALOG_HELP_BUTTON);
+  SetDeleteWindowCb(box, XtParent(box), NoopCb);
+  XtAddCallback(box, XmNcancelCallback, GenPrjWaitCloseCb, nullptr);
+  if (timer) AddWidgetTimer(box, XtWidgetToApplicationContext(parent), 1000, timer);
+  return box;
+}
+
+Widget WorkingBox(Widget parent, long message_id, int milliseconds) {
+  BoxTexts t;
+  t.title = Title("Working...");
+  t.message = Lines(GetMessageNl(message_id));
+  CommonLabels(&t);
+  Widget box = MakeMessageBox(parent, XmCreateWorkingDialog, "Warning", t);
+  SetDeleteWindowCb(box, XtParent(box), NoopCb);
+  HideChild(box, XmDIALOG_CANCEL_BUTTON);
+  HideChild(box, XmDIALOG_OK_BUTTON);
+  HideChild(box, XmDIALOG_HELP_BUTTON);
+  XtAddEventHandler(box, ExposureMask, False, WorkingBoxExposeHandler,
+                    (XtPointer)(intptr_t)milliseconds);
+  return box;
+}
+
+void WorkingBoxExposeHandler(Widget box, XtPointer milliseconds, XEvent *, Boolean *) {
+  if (!box || !XtIsRealized(box)) return;
+  XMapRaised(XtDisplay(box), XtWindow(box));
+  if (g_working_started.count(box)) return;
+  g_working_started.insert(box);
+  XtAddCallback(box, XmNdestroyCallback, WorkingBoxGone, nullptr);
+  long ms = (long)(intptr_t)milliseconds;
+  AddWidgetTimer(box, XtWidgetToApplicationContext(box), ms > 0 ? (unsigned long)ms : 0,
+                 DestroyWidgetTimerCb);
+}
+
+Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok_label_id,
+                         XtCallbackProc ok, long cancel_label_id, XtCallbackProc cancel,
+                         long help_label_id, XtCallbackProc help) {
+  DialogCreator create = XmCreateWarningDialog;
+  if (title_id == ERROR)
+    create = XmCreateErrorDialog;
+  else if (title_id == QUESTION)
+    create = XmCreateQuestionDialog;
+  else if (title_id == INFORMATION)
+    create = XmCreateInformationDialog;
+  BoxTexts t;
+  t.message = Lines(text);
+  t.title = Title(GetMessage(title_id));
+  t.ok = Segment(GetMessage(ok_label_id));
+  t.cancel = Segment(GetMessage(cancel_label_id));
+  t.help = Segment(GetMessage(help_label_id));
+  Widget box = MakeMessageBox(parent, create, "messageDialog", t);
+  if (ok_label_id == 0) HideChild(box, XmDIALOG_OK_BUTTON);
+  if (cancel_label_id == 0) HideChild(box, XmDIALOG_CANCEL_BUTTON);
+  if (help_label_id == 0) HideChild(box, XmDIALOG_HELP_BUTTON);
+  if (ok) XtAddCallback(box, XmNokCallback, ok, nullptr);
+  if (cancel) XtAddCallback(box, XmNcancelCallback, cancel, nullptr);
+  if (help) XtAddCallback(box, XmNhelpCallback, help, nullptr);
+  XtAddEventHandler(XtParent(box), VisibilityChangeMask, False, RaiseShellHandler, nullptr);
+  return box;
+}
+
+void QuestionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
+                 XtCallbackProc help) {
+  static char help_page[] = "exit.help";
+  MessageBoxOfKind(parent, XmCreateQuestionDialog, GetMessage(QUESTION),
+                   Segment(GetMessage(message_id)), ok, cancel, help, help_page);
+}
+
+void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc timer) {
+  BoxTexts t;
+  t.title = Title("Bitte warten...");
+  t.message = Segment(GetMessage(message_id));
+  Widget box = MakeMessageBox(parent, XmCreateWorkingDialog, "Working...", t);
+  XtAppContext app = XtWidgetToApplicationContext(box);
+  unsigned long ms = seconds > 0 ? (unsigned long)seconds * 1000UL : 0;
+  if (timer) {
+    if (seconds != 0) AddWidgetTimer(box, app, ms, timer);
+  } else {
+    AddWidgetTimer(box, app, ms, DestroyWidgetTimerCb);
+  }
+}
+
+void NoticeTextBox(Widget parent, const char *text) {
+  BoxTexts t;
+  t.title = Title("Achtung:");
+  t.message = Segment(text);
+  CommonLabels(&t);
+  Widget box = MakeMessageBox(parent, XmCreateInformationDialog, "Warning", t);
+  XtAddCallback(box, XmNokCallback, DestroyBoxCb, nullptr);
+}
+
+void NoticeBox(Widget parent, long message_id) { NoticeTextBox(parent, GetMessage(message_id)); }
+
+void WarningTextBox(Widget parent, const char *text) {
+  BoxTexts t;
+  t.title = Title("Achtung:");
+  t.message = Segment(text);
+  t.ok = Segment("Ok");
+  t.cancel = Segment("Cancel");
+  t.help = Segment("Help");
+  MakeMessageBox(parent, XmCreateWarningDialog, "Warning", t);
+}
+
+/* ---- selection boxes ---------------------------------------------------- */
+
+Widget ListSelectionApplyBox(Widget parent, long list_label_id, XmString *items, int count,
+                             long ok_label_id, long cancel_label_id, long help_label_id,
+                             long apply_label_id, XtCallbackProc ok, XtCallbackProc cancel,
+                             XtCallbackProc help, XtCallbackProc apply) {
+  Widget box = MakeSelection(parent, Segment(GetMessage(list_label_id)), items, count,
+                             Segment(GetMessage(ok_label_id)), Segment(GetMessage(cancel_label_id)),
+                             Segment(GetMessage(help_label_id)),
+                             Segment(GetMessage(apply_label_id)), true);
+  CommonCallbacks(box, ok, cancel, help);
+  if (apply) XtAddCallback(box, XmNapplyCallback, apply, nullptr);
+  ShowApply(box, true);
+  XtManageChild(box);
+  return box;
+}
+
+Widget ListSelectionBox(Widget parent, long list_label_id, XmString *items, int count,
+                        long ok_label_id, long cancel_label_id, long help_label_id,
+                        XtCallbackProc ok, XtCallbackProc cancel, XtCallbackProc help) {
+  Widget box = MakeSelection(parent, Segment(GetMessage(list_label_id)), items, count,
+                             Segment(GetMessage(ok_label_id)), Segment(GetMessage(cancel_label_id)),
+                             Segment(GetMessage(help_label_id)), nullptr, true);
+  CommonCallbacks(box, ok, cancel, help);
+  ShowApply(box, false);
+  XtManageChild(box);
+  return box;
+}
+
+Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCallbackProc cancel,
+                    XtCallbackProc help) {
+  Widget box = MakeSelection(parent, Segment(GetMessage(list_label_id ? list_label_id : HELP)),
+                             nullptr, 0, Segment(GetMessage(OK)), Segment(GetMessage(CANCEL)),
+                             Segment(GetMessage(HELP)), nullptr, false);
+  CommonCallbacks(box, ok, cancel, help);
+  ShowApply(box, false);
+  return box;
+}
+
+/* ---- helpers ------------------------------------------------------------ */
+
+void SetDeleteWindowCb(Widget w, Widget shell, XtCallbackProc callback) {
+  if (!w || !shell) return;
+  XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  Display *dpy = XtDisplayOfObject(w);
+  Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  Atom delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  XmAddProtocolCallback(shell, protocols, delete_window, callback, (XtPointer)shell);
+}
+
+void SetNormalCursor(Widget w) { ShowCursor(w, XC_left_ptr, &g_arrow); }
+
+void SetBusyCursor(Widget w) { ShowCursor(w, XC_watch, &g_watch); }
+
+void SetBusyCursorCb(Widget, XtPointer widget, XtPointer) {
+  if (widget) SetBusyCursor(static_cast<Widget>(widget));
+}
+
+void DefineWidgetCursor(Widget w, Cursor cursor) {
+  XDefineCursor(XtDisplay(w), XtWindow(w), cursor);
+}
+
+Cursor GetNormalCursor(void) { return g_arrow; }
+Cursor GetBusyCursor(void) { return g_watch; }
+
+void DestroyWidgetTimerCb(XtPointer widget, XtIntervalId *id) {
+  if (id && widget) XtDestroyWidget(static_cast<Widget>(widget));
+}
+
+void ClearList(Widget list) {
+  XmListSetPos(list, 1);
+  XmListDeleteAllItems(list);
+}
+
+void FreeXmStringArray(XmString *strings, int count) {
+  if (!strings) return;
+  for (int i = 0; i < count; i++)
+    if (strings[i]) XmStringFree(strings[i]);
+}

@@ -1,0 +1,106 @@
+/*
+ * The builder's ready-made boxes: information, warning, error, working and
+ * question boxes, list-selection boxes, the window manager's close request,
+ * and the arrow and watch cursors around long operations.
+ *
+ * Message texts and button labels are catalogue ids, looked up in the
+ * current language when the box is made; titles are fixed texts. The boxes
+ * are full application modal unless noted and are managed at once. OK and
+ * Cancel run the caller's callbacks when given, otherwise they destroy the
+ * box; Help runs the caller's callback only when given. Callbacks get no
+ * client data unless noted.
+ */
+#ifndef QUON_FOUNDATION_MSGBOX_H
+#define QUON_FOUNDATION_MSGBOX_H
+
+#include <Xm/Xm.h>
+
+/* Information box "Warning" titled "Information". */
+void InfoBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
+             XtCallbackProc help);
+/* Warning box "Warning" titled "Achtung:". */
+void AttentionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
+                  XtCallbackProc help);
+/* Error box "Warning" titled "Fehler:"; the catalogue text's line breaks
+   become lines. OK and Cancel only hide it, Help does nothing. */
+Widget ErrorBox(Widget parent, long message_id);
+/* As ErrorBox with a text of the caller, broken at its newlines. */
+Widget ErrorTextBox(Widget parent, const char *text);
+/* Working box "Warning" titled "Compile...": OK labelled STOP_COMPILE
+   (the caller adds its callback), Cancel labelled CLOSE_COMPILE closes the
+   box through the generator, no Help, the window manager cannot close it.
+   A given timer procedure runs after 1000 ms with the box as client data.
+   The last argument is not used. */
+Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer, XtPointer unused);
+/* Working box "Warning" titled "Working..." without buttons, which the
+   window manager cannot close; it destroys itself `milliseconds` after it
+   is first exposed. */
+Widget WorkingBox(Widget parent, long message_id, int milliseconds);
+/* Message box "messageDialog" titled with the catalogue text of title_id:
+   an error box for ERROR, a question box for QUESTION, an information box
+   for INFORMATION, a warning box otherwise. The text is broken at its
+   newlines; a button whose label id is 0 is hidden; each callback is added
+   only when given. The box stays above the builder's other windows. */
+Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok_label_id,
+                         XtCallbackProc ok, long cancel_label_id, XtCallbackProc cancel,
+                         long help_label_id, XtCallbackProc help);
+/* Question box "Warning" titled with the catalogue text of QUESTION; the
+   Help callback gets the text "exit.help" as client data. */
+void QuestionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
+                 XtCallbackProc help);
+/* Working box "Working..." titled "Bitte warten..." with Motif's own
+   labels. With seconds other than 0 and a timer procedure, the procedure
+   runs after that time with the box as client data; without a procedure
+   the box is destroyed after that time (at once for 0). */
+void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc timer);
+/* Information box "Warning" titled "Achtung:"; OK destroys it, Cancel and
+   Help only hide it. */
+void NoticeTextBox(Widget parent, const char *text);
+void NoticeBox(Widget parent, long message_id);
+/* Warning box "Warning" titled "Achtung:" with the fixed labels "Ok",
+   "Cancel" and "Help" and no callbacks. */
+void WarningTextBox(Widget parent, const char *text);
+
+/* Selection dialogs "Selection" titled "Auswahl". Items are set only when
+   count is not 0. ListSelectionApplyBox keeps the Apply button,
+   ListSelectionBox hides it; both answer the managed box. SelectionBox has
+   no items, the labels of OK, CANCEL and HELP, the list label of
+   list_label_id (HELP's text for 0), is modeless, hides Apply and answers
+   the box unmanaged. */
+Widget ListSelectionApplyBox(Widget parent, long list_label_id, XmString *items, int count,
+                             long ok_label_id, long cancel_label_id, long help_label_id,
+                             long apply_label_id, XtCallbackProc ok, XtCallbackProc cancel,
+                             XtCallbackProc help, XtCallbackProc apply);
+Widget ListSelectionBox(Widget parent, long list_label_id, XmString *items, int count,
+                        long ok_label_id, long cancel_label_id, long help_label_id,
+                        XtCallbackProc ok, XtCallbackProc cancel, XtCallbackProc help);
+Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCallbackProc cancel,
+                    XtCallbackProc help);
+
+/* Makes the window manager's close request of shell call the callback
+   (with the shell as client data) instead of closing. */
+void SetDeleteWindowCb(Widget w, Widget shell, XtCallbackProc callback);
+
+/* Arrow and watch cursors on the widget's window, created once and kept.
+   They show when the request buffer is next flushed. */
+void SetNormalCursor(Widget w);
+void SetBusyCursor(Widget w);
+/* SetBusyCursor as a callback: the widget comes as client data; NULL is
+   ignored. */
+void SetBusyCursorCb(Widget ignored, XtPointer widget, XtPointer call);
+void DefineWidgetCursor(Widget w, Cursor cursor);
+/* The cached cursors; None until first used. */
+Cursor GetNormalCursor(void);
+Cursor GetBusyCursor(void);
+
+/* Timer procedure: destroys the widget (client data) when id is not NULL. */
+void DestroyWidgetTimerCb(XtPointer widget, XtIntervalId *id);
+/* Expose handler of WorkingBox; client data: the milliseconds. */
+void WorkingBoxExposeHandler(Widget box, XtPointer milliseconds, XEvent *event, Boolean *go_on);
+/* Scrolls the list to its first item and deletes every item. */
+void ClearList(Widget list);
+/* Frees the first count strings of the array (not the array); NULL is
+   ignored. */
+void FreeXmStringArray(XmString *strings, int count);
+
+#endif

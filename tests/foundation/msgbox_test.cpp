@@ -1,0 +1,653 @@
+#include "foundation/msgbox.h"
+
+#include <X11/IntrinsicP.h>
+#include <Xm/DialogS.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/PushB.h>
+#include <Xm/SelectioB.h>
+#include <Xm/XQuon.h>
+#include <sys/time.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/catalogue.h"
+#include "support/xtest.h"
+
+namespace {
+
+using quontest::Pump;
+using quontest::PumpFor;
+using quontest::PumpUntil;
+
+std::string Take(char *s) {
+  std::string out = s ? s : "<null>";
+  free(s);
+  return out;
+}
+
+// Text of a compound-string resource; lines end in "\n" where the string
+// has a separator.
+std::string XmText(Widget w, const char *resource) {
+  XmString xs = nullptr;
+  XtVaGetValues(w, resource, &xs, nullptr);
+  if (!xs) return "<none>";
+  std::string out = Take(QStringGetText(xs));
+  XmStringFree(xs);
+  return out;
+}
+
+// The message as shown: its text components, every separator a newline.
+std::string Message(Widget box) {
+  XmString xs = nullptr;
+  XtVaGetValues(box, XmNmessageString, &xs, nullptr);
+  if (!xs) return "<none>";
+  std::string out;
+  XmStringContext ctx;
+  if (XmStringInitContext(&ctx, xs)) {
+    unsigned int len = 0;
+    XtPointer value = nullptr;
+    XmStringComponentType type;
+    while ((type = XmStringGetNextTriple(ctx, &len, &value)) != XmSTRING_COMPONENT_END) {
+      if (type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT)
+        out.append(static_cast<char *>(value), len);
+      else if (type == XmSTRING_COMPONENT_SEPARATOR)
+        out += '\n';
+      XtFree(static_cast<char *>(value));
+      value = nullptr;
+    }
+    XmStringFreeContext(ctx);
+  }
+  XmStringFree(xs);
+  return out;
+}
+
+long NowMs() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  return tv.tv_sec * 1000L + tv.tv_usec / 1000;
+}
+
+// Presses a button from inside the toolkit's event dispatch, as a click
+// does: a ClientMessage put back at the head of the queue reaches a handler
+// on the button's shell, which runs the button's activate callbacks. A
+// callback that destroys the box is then deferred to the end of dispatch,
+// as it is in the running builder.
+Atom PressAtom(Display *dpy) { return XInternAtom(dpy, "QUONTEST_PRESS", False); }
+
+void PressHandler(Widget shell, XtPointer button, XEvent *ev, Boolean *) {
+  if (ev->type != ClientMessage || ev->xclient.message_type != PressAtom(XtDisplay(shell))) return;
+  XtRemoveEventHandler(shell, NoEventMask, True, PressHandler, button);
+  XmPushButtonCallbackStruct cbs = {};
+  cbs.reason = XmCR_ACTIVATE;
+  cbs.event = ev;
+  cbs.click_count = 1;
+  XtCallCallbacks(static_cast<Widget>(button), XmNactivateCallback, &cbs);
+}
+
+void Press(Widget button) {
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(XtIsManaged(button)) << XtName(button) << " is hidden";
+  Widget shell = button;
+  while (!XtIsShell(shell)) shell = XtParent(shell);
+  XtAddEventHandler(shell, NoEventMask, True, PressHandler, button);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = XtDisplay(shell);
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = PressAtom(XtDisplay(shell));
+  ev.xclient.format = 32;
+  XPutBackEvent(XtDisplay(shell), &ev);
+  Pump();
+}
+
+Widget Child(Widget box, unsigned char which) {
+  return XtIsSubclass(box, xmSelectionBoxWidgetClass) ? XmSelectionBoxGetChild(box, which)
+                                                      : XmMessageBoxGetChild(box, which);
+}
+
+void PressChild(Widget box, unsigned char which) { Press(Child(box, which)); }
+
+bool Shown(Widget box, unsigned char which) {
+  Widget c = Child(box, which);
+  return c && XtIsManaged(c);
+}
+
+// Records destruction of a widget.
+struct Watch {
+  Widget widget;
+  int destroyed = 0;
+  static void Gone(Widget, XtPointer self, XtPointer) { static_cast<Watch *>(self)->destroyed++; }
+  explicit Watch(Widget w) : widget(w) { XtAddCallback(w, XmNdestroyCallback, Gone, this); }
+  ~Watch() {
+    if (!destroyed) XtRemoveCallback(widget, XmNdestroyCallback, Gone, this);
+  }
+};
+
+// Callbacks that record what they were called with.
+struct Calls {
+  std::vector<std::string> seen;
+  std::vector<XtPointer> data;
+};
+Calls g_calls;
+void OkCb(Widget, XtPointer d, XtPointer) {
+  g_calls.seen.push_back("ok"), g_calls.data.push_back(d);
+}
+void CancelCb(Widget, XtPointer d, XtPointer) {
+  g_calls.seen.push_back("cancel"), g_calls.data.push_back(d);
+}
+void HelpCb(Widget, XtPointer d, XtPointer) {
+  g_calls.seen.push_back("help"), g_calls.data.push_back(d);
+}
+void ApplyCb(Widget, XtPointer d, XtPointer) {
+  g_calls.seen.push_back("apply"), g_calls.data.push_back(d);
+}
+
+std::vector<XtPointer> g_timer_data;
+void RecordTimer(XtPointer data, XtIntervalId *) { g_timer_data.push_back(data); }
+
+class MsgBox : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    SetLanguage(0);
+    g_calls = Calls();
+    g_timer_data.clear();
+  }
+  void TearDown() override {
+    SetLanguage(1);
+    XTest::TearDown();
+  }
+  // The live box of that name in a dialog shell of the test's form (names
+  // such as "Working..." are no XtNameToWidget paths).
+  Widget Box(const char *name) {
+    for (Cardinal i = 0; i < form_->core.num_popups; i++) {
+      Widget shell = form_->core.popup_list[i];
+      if (shell->core.being_destroyed || !XtIsComposite(shell)) continue;
+      CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+      for (Cardinal j = 0; j < c->composite.num_children; j++) {
+        Widget w = c->composite.children[j];
+        if (!w->core.being_destroyed && strcmp(XtName(w), name) == 0) return w;
+      }
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(MsgBox, KindsTitlesTextsAndButtons) {
+  struct Case {
+    const char *what;
+    std::function<void()> make;
+    const char *name;
+    unsigned char type;
+    std::string title, message;
+    std::vector<std::string> labels;  // OK, Cancel, Help; "" hidden
+  } cases[] = {
+      {"InfoBox",
+       [&] { InfoBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr); },
+       "Warning",
+       XmDIALOG_INFORMATION,
+       "Information",
+       "Please select a project first!",
+       {"Ok", "Cancel", "Help"}},
+      {"AttentionBox",
+       [&] { AttentionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr); },
+       "Warning",
+       XmDIALOG_WARNING,
+       "Achtung:",
+       "Please select a project first!",
+       {"Ok", "Cancel", "Help"}},
+      {"ErrorBox",
+       [&] { ErrorBox(form_, AB_WRONG_PROJECT); },
+       "Warning",
+       XmDIALOG_ERROR,
+       "Fehler:",
+       "ERROR: Not a valid project file!",
+       {"Ok", "Cancel", "Help"}},
+      {"ErrorTextBox",
+       [&] { ErrorTextBox(form_, "one\ntwo"); },
+       "Warning",
+       XmDIALOG_ERROR,
+       "Fehler:",
+       "one\ntwo",
+       {"Ok", "Cancel", "Help"}},
+      {"QuestionBox",
+       [&] { QuestionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr); },
+       "Warning",
+       XmDIALOG_QUESTION,
+       "Question",
+       "Please select a project first!",
+       {"Ok", "Cancel", "Help"}},
+      {"NoticeBox",
+       [&] { NoticeBox(form_, NO_PROJECT_NOW); },
+       "Warning",
+       XmDIALOG_INFORMATION,
+       "Achtung:",
+       "Please select a project first!",
+       {"Ok", "Cancel", "Help"}},
+      {"NoticeTextBox",
+       [&] { NoticeTextBox(form_, "notice"); },
+       "Warning",
+       XmDIALOG_INFORMATION,
+       "Achtung:",
+       "notice",
+       {"Ok", "Cancel", "Help"}},
+      {"WarningTextBox",
+       [&] { WarningTextBox(form_, "careful"); },
+       "Warning",
+       XmDIALOG_WARNING,
+       "Achtung:",
+       "careful",
+       {"Ok", "Cancel", "Help"}},
+      {"CompileBox",
+       [&] { CompileBox(form_, WAIT_FOR_COMPILE, nullptr, nullptr); },
+       "Warning",
+       XmDIALOG_WORKING,
+       "Compile...",
+       "Compile in progess. Please wait!",
+       {"Cancel", "Close dialog", ""}},
+      {"WorkingBox",
+       [&] { WorkingBox(form_, ERROR_ENOTDIR, 60000); },
+       "Warning",
+       XmDIALOG_WORKING,
+       "Working...",
+       GetMessageNl(ERROR_ENOTDIR),
+       {"", "", ""}},
+      {"WaitBox",
+       [&] { WaitBox(form_, WAIT_FOR_COMPILE, 60, RecordTimer); },
+       "Working...",
+       XmDIALOG_WORKING,
+       "Bitte warten...",
+       "Compile in progess. Please wait!",
+       {"OK", "Cancel", "Help"}},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    Pump();
+    Widget box = Box(c.name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(XtIsManaged(box));
+    EXPECT_TRUE(XtIsSubclass(XtParent(box), xmDialogShellWidgetClass));
+    EXPECT_EQ(quontest::GetIntResource(box, XmNdialogType, sizeof(unsigned char)), c.type);
+    EXPECT_EQ(quontest::GetIntResource(box, XmNdialogStyle, sizeof(unsigned char)),
+              XmDIALOG_FULL_APPLICATION_MODAL);
+    EXPECT_EQ(XmText(box, XmNdialogTitle), c.title);
+    EXPECT_EQ(Message(box), c.message);
+    const unsigned char buttons[] = {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON,
+                                     XmDIALOG_HELP_BUTTON};
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(Shown(box, buttons[i]), !c.labels[i].empty()) << i;
+      if (!c.labels[i].empty()) {
+        EXPECT_EQ(quontest::GetLabelText(Child(box, buttons[i])), c.labels[i]);
+      }
+    }
+    XtDestroyWidget(XtParent(box));
+    Pump();
+  }
+}
+
+TEST_F(MsgBox, TitlesStayAndLabelsFollowTheLanguage) {
+  SetLanguage(1);
+  AttentionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
+  Pump();
+  Widget box = Box("Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(XmText(box, XmNdialogTitle), "Achtung:");
+  EXPECT_EQ(Message(box), "Bitte zuerst ein Projekt laden!");
+  EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_CANCEL_BUTTON)), "Abbruch");
+  EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_HELP_BUTTON)), "Hilfe");
+}
+
+TEST_F(MsgBox, WithoutCallbacksOkAndCancelDestroyTheBox) {
+  for (unsigned char button : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON}) {
+    AttentionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
+    Pump();
+    Widget box = Box("Warning");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(XtHasCallbacks(box, XmNhelpCallback), XtCallbackHasNone);
+    Watch watch(box);
+    Watch shell_watch(XtParent(box));
+    PressChild(box, button);
+    EXPECT_EQ(watch.destroyed, 1);
+    EXPECT_EQ(shell_watch.destroyed, 1);  // the dialog shell goes with its box
+    if (!watch.destroyed) XtDestroyWidget(XtParent(box));
+    Pump();
+  }
+}
+
+TEST_F(MsgBox, CallersCallbacksGetNoClientDataAndQuestionHelpItsPage) {
+  InfoBox(form_, NO_PROJECT_NOW, OkCb, CancelCb, HelpCb);
+  Pump();
+  Widget box = Box("Warning");
+  ASSERT_NE(box, nullptr);
+  Watch watch(box);
+  PressChild(box, XmDIALOG_HELP_BUTTON);
+  PressChild(box, XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(g_calls.seen, (std::vector<std::string>{"help", "ok"}));
+  EXPECT_EQ(g_calls.data, (std::vector<XtPointer>{nullptr, nullptr}));
+  EXPECT_EQ(watch.destroyed, 0);
+  EXPECT_FALSE(XtIsManaged(box));  // Motif hides it after OK
+  XtDestroyWidget(XtParent(box));
+  Pump();
+
+  g_calls = Calls();
+  QuestionBox(form_, NO_PROJECT_NOW, OkCb, CancelCb, HelpCb);
+  Pump();
+  box = Box("Warning");
+  ASSERT_NE(box, nullptr);
+  PressChild(box, XmDIALOG_HELP_BUTTON);
+  PressChild(box, XmDIALOG_CANCEL_BUTTON);
+  ASSERT_EQ(g_calls.seen, (std::vector<std::string>{"help", "cancel"}));
+  EXPECT_STREQ(static_cast<const char *>(g_calls.data[0]), "exit.help");
+  EXPECT_EQ(g_calls.data[1], nullptr);
+}
+
+TEST_F(MsgBox, ErrorBoxBreaksLinesAndOnlyHides) {
+  ErrorBox(form_, ERROR_ENOTDIR);
+  Pump();
+  Widget box = Box("Warning");
+  ASSERT_NE(box, nullptr);
+  std::string expanded = GetMessageNl(ERROR_ENOTDIR);
+  ASSERT_EQ(expanded.find('\\'), std::string::npos);
+  EXPECT_EQ(expanded.substr(0, 23), "\nUNABLE TO ACCESS FILE\n");
+  EXPECT_EQ(Message(box), expanded);
+  // One segment per line: the lines are separate.
+  XmString xs = nullptr;
+  XtVaGetValues(box, XmNmessageString, &xs, nullptr);
+  EXPECT_EQ(XmStringLineCount(xs), 5);
+  XmStringFree(xs);
+
+  Watch watch(box);
+  for (unsigned char b : {XmDIALOG_HELP_BUTTON, XmDIALOG_OK_BUTTON}) PressChild(box, b);
+  EXPECT_EQ(watch.destroyed, 0);
+  EXPECT_FALSE(XtIsManaged(box));
+  XtManageChild(box);
+  Pump();
+  PressChild(box, XmDIALOG_CANCEL_BUTTON);
+  EXPECT_EQ(watch.destroyed, 0);
+  EXPECT_FALSE(XtIsManaged(box));
+}
+
+TEST_F(MsgBox, ShowMessageDialogKindByTitleAndHiddenButtons) {
+  struct {
+    long title_id;
+    unsigned char type;
+    const char *title;
+  } kinds[] = {{ERROR, XmDIALOG_ERROR, "Error"},
+               {QUESTION, XmDIALOG_QUESTION, "Question"},
+               {INFORMATION, XmDIALOG_INFORMATION, "Information"},
+               {WARNING, XmDIALOG_WARNING, "Warning"}};
+  for (auto &k : kinds) {
+    SCOPED_TRACE(k.title);
+    Widget box =
+        ShowMessageDialog(form_, k.title_id, "first\nsecond", OK, OkCb, 0, nullptr, 0, nullptr);
+    Pump();
+    EXPECT_STREQ(XtName(box), "messageDialog");
+    EXPECT_TRUE(XtIsManaged(box));
+    EXPECT_EQ(quontest::GetIntResource(box, XmNdialogType, sizeof(unsigned char)), k.type);
+    EXPECT_EQ(XmText(box, XmNdialogTitle), k.title);
+    EXPECT_EQ(Message(box), "first\nsecond");
+    EXPECT_TRUE(Shown(box, XmDIALOG_OK_BUTTON));
+    EXPECT_FALSE(Shown(box, XmDIALOG_CANCEL_BUTTON));
+    EXPECT_FALSE(Shown(box, XmDIALOG_HELP_BUTTON));
+    EXPECT_EQ(XtHasCallbacks(box, XmNcancelCallback), XtCallbackHasNone);
+    XtDestroyWidget(XtParent(box));
+    Pump();
+  }
+
+  Widget box =
+      ShowMessageDialog(form_, WARNING, "text", SURE_OK, OkCb, SURE_CANCEL, CancelCb, HELP, HelpCb);
+  Pump();
+  EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_OK_BUTTON)), GetMessage(SURE_OK));
+  EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_CANCEL_BUTTON)), GetMessage(SURE_CANCEL));
+  Watch watch(box);
+  PressChild(box, XmDIALOG_HELP_BUTTON);
+  PressChild(box, XmDIALOG_CANCEL_BUTTON);
+  EXPECT_EQ(g_calls.seen, (std::vector<std::string>{"help", "cancel"}));
+  EXPECT_EQ(watch.destroyed, 0);
+  XtDestroyWidget(XtParent(box));
+}
+
+TEST_F(MsgBox, CompileBoxClosesThroughTheGeneratorAndIgnoresTheWindowManager) {
+  Widget box = CompileBox(form_, WAIT_FOR_COMPILE, RecordTimer, nullptr);
+  Pump();
+  Widget shell = XtParent(box);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNdeleteResponse, sizeof(unsigned char)),
+            XmDO_NOTHING);
+  EXPECT_TRUE(PumpUntil([] { return !g_timer_data.empty(); }, 3000));
+  ASSERT_EQ(g_timer_data.size(), 1u);
+  EXPECT_EQ(g_timer_data[0], box);
+
+  Watch watch(box);
+  PressChild(box, XmDIALOG_OK_BUTTON);  // the generator adds OK's action
+  EXPECT_EQ(watch.destroyed, 0);
+  XtManageChild(box);
+  Pump();
+  PressChild(box, XmDIALOG_CANCEL_BUTTON);
+  EXPECT_EQ(watch.destroyed, 1);
+
+  // A box closed before its timer is due never reaches the timer.
+  g_timer_data.clear();
+  box = CompileBox(form_, WAIT_FOR_COMPILE, RecordTimer, nullptr);
+  Pump();
+  PressChild(box, XmDIALOG_CANCEL_BUTTON);
+  PumpFor(1300);
+  EXPECT_TRUE(g_timer_data.empty());
+}
+
+namespace {
+long g_first_expose = 0;
+void NoteExpose(Widget, XtPointer, XEvent *, Boolean *) {
+  if (!g_first_expose) g_first_expose = NowMs();
+}
+}  // namespace
+
+TEST_F(MsgBox, WorkingBoxGoesOnceAfterItsFirstExposure) {
+  const int ms = 600;
+  Widget box = WorkingBox(form_, NO_PROJECT_NOW, ms);
+  g_first_expose = 0;
+  XtAddEventHandler(box, ExposureMask, False, NoteExpose, nullptr);
+  Widget shell = XtParent(box);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNdeleteResponse, sizeof(unsigned char)),
+            XmDO_NOTHING);
+  Watch watch(box);
+  ASSERT_TRUE(PumpUntil([] { return g_first_expose != 0; }, 2000));
+  PumpFor(300);
+  XEvent expose = {};
+  expose.type = Expose;
+  for (int i = 0; i < 2; i++) {  // later exposures start no timer
+    ASSERT_EQ(watch.destroyed, 0);
+    WorkingBoxExposeHandler(box, (XtPointer)(intptr_t)ms, &expose, nullptr);
+    PumpFor(150);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return watch.destroyed > 0; }, 2000));
+  long after_expose = NowMs() - g_first_expose;
+  EXPECT_GE(after_expose, ms - 5);
+  EXPECT_LT(after_expose, ms + 250);  // a later exposure would give 900 ms or more
+  PumpFor(300);
+  EXPECT_EQ(watch.destroyed, 1);
+}
+
+TEST_F(MsgBox, WaitBoxTimers) {
+  WaitBox(form_, WAIT_FOR_COMPILE, 0, nullptr);  // destroyed at once
+  Widget box = Box("Working...");
+  ASSERT_NE(box, nullptr);
+  {
+    Watch watch(box);
+    EXPECT_TRUE(PumpUntil([&] { return watch.destroyed > 0; }, 1000));
+  }
+
+  WaitBox(form_, WAIT_FOR_COMPILE, 1, RecordTimer);
+  Pump();
+  box = Box("Working...");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(XtHasCallbacks(box, XmNokCallback), XtCallbackHasNone);
+  EXPECT_TRUE(PumpUntil([] { return !g_timer_data.empty(); }, 3000));
+  ASSERT_EQ(g_timer_data.size(), 1u);
+  EXPECT_EQ(g_timer_data[0], box);
+  XtDestroyWidget(XtParent(box));
+  Pump();
+
+  g_timer_data.clear();
+  WaitBox(form_, WAIT_FOR_COMPILE, 0, RecordTimer);  // a procedure needs a time
+  PumpFor(100);
+  box = Box("Working...");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(g_timer_data.empty());
+  XtDestroyWidget(XtParent(box));
+  Pump();
+
+  // A box that goes first takes its timer with it.
+  WaitBox(form_, WAIT_FOR_COMPILE, 1, nullptr);
+  Pump();
+  box = Box("Working...");
+  ASSERT_NE(box, nullptr);
+  XtDestroyWidget(XtParent(box));
+  PumpFor(1200);
+}
+
+TEST_F(MsgBox, NoticeOkDestroysOthersOnlyHide) {
+  NoticeTextBox(form_, "note");
+  Pump();
+  Widget box = Box("Warning");
+  ASSERT_NE(box, nullptr);
+  Watch watch(box);
+  PressChild(box, XmDIALOG_CANCEL_BUTTON);
+  EXPECT_EQ(watch.destroyed, 0);
+  XtManageChild(box);
+  Pump();
+  PressChild(box, XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(watch.destroyed, 1);
+  Pump();
+
+  WarningTextBox(form_, "careful");
+  Pump();
+  box = Box("Warning");
+  ASSERT_NE(box, nullptr);
+  for (const char *cb : {XmNokCallback, XmNcancelCallback, XmNhelpCallback})
+    EXPECT_EQ(XtHasCallbacks(box, cb), XtCallbackHasNone) << cb;
+}
+
+TEST_F(MsgBox, SelectionBoxes) {
+  Widget box = ListSelectionApplyBox(form_, LIST_LABEL, nullptr, 0, OK, CANCEL, HELP, SURE_OK, OkCb,
+                                     nullptr, nullptr, ApplyCb);
+  Pump();
+  EXPECT_STREQ(XtName(box), "Selection");
+  EXPECT_TRUE(XtIsManaged(box));
+  EXPECT_EQ(XmText(box, XmNdialogTitle), "Auswahl");
+  EXPECT_EQ(quontest::GetIntResource(box, XmNdialogStyle, sizeof(unsigned char)),
+            XmDIALOG_FULL_APPLICATION_MODAL);
+  EXPECT_EQ(XmText(box, XmNlistLabelString), "Select Language");
+  EXPECT_EQ(XmText(box, XmNselectionLabelString), "Selection");
+  EXPECT_EQ(quontest::GetIntResource(box, XmNlistItemCount, sizeof(int)), 0);
+  EXPECT_TRUE(Shown(box, XmDIALOG_APPLY_BUTTON));
+  EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_APPLY_BUTTON)), GetMessage(SURE_OK));
+  EXPECT_EQ(XtHasCallbacks(box, XmNhelpCallback), XtCallbackHasNone);
+  PressChild(box, XmDIALOG_APPLY_BUTTON);
+  EXPECT_EQ(g_calls.seen, (std::vector<std::string>{"apply"}));
+  Watch watch(box);
+  PressChild(box, XmDIALOG_CANCEL_BUTTON);  // no Cancel callback: destroyed
+  EXPECT_EQ(watch.destroyed, 1);
+
+  XmString items[2] = {QStringCreate((char *)"alpha"), QStringCreate((char *)"beta")};
+  box = ListSelectionBox(form_, LIST_LABEL, items, 2, OK, CANCEL, HELP, nullptr, nullptr, HelpCb);
+  FreeXmStringArray(items, 2);
+  FreeXmStringArray(nullptr, 3);
+  Pump();
+  EXPECT_TRUE(XtIsManaged(box));
+  EXPECT_FALSE(Shown(box, XmDIALOG_APPLY_BUTTON));
+  EXPECT_EQ(quontest::GetIntResource(box, XmNlistItemCount, sizeof(int)), 2);
+  Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+  char *first = nullptr;
+  XmStringTable list_items = nullptr;
+  XtVaGetValues(list, XmNitems, &list_items, nullptr);
+  EXPECT_EQ(Take(QStringGetText(list_items[0])), "alpha");
+  free(first);
+  Watch watch2(box);
+  PressChild(box, XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(watch2.destroyed, 1);
+
+  box = SelectionBox(form_, 0, nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_FALSE(XtIsManaged(box));
+  EXPECT_NE(quontest::GetIntResource(box, XmNdialogStyle, sizeof(unsigned char)),
+            XmDIALOG_FULL_APPLICATION_MODAL);
+  EXPECT_EQ(XmText(box, XmNlistLabelString), "Help");
+  EXPECT_FALSE(Shown(box, XmDIALOG_APPLY_BUTTON));
+  EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_OK_BUTTON)), "Ok");
+  XtDestroyWidget(XtParent(box));
+}
+
+namespace {
+std::vector<XtPointer> g_close_data;
+void CloseRequestCb(Widget, XtPointer d, XtPointer) { g_close_data.push_back(d); }
+}  // namespace
+
+TEST_F(MsgBox, CloseRequestRunsTheCallbackWithTheShell) {
+  Widget shell = XtVaAppCreateShell("closeTest", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
+                                    XmNwidth, 50, XmNheight, 50, nullptr);
+  Widget button = XtVaCreateManagedWidget("b", xmPushButtonWidgetClass, shell, nullptr);
+  XtRealizeWidget(shell);
+  Pump();
+  g_close_data.clear();
+  SetDeleteWindowCb(button, shell, CloseRequestCb);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNdeleteResponse, sizeof(unsigned char)),
+            XmDO_NOTHING);
+  Display *dpy = XtDisplay(shell);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = dpy;
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
+  Pump();
+  EXPECT_EQ(g_close_data, (std::vector<XtPointer>{shell}));
+  XtDestroyWidget(shell);
+  Pump();
+}
+
+TEST_F(MsgBox, CursorsAreMadeOnceAndKept) {
+  SetBusyCursorCb(nullptr, nullptr, nullptr);  // ignored
+  SetBusyCursor(form_);
+  Cursor watch = GetBusyCursor();
+  EXPECT_NE(watch, (Cursor)None);
+  SetBusyCursor(form_);
+  SetBusyCursorCb(nullptr, form_, nullptr);
+  EXPECT_EQ(GetBusyCursor(), watch);
+  SetNormalCursor(form_);
+  Cursor arrow = GetNormalCursor();
+  EXPECT_NE(arrow, (Cursor)None);
+  EXPECT_NE(arrow, watch);
+  SetNormalCursor(top_);
+  EXPECT_EQ(GetNormalCursor(), arrow);
+  DefineWidgetCursor(form_, watch);
+  Pump();  // no X error
+}
+
+TEST_F(MsgBox, SmallHelpers) {
+  Widget list = XtVaCreateManagedWidget("list", xmListWidgetClass, form_, nullptr);
+  char *texts[] = {(char *)"a", (char *)"b", nullptr};
+  QListAddItems(list, texts, -1);
+  ClearList(list);
+  EXPECT_EQ(quontest::GetIntResource(list, XmNitemCount, sizeof(int)), 0);
+
+  Widget label = XtVaCreateManagedWidget("gone", xmPushButtonWidgetClass, form_, nullptr);
+  Watch watch(label);
+  DestroyWidgetTimerCb(label, nullptr);
+  Pump();
+  EXPECT_EQ(watch.destroyed, 0);
+  XtIntervalId id = 1;
+  DestroyWidgetTimerCb(label, &id);
+  Pump();
+  EXPECT_EQ(watch.destroyed, 1);
+}
