@@ -3,6 +3,7 @@
 #include "foundation/msgbox.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/uihelpers.h"
 #include "generator/codewriter.h"
 
 #include <Xm/DialogS.h>
@@ -132,12 +133,6 @@ void AddWidgetTimer(Widget w, XtAppContext app, unsigned long ms, XtTimerCallbac
 std::set<Widget> g_working_started;
 
 void WorkingBoxGone(Widget w, XtPointer, XtPointer) { g_working_started.erase(w); }
-
-// Keeps a box's dialog shell above the other windows.
-void RaiseShellHandler(Widget w, XtPointer, XEvent *event, Boolean *) {
-  if (event && event->type == VisibilityNotify && XtIsRealized(w))
-    XRaiseWindow(XtDisplay(w), XtWindow(w));
-}
 
 // The cursor cache belongs to the display of the first widget; other
 // displays get a cursor made for the occasion.
@@ -279,7 +274,7 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
   if (ok) XtAddCallback(box, XmNokCallback, ok, nullptr);
   if (cancel) XtAddCallback(box, XmNcancelCallback, cancel, nullptr);
   if (help) XtAddCallback(box, XmNhelpCallback, help, nullptr);
-  XtAddEventHandler(XtParent(box), VisibilityChangeMask, False, RaiseShellHandler, nullptr);
+  XtAddEventHandler(XtParent(box), VisibilityChangeMask, False, RaiseWindowCb, nullptr);
   return box;
 }
 

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 // ---- file access ------------------------------------------------------------
@@ -166,6 +167,19 @@ char *GetListItemText(Widget list, int position) {
   if (!ListItems(list, items, count)) return nullptr;
   if (position < 1 || position > count) return nullptr;
   return QStringGetText(items[position - 1]);
+}
+
+// Ctrl+S sorts the list's items.
+void ListSortKeyCb(Widget w, XtPointer, XEvent *event, Boolean *) {
+  if (!w || !event || event->type != KeyPress) return;
+  if (!XtIsObject(w) || !XtIsSubclass(w, xmListWidgetClass)) return;
+  Modifiers consumed = 0;
+  KeySym keysym = NoSymbol;
+  XtTranslateKeycode(XtDisplay(w), static_cast<KeyCode>(event->xkey.keycode), event->xkey.state,
+                     &consumed, &keysym);
+  if (event->xkey.state != ControlMask) return;
+  const char *name = XKeysymToString(keysym);
+  if (name && strcmp(name, "s") == 0) QListSortItems(w);
 }
 
 // ---- blinking ---------------------------------------------------------------

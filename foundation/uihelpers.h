@@ -38,6 +38,11 @@ void FreeListItemTexts(char **texts);
    not a list or the position is not between 1 and the item count. */
 char *GetListItemText(Widget list, int position);
 
+/* Key-press handler for a Motif list: Ctrl+S (the Control modifier alone)
+   sorts the list's items, ignoring case. Other widgets and keys are left
+   alone. */
+void ListSortKeyCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
+
 /* Makes the live widgets of a and b (either may be NULL) blink in turn:
    4 exchanges of foreground and background, 260 ms apart; b starts 130 ms
    after a. A widget destroyed meanwhile just stops blinking. */

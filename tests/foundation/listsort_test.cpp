@@ -1,6 +1,6 @@
 #include "support/xtest.h"
 
-#include "foundation/listsort.h"
+#include "foundation/uihelpers.h"
 
 #include <Xm/XQuon.h>
 #include <Xm/Label.h>
