@@ -1,0 +1,54 @@
+/*
+ * Helpers over the project tree shared by several builder modules: widget
+ * type usage, attachment targets and their upkeep when widgets are renamed
+ * or deleted, menu-bar state, dialog units and source-editor records.
+ */
+#ifndef QUON_FOUNDATION_MODELHELPERS_H
+#define QUON_FOUNDATION_MODELHELPERS_H
+
+#include "model/records.h"
+#include <Xm/Xm.h>
+
+/* 1 when a widget of the type sits in any dialog's container tree (own
+   widgets of containers and child widgets, recursively; frames and menu
+   items are not searched); 0 otherwise and for a null project. */
+int ProjectUsesWidgetType(PrjRec *prj, int type);
+
+/* The identifiers the widget can be attached to: new sorted array of
+   compound strings (DbgMalloc'ed; the caller frees the strings with
+   XmStringFree and the array with DbgFree) and their number. Null with a
+   count of 0 when there is nothing to list. With `withMenu` set, a widget
+   of a dialog's root container is also offered "PulldownMenu" when the
+   dialog has a menu bar. */
+XmString *GetSiblingNameList(WidRec *wid, int *count, int withMenu);
+
+/* The widget with that identifier among the container's child widgets, else
+   the own widget of a sub-container with it; for a dialog's root container
+   the menu bar's first item when the identifier is the menu bar's. */
+WidRec *FindChildById(CtRec *ct, const char *id);
+
+/* Frees every attachment of the widget's siblings (and of the sibling
+   containers' own widgets) that refers to the widget's identifier. */
+void DropAttachmentsTo(WidRec *wid);
+
+/* Renames the widget's identifier in the project's code texts and in its
+   siblings' attachments; the caller stores the new identifier itself. */
+void RenameAttachmentRefs(PrjRec *prj, WidRec *wid, const char *newId);
+
+/* Side codes of FreeAttachments. */
+enum { FREE_ATT_ALL = 0, FREE_ATT_RIGHT = 1, FREE_ATT_TOP = 2, FREE_ATT_BOTTOM = 3 };
+
+/* Frees the widget's attachments selected by the side code: 0 all four,
+   1 the right, 2 the top, 3 the bottom one; other codes free nothing. */
+void FreeAttachments(WidRec *wid, int side);
+
+/* 1 when an item of the dialog's menu bar has a managed pulldown. */
+int MenuHasManagedSubmenu(DlgRec *dlg);
+
+/* Pixels converted to the dialog's unit type (1 to 4: Motif's hundredths of
+   millimetres, thousandths of inches, hundredths of points, hundredths of
+   font units); other unit types give the value unchanged. */
+int PixelsToDialogUnitsX(DlgRec *dlg, int pixels);
+int PixelsToDialogUnitsY(DlgRec *dlg, int pixels);
+
+#endif

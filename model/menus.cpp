@@ -1,0 +1,124 @@
+#include "model/menus.h"
+
+#include "foundation/dbg.h"
+#include <cstring>
+
+namespace {
+
+/* The list an item operation works on: the cascade's child list when a
+   cascade is given, else the menu's item list; null when there is none. */
+WidRec **ListOf(MenuRec *menu, WidRec *cascade) {
+  if (cascade) return &cascade->Children;
+  if (menu) return &menu->Items;
+  return nullptr;
+}
+
+void Append(WidRec **head, WidRec *item) {
+  item->Next = nullptr;
+  while (*head) head = &(*head)->Next;
+  *head = item;
+}
+
+/* Unlinks the item; its former 1-based position, or 0. */
+int Unlink(WidRec **head, WidRec *item) {
+  int pos = 1;
+  for (WidRec **link = head; *link; link = &(*link)->Next, pos++) {
+    if (*link == item) {
+      *link = item->Next;
+      item->Next = nullptr;
+      return pos;
+    }
+  }
+  return 0;
+}
+
+/* Inserts the item after the element at the 1-based position, or at the
+   front for position 0. */
+void InsertAfter(WidRec **head, int position, WidRec *item) {
+  WidRec **link = head;
+  for (int i = 0; i < position && *link; i++) link = &(*link)->Next;
+  item->Next = *link;
+  *link = item;
+}
+
+bool Holds(WidRec *list, WidRec *item) {
+  for (; list; list = list->Next)
+    if (list == item) return true;
+  return false;
+}
+
+}  // namespace
+
+MenuRec *NewMenu(DlgRec *dlg, int kind) {
+  MenuRec *menu = DBG_NEW(MenuRec);
+  if (!menu || !dlg) return menu;
+  if (kind == MENU_KIND_BAR) dlg->MenuBar = menu;
+  else if (kind == MENU_KIND_POPUP) dlg->Popup = menu;
+  return menu;
+}
+
+int AddMenuItem(MenuRec *menu, WidRec *item) {
+  if (!menu || !item) return 1;
+  Append(&menu->Items, item);
+  return 0;
+}
+
+int AddSubmenuItem(MenuRec *, WidRec *cascade, WidRec *item) {
+  if (!cascade) return 5;
+  if (!item) return 1;
+  Append(&cascade->Children, item);
+  return 0;
+}
+
+int AddCascadeItem(WidRec *cascade, WidRec *item) { return AddSubmenuItem(nullptr, cascade, item); }
+
+int UnlinkMenuItem(MenuRec *menu, WidRec *cascade, WidRec *item) {
+  WidRec **head = ListOf(menu, cascade);
+  if (!head || !item) return 0;
+  return Unlink(head, item);
+}
+
+int MenuItemUp(MenuRec *menu, WidRec *cascade, WidRec *item) {
+  WidRec **head = ListOf(menu, cascade);
+  if (!head || !item || !Holds(*head, item)) return 3;
+  int p = Unlink(head, item);
+  if (p == 1) {
+    InsertAfter(head, 0, item);
+    return 2;
+  }
+  InsertAfter(head, p - 2, item);
+  return 0;
+}
+
+int MenuItemDown(MenuRec *menu, WidRec *cascade, WidRec *item) {
+  WidRec **head = ListOf(menu, cascade);
+  if (!head || !item || !Holds(*head, item)) return 3;
+  if (!item->Next) return 4;
+  int p = Unlink(head, item);
+  InsertAfter(head, p, item);
+  return 0;
+}
+
+int CascadeItemUp(WidRec *cascade, WidRec *item) {
+  if (!cascade) return 3;
+  return MenuItemUp(nullptr, cascade, item);
+}
+
+int CascadeItemDown(WidRec *cascade, WidRec *item) {
+  if (!cascade) return 3;
+  return MenuItemDown(nullptr, cascade, item);
+}
+
+WidRec *FindMenuItem(MenuRec *menu, WidRec *cascade, int position, const char *text) {
+  WidRec **head = ListOf(menu, cascade);
+  if (!head || position < 1) return nullptr;
+  WidRec *w = *head;
+  for (int i = 1; w && i < position; i++) w = w->Next;
+  if (!w || MenuItemLabelDiffers(w, text) != 0) return nullptr;
+  return w;
+}
+
+WidRec *FindCascadeItem(WidRec *cascade, int position, const char *text) {
+  if (!cascade) return nullptr;
+  return FindMenuItem(nullptr, cascade, position, text);
+}

@@ -1,0 +1,298 @@
+#include "foundation/dbg.h"
+#include "foundation/modelhelpers.h"
+#include "model/project.h"
+#include "shell/sortlist.h"
+#include "support/xtest.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/CascadeB.h>
+#include <Xm/RowColumn.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void F(void *p) { DbgFree(p, "test", 0); }
+
+void FreeWidgets(WidRec *w) {
+  while (w) {
+    WidRec *next = w->Next;
+    FreeWidgets(w->Children);
+    FreeAttachments(w, 0);
+    F(w->ID);
+    F(w);
+    w = next;
+  }
+}
+
+void FreeContainers(CtRec *c) {
+  while (c) {
+    CtRec *next = c->Next;
+    FreeWidgets(c->Self);
+    FreeWidgets(c->Widgets);
+    FreeContainers(c->Subs);
+    F(c);
+    c = next;
+  }
+}
+
+AttRec *Att(const char *id) {
+  AttRec *a = DBG_NEW(AttRec);
+  a->Type = 6;
+  a->WidId = DbgStrdup(id, "test", 0);
+  return a;
+}
+
+std::vector<std::string> Texts(XmString *list, int count) {
+  std::vector<std::string> out;
+  for (int i = 0; i < count; i++) {
+    char *t = nullptr;
+    XmStringGetLtoR(list[i], const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &t);
+    out.push_back(t ? t : "");
+    XtFree(t);
+    XmStringFree(list[i]);
+  }
+  F(list);
+  return out;
+}
+
+// The sibling list of a widget as plain texts (empty for none).
+std::vector<std::string> Siblings(WidRec *w, int withMenu) {
+  int n = -1;
+  XmString *list = GetSiblingNameList(w, &n, withMenu);
+  if (!list) {
+    EXPECT_EQ(n, 0);
+    return {};
+  }
+  return Texts(list, n);
+}
+
+// A project with one dialog whose root container holds widgets A, B and a
+// sub-container S with its own widget and one child C.
+class Helpers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prj_ = NewProject("/tmp/h.prj");
+    dlg_ = NewDialog("D");
+    AddDialog(dlg_);
+    root_ = NewContainer();
+    root_->Self = Wid(1001, root_, "form");
+    dlg_->Containers = root_;
+    a_ = Add(root_, 1, "A");
+    b_ = Add(root_, 2, "B");
+    sub_ = NewContainer();
+    sub_->Parent = root_;
+    sub_->Self = Wid(1001, sub_, "S");
+    AddContainer(sub_);
+    c_ = Add(sub_, 3, "C");
+  }
+  void TearDown() override {
+    for (DlgRec *d = prj_->Dialogs; d;) {
+      DlgRec *n = d->Next;
+      FreeContainers(d->Containers);
+      for (MenuRec *m : {d->MenuBar, d->Popup})
+        if (m) FreeWidgets(m->Items), F(m->ID), F(m);
+      F(d->Name), F(d);
+      d = n;
+    }
+    F(prj_->Path), F(prj_->Docu), F(prj_->Designer), F(prj_->ProName), F(prj_->ProDir);
+    F(prj_->InstallDir), F(prj_->Options), F(prj_);
+    SetCurrentProject(nullptr);
+  }
+  static WidRec *Wid(int typ, CtRec *owner, const char *id) {
+    WidRec *w = NewWidget(nullptr);
+    w->Typ = typ;
+    w->Owner = owner;
+    w->ID = DbgStrdup(id, "test", 0);
+    return w;
+  }
+  static WidRec *Add(CtRec *ct, int typ, const char *id) {
+    WidRec *w = Wid(typ, ct, id);
+    AddWidget(w);
+    return w;
+  }
+  PrjRec *prj_ = nullptr;
+  DlgRec *dlg_ = nullptr;
+  CtRec *root_ = nullptr, *sub_ = nullptr;
+  WidRec *a_ = nullptr, *b_ = nullptr, *c_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Helpers, ProjectUsesWidgetTypeSearchesNestedContainers) {
+  CtRec *deep = NewContainer();
+  deep->Parent = sub_;
+  deep->Self = Wid(1002, deep, "deep");
+  AddContainer(deep);
+  WidRec *viewer = Add(deep, 25, "viewer");
+  EXPECT_EQ(ProjectUsesWidgetType(prj_, 25), 1);
+  EXPECT_EQ(ProjectUsesWidgetType(prj_, 1002), 1);  // a container's own widget
+  viewer->Children = Wid(30, deep, "child");         // children of widgets count
+  EXPECT_EQ(ProjectUsesWidgetType(prj_, 30), 1);
+  EXPECT_EQ(ProjectUsesWidgetType(prj_, 26), 0);
+  EXPECT_EQ(ProjectUsesWidgetType(nullptr, 25), 0);
+
+  // Frames and menu items are not searched.
+  root_->Frame = Wid(WT_FRAME, root_, "frame");
+  MenuRec *bar = DBG_NEW(MenuRec);
+  bar->Items = Wid(22, nullptr, "item");
+  dlg_->MenuBar = bar;
+  EXPECT_EQ(ProjectUsesWidgetType(prj_, WT_FRAME), 0);
+  EXPECT_EQ(ProjectUsesWidgetType(prj_, 22), 0);
+  FreeWidgets(root_->Frame);
+}
+
+TEST_F(Helpers, SiblingNameList) {
+  int n = -1;
+  // Siblings of A: B and the sub-container S, sorted; A itself is left out.
+  EXPECT_EQ(Siblings(a_, 0), (std::vector<std::string>{"B", "S"}));
+  // The only widget of a container has nothing to attach to.
+  EXPECT_EQ(GetSiblingNameList(c_, &n, 0), nullptr);
+  EXPECT_EQ(n, 0);
+  // A container's own widget is attached within its parent.
+  EXPECT_EQ(Siblings(sub_->Self, 0), (std::vector<std::string>{"A", "B"}));
+  // No scope: the root container's own widget.
+  EXPECT_EQ(GetSiblingNameList(root_->Self, &n, 1), nullptr);
+
+  // With a menu bar and the menu flag, "PulldownMenu" is offered too.
+  dlg_->MenuBar = DBG_NEW(MenuRec);
+  EXPECT_EQ(Siblings(a_, 1),
+            (std::vector<std::string>{"B", "PulldownMenu", "S"}));
+  EXPECT_EQ(Siblings(a_, 0), (std::vector<std::string>{"B", "S"}));
+  // A root container that belongs to no dialog of the project gives nothing.
+  dlg_->Containers = nullptr;
+  EXPECT_EQ(GetSiblingNameList(a_, &n, 1), nullptr);
+  EXPECT_EQ(n, 0);
+  dlg_->Containers = root_;
+}
+
+TEST(SortList, ByteOrder) {
+  const char *in[] = {"b", "B", "a", "ab", ""};
+  XmString list[5];
+  for (int i = 0; i < 5; i++) list[i] = XmStringCreateLocalized(const_cast<char *>(in[i]));
+  SortXmStrings(list, 5);
+  EXPECT_EQ(Texts(static_cast<XmString *>(memcpy(DbgMalloc(sizeof list, "t", 0), list, sizeof list)), 5),
+            (std::vector<std::string>{"", "B", "a", "ab", "b"}));
+  SortXmStrings(nullptr, 3);  // nothing to do
+}
+
+TEST_F(Helpers, FindChildById) {
+  EXPECT_EQ(FindChildById(root_, "B"), b_);
+  EXPECT_EQ(FindChildById(root_, "S"), sub_->Self);
+  EXPECT_EQ(FindChildById(root_, "C"), nullptr);  // not a direct child
+  EXPECT_EQ(FindChildById(sub_, "C"), c_);
+  EXPECT_EQ(FindChildById(nullptr, "A"), nullptr);
+  EXPECT_EQ(FindChildById(root_, nullptr), nullptr);
+
+  MenuRec *bar = DBG_NEW(MenuRec);
+  bar->ID = DbgStrdup("menuBar", "test", 0);
+  bar->Items = Wid(22, nullptr, "file");
+  dlg_->MenuBar = bar;
+  EXPECT_EQ(FindChildById(root_, "menuBar"), bar->Items);
+  EXPECT_EQ(FindChildById(sub_, "menuBar"), nullptr);  // only for a root container
+}
+
+TEST_F(Helpers, DropAttachmentsToDeletedWidget) {
+  a_->Att[ATT_RIGHT] = Att("B");
+  a_->Att[ATT_LEFT] = Att("S");
+  a_->Att[ATT_TOP] = Att(nullptr);  // attached to the form
+  sub_->Self->Att[ATT_BOTTOM] = Att("B");
+  c_->Att[ATT_LEFT] = Att("B");  // another container: not a sibling
+  DropAttachmentsTo(b_);
+  EXPECT_EQ(a_->Att[ATT_RIGHT], nullptr);
+  ASSERT_NE(a_->Att[ATT_LEFT], nullptr);
+  EXPECT_STREQ(a_->Att[ATT_LEFT]->WidId, "S");
+  EXPECT_NE(a_->Att[ATT_TOP], nullptr);
+  EXPECT_EQ(sub_->Self->Att[ATT_BOTTOM], nullptr);
+  EXPECT_NE(c_->Att[ATT_LEFT], nullptr);
+
+  // A container's own widget drops nothing.
+  a_->Att[ATT_RIGHT] = Att("S");
+  DropAttachmentsTo(sub_->Self);
+  EXPECT_NE(a_->Att[ATT_RIGHT], nullptr);
+  DropAttachmentsTo(nullptr);
+}
+
+TEST_F(Helpers, RenameAttachmentRefs) {
+  a_->Att[ATT_RIGHT] = Att("B");
+  a_->Att[ATT_BOTTOM] = Att("B");
+  sub_->Self->Att[ATT_TOP] = Att("B");
+  c_->Att[ATT_TOP] = Att("B");
+  RenameAttachmentRefs(prj_, b_, "B2");
+  EXPECT_STREQ(a_->Att[ATT_RIGHT]->WidId, "B2");
+  EXPECT_STREQ(a_->Att[ATT_BOTTOM]->WidId, "B2");
+  EXPECT_STREQ(sub_->Self->Att[ATT_TOP]->WidId, "B2");
+  EXPECT_STREQ(c_->Att[ATT_TOP]->WidId, "B");  // not a sibling
+  EXPECT_STREQ(b_->ID, "B");                    // the caller renames the widget
+  RenameAttachmentRefs(prj_, b_, nullptr);
+  RenameAttachmentRefs(prj_, nullptr, "x");
+}
+
+TEST_F(Helpers, FreeAttachmentsBySideCode) {
+  struct Case {
+    int code;
+    bool left, right, top, bottom;  // what remains
+  } cases[] = {
+      {0, false, false, false, false}, {1, true, false, true, true},
+      {2, true, true, false, true},    {3, true, true, true, false},
+      {4, true, true, true, true},     {-1, true, true, true, true},
+  };
+  for (const Case &c : cases) {
+    for (int s = 0; s < 4; s++) a_->Att[s] = Att("B");
+    FreeAttachments(a_, c.code);
+    EXPECT_EQ(a_->Att[ATT_LEFT] != nullptr, c.left) << c.code;
+    EXPECT_EQ(a_->Att[ATT_RIGHT] != nullptr, c.right) << c.code;
+    EXPECT_EQ(a_->Att[ATT_TOP] != nullptr, c.top) << c.code;
+    EXPECT_EQ(a_->Att[ATT_BOTTOM] != nullptr, c.bottom) << c.code;
+    FreeAttachments(a_, 0);
+  }
+  FreeAttachments(nullptr, 0);
+}
+
+class HelpersX : public quontest::XTest {};
+
+TEST_F(HelpersX, PixelsToDialogUnits) {
+  quontest::MainWindowForm();
+  DlgRec dlg{};
+  dlg.Unit = 0;
+  EXPECT_EQ(PixelsToDialogUnitsX(&dlg, 100), 100);
+  dlg.Unit = 5;
+  EXPECT_EQ(PixelsToDialogUnitsY(&dlg, 100), 100);
+  for (int unit = 1; unit <= 4; unit++) {
+    dlg.Unit = unit;
+    Widget mw = quontest::MainWindowForm();
+    EXPECT_EQ(PixelsToDialogUnitsX(&dlg, 100), XmConvertUnits(mw, XmHORIZONTAL, XmPIXELS, 100, unit));
+    EXPECT_EQ(PixelsToDialogUnitsY(&dlg, 100), XmConvertUnits(mw, XmVERTICAL, XmPIXELS, 100, unit));
+  }
+  dlg.Unit = 1;
+  EXPECT_NE(PixelsToDialogUnitsX(&dlg, 100), 100);
+  EXPECT_EQ(PixelsToDialogUnitsX(nullptr, 7), 7);
+}
+
+TEST_F(HelpersX, MenuHasManagedSubmenu) {
+  DlgRec dlg{};
+  EXPECT_EQ(MenuHasManagedSubmenu(&dlg), 0);
+  Widget bar = XmCreateMenuBar(form_, const_cast<char *>("bar"), nullptr, 0);
+  Widget pulldown = XmCreatePulldownMenu(bar, const_cast<char *>("pd"), nullptr, 0);
+  Widget cascade = XtVaCreateManagedWidget("file", xmCascadeButtonWidgetClass, bar,
+                                           XmNsubMenuId, pulldown, NULL);
+  Widget plain = XtVaCreateManagedWidget("edit", xmCascadeButtonWidgetClass, bar, NULL);
+  XtManageChild(bar);
+  WidRec first{}, second{};
+  first.Live = plain;
+  first.Next = &second;
+  second.Live = cascade;
+  MenuRec menu{};
+  menu.Items = &first;
+  dlg.MenuBar = &menu;
+  quontest::Pump();
+  EXPECT_EQ(MenuHasManagedSubmenu(&dlg), 0);
+  // Posting the pulldown (as a click on its entry does) manages it.
+  // Posting needs a pointer grab; mark the pulldown managed the way a post
+  // leaves it.
+  pulldown->core.managed = True;
+  EXPECT_EQ(MenuHasManagedSubmenu(&dlg), 1);
+  pulldown->core.managed = False;
+  EXPECT_EQ(MenuHasManagedSubmenu(&dlg), 0);
+}

@@ -1,0 +1,125 @@
+#include "foundation/dbg.h"
+#include "model/menus.h"
+#include "model/project.h"
+#include "support/xtest.h"
+
+#include <string>
+
+namespace {
+
+WidRec *Item(const char *id) {
+  WidRec *w = NewWidget(nullptr);
+  w->Typ = WT_MENUBUTTON;
+  w->ID = DbgStrdup(id, "test", 0);
+  return w;
+}
+
+void FreeItems(WidRec *w) {
+  while (w) {
+    WidRec *next = w->Next;
+    FreeItems(w->Children);
+    DbgFree(w->ID, "test", 0);
+    DbgFree(w, "test", 0);
+    w = next;
+  }
+}
+
+std::string Ids(WidRec *list) {
+  std::string s;
+  for (; list; list = list->Next) s += std::string(s.empty() ? "" : ",") + list->ID;
+  return s;
+}
+
+// A menu with items I1, I2, I3; I2 is a cascade with children C1, C2.
+class Menus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu_ = NewMenu(nullptr, 0);
+    for (WidRec **w : {&i1_, &i2_, &i3_}) {
+      *w = Item(w == &i1_ ? "I1" : w == &i2_ ? "I2" : "I3");
+      ASSERT_EQ(AddMenuItem(menu_, *w), 0);
+    }
+    c1_ = Item("C1");
+    c2_ = Item("C2");
+    ASSERT_EQ(AddSubmenuItem(menu_, i2_, c1_), 0);
+    ASSERT_EQ(AddCascadeItem(i2_, c2_), 0);
+  }
+  void TearDown() override {
+    FreeItems(menu_->Items);
+    DbgFree(menu_, "test", 0);
+  }
+  MenuRec *menu_ = nullptr;
+  WidRec *i1_ = nullptr, *i2_ = nullptr, *i3_ = nullptr, *c1_ = nullptr, *c2_ = nullptr;
+};
+
+}  // namespace
+
+TEST(MenuRecords, NewMenuStoresByKind) {
+  DlgRec dlg{};
+  MenuRec *bar = NewMenu(&dlg, MENU_KIND_BAR);
+  MenuRec *popup = NewMenu(&dlg, MENU_KIND_POPUP);
+  MenuRec *loose = NewMenu(&dlg, 7);
+  EXPECT_EQ(dlg.MenuBar, bar);
+  EXPECT_EQ(dlg.Popup, popup);
+  EXPECT_NE(loose, nullptr);
+  EXPECT_EQ(bar->ID, nullptr);
+  EXPECT_EQ(bar->Items, nullptr);
+  for (MenuRec *m : {bar, popup, loose}) DbgFree(m, "test", 0);
+}
+
+TEST_F(Menus, AddAnswers) {
+  EXPECT_EQ(Ids(menu_->Items), "I1,I2,I3");
+  EXPECT_EQ(Ids(i2_->Children), "C1,C2");
+  EXPECT_EQ(AddMenuItem(nullptr, i1_), 1);
+  EXPECT_EQ(AddMenuItem(menu_, nullptr), 1);
+  EXPECT_EQ(AddSubmenuItem(menu_, nullptr, i1_), 5);
+  EXPECT_EQ(AddSubmenuItem(menu_, i2_, nullptr), 1);
+  EXPECT_EQ(AddCascadeItem(nullptr, nullptr), 5);
+}
+
+TEST_F(Menus, MoveUpAndDown) {
+  EXPECT_EQ(MenuItemUp(menu_, nullptr, i3_), 0);
+  EXPECT_EQ(Ids(menu_->Items), "I1,I3,I2");
+  EXPECT_EQ(MenuItemDown(menu_, nullptr, i3_), 0);
+  EXPECT_EQ(Ids(menu_->Items), "I1,I2,I3");
+
+  EXPECT_EQ(MenuItemUp(menu_, nullptr, i1_), 2);
+  EXPECT_EQ(Ids(menu_->Items), "I1,I2,I3");
+  EXPECT_EQ(MenuItemDown(menu_, nullptr, i3_), 4);
+  EXPECT_EQ(Ids(menu_->Items), "I1,I2,I3");
+  EXPECT_EQ(MenuItemDown(menu_, nullptr, i1_), 0);
+  EXPECT_EQ(Ids(menu_->Items), "I2,I1,I3");
+  EXPECT_EQ(MenuItemUp(menu_, nullptr, i1_), 0);  // from position 2 to the front
+  EXPECT_EQ(Ids(menu_->Items), "I1,I2,I3");
+
+  // Items of another list, or missing arguments: 3 and nothing changes.
+  EXPECT_EQ(MenuItemUp(menu_, nullptr, c2_), 3);
+  EXPECT_EQ(MenuItemDown(menu_, nullptr, c1_), 3);
+  EXPECT_EQ(MenuItemUp(nullptr, nullptr, i2_), 3);
+  EXPECT_EQ(MenuItemUp(menu_, nullptr, nullptr), 3);
+  EXPECT_EQ(Ids(menu_->Items), "I1,I2,I3");
+  EXPECT_EQ(Ids(i2_->Children), "C1,C2");
+
+  // Within a cascade's child list.
+  EXPECT_EQ(CascadeItemUp(i2_, c2_), 0);
+  EXPECT_EQ(Ids(i2_->Children), "C2,C1");
+  EXPECT_EQ(MenuItemDown(menu_, i2_, c2_), 0);
+  EXPECT_EQ(Ids(i2_->Children), "C1,C2");
+  EXPECT_EQ(CascadeItemDown(i2_, c2_), 4);
+  EXPECT_EQ(CascadeItemUp(i2_, c1_), 2);
+  EXPECT_EQ(CascadeItemUp(nullptr, c1_), 3);
+  EXPECT_EQ(CascadeItemDown(i2_, i1_), 3);
+}
+
+TEST_F(Menus, UnlinkAnswersPosition) {
+  EXPECT_EQ(UnlinkMenuItem(menu_, nullptr, c1_), 0);  // not in the top level
+  EXPECT_EQ(UnlinkMenuItem(menu_, i2_, c2_), 2);
+  EXPECT_EQ(c2_->Next, nullptr);
+  EXPECT_EQ(Ids(i2_->Children), "C1");
+  FreeItems(c2_);
+  EXPECT_EQ(UnlinkMenuItem(menu_, nullptr, i2_), 2);
+  EXPECT_EQ(Ids(menu_->Items), "I1,I3");
+  EXPECT_EQ(UnlinkMenuItem(menu_, nullptr, i2_), 0);
+  EXPECT_EQ(UnlinkMenuItem(nullptr, nullptr, i1_), 0);
+  FreeItems(i2_);
+}
