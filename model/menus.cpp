@@ -1,6 +1,7 @@
 #include "model/menus.h"
 
 #include "foundation/dbg.h"
+#include "types/classmessage.h"
 #include <cstring>
 
 namespace {
@@ -107,6 +108,31 @@ int CascadeItemUp(WidRec *cascade, WidRec *item) {
 int CascadeItemDown(WidRec *cascade, WidRec *item) {
   if (!cascade) return 3;
   return MenuItemDown(nullptr, cascade, item);
+}
+
+int MenuItemLabelDiffers(WidRec *item, const char *text) {
+  if (!item) return 1;
+  MsgRec *m = DBG_NEW(MsgRec);
+  XmString *slot = static_cast<XmString *>(DbgMalloc(sizeof(XmString), __FILE__, __LINE__));
+  if (!m || !slot) {
+    DbgFree(m, __FILE__, __LINE__);
+    DbgFree(slot, __FILE__, __LINE__);
+    return 1;
+  }
+  m->items = slot;
+  m->count = 1;
+  int answered = ClassMessage(MSG_GET_MENU_NAME, nullptr, item, m);
+  int result = 1;
+  if (answered && slot[0]) {
+    char *label = nullptr;
+    XmStringGetLtoR(slot[0], const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &label);
+    result = DbgStrcmp(label ? label : "", text ? text : "", __FILE__, __LINE__);
+    XtFree(label);
+  }
+  if (slot[0]) XmStringFree(slot[0]);
+  DbgFree(slot, __FILE__, __LINE__);
+  DbgFree(m, __FILE__, __LINE__);
+  return result;
 }
 
 WidRec *FindMenuItem(MenuRec *menu, WidRec *cascade, int position, const char *text) {

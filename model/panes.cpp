@@ -1,6 +1,8 @@
 #include "model/panes.h"
 
+#include "designer/visdialog.h"
 #include "foundation/dbg.h"
+#include "types/classmessage.h"
 #include <cstring>
 
 namespace {
@@ -97,4 +99,97 @@ void FreePaneOrder(WidRec *paned) {
   if (!IsPaned(paned)) return;
   DbgFree(Order(paned), __FILE__, __LINE__);
   SetOrder(paned, nullptr);
+}
+
+namespace {
+
+/* Position of a record in a widget list, or -1. */
+int IndexIn(WidRec *list, WidRec *w) {
+  for (int i = 0; list; list = list->Next, i++)
+    if (list == w) return i;
+  return -1;
+}
+
+WidRec *WidgetAt(WidRec *list, int index) {
+  for (; list && index > 0; index--) list = list->Next;
+  return list;
+}
+
+/* The sub-container whose own widget is the record, with its position. */
+int SubIndexOf(CtRec *subs, WidRec *self) {
+  for (int i = 0; subs; subs = subs->Next, i++)
+    if (subs->Self == self) return i;
+  return -1;
+}
+
+CtRec *SubAt(CtRec *subs, int index) {
+  for (; subs && index > 0; index--) subs = subs->Next;
+  return subs;
+}
+
+/* Creates the live widget of a pane or sibling container under the parent,
+   manages it and gives it the crossing handlers. */
+bool AddLive(WidRec *w, Widget parent, const char *warning) {
+  if (!ClassMessage(MSG_ADD_WIDGET, parent, w, nullptr)) {
+    XtWarning(warning);
+    return false;
+  }
+  if (w->Live) {
+    XtManageChild(w->Live);
+    VisAddCrossingHandlers(w->Live);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CopyPaneOrder(WidRec *from, WidRec *to) {
+  if (!IsPaned(from) || !IsPaned(to) || to == from) return;
+  WidRec **src = Order(from);
+  if (!src || !from->Owner || !to->Owner) return;
+  int n = Count(src);
+  WidRec **order = NewOrder(n + 1);
+  if (!order) return;
+  CtRec *a = from->Owner;
+  CtRec *b = to->Owner;
+  for (int i = 0; i < n; i++) {
+    WidRec *mapped = nullptr;
+    int k = SubIndexOf(a->Subs, src[i]);
+    if (k >= 0) {
+      CtRec *sub = SubAt(b->Subs, k);
+      mapped = sub ? sub->Self : nullptr;
+    } else if ((k = IndexIn(a->Widgets, src[i])) >= 0) {
+      mapped = WidgetAt(b->Widgets, k);
+    }
+    if (!mapped) break; /* ends the copied order here */
+    order[i] = mapped;
+  }
+  DbgFree(Order(to), __FILE__, __LINE__);
+  SetOrder(to, order);
+}
+
+int PanedRealize(WidRec *paned, MsgRec *) {
+  if (!IsPaned(paned) || !paned->Live) return 0;
+  WidRec **order = Order(paned);
+  for (int i = 0; order && order[i]; i++) {
+    WidRec *pane = order[i];
+    if (pane->Typ <= 999) {
+      if (!AddLive(pane, paned->Live, "ERROR IN ADD WIDGETS (FROM: STATIC)")) return 0;
+    } else if (pane->Typ > 2005) {
+      return 0;
+    } else {
+      if (!AddLive(pane, paned->Live, "ERROR IN ADD WIDGETS (FROM: PANED)")) return 0;
+    }
+  }
+  /* The next sibling container is created here unless the parent is a paned
+     window, whose own pane loop creates its panes. */
+  CtRec *ct = paned->Owner;
+  if (ct && ct->Self == paned && ct->Next && ct->Next->Self && ct->Parent &&
+      ct->Parent->Self && !IsPaned(ct->Parent->Self)) {
+    if (!AddLive(ct->Next->Self, ct->Parent->Self->Live, "ERROR IN ADD WIDGETS (FROM: STATIC)"))
+      return 0;
+  }
+  XtManageChild(paned->Live);
+  VisAddCrossingHandlers(paned->Live);
+  return 1;
 }

@@ -44,6 +44,12 @@ void PanedMoveDown(WidRec *paned, int position);
    calls it when it frees its payload. */
 void FreePaneOrder(WidRec *paned);
 
+/* Gives the copy of a paned window the order of the original, each pane
+   replaced by its counterpart at the same place in the copy's container
+   (sub-containers first, then widgets); a pane without counterpart ends the
+   copied order. Both records' containers must be complete. */
+void CopyPaneOrder(WidRec *from, WidRec *to);
+
 /* Creates the live panes in pane order under the paned window's live widget,
    then the paned window's next sibling container (unless the parent is
    itself a paned window), manages the paned window and gives each live

@@ -1,21 +1,43 @@
 #include "types/classmessage.h"
 
 #include "types/frame.h"
+#include "types/paned.h"
+
+#include <map>
 
 namespace {
+
+/* Handlers installed with SetClassHandler. */
+std::map<int32_t, ClassHandler> &Installed() {
+  static std::map<int32_t, ClassHandler> table;
+  return table;
+}
 
 /* The handler of a type code. Types without a module of their own answer
    through the base handler until their module is added here. */
 ClassHandler HandlerFor(int32_t typ) {
+  auto it = Installed().find(typ);
+  if (it != Installed().end()) return it->second;
   switch (typ) {
     case WT_FRAME:
       return FrameClassMessage;
+    case WT_PANED:
+      return PanedClassMessage;
     default:
       return ManagerClassMessage;
   }
 }
 
 }  // namespace
+
+ClassHandler SetClassHandler(int32_t typ, ClassHandler handler) {
+  ClassHandler before = HandlerFor(typ);
+  if (handler)
+    Installed()[typ] = handler;
+  else
+    Installed().erase(typ);
+  return before;
+}
 
 int ClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
   if (!w || w->Typ == 0) return 0;

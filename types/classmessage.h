@@ -95,6 +95,13 @@ typedef int (*ClassHandler)(int msg, Widget parent, WidRec *w, MsgRec *m);
  */
 int ClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 
+/*
+ * Installs a handler for a type code in place of its built-in one (a type
+ * module registered at run time, a test double); null restores the built-in
+ * handler. Answers the handler that was installed for the code before.
+ */
+ClassHandler SetClassHandler(int32_t typ, ClassHandler handler);
+
 /* The base handler, where every type sends what it does not answer. */
 int ManagerClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 

@@ -2,6 +2,7 @@
 #include "model/menus.h"
 #include "model/project.h"
 #include "support/xtest.h"
+#include "types/classmessage.h"
 
 #include <string>
 
@@ -122,4 +123,38 @@ TEST_F(Menus, UnlinkAnswersPosition) {
   EXPECT_EQ(UnlinkMenuItem(menu_, nullptr, i2_), 0);
   EXPECT_EQ(UnlinkMenuItem(nullptr, nullptr, i1_), 0);
   FreeItems(i2_);
+}
+
+namespace {
+
+// Stands in for the menu-button type: the label is the item's ID.
+int LabelFromId(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (msg != MSG_GET_MENU_NAME) return ManagerClassMessage(msg, parent, w, m);
+  m->items[0] = XmStringCreate(w->ID, const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  return 1;
+}
+
+}  // namespace
+
+TEST_F(Menus, FindByPositionAndLabel) {
+  ClassHandler saved = SetClassHandler(WT_MENUBUTTON, LabelFromId);
+  EXPECT_EQ(MenuItemLabelDiffers(i2_, "I2"), 0);
+  EXPECT_NE(MenuItemLabelDiffers(i2_, "I3"), 0);
+  EXPECT_NE(MenuItemLabelDiffers(i2_, nullptr), 0);
+  EXPECT_EQ(FindMenuItem(menu_, nullptr, 2, "I2"), i2_);
+  EXPECT_EQ(FindMenuItem(menu_, nullptr, 2, "I1"), nullptr);  // label differs
+  EXPECT_EQ(FindMenuItem(menu_, nullptr, 5, "I2"), nullptr);  // past the end
+  EXPECT_EQ(FindMenuItem(menu_, nullptr, 0, "I1"), nullptr);
+  EXPECT_EQ(FindMenuItem(menu_, i2_, 2, "C2"), c2_);
+  EXPECT_EQ(FindCascadeItem(i2_, 1, "C1"), c1_);
+  EXPECT_EQ(FindCascadeItem(i2_, 1, "C2"), nullptr);
+  EXPECT_EQ(FindCascadeItem(nullptr, 1, "C1"), nullptr);
+  EXPECT_EQ(FindMenuItem(nullptr, nullptr, 1, "I1"), nullptr);
+
+  // A type that gives no label (a separator without its module) answers 1.
+  i3_->Typ = WT_MENUSEP;
+  EXPECT_EQ(MenuItemLabelDiffers(i3_, "I3"), 1);
+  EXPECT_EQ(FindMenuItem(menu_, nullptr, 3, "I3"), nullptr);
+  EXPECT_EQ(MenuItemLabelDiffers(nullptr, "x"), 1);
+  SetClassHandler(WT_MENUBUTTON, saved);
 }
