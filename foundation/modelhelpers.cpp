@@ -1,5 +1,6 @@
 #include "foundation/modelhelpers.h"
 
+#include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "model/project.h"
 #include "shell/mainwindow.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+int g_next_editor_id = 1;
 
 bool Same(const char *a, const char *b) { return a && b && strcmp(a, b) == 0; }
 
@@ -178,3 +181,9 @@ int MenuHasManagedSubmenu(DlgRec *dlg) {
 int PixelsToDialogUnitsX(DlgRec *dlg, int pixels) { return ToDialogUnits(dlg, pixels, XmHORIZONTAL); }
 
 int PixelsToDialogUnitsY(DlgRec *dlg, int pixels) { return ToDialogUnits(dlg, pixels, XmVERTICAL); }
+
+EditorRec *NewEditorRec(void) {
+  EditorRec *ed = DBG_NEW(EditorRec);
+  if (ed) ed->id = g_next_editor_id++;
+  return ed;
+}

@@ -51,4 +51,8 @@ int MenuHasManagedSubmenu(DlgRec *dlg);
 int PixelsToDialogUnitsX(DlgRec *dlg, int pixels);
 int PixelsToDialogUnitsY(DlgRec *dlg, int pixels);
 
+/* A new zero-filled source-editor record whose id is the next of one
+   process-wide counter starting at 1; no window is created. */
+EditorRec *NewEditorRec(void);
+
 #endif

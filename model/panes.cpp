@@ -2,8 +2,11 @@
 
 #include "designer/visdialog.h"
 #include "foundation/dbg.h"
+#include "model/fileops.h"
 #include "types/classmessage.h"
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -192,4 +195,47 @@ int PanedRealize(WidRec *paned, MsgRec *) {
   XtManageChild(paned->Live);
   VisAddCrossingHandlers(paned->Live);
   return 1;
+}
+
+void PanedWrite(WidRec *paned) {
+  WidRec **order = GetPaneOrder(paned);
+  int n = Count(order);
+  FileOps.WriteInt("Paned.Anz", n, __FILE__, __LINE__);
+  for (int i = 0; i < n; i++) FileOps.WriteString("Paned.Sub", order[i]->ID, __FILE__, __LINE__);
+}
+
+void PanedRead(CtRec *ct) {
+  WidRec *paned = PanedHolder(ct);
+  if (!paned) return;
+  int32_t count = 0;
+  if (!FileOps.ReadInt("Paned.Anz", &count, __FILE__, __LINE__) || count <= 0) return;
+
+  /* The count comes from the file: collect what is actually there instead
+     of allocating by it. */
+  std::vector<WidRec *> panes;
+  for (int32_t i = 0; i < count; i++) {
+    char *name = nullptr;
+    if (!FileOps.ReadString("Paned.Sub", &name, __FILE__, __LINE__)) break;
+    WidRec *pane = nullptr;
+    if (name) {
+      for (WidRec *w = ct->Widgets; w && !pane; w = w->Next)
+        if (w->ID && strcmp(w->ID, name) == 0) pane = w;
+      for (CtRec *s = ct->Subs; s && !pane; s = s->Next)
+        if (s->Self && s->Self->ID && strcmp(s->Self->ID, name) == 0) pane = s->Self;
+    }
+    if (pane) {
+      panes.push_back(pane);
+    } else {
+      std::string msg = std::string("Paned window ") + (paned->ID ? paned->ID : "") +
+                        ": no pane named \"" + (name ? name : "") + "\"; skipped";
+      XtWarning(msg.c_str());
+    }
+    DbgFree(name, __FILE__, __LINE__);
+  }
+
+  WidRec **order = NewOrder(static_cast<int>(panes.size()) + 1);
+  if (!order) return;
+  for (size_t i = 0; i < panes.size(); i++) order[i] = panes[i];
+  DbgFree(Order(paned), __FILE__, __LINE__);
+  SetOrder(paned, order);
 }

@@ -1,3 +1,4 @@
+#include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "foundation/modelhelpers.h"
 #include "model/project.h"
@@ -295,4 +296,16 @@ TEST_F(HelpersX, MenuHasManagedSubmenu) {
   EXPECT_EQ(MenuHasManagedSubmenu(&dlg), 1);
   pulldown->core.managed = False;
   EXPECT_EQ(MenuHasManagedSubmenu(&dlg), 0);
+}
+
+TEST(EditorRecords, RunningIds) {
+  // Nothing else in this program makes editor records: the run starts at 1.
+  EditorRec *first = NewEditorRec();
+  EditorRec *second = NewEditorRec();
+  EXPECT_EQ(first->id, 1);
+  EXPECT_EQ(second->id, 2);
+  EXPECT_EQ(first->shell, nullptr);
+  EXPECT_EQ(first->owner, nullptr);
+  EditDiscard(first);
+  EditDiscard(second);
 }
