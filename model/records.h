@@ -317,9 +317,32 @@ struct MenuRec {
   WidRec *Items;
 };
 
+/* Payload words of other types that the model reads (pixmap includes). */
+enum {
+  PUSH_INCL_WORD = 8, /* WT_PUSH: pixmaps compiled in */
+  PUSH_PIXNAME_WORD = 9,
+  PUSH_SELNAME_WORD = 10,
+  PUSH_INSNAME_WORD = 11,
+  TOGGLE_PIXNAME_WORD = 1, /* WT_TOGGLE, WT_MENUTOGGLE */
+  TOGGLE_SELNAME_WORD = 2,
+  TOGGLE_INCL_WORD = 12,
+  TOGGLE_INSNAME_WORD = 13,
+  LTREE_BRANCH_WORD = 0, /* WT_LISTTREE */
+  LTREE_BRANCHO_WORD = 1,
+  LTREE_LEAF_WORD = 2,
+  LTREE_LEAFO_WORD = 3,
+  LTREE_INCL_WORD = 4
+};
+
 /* Widget type codes the model itself knows. */
 enum {
+  WT_PUSH = 1,
+  WT_TOGGLE = 5,
   WT_FRAME = 24,
+  WT_MENUTOGGLE = 27,
+  WT_OPTION = 506,
+  WT_NUM_ENTRY = 507,
+  WT_LISTTREE = 510,
   WT_CONTAINER_MIN = 1001, /* a type above 1000 is a container */
   WT_PANED = 1006
 };
