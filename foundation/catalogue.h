@@ -1307,7 +1307,7 @@ long GetMessageIdAt(int index);
 const char *GetMessageRaw(long id, int language, int help);
 
 /* Returns the catalogue to its state at process start: no table installed,
-   English current. For tests only. */
+   English current. Texts handed out before become invalid. For tests only. */
 void ResetLanguageForTesting(void);
 
 #endif
