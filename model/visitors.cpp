@@ -5,6 +5,7 @@
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "model/project.h"
+#include "model/menus.h"
 #include "model/traverse.h"
 #include "shell/names.h"
 #include <Xm/XQuon.h>
