@@ -3,6 +3,7 @@
 #include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "model/project.h"
+#include "model/visitors.h"
 #include "shell/mainwindow.h"
 #include "shell/sortlist.h"
 #include <Xm/XQuon.h>
@@ -133,7 +134,7 @@ void DropAttachmentsTo(WidRec *wid) {
 
 void RenameAttachmentRefs(PrjRec *prj, WidRec *wid, const char *newId) {
   if (!wid || !newId) return;
-  (void)prj;
+  if (wid->ID) RenameInProjectCode(prj, wid->ID, newId);
   if (!wid->Owner || wid->Owner->Self == wid || !wid->ID) return;
   std::string id(wid->ID);
   ForEachSibling(wid->Owner, [&](WidRec *w) {

@@ -13,8 +13,8 @@
 /* Menu kinds of NewMenu and DeleteDialogMenu. */
 enum { MENU_KIND_BAR = 12, MENU_KIND_POPUP = 13 };
 
-/* Menu-item widget types. */
-enum { WT_MENUBUTTON = 22, WT_MENUSEP = 23, WT_MENUTOGGLE = 27 };
+/* Items have the menu-item types WT_MENUBUTTON, WT_MENUSEP and
+   WT_MENUTOGGLE (model/records.h). */
 
 /* New zero-filled menu; kind 12 stores it as the dialog's menu bar, kind 13
    as its popup menu, other kinds nowhere. */

@@ -338,6 +338,8 @@ enum {
 enum {
   WT_PUSH = 1,
   WT_TOGGLE = 5,
+  WT_MENUBUTTON = 22,
+  WT_MENUSEP = 23,
   WT_FRAME = 24,
   WT_OPTION = 506,
   WT_NUM_ENTRY = 507,
