@@ -220,7 +220,11 @@ TEST_F(Helpers, RenameAttachmentRefs) {
   a_->Att[ATT_BOTTOM] = Att("B");
   sub_->Self->Att[ATT_TOP] = Att("B");
   c_->Att[ATT_TOP] = Att("B");
+  dlg_->Init = DbgStrdup("XtManageChild(B); /* B */ Bx = 1;", "test", 0);
   RenameAttachmentRefs(prj_, b_, "B2");
+  EXPECT_STREQ(dlg_->Init, "XtManageChild(B2); /* B2 */ Bx = 1;");  // whole identifiers
+  F(dlg_->Init);
+  dlg_->Init = nullptr;
   EXPECT_STREQ(a_->Att[ATT_RIGHT]->WidId, "B2");
   EXPECT_STREQ(a_->Att[ATT_BOTTOM]->WidId, "B2");
   EXPECT_STREQ(sub_->Self->Att[ATT_TOP]->WidId, "B2");
