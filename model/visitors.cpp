@@ -89,8 +89,8 @@ void NameCheckHook(StepVisitor *v) {
 template <class T>
 int CheckName(T *object, int (*walk)(T *, StepVisitor *), WidRec *skip, const char *name,
               int ignoreExtern) {
-  if (!object || !name) return NAME_FREE;
   if (int reserved = IsReservedName(name)) return reserved;
+  if (!object || !name) return NAME_FREE;
   return WalkResult(object, walk, TRAV_ALL, [&](StepVisitor *v) {
     v->onEach = NameCheckHook;
     v->text1 = Mutable(name);

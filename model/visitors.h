@@ -7,29 +7,9 @@
 #ifndef QUON_MODEL_VISITORS_H
 #define QUON_MODEL_VISITORS_H
 
+#include "model/namecheck.h"
 #include "model/records.h"
 #include <stdio.h>
-
-/* Answers of the name checks. */
-enum {
-  NAME_FREE = 0,
-  NAME_WIDGET_ID = 2,
-  NAME_FUNCTION = 4,
-  NAME_DIALOG = 5, /* a dialog name or its "_Create" function */
-  NAME_CALLBACK = 7,
-  NAME_IS_RESERVED = 8,
-  NAME_MENU_ID = 9
-};
-
-/* Name checks: 8 for a name generated code uses itself, else the code of
-   the first clash in visiting order (0 when the name is free). */
-int CheckNameInProject(PrjRec *prj, WidRec *skip, const char *name);
-int CheckNameInDialog(DlgRec *dlg, const char *name);
-int CheckNameInProjectNoExtern(PrjRec *prj, const char *name);
-int CheckNameInMenu(WidRec *skip, MenuRec *menu, const char *name);
-/* 1 when a dialog name, widget ID or menu ID equals the name, else 0. */
-int NameUsedInProject(PrjRec *prj, const char *name);
-int NameUsedInDialog(DlgRec *dlg, const char *name);
 
 /* Finders. */
 WidRec *FindWidgetInDialog(DlgRec *dlg, const char *name);
