@@ -527,6 +527,70 @@ const char *GetMessageRaw(long id, int language, int help) {
   return Stored(id, language, help != 0);
 }
 
+int FindMessageRow(long id) { return FindRow(id); }
+
+int FindMessageRowByName(const char *name) {
+  ReadLanguageFile(0);
+  if (!name) return -1;
+  int n = RowCount();
+  for (int i = 0; i < n; i++) {
+    RowView v = Row(i);
+    if (v.id != 0 && strcmp(v.name, name) == 0) return i;
+  }
+  return -1;
+}
+
+long ClaimMessageRow(const char *name) {
+  ReadLanguageFile(0);
+  CatalogueState &s = State();
+  if (!s.from_file || !name || FindMessageRowByName(name) >= 0) return 0;
+  long top = 0;
+  FileRow *free_row = nullptr;
+  for (FileRow &r : s.file_rows) {
+    if (r.id > top) top = r.id;
+    if (r.id == 0 && !free_row) free_row = &r;
+  }
+  if (top >= 2147483647L) return 0;
+  if (!free_row) {
+    if (s.file_rows.size() >= static_cast<size_t>(LANGFILE_MAX_ENTRIES)) return 0;
+    s.file_rows.emplace_back();
+    free_row = &s.file_rows.back();
+  }
+  *free_row = FileRow();
+  free_row->id = static_cast<int>(top + 1);
+  free_row->name = name;
+  return top + 1;
+}
+
+int SetMessageTexts(long id, const CatalogueTexts *texts) {
+  CatalogueState &s = State();
+  int i = FindRow(id);
+  if (i < 0 || !s.from_file || !texts) return -1;
+  FileRow &r = s.file_rows[i];
+  if (texts->name) r.name = texts->name;
+  for (int l = 0; l < 2; l++) {
+    r.has_text[l] = texts->text[l] != nullptr;
+    r.text[l] = texts->text[l] ? texts->text[l] : "";
+    r.has_help[l] = texts->help[l] != nullptr;
+    r.help[l] = texts->help[l] ? texts->help[l] : "";
+  }
+  // Expanded forms handed out for this id no longer match the row.
+  for (int l = 0; l < 2; l++) s.expanded.erase(std::make_pair(l, id));
+  return 0;
+}
+
+int GetMessageTexts(long id, CatalogueTexts *texts) {
+  int i = FindRow(id);
+  if (i < 0 || !texts) return -1;
+  RowView v = Row(i);
+  texts->name = v.name;
+  for (int l = 0; l < 2; l++) {
+    texts->text[l] = v.text[l];
+    texts->help[l] = v.help[l];
+  }
+  return 0;
+}
+
 void ResetLanguageForTesting(void) {
   CatalogueState &s = State();
   s.installed = false;

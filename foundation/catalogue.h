@@ -1306,6 +1306,29 @@ long GetMessageIdAt(int index);
    answer: NULL for an unknown id or a text the table leaves absent. */
 const char *GetMessageRaw(long id, int language, int help);
 
+/* Editing a table read from a catalogue file (the built-in table is
+   constant: these answer their failure value for it). */
+struct CatalogueTexts {
+  const char *name;
+  const char *text[2]; /* English, German; NULL: absent */
+  const char *help[2];
+};
+/* Row index of the id or the name in the installed table; -1 when absent. */
+int FindMessageRow(long id);
+int FindMessageRowByName(const char *name);
+/* Claims a free row (or a new one, up to LANGFILE_MAX_ENTRIES rows) for the
+   given name with the next free id, one above the largest in use; answers
+   the id, or 0 when the table is the built-in one, the name is NULL or
+   already used, or the table is full. */
+long ClaimMessageRow(const char *name);
+/* Sets the five texts of the id's row from the record (the name too when it
+   is set); 0 when done, -1 when the id is not in a file table. Texts of the
+   id handed out before become invalid. */
+int SetMessageTexts(long id, const CatalogueTexts *texts);
+/* Fills the record with the row's texts (borrowed, valid until the row
+   changes); 0 when done, -1 when the id is not in the table. */
+int GetMessageTexts(long id, CatalogueTexts *texts);
+
 /* Returns the catalogue to its state at process start: no table installed,
    English current. Texts handed out before become invalid. For tests only. */
 void ResetLanguageForTesting(void);

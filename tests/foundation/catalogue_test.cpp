@@ -300,6 +300,41 @@ TEST_F(CatalogueFile, AFileTakesThePlaceOfTheBuiltInTable) {
   EXPECT_STREQ(GetMessage(7), "Gut");
 }
 
+TEST_F(CatalogueFile, EditingRowsOfAFileTable) {
+  EXPECT_EQ(ClaimMessageRow("NEW_ONE"), 0);  // the built-in table is constant
+  EXPECT_EQ(SetMessageTexts(OK, nullptr), -1);
+  CatalogueTexts t{};
+  ASSERT_EQ(GetMessageTexts(OK, &t), 0);
+  EXPECT_STREQ(t.name, "OK");
+  EXPECT_STREQ(t.help[1], "\304nderungen \374bernehmen");
+  ResetLanguageForTesting();
+
+  ASSERT_EQ(ParseLanguageFile(Write("e.dat", kSmallFile).c_str()), LANGFILE_OK);
+  EXPECT_EQ(FindMessageRow(8), 1);
+  EXPECT_EQ(FindMessageRowByName("MY_OK"), 0);
+  EXPECT_EQ(FindMessageRowByName("FREE_ROW"), -1);
+  EXPECT_EQ(ClaimMessageRow("MY_OK"), 0);  // name in use
+  long id = ClaimMessageRow("NEW_ONE");
+  EXPECT_EQ(id, 9);
+  EXPECT_EQ(FindMessageRow(id), 2);  // took the free row
+  EXPECT_EQ(ClaimMessageRow("NEXT"), 10);
+  EXPECT_EQ(FindMessageRow(10), 3);
+  EXPECT_STREQ(GetMessage(id), "UNDEF MSG 9");
+  CatalogueTexts in{nullptr, {"New\\none", "Neu"}, {"Help", nullptr}};
+  ASSERT_EQ(SetMessageTexts(id, &in), 0);
+  EXPECT_STREQ(GetMessageNl(id), "New\none");
+  EXPECT_STREQ(GetMessageHelp(id), "Help");
+  SetLanguage(1);
+  EXPECT_STREQ(GetMessage(id), "Neu");
+  EXPECT_STREQ(GetMessageHelp(id), "  9");
+  CatalogueTexts out{};
+  ASSERT_EQ(GetMessageTexts(id, &out), 0);
+  EXPECT_STREQ(out.name, "NEW_ONE");
+  EXPECT_EQ(out.help[1], nullptr);
+  EXPECT_EQ(GetMessageTexts(99, &out), -1);
+  EXPECT_EQ(GetMessageCount(), 4);
+}
+
 TEST_F(CatalogueFile, LanguageNamesComeFromTheFile) {
   ASSERT_EQ(ParseLanguageFile(Write("l.dat", "2 Englisch Schwäbisch\n0\n").c_str()), LANGFILE_OK);
   char *name = GetLanguageName(1);
