@@ -221,7 +221,6 @@ TEST(Traverse, HookOrderWithPreOrderExceptions) {
   Functions(prj, {"void f0(void)"});
   DlgRec *dlg = Append(&prj->Dialogs, Dlg("D"));
   CtRec *ct = Append(&dlg->Containers, Ct("ct"));
-  ct->Frame->ID[0] = 'F';  // "FtFrame": keep the trace short below
   WidRec *w = Put(ct, W("w"));
   CbRec *cb = AddCb(w, Cb("cb"));
 
@@ -255,7 +254,7 @@ TEST(Traverse, HookOrderWithPreOrderExceptions) {
               "code7 hdr", "code7 f0Code",
               "doc8 f0Doc/f0Code",
               "code7 init", "code7 finit", "doc8 dlgDoc/null",
-              "W:ct", "wid W:ct", "W:FtFrame", "wid W:FtFrame",
+              "W:ct", "wid W:ct", "W:ctFrame", "wid W:ctFrame",
               "B:cb", "cb B:cb", "code4 cbCode", "ed4 cbCodeEd", "ed4 cbDocEd", "doc4 cbDoc/cbCode",
               "W:w", "wid W:w",
               "C:ct", "ct C:ct",
