@@ -379,7 +379,8 @@ void SetBusyCursorCb(Widget, XtPointer widget, XtPointer) {
 }
 
 void DefineWidgetCursor(Widget w, Cursor cursor) {
-  XDefineCursor(XtDisplay(w), XtWindow(w), cursor);
+  if (!w || !XtWindowOfObject(w)) return;  // no window yet
+  XDefineCursor(XtDisplayOfObject(w), XtWindowOfObject(w), cursor);
 }
 
 Cursor GetNormalCursor(void) { return g_arrow; }

@@ -631,6 +631,9 @@ TEST_F(MsgBox, CursorsAreMadeOnceAndKept) {
   SetNormalCursor(top_);
   EXPECT_EQ(GetNormalCursor(), arrow);
   DefineWidgetCursor(form_, watch);
+  Widget unrealized = XtVaCreateWidget("later", xmPushButtonWidgetClass, form_, nullptr);
+  DefineWidgetCursor(unrealized, watch);
+  SetBusyCursor(unrealized);
   Pump();  // no X error
 }
 
