@@ -125,8 +125,18 @@ TEST_F(QValue, TextNumbersInFieldsAndTexts) {
   EXPECT_EQ(d, 0.0);
 }
 
+namespace {
+int g_warnings = 0;
+void CountWarning(String) { g_warnings++; }
+void CountWarningMsg(String, String, String, String, String *, Cardinal *) { g_warnings++; }
+}  // namespace
+
 TEST_F(QValue, WrongOrNullWidgetsGiveFailureValues) {
   Widget label = XtVaCreateManagedWidget("label", xmLabelWidgetClass, form_, nullptr);
+  // Silently: no toolkit warning either.
+  g_warnings = 0;
+  XtErrorHandler old_warning = XtAppSetWarningHandler(quontest::App(), CountWarning);
+  XtErrorMsgHandler old_warning_msg = XtAppSetWarningMsgHandler(quontest::App(), CountWarningMsg);
   for (Widget w : {(Widget) nullptr, label}) {
     EXPECT_EQ(QTextGetInt(w), 0);
     double d = 42;
@@ -159,6 +169,9 @@ TEST_F(QValue, WrongOrNullWidgetsGiveFailureValues) {
     EXPECT_EQ(QRadioGetIndex(w), 0);
   }
   EXPECT_EQ(QAddDeleteWindowCallback(nullptr, nullptr, nullptr), 0);
+  XtAppSetWarningHandler(quontest::App(), old_warning);
+  XtAppSetWarningMsgHandler(quontest::App(), old_warning_msg);
+  EXPECT_EQ(g_warnings, 0);
 }
 
 TEST_F(QValue, MessageBoxText) {
