@@ -1,0 +1,140 @@
+#include "model/resname.h"
+
+#include "foundation/dbg.h"
+#include "model/project.h"
+#include "model/visitors.h"
+#include "types/classmessage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kMenuButton = 22, kScrolledList = 501, kScrolledText = 503, kScrolledWindow = 1007;
+
+const char *S(const char *s) { return s ? s : ""; }
+
+bool Same(const char *a, const char *b) { return a && b && strcmp(a, b) == 0; }
+
+char *Copy(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
+
+/* The first "<base><n>", n counted from 1, that the predicate accepts. */
+std::string FirstNumbered(const char *base, const std::function<bool(const char *)> &free) {
+  for (long n = 1;; n++) {
+    std::string name = S(base) + std::to_string(n);
+    if (free(name.c_str())) return name;
+  }
+}
+
+bool IsOwnOrFrame(const WidRec *w) { return IsContainerType(w->Typ) || w->Typ == WT_FRAME; }
+
+bool UsedAsRootName(const char *name) {
+  PrjRec *prj = GetCurrentProject();
+  if (!prj) return false;
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next)
+    for (CtRec *root = d->Containers; root; root = root->Next)
+      if (root->Self && Same(root->Self->ResName, name)) return true;
+  return false;
+}
+
+bool UsedInScope(const CtRec *scope, const char *name) {
+  for (WidRec *w = scope->Widgets; w; w = w->Next)
+    if (Same(w->ResName, name)) return true;
+  for (CtRec *sub = scope->Subs; sub; sub = sub->Next) {
+    if (sub->Self && Same(sub->Self->ResName, name)) return true;
+    if (sub->Frame && Same(sub->Frame->ResName, name)) return true;
+  }
+  return false;
+}
+
+int AsDialog(WidRec *w) { return w ? ClassMessage(MSG_AS_DIALOG, nullptr, w, nullptr) : 0; }
+
+const char *SelfName(const CtRec *k) { return k->Self ? S(k->Self->ResName) : ""; }
+
+std::string ContainerPath(const CtRec *k) {
+  if (!k->Parent) {
+    PrjRec *prj = GetCurrentProject();
+    std::string path = prj ? S(prj->ProResName) : "";
+    if (!(k->Subs && AsDialog(k->Subs->Self) == 1)) path += std::string("*") + SelfName(k);
+    return path;
+  }
+  const CtRec *p = k->Parent;
+  std::string path = ContainerPath(p);
+  bool loose = (p->Self && p->Self->Typ == kScrolledWindow) || (k->Self && k->Self->Typ > 2000);
+  path += loose ? "*" : ".";
+  if (k->ShowFrame && k->Frame) path += std::string(S(k->Frame->ResName)) + ".";
+  return path + SelfName(k);
+}
+
+const char *Separator(int typ) {
+  if (typ == kMenuButton) return ".popup_OptionSubmenu.OptionSubmenu.";
+  if ((typ >= 201 && typ <= 204) || typ == kScrolledList || typ == kScrolledText ||
+      (typ >= 2001 && typ <= 2004))
+    return "*";
+  return ".";
+}
+
+/* Depth first: an item, its submenu items, then its next sibling. */
+bool HoldsItem(const WidRec *list, const WidRec *item) {
+  for (; list; list = list->Next)
+    if (list == item || HoldsItem(list->Children, item)) return true;
+  return false;
+}
+
+}  // namespace
+
+char *UniqueResourceName(WidRec *w, const char *base) {
+  if (!w) return nullptr;
+  if (!base || !*base) printf("ACHTUNG!! Der Resourcename fuer %s ist leer!\n", S(w->ID));
+  CtRec *owner = w->Owner;
+  if (!owner) return DbgStrdup(S(base), __FILE__, __LINE__);
+  if (IsOwnOrFrame(w) && !owner->Parent)
+    return Copy(FirstNumbered(base, [](const char *n) { return !UsedAsRootName(n); }));
+  if (w->Typ >= 202 && w->Typ <= 204)
+    return Copy(FirstNumbered(
+        base, [](const char *n) { return ResNameUsedInProject(GetCurrentProject(), n) == 0; }));
+  const CtRec *scope = IsOwnOrFrame(w) ? owner->Parent : owner;
+  return Copy(FirstNumbered(base, [scope](const char *n) { return !UsedInScope(scope, n); }));
+}
+
+char *UniqueContainerResName(WidRec *w, const char *base) {
+  if (!w) return nullptr;
+  return Copy(FirstNumbered(base, [w](const char *n) { return ResNameFreeInContainer(w, n) == 1; }));
+}
+
+char *UniqueMenuResName(MenuRec *menu, const char *base) {
+  if (!menu) return nullptr;
+  return Copy(FirstNumbered(base, [menu](const char *n) { return ResNameFreeInMenu(menu, n) == 1; }));
+}
+
+char *GetResourcePath(WidRec *w) {
+  if (!w) return nullptr;
+  CtRec *o = w->Owner;
+  if (!o) {
+    /* A menu item has no container path of its own. */
+    PrjRec *prj = GetCurrentProject();
+    return Copy(std::string(prj ? S(prj->ProResName) : "") + "*" + S(w->ResName));
+  }
+  bool own = IsContainerType(w->Typ);
+  std::string path = ContainerPath(own && o->Parent ? o->Parent : o);
+  if (own && !o->Parent) return Copy(path);
+  if (own) {
+    bool frame = w->Typ > 2000 ? AsDialog(w) == 0 : o->ShowFrame != 0;
+    if (frame && o->Frame) path += std::string(".") + S(o->Frame->ResName);
+  }
+  return Copy(path + Separator(w->Typ) + S(w->ResName));
+}
+
+char *GetMenuItemResourcePath(WidRec *item, PrjRec *prj) {
+  if (!item || !prj) return nullptr;
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next) {
+    bool found = (d->Popup && HoldsItem(d->Popup->Items, item)) ||
+                 (d->MenuBar && HoldsItem(d->MenuBar->Items, item));
+    if (!found) continue;
+    const char *root = d->Containers ? SelfName(d->Containers) : "";
+    return Copy(std::string(S(prj->ProResName)) + "*" + root + ".menuBar*" + S(item->ResName));
+  }
+  return nullptr;
+}
