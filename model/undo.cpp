@@ -1,0 +1,349 @@
+#include "model/undo.h"
+
+#include "foundation/dbg.h"
+#include "model/destroy.h"
+#include "model/resources.h"
+#include "model/visitors.h"
+#include "shell/workbench.h"
+#include "types/classmessage.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+char *Dup(const char *s) { return DbgStrdup(s, __FILE__, __LINE__); }
+
+AttRec *CopyAttachment(const AttRec *a) {
+  if (!a) return nullptr;
+  AttRec *n = DBG_NEW(AttRec);
+  *n = *a;
+  n->WidId = Dup(a->WidId);
+  return n;
+}
+
+DcRec *CopyDc(const DcRec *dc) {
+  if (!dc) return nullptr;
+  DcRec *n = DBG_NEW(DcRec);
+  *n = *dc;
+  n->Labels = nullptr;
+  if (dc->Labels) {
+    n->Labels = static_cast<char **>(DbgMalloc(sizeof(char *) * FSB_LABEL_COUNT, __FILE__, __LINE__));
+    for (int i = 0; i < FSB_LABEL_COUNT; i++) n->Labels[i] = Dup(dc->Labels[i]);
+  }
+  return n;
+}
+
+/* Reports a snapshot of nothing; the caller gets no snapshot. */
+UndoRec *NothingToRemember(const char *where, int line) {
+  printf("Remember...() Old==NULL in %s:%d\n", where, line);
+  fflush(stdout);
+  return nullptr;
+}
+
+UndoRec *Push(PrjRec *prj, int kind, int flags, void *slot, void *copy) {
+  UndoRec *u = DBG_NEW(UndoRec);
+  u->Kind = kind;
+  u->Flags = flags;
+  u->Slot = slot;
+  u->Copy = copy;
+  UndoPush(prj, u);
+  return u;
+}
+
+void FreeCopy(int kind, void *copy) {
+  if (!copy) return;
+  switch (kind) {
+    case UNDO_PROJECT: FreeProject(static_cast<PrjRec *>(copy)); break;
+    case UNDO_DIALOG: FreeDialog(static_cast<DlgRec *>(copy)); break;
+    case UNDO_CONTAINER: FreeContainer(static_cast<CtRec *>(copy)); break;
+    case UNDO_WIDGET: FreeWidget(static_cast<WidRec *>(copy)); break;
+    case UNDO_CALLBACK: FreeCallbacks(static_cast<CbRec *>(copy)); break;
+    case UNDO_MENU: FreeMenu(static_cast<MenuRec *>(copy)); break;
+    case UNDO_RESOURCES: FreeResourceList(static_cast<ResRec *>(copy)); break;
+    default: break;
+  }
+}
+
+/* The successor of a list object of the given kind (null for the rest). */
+template <class T>
+void TakeSuccessor(void *copy, void *old) {
+  static_cast<T *>(copy)->Next = static_cast<T *>(old)->Next;
+}
+
+}  // namespace
+
+/* ---- deep copies ---------------------------------------------------------- */
+
+ResRec *CopyResources(ResRec *first) {
+  ResRec *head = nullptr, **tail = &head;
+  for (ResRec *r = first; r; r = r->Next) {
+    ResRec *n = NewResource();
+    n->Location = r->Location;
+    n->Type = r->Type;
+    n->Name = Dup(r->Name);
+    n->Class = Dup(r->Class);
+    n->Prefix = Dup(r->Prefix);
+    n->Value = Dup(r->Value);
+    *tail = n;
+    tail = &n->Next;
+  }
+  return head;
+}
+
+void FreeResourceList(ResRec *first) {
+  while (first) {
+    ResRec *next = first->Next;
+    FreeResource(first);
+    first = next;
+  }
+}
+
+EvRec *CopyEventHandlers(WidRec *w) {
+  if (!w) return nullptr;
+  EvRec *head = nullptr, **tail = &head;
+  for (EvRec *e = w->Events; e; e = e->Next) {
+    EvRec *n = DBG_NEW(EvRec);
+    n->Name = Dup(e->Name);
+    n->Mask = Dup(e->Mask);
+    n->Data = Dup(e->Data);
+    n->CTD = e->CTD;
+    *tail = n;
+    tail = &n->Next;
+  }
+  return head;
+}
+
+CbRec *CopyCallback(CbRec *cb) {
+  if (!cb) return nullptr;
+  CbRec *n = DBG_NEW(CbRec);
+  *n = *cb; /* flags, line ranges, editor references and geometries */
+  n->Next = nullptr;
+  n->Name = Dup(cb->Name);
+  n->Type = Dup(cb->Type);
+  n->Data = Dup(cb->Data);
+  n->CbTyp = Dup(cb->CbTyp);
+  n->Code = Dup(cb->Code);
+  n->Doku = Dup(cb->Doku);
+  return n;
+}
+
+WidRec *CopyWidgetTree(WidRec *w, CtRec *owner, int keepLive, int withSiblings, int withCallbacks) {
+  if (!w) return nullptr;
+  WidRec *n = DBG_NEW(WidRec);
+  *n = *w; /* the plain fields */
+  n->Owner = owner;
+  if (!keepLive) n->Live = n->Outer = nullptr;
+  n->ID = Dup(w->ID);
+  n->ResName = Dup(w->ResName);
+  n->Qhelp_name = Dup(w->Qhelp_name);
+  n->Hyper_object = Dup(w->Hyper_object);
+  n->Hyper_file = Dup(w->Hyper_file);
+  n->BgPixmap = Dup(w->BgPixmap);
+  n->Events = CopyEventHandlers(w);
+  for (int side = 0; side < 4; side++) n->Att[side] = CopyAttachment(w->Att[side]);
+  n->Callbacks = nullptr;
+  if (withCallbacks) {
+    CbRec **tail = &n->Callbacks;
+    for (CbRec *cb = w->Callbacks; cb; cb = cb->Next) {
+      *tail = CopyCallback(cb);
+      tail = &(*tail)->Next;
+    }
+  }
+  n->Resources = CopyResources(w->Resources);
+
+  /* The payload: the type copies it, duplicating its texts. A type that
+     has no copy of its own holds plain words only. */
+  memset(n->Data, 0, sizeof n->Data);
+  MsgRec *msg = DBG_NEW(MsgRec);
+  msg->copy = n;
+  msg->copyKeepLive = keepLive;
+  msg->copyWithCallbacks = withCallbacks;
+  if (!ClassMessage(MSG_COPY_DATA, nullptr, w, msg)) memcpy(n->Data, w->Data, sizeof n->Data);
+  DbgFree(msg, __FILE__, __LINE__);
+  if (w->Typ == WT_FRAME && !keepLive) n->Data[FRAME_TITLE_WORD] = 0;
+
+  n->Children = CopyWidgetTree(w->Children, owner, keepLive, 1, withCallbacks);
+  n->Next = withSiblings ? CopyWidgetTree(w->Next, owner, keepLive, 1, withCallbacks) : w->Next;
+  return n;
+}
+
+CtRec *CopyContainerTree(CtRec *ct, CtRec *parent, int keepLive, int withSiblings) {
+  if (!ct) return nullptr;
+  CtRec *n = DBG_NEW(CtRec);
+  n->Parent = parent;
+  n->Cnt = ct->Cnt;
+  n->ShowFrame = ct->ShowFrame;
+  n->Widgets = CopyWidgetTree(ct->Widgets, n, keepLive, 1, 1);
+  n->Self = CopyWidgetTree(ct->Self, n, keepLive, 1, 1);
+  n->Frame = CopyWidgetTree(ct->Frame, n, keepLive, 1, 1);
+  n->Subs = CopyContainerTree(ct->Subs, n, keepLive, 1);
+  n->Next = withSiblings ? CopyContainerTree(ct->Next, parent, keepLive, 1) : ct->Next;
+  return n;
+}
+
+MenuRec *CopyMenu(MenuRec *menu, int keepLive) {
+  if (!menu) return nullptr;
+  MenuRec *n = DBG_NEW(MenuRec);
+  n->ID = Dup(menu->ID);
+  n->Live = keepLive ? menu->Live : nullptr;
+  n->Items = CopyWidgetTree(menu->Items, nullptr, keepLive, 1, 1);
+  return n;
+}
+
+DlgRec *CopyDialog(DlgRec *dlg, int keepLive, int withSiblings) {
+  if (!dlg) return nullptr;
+  DlgRec *n = DBG_NEW(DlgRec);
+  *n = *dlg; /* geometry, flags, line ranges, editor references and geometries */
+  n->Title = Dup(dlg->Title);
+  n->Name = Dup(dlg->Name);
+  if (!keepLive) n->Shell = n->Thumb = nullptr;
+  n->Par = Dup(dlg->Par);
+  n->Init = Dup(dlg->Init);
+  n->Finit = Dup(dlg->Finit);
+  n->Doku = Dup(dlg->Doku);
+  n->HObj = Dup(dlg->HObj);
+  n->HFile = Dup(dlg->HFile);
+  n->MenuBar = CopyMenu(dlg->MenuBar, keepLive);
+  n->Popup = CopyMenu(dlg->Popup, keepLive);
+  n->Containers = CopyContainerTree(dlg->Containers, nullptr, keepLive, 1);
+  /* Every copy owns its dialog-box record: a restored box dialog must still
+     be savable. */
+  n->Dc = CopyDc(dlg->Dc);
+  n->Linked = 0;
+  n->Next = withSiblings ? CopyDialog(dlg->Next, keepLive, 1) : dlg->Next;
+  return n;
+}
+
+/* ---- snapshots ------------------------------------------------------------ */
+
+void UndoPush(PrjRec *prj, UndoRec *u) {
+  if (!prj || !u) return;
+  u->Next = prj->Undo;
+  prj->Undo = u;
+}
+
+UndoRec *RememberDialog(PrjRec *prj, DlgRec **slot, int flags) {
+  if (!prj) return nullptr;
+  if (!slot || !*slot) return NothingToRemember(__FILE__, __LINE__);
+  return Push(prj, UNDO_DIALOG, flags, slot, CopyDialog(*slot, flags & UNDO_KEEP_LIVE, 0));
+}
+
+UndoRec *RememberContainer(PrjRec *prj, CtRec **slot, int flags) {
+  if (!prj) return nullptr;
+  if (!slot || !*slot) return NothingToRemember(__FILE__, __LINE__);
+  CtRec *ct = *slot;
+  return Push(prj, UNDO_CONTAINER, flags, slot,
+              CopyContainerTree(ct, ct->Parent, flags & UNDO_KEEP_LIVE, 0));
+}
+
+UndoRec *RememberWidget(PrjRec *prj, WidRec **slot, int flags) {
+  if (!prj) return nullptr;
+  if (!slot || !*slot) return NothingToRemember(__FILE__, __LINE__);
+  WidRec *w = *slot;
+  return Push(prj, UNDO_WIDGET, flags, slot, CopyWidgetTree(w, w->Owner, flags & UNDO_KEEP_LIVE, 0, 1));
+}
+
+UndoRec *RememberCallback(PrjRec *prj, CbRec **slot, int flags) {
+  if (!prj) return nullptr;
+  if (!slot || !*slot) return NothingToRemember(__FILE__, __LINE__);
+  return Push(prj, UNDO_CALLBACK, flags, slot, CopyCallback(*slot));
+}
+
+UndoRec *RememberMenu(PrjRec *prj, MenuRec **slot, int flags) {
+  if (!prj) return nullptr;
+  if (!slot || !*slot) return NothingToRemember(__FILE__, __LINE__);
+  return Push(prj, UNDO_MENU, flags, slot, CopyMenu(*slot, flags & UNDO_KEEP_LIVE));
+}
+
+UndoRec *RememberResources(PrjRec *prj, ResRec **slot, int flags) {
+  if (!prj) return nullptr;
+  if (!slot || !*slot) return NothingToRemember(__FILE__, __LINE__);
+  return Push(prj, UNDO_RESOURCES, flags, slot, CopyResources(*slot));
+}
+
+int UndoIsPending(PrjRec *prj, UndoRec *u) {
+  if (!prj || !u) return 0;
+  for (UndoRec *p = prj->Undo; p; p = p->Next)
+    if (p == u) return 1;
+  return 0;
+}
+
+int UndoRestore(PrjRec *prj, UndoRec *u) {
+  if (!UndoIsPending(prj, u)) return 1;
+  void **slot = static_cast<void **>(u->Slot);
+  void *old = *slot;
+  UndoRelinkEditors(u);
+
+  /* The copy takes the place of the object that now hangs there, with the
+     successor that object has now. */
+  if (old && u->Copy) {
+    switch (u->Kind) {
+      case UNDO_DIALOG: TakeSuccessor<DlgRec>(u->Copy, old); break;
+      case UNDO_CONTAINER: TakeSuccessor<CtRec>(u->Copy, old); break;
+      case UNDO_WIDGET: TakeSuccessor<WidRec>(u->Copy, old); break;
+      case UNDO_CALLBACK: TakeSuccessor<CbRec>(u->Copy, old); break;
+      default: break;
+    }
+  }
+  *slot = u->Copy;
+  if (u->Flags & UNDO_KEEP_LIVE) {
+    switch (u->Kind) {
+      case UNDO_DIALOG: SetUserDataDialog(prj, static_cast<DlgRec *>(u->Copy)); break;
+      case UNDO_CONTAINER: SetUserDataContainer(prj, static_cast<CtRec *>(u->Copy)); break;
+      case UNDO_WIDGET: SetUserDataWidget(prj, static_cast<WidRec *>(u->Copy)); break;
+      case UNDO_MENU: SetUserDataMenu(prj, static_cast<MenuRec *>(u->Copy)); break;
+      default: break;
+    }
+  }
+  if (u->Kind >= UNDO_DIALOG && u->Kind <= UNDO_MENU) WorkbenchUpdateCallbacks();
+
+  /* What the discard below frees: the replaced object, or nothing. */
+  u->Copy = (u->Flags & UNDO_FREE_OLD) ? old : nullptr;
+  UndoDetachSnapshotEditors(u, -1);
+  UndoDiscard(prj, u);
+  return 1;
+}
+
+int UndoDiscard(PrjRec *prj, UndoRec *u) {
+  if (!prj || !u) return 0;
+  UndoRec **link = &prj->Undo;
+  while (*link && *link != u) link = &(*link)->Next;
+  if (!*link) return 0;
+  *link = u->Next;
+  UndoDetachSnapshotEditors(u, -1);
+  FreeCopy(u->Kind, u->Copy);
+  DbgFree(u, __FILE__, __LINE__);
+  return 1;
+}
+
+void UndoDetachSnapshotEditors(UndoRec *u, int id) {
+  if (!u || !u->Copy) return;
+  switch (u->Kind) {
+    case UNDO_PROJECT: DetachEditorsProject(static_cast<PrjRec *>(u->Copy), id); break;
+    case UNDO_DIALOG: DetachEditorsDialog(static_cast<DlgRec *>(u->Copy), id); break;
+    case UNDO_CONTAINER: DetachEditorsContainer(static_cast<CtRec *>(u->Copy), id); break;
+    case UNDO_WIDGET: DetachEditorsWidget(static_cast<WidRec *>(u->Copy), id); break;
+    case UNDO_CALLBACK: DetachEditorsCallbacks(static_cast<CbRec *>(u->Copy), id); break;
+    case UNDO_MENU: DetachEditorsMenu(static_cast<MenuRec *>(u->Copy), id); break;
+    default: break;
+  }
+}
+
+void UndoDetachEditors(PrjRec *prj, int id) {
+  if (!prj) return;
+  for (UndoRec *u = prj->Undo; u; u = u->Next) UndoDetachSnapshotEditors(u, id);
+}
+
+void UndoRelinkEditors(UndoRec *u) {
+  if (!u || !u->Copy) return;
+  switch (u->Kind) {
+    case UNDO_PROJECT: RelinkEditorsProject(static_cast<PrjRec *>(u->Copy)); break;
+    case UNDO_DIALOG: RelinkEditorsDialog(static_cast<DlgRec *>(u->Copy)); break;
+    case UNDO_CONTAINER: RelinkEditorsContainer(static_cast<CtRec *>(u->Copy)); break;
+    case UNDO_WIDGET: RelinkEditorsWidget(static_cast<WidRec *>(u->Copy)); break;
+    case UNDO_CALLBACK: RelinkEditorsCallbacks(static_cast<CbRec *>(u->Copy)); break;
+    case UNDO_MENU: RelinkEditorsMenu(static_cast<MenuRec *>(u->Copy)); break;
+    default: break;
+  }
+}
