@@ -1,6 +1,7 @@
 #include "model/rescatalog.h"
 
 #include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include "shell/builder.h"
 
 #include <Xm/Text.h>
@@ -149,22 +150,12 @@ struct Cursor {
     return atoi(digits.c_str());
   }
 
-  /* A text line: a quoted literal with backslash escapes and a newline
-     right after the closing quote. Null, cursor unchanged, when the
+  /* A text line (a quoted literal); null, cursor unchanged, when the
      literal is not well formed. */
   char *Text(bool *ok) {
-    const char *q = p;
-    if (q >= end || *q != '"') return *ok = false, nullptr;
-    std::string text;
-    for (q++; q < end && *q != '"'; q++) {
-      if (*q == '\\') {
-        if (++q >= end) return *ok = false, nullptr;
-      }
-      text += *q;
-    }
-    if (q + 1 >= end || q[1] != '\n') return *ok = false, nullptr;
-    p = q + 2;
-    return Dup(text.c_str());
+    char *text = ReadCString(&p, end, __FILE__, __LINE__);
+    if (!text) *ok = false;
+    return text;
   }
 };
 
@@ -265,22 +256,12 @@ bool ParseEntries(const char *data, size_t size) {
 int ReadFile(const std::string &path, std::string *out) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return 1;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return 2;
-  out->assign(static_cast<size_t>(st.st_size), '\0');
-  size_t got = out->empty() ? 0 : fread(&(*out)[0], 1, out->size(), f);
-  fclose(f);
-  out->resize(got);
+  size_t length = 0;
+  char *data = ReadWholeFile(path.c_str(), &length);
+  if (!data) return 2;
+  out->assign(data, length);
+  DbgFree(data, __FILE__, __LINE__);
   return 0;
-}
-
-void WriteLiteral(FILE *f, const char *text) {
-  fputc('"', f);
-  for (const char *s = text ? text : ""; *s; s++) {
-    if (*s == '"' || *s == '\\') fputc('\\', f);
-    fputc(*s, f);
-  }
-  fputs("\"\n", f);
 }
 
 bool Finish(FILE *f) {
@@ -508,8 +489,8 @@ int SaveResourceCatalogues(const char *dir) {
     if (!t.Used) continue;
     int count = t.Values ? std::max(t.ValueCount, 0) : 0;
     fprintf(f, "%d\n%d\n", t.Id, count);
-    WriteLiteral(f, t.Name);
-    for (int v = 0; v < count; v++) WriteLiteral(f, t.Values[v]);
+    WriteCString(f, t.Name);
+    for (int v = 0; v < count; v++) WriteCString(f, t.Values[v]);
     fprintf(f, "%d\n%d\n", t.Extra1, t.Extra2);
   }
   fputs("\nEND\n", f);
@@ -529,14 +510,14 @@ int SaveResourceCatalogues(const char *dir) {
   for (int i = 0; i < g_entries.slots; i++) {
     const ResCatEntry &r = g_entries.rows[i];
     if (!r.Used) continue;
-    WriteLiteral(f, r.Name);
-    WriteLiteral(f, r.Class);
-    WriteLiteral(f, r.Prefix);
+    WriteCString(f, r.Name);
+    WriteCString(f, r.Class);
+    WriteCString(f, r.Prefix);
     fprintf(f, "%d\n", r.Type);
-    WriteLiteral(f, r.Extra);
+    WriteCString(f, r.Extra);
     int count = r.Values ? std::max(r.ValueCount, 0) : 0;
     fprintf(f, "%d\n%d\n%d\n", r.EditorKind, r.EditAdvice, count);
-    for (int v = 0; v < count; v++) WriteLiteral(f, r.Values[v]);
+    for (int v = 0; v < count; v++) WriteCString(f, r.Values[v]);
   }
   fputs("\nEND\n", f);
   if (!Finish(f)) return 4;
