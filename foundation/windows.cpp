@@ -1,0 +1,198 @@
+#include "foundation/windows.h"
+
+#include "foundation/kittext.h"
+#include "foundation/menukit.h"
+#include "foundation/quickhelp.h"
+#include "shell/appres.h"
+#include "shell/mainwindow.h"
+
+#include <Xm/DialogS.h>
+#include <Xm/Form.h>
+#include <X11/Shell.h>
+#include <Xm/XQuon.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/* Resources of a shell or form; each size and position only when not 0. */
+class Args {
+ public:
+  void Set(const char *name, XtArgVal value) {
+    Arg a;
+    XtSetArg(a, const_cast<char *>(name), value);
+    args_.push_back(a);
+  }
+  void Size(const char *name, unsigned value) {
+    Dimension d = static_cast<Dimension>(value);
+    if (d != 0) Set(name, d);
+  }
+  void Pos(const char *name, int value) {
+    Position p = static_cast<Position>(value);
+    if (p != 0) Set(name, p);
+  }
+  ArgList List() { return args_.empty() ? nullptr : args_.data(); }
+  Cardinal Count() const { return static_cast<Cardinal>(args_.size()); }
+
+ private:
+  std::vector<Arg> args_;
+};
+
+unsigned Scaled(int size) { return ScaleSize(static_cast<unsigned>(size) & 0xffffu); }
+
+XtPointer AsData(Widget w) { return reinterpret_cast<XtPointer>(w); }
+
+void AddFormEnter(Widget w) {
+  XtAddEventHandler(w, EnterWindowMask, False, CoFormEnterHandler, nullptr);
+}
+
+Widget MakeForm(const char *name, Widget parent, Args &a, Widget *out) {
+  Widget form = XtCreateWidget(name, xmFormWidgetClass, parent, a.List(), a.Count());
+  if (out) *out = form;
+  AddFormEnter(form);
+  return form;
+}
+
+Widget MakeLine(Widget form) { return CreateQuickHelpLine(form, nullptr, 0); }
+
+void AttachMenuBar(Widget menu) {
+  XtVaSetValues(menu, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                XmNrightAttachment, XmATTACH_FORM, nullptr);
+}
+
+/* Attaches the lower pieces and sets the userData links to the line; the
+   separator and the line point at the line themselves only where asked. */
+void Assemble(Widget form, Widget menu, Widget work, Widget sep, Widget line, bool linkPieces) {
+  XtVaSetValues(line, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                XmNbottomAttachment, XmATTACH_FORM, nullptr);
+  if (linkPieces) KitSetUserData(line, AsData(line));
+  XtVaSetValues(sep, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, line, nullptr);
+  if (linkPieces) KitSetUserData(sep, AsData(line));
+  if (work) {
+    if (menu)
+      XtVaSetValues(work, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, menu, nullptr);
+    else
+      XtVaSetValues(work, XmNtopAttachment, XmATTACH_FORM, nullptr);
+    XtVaSetValues(work, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                  XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, sep, nullptr);
+  }
+  AddFormEnter(sep);
+  KitSetUserData(form, AsData(line));
+}
+
+void ManageIf(Widget w) {
+  if (w) XtManageChild(w);
+}
+
+}  // namespace
+
+Widget CreateFormDialog(Widget parent, const char *title, int width, int height, int minWidth,
+                        int minHeight, Widget *out, FormBuilderProc workArea, XtPointer data) {
+  // Dialog names of project files become titles: held whole, never cut.
+  std::string text = QStringNonEmpty(const_cast<char *>(title)) ? title : "Quon";
+  Args sa;
+  sa.Set(XmNtitle, reinterpret_cast<XtArgVal>(text.c_str()));
+  sa.Size(XmNminWidth, Scaled(minWidth));
+  sa.Size(XmNminHeight, Scaled(minHeight));
+  Widget shell = XmCreateDialogShell(parent, const_cast<char *>("Dialog"), sa.List(), sa.Count());
+  Args fa;
+  fa.Set(XmNfractionBase, 100);
+  fa.Size(XmNwidth, Scaled(width));
+  fa.Size(XmNheight, Scaled(height));
+  Widget form = MakeForm("Form", shell, fa, out);
+  Widget line = MakeLine(form);
+  Widget work = workArea ? workArea(form, data) : nullptr;
+  Widget sep = CoCreateSeparator(form);
+  Assemble(form, nullptr, work, sep, line, true);
+  ManageIf(work);
+  XtManageChild(line);
+  XtManageChild(form);  // a dialog shell pops up with its managed child
+  return shell;
+}
+
+Widget CreateEditorWindow(Widget parent, const char *title, int x, int y, int width, int height,
+                          int minWidth, int minHeight, Widget *out, FormBuilderProc menuBar,
+                          FormBuilderProc workArea, XtPointer data) {
+  std::string text = QStringNonEmpty(const_cast<char *>(title)) ? title : "";
+  Args sa;
+  sa.Size(XmNminWidth, minWidth);
+  sa.Size(XmNminHeight, minHeight);
+  sa.Set(XmNtitle, reinterpret_cast<XtArgVal>(text.c_str()));
+  sa.Set(XmNiconName, reinterpret_cast<XtArgVal>(text.c_str()));
+  sa.Pos(XmNx, x);
+  sa.Pos(XmNy, y);
+  Widget shell = XtCreatePopupShell("Dialog", topLevelShellWidgetClass, parent, sa.List(),
+                                    sa.Count());
+  Args fa;
+  fa.Set(XmNfractionBase, 100);
+  fa.Size(XmNwidth, width);
+  fa.Size(XmNheight, height);
+  Widget form = MakeForm("Form", shell, fa, out);
+  Widget line = MakeLine(form);
+  Widget menu = menuBar ? menuBar(form, data) : nullptr;
+  Widget work = workArea ? workArea(form, data) : nullptr;
+  Widget sep = CoCreateSeparator(form);
+  if (menu) AttachMenuBar(menu);
+  Assemble(form, menu, work, sep, line, false);
+  ManageIf(work);
+  ManageIf(menu);
+  XtManageChild(line);
+  XtManageChild(form);
+  XtPopup(shell, XtGrabNone);
+  return shell;
+}
+
+Widget CreateMenuFormDialog(Widget parent, const char *title, int x, int y, int width,
+                            int height, int minWidth, int minHeight, Widget *out,
+                            FormBuilderProc menuBar, FormBuilderProc workArea, XtPointer data) {
+  std::string text = (title && *title) ? title : "";
+  Args sa;
+  sa.Pos(XmNx, x);
+  sa.Pos(XmNy, y);
+  sa.Size(XmNwidth, width);
+  sa.Size(XmNheight, height);
+  sa.Size(XmNminWidth, minWidth);
+  sa.Size(XmNminHeight, minHeight);
+  sa.Set(XmNtitle, reinterpret_cast<XtArgVal>(text.c_str()));
+  Widget shell = XmCreateDialogShell(parent, const_cast<char *>("Dialog"), sa.List(), sa.Count());
+  Args fa;
+  fa.Set(XmNfractionBase, 100);
+  fa.Set(XmNdefaultPosition, False);
+  fa.Pos(XmNx, x);
+  fa.Pos(XmNy, y);
+  fa.Size(XmNwidth, width);
+  fa.Size(XmNheight, height);
+  Widget form = MakeForm("Form", shell, fa, out);
+  Widget line = MakeLine(form);
+  Widget menu = menuBar ? menuBar(form, data) : nullptr;
+  if (menu) AttachMenuBar(menu);
+  Widget work = workArea ? workArea(form, data) : nullptr;
+  Widget sep = CoCreateSeparator(form);
+  Assemble(form, menu, work, sep, line, true);
+  ManageIf(work);
+  ManageIf(menu);
+  XtManageChild(line);
+  XtManageChild(form);
+  return shell;
+}
+
+Widget CreateRootParent(Widget parent, const char *, int width, int height,
+                        RootBuilderProc menuBar, RootBuilderProc workArea) {
+  Args fa;
+  fa.Set(XmNfractionBase, 100);
+  fa.Size(XmNwidth, Scaled(width));
+  fa.Size(XmNheight, Scaled(height));
+  Widget form = MakeForm("RootParent", parent, fa, nullptr);
+  Widget line = MakeLine(form);
+  SetMainQuickHelpLine(line);
+  Widget work = workArea ? workArea(form) : nullptr;
+  Widget menu = menuBar ? menuBar(form) : nullptr;
+  Widget sep = CoCreateSeparator(form);
+  if (menu) AttachMenuBar(menu);
+  Assemble(form, menu, work, sep, line, true);
+  ManageIf(work);
+  ManageIf(menu);
+  return form;
+}

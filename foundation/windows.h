@@ -1,0 +1,38 @@
+/*
+ * Frames of the builder's own windows: a form (fractionBase 100) holding an
+ * optional menu bar, the caller's work area, a separator and the window's
+ * quick-help line. The caller creates menu bar and work area in builder
+ * callbacks; the builder attaches and manages them.
+ */
+#ifndef QUON_FOUNDATION_WINDOWS_H
+#define QUON_FOUNDATION_WINDOWS_H
+
+#include <X11/Intrinsic.h>
+
+/* Creates one child of the form (menu bar or work area) and returns it, or
+   null for none. */
+typedef Widget (*FormBuilderProc)(Widget form, XtPointer data);
+typedef Widget (*RootBuilderProc)(Widget form);
+
+/* Modeless dialog shell "Dialog" titled with the title ("Quon" when it is
+   empty); sizes are scaled by the application's size factor. Returns the
+   shell; *form receives the form before the work area is built. */
+Widget CreateFormDialog(Widget parent, const char *title, int width, int height, int minWidth,
+                        int minHeight, Widget *form, FormBuilderProc workArea, XtPointer data);
+
+/* Top-level window for a source editor; sizes and position unscaled. */
+Widget CreateEditorWindow(Widget parent, const char *title, int x, int y, int width, int height,
+                          int minWidth, int minHeight, Widget *form, FormBuilderProc menuBar,
+                          FormBuilderProc workArea, XtPointer data);
+
+/* Modeless dialog shell with a menu bar; sizes and position unscaled. */
+Widget CreateMenuFormDialog(Widget parent, const char *title, int x, int y, int width,
+                            int height, int minWidth, int minHeight, Widget *form,
+                            FormBuilderProc menuBar, FormBuilderProc workArea, XtPointer data);
+
+/* The main window's body: the form "RootParent" in the application shell,
+   returned unmanaged. Its line becomes the main window's quick-help line. */
+Widget CreateRootParent(Widget parent, const char *title, int width, int height,
+                        RootBuilderProc menuBar, RootBuilderProc workArea);
+
+#endif
