@@ -5,6 +5,7 @@
 
 #include <Xm/Xm.h>
 #include <Xm/Form.h>
+#include <Xm/PushB.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <sys/time.h>
@@ -155,8 +156,46 @@ Widget FindByName(Widget root, const char *name) {
   return XtNameToWidget(root, path.c_str());
 }
 
+namespace {
+
+Atom ClickAtom(Display *dpy) { return XInternAtom(dpy, "QUONTEST_CLICK", False); }
+
+// Runs the press inside the toolkit's event dispatch, as a real click does, so
+// that a callback destroying the button's own dialog is deferred to the end of
+// dispatch instead of freeing the button under its callbacks.
+void ClickHandler(Widget shell, XtPointer data, XEvent *ev, Boolean *) {
+  if (ev->type != ClientMessage || ev->xclient.message_type != ClickAtom(XtDisplay(shell))) return;
+  Widget button = static_cast<Widget>(data);
+  XtRemoveEventHandler(shell, NoEventMask, True, ClickHandler, data);
+  if (XtIsWidget(button)) {
+    XtCallActionProc(button, "ArmAndActivate", ev, nullptr, 0);
+  } else {
+    XmPushButtonCallbackStruct cbs = {};
+    cbs.reason = XmCR_ACTIVATE;
+    cbs.event = ev;
+    cbs.click_count = 1;
+    XtCallCallbacks(button, XmNactivateCallback, &cbs);
+  }
+}
+
+}  // namespace
+
 void Click(Widget button) {
-  XtCallActionProc(button, "ArmAndActivate", nullptr, nullptr, 0);
+  Widget shell = button;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (!shell || !XtIsRealized(shell)) {
+    XtCallActionProc(button, "ArmAndActivate", nullptr, nullptr, 0);
+    Pump();
+    return;
+  }
+  XtAddEventHandler(shell, NoEventMask, True, ClickHandler, button);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = XtDisplay(shell);
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = ClickAtom(XtDisplay(shell));
+  ev.xclient.format = 32;
+  XPutBackEvent(XtDisplay(shell), &ev);
   Pump();
 }
 

@@ -48,7 +48,8 @@ std::string GetLabelText(Widget w);
 // the given shells or their popups.
 Widget FindByName(Widget root, const char *name);
 
-// Presses a push button the way a click would (XtCallActionProc ArmAndActivate).
+// Presses a button the way a click would: ArmAndActivate runs inside the
+// toolkit's event dispatch (a ClientMessage put back on the queue).
 void Click(Widget button);
 
 // A fixture that provides the toolkit and destroys what a test created below
