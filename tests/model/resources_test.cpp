@@ -1,5 +1,6 @@
 #include "editors/font_util.h"
 #include "generator/codewriter.h"
+#include "types/classmessage.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/rescatalog.h"
@@ -163,6 +164,44 @@ TEST_F(Resources, FontsNeedATagAndALoadableFont) {
   prj->Fonts[1].Font = S(r->Value);
   EXPECT_EQ(ResourceToArg(r, push, nullptr, &n), 0) << "font cannot be loaded";
   FreeResource(r);
+}
+
+// A push-button type that names its label resource, as the real type does.
+int LabelledType(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (msg == MSG_GET_LABEL_RESOURCE && m) {
+    m->resName = XmNlabelString;
+    m->resValue = "Fonted";
+    return 1;
+  }
+  return ManagerClassMessage(msg, parent, w, m);
+}
+
+TEST_F(Resources, FontListPreviewRelabelsInTheNewFont) {
+  prj->Fonts = static_cast<FontAliasRec *>(DbgMalloc(2 * sizeof(FontAliasRec), "test", 0));
+  prj->Fonts[0] = {S("fixed"), S("myTag")};
+  Add(push, Res("fontList", 15, "fixed", RES_IN_FALLBACK));
+  Cardinal n = 0;
+  EXPECT_EQ(ResourceToArg(push->Resources, push, nullptr, &n), 0) << "no label resource";
+  ClassHandler before = SetClassHandler(WT_PUSH, LabelledType);
+  EXPECT_EQ(ResourceToArg(push->Resources, push, nullptr, &n), 1);
+  EXPECT_EQ(n, 0u);
+  Arg args[4];
+  SetResourceArgs(push, args, &n);
+  SetClassHandler(WT_PUSH, before);
+  ASSERT_EQ(n, 2u);
+  EXPECT_STREQ(args[0].name, XmNlabelString);
+  EXPECT_STREQ(args[1].name, "fontList");
+  Widget b = XmCreatePushButton(form_, const_cast<char *>("f"), args, n);
+  ClassHandler again = SetClassHandler(WT_PUSH, LabelledType);
+  FreeResourceArgs(push, args, 0, n);
+  SetClassHandler(WT_PUSH, again);
+  XmString label = nullptr;
+  XtVaGetValues(b, XmNlabelString, &label, nullptr);
+  char *text = nullptr;
+  ASSERT_TRUE(XmStringGetLtoR(label, const_cast<char *>("myTag"), &text)) << "drawn in the new font";
+  EXPECT_STREQ(text, "Fonted");
+  XtFree(text);
+  XmStringFree(label);
 }
 
 TEST_F(Resources, PreviewAppliesEveryLocationUntilAnUnknownType) {
