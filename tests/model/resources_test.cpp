@@ -375,4 +375,66 @@ TEST_F(Resources, GeneratedCodeCompiles) {
   rmdir(dir);
 }
 
+// Every resource of the shipped catalogue, set in code with a sample value of
+// its type (the first value the catalogue offers, where it offers any),
+// gives a line that compiles against the Motif headers.
+TEST_F(Resources, EveryCatalogueResourceGeneratesCompilableCode) {
+  prj->Fonts = static_cast<FontAliasRec *>(DbgMalloc(2 * sizeof(FontAliasRec), "test", 0));
+  prj->Fonts[0] = {S("fixed"), S("tag")};
+  int rows = 0;
+  for (int i = 0; i < ResourceEntrySlots(); i++) {
+    ResCatEntry *e = ResourceEntryAt(i);
+    const char *sample;
+    switch (e->Type) {
+      case 1: case 2: case 13: sample = "text"; break;
+      case 4: sample = "red"; break;
+      case 15: sample = "fixed"; break;
+      case 16: sample = "a"; break;
+      case 39: sample = "1.5"; break;
+      default: sample = e->ValueCount > 0 ? e->Values[0] : "0";
+    }
+    // One widget per row: settings of one widget keep unique names.
+    WidRec *w = Put(form2, W("w", WT_PUSH));
+    ResRec *r = Res(e->Name, e->Type, sample, RES_IN_CODE, e->Class);
+    DbgFree(r->Prefix, "test", 0);
+    r->Prefix = S(e->Prefix);
+    SetResource(w, r);
+    rows++;
+  }
+  ASSERT_GT(rows, 300);
+
+  char dir[] = "/tmp/quon-rescat-code-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string src = std::string(dir) + "/all.c";
+  FILE *f = fopen(src.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("#include <Xm/Xm.h>\n#include <Xm/XQuon.h>\n"
+        "Pixel QGetPixel(char *name, Widget w);\n"
+        "void Create(Widget parent, Widget form2) {\n"
+        "  Arg args[8];\n  Cardinal n;\n",
+        f);
+  testing::internal::CaptureStderr();
+  for (WidRec *w = form2->Widgets; w; w = w->Next) {
+    fputs("  n = 0;\n", f);
+    GenerateResourceCode(f, w);
+  }
+  std::string warned = testing::internal::GetCapturedStderr();
+  fputs("  (void)args; (void)n; (void)form2; (void)parent;\n}\n", f);
+  fclose(f);
+  EXPECT_EQ(warned, "") << "every sample value is accepted";
+
+  std::string include = "-I" + SourceDir() + "/runtime/include";
+  pid_t pid = fork();
+  if (pid == 0) {
+    execlp("gcc", "gcc", "-std=c99", "-fsyntax-only", "-Wall", "-Werror", include.c_str(),
+           src.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  unlink(src.c_str());
+  rmdir(dir);
+}
+
 }  // namespace
