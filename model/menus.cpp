@@ -1,8 +1,14 @@
 #include "model/menus.h"
 
 #include "foundation/dbg.h"
+#include "model/destroy.h"
+#include "model/undo.h"
+#include "model/visitors.h"
 #include "types/classmessage.h"
 #include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,7 +54,76 @@ bool Holds(WidRec *list, WidRec *item) {
   return false;
 }
 
+/*
+ * Working copies share no editor with their menu, so that deleting a
+ * callback in the copy never closes a window the menu still refers to. The
+ * callbacks of the menu that had open editors are remembered per copy with
+ * their counterparts; accepting the copy hands those editors over.
+ */
+struct CallbackPair {
+  CbRec *original;
+  CbRec *copy;
+};
+
+std::map<MenuRec *, std::vector<CallbackPair>> &EditorPairs() {
+  static std::map<MenuRec *, std::vector<CallbackPair>> pairs;
+  return pairs;
+}
+
+/* Walks a list and its copy in step (same shape right after copying). */
+void PairCallbacks(WidRec *o, WidRec *c, std::vector<CallbackPair> &out) {
+  for (; o && c; o = o->Next, c = c->Next) {
+    for (CbRec *a = o->Callbacks, *b = c->Callbacks; a && b; a = a->Next, b = b->Next)
+      if (a->CodeEd || a->DokuEd) out.push_back({a, b});
+    PairCallbacks(o->Children, c->Children, out);
+  }
+}
+
+bool HoldsCallback(WidRec *w, CbRec *cb) {
+  for (; w; w = w->Next) {
+    for (CbRec *c = w->Callbacks; c; c = c->Next)
+      if (c == cb) return true;
+    if (HoldsCallback(w->Children, cb)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+MenuRec *CopyMenuShallow(MenuRec *menu) {
+  MenuRec *copy = CopyMenu(menu, 1);
+  if (!copy) return nullptr;
+  std::vector<CallbackPair> pairs;
+  PairCallbacks(menu->Items, copy->Items, pairs);
+  DetachEditorsMenu(copy, -1);
+  if (!pairs.empty()) EditorPairs()[copy] = std::move(pairs);
+  return copy;
+}
+
+void AcceptMenuCopy(MenuRec **slot, MenuRec *copy) {
+  if (!slot || !copy || *slot == copy) return;
+  MenuRec *old = *slot;
+  auto it = EditorPairs().find(copy);
+  if (it != EditorPairs().end()) {
+    for (const CallbackPair &p : it->second) {
+      /* Editors of callbacks deleted in the copy close with the old menu. */
+      if (!old || !HoldsCallback(old->Items, p.original) || !HoldsCallback(copy->Items, p.copy))
+        continue;
+      if (!p.copy->CodeEd) std::swap(p.copy->CodeEd, p.original->CodeEd);
+      if (!p.copy->DokuEd) std::swap(p.copy->DokuEd, p.original->DokuEd);
+    }
+    EditorPairs().erase(it);
+  }
+  *slot = copy;
+  RelinkEditorsMenu(copy);
+  FreeMenu(old);
+}
+
+void DiscardMenuCopy(MenuRec *copy) {
+  if (!copy) return;
+  EditorPairs().erase(copy);
+  FreeMenu(copy);
+}
 
 MenuRec *NewMenu(DlgRec *dlg, int kind) {
   MenuRec *menu = DBG_NEW(MenuRec);

@@ -296,3 +296,106 @@ TEST_F(Delete, DiscardProjectKeepsTheCurrentProject) {
   EXPECT_EQ(GetCurrentProject(), prj_);
   EXPECT_EQ(DiscardProject(nullptr), 1);
 }
+
+// The menu editors' working copy owns what it holds.
+namespace {
+
+struct MenuSnapshot {
+  std::string ids;      // item IDs in order, submenus in brackets
+  std::string details;  // texts, callbacks and attachments
+};
+
+void Describe(WidRec *w, MenuSnapshot &s) {
+  for (; w; w = w->Next) {
+    s.ids += std::string(w->ID) + ",";
+    s.details += std::string(w->ID) + ":" + (w->ResName ? w->ResName : "-") + ":";
+    for (CbRec *c = w->Callbacks; c; c = c->Next)
+      s.details += std::string(c->Name) + "=" + (c->Code ? c->Code : "") + ";";
+    if (w->Att[ATT_LEFT]) s.details += std::string("att=") + w->Att[ATT_LEFT]->WidId;
+    s.details += "|";
+    if (w->Children) {
+      s.ids += "[";
+      Describe(w->Children, s);
+      s.ids += "]";
+    }
+  }
+}
+
+MenuSnapshot Snap(MenuRec *m) {
+  MenuSnapshot s;
+  s.ids = std::string(m->ID ? m->ID : "") + ":";
+  Describe(m->Items, s);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(Delete, CancelledWorkingCopyLeavesTheMenuIntact) {
+  open_->Callbacks->Code = Dup("open();");
+  open_->Callbacks->CodeEd = NewEditorRec();
+  open_->Att[ATT_LEFT] = Att("File");
+  open_->ResName = Dup("openButton");
+  MenuSnapshot before = Snap(bar_);
+
+  MenuRec *copy = CopyMenuShallow(bar_);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Snap(copy).ids, before.ids);
+  EXPECT_EQ(Snap(copy).details, before.details);
+  EXPECT_NE(copy->ID, bar_->ID);  // texts are the copy's own
+  WidRec *cfile = copy->Items, *copen = cfile->Children;
+  EXPECT_NE(copen, open_);
+  EXPECT_NE(copen->ResName, open_->ResName);
+  EXPECT_EQ(copen->Callbacks->CodeEd, nullptr);  // no editor shared
+
+  // Edit the copy: rename, reorder, drop callbacks and whole items.
+  DbgFree(copen->ResName, "test", 0);
+  copen->ResName = Dup("renamed");
+  EXPECT_EQ(CascadeItemDown(cfile, copen), 0);
+  EXPECT_EQ(RemoveCallback(copen->Callbacks, copen), 1);
+  EXPECT_EQ(RemoveMenuItem(copy, cfile->Children->Next->Children), 0);  // Deep
+  EXPECT_EQ(RemoveMenuItem(copy, copy->Items->Next), 0);                // Edit
+  EXPECT_EQ(DeleteDialogMenu(dlg_, 7), 1);
+
+  DiscardMenuCopy(copy);
+  EXPECT_EQ(dlg_->MenuBar, bar_);
+  EXPECT_EQ(Snap(bar_).ids, before.ids);
+  EXPECT_EQ(Snap(bar_).details, before.details);
+  ASSERT_NE(open_->Callbacks->CodeEd, nullptr);
+  EXPECT_GE(open_->Callbacks->CodeEd->id, 1);  // still a live editor record
+  DiscardMenuCopy(nullptr);
+}
+
+TEST_F(Delete, AcceptedWorkingCopyReplacesTheMenu) {
+  open_->Callbacks->Code = Dup("open();");
+  open_->Callbacks->CodeEd = NewEditorRec();
+  EditorRec *openEd = open_->Callbacks->CodeEd;
+  quit_->Callbacks->DokuEd = NewEditorRec();  // its item is deleted in the copy
+
+  MenuRec *copy = CopyMenuShallow(bar_);
+  ASSERT_NE(copy, nullptr);
+  WidRec *cfile = copy->Items;
+  WidRec *copen = cfile->Children;
+  EXPECT_EQ(RemoveMenuItem(copy, cfile->Children->Next->Next), 0);  // Quit
+  WidRec *added = NewWidget(nullptr);
+  added->Typ = WT_MENUBUTTON;
+  added->ID = Dup("Help");
+  AddMenuItem(copy, added);
+
+  AcceptMenuCopy(&dlg_->MenuBar, copy);
+  EXPECT_EQ(dlg_->MenuBar, copy);
+  EXPECT_EQ(Ids(copy->Items), "File,Edit,Help");
+  EXPECT_EQ(Ids(cfile->Children), "Open,Recent");
+  // The open editor passed to the copy's callback, its owner is the copy.
+  EXPECT_EQ(copen->Callbacks->CodeEd, openEd);
+  EXPECT_EQ(openEd->owner, copen);
+  bar_ = nullptr;  // freed whole: TearDown and the leak checker see the rest
+  AcceptMenuCopy(&dlg_->MenuBar, copy);  // the same copy again: nothing
+  EXPECT_EQ(dlg_->MenuBar, copy);
+
+  // Accepting into an empty slot.
+  MenuRec *popupCopy = CopyMenuShallow(popup_);
+  MenuRec *none = nullptr;
+  AcceptMenuCopy(&none, popupCopy);
+  EXPECT_EQ(none, popupCopy);
+  DeleteMenu(none);
+}
