@@ -6,6 +6,7 @@
 #include "model/menus.h"
 #include "model/panes.h"
 #include "model/project.h"
+#include "model/undo.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -54,6 +55,9 @@ int IsDiscardingProject(void) { return g_discarding > 0; }
 int DiscardProject(PrjRec *prj) {
   if (!prj) return 1;
   DiscardingScope scope;
+  /* Snapshots still pending belong to nobody once the project is gone. */
+  while (prj->Undo)
+    if (!UndoDiscard(prj, prj->Undo)) break;
   FreeProject(prj);
   return 1;
 }

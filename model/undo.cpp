@@ -2,6 +2,7 @@
 
 #include "foundation/dbg.h"
 #include "model/destroy.h"
+#include "model/panes.h"
 #include "model/resources.h"
 #include "model/visitors.h"
 #include "shell/workbench.h"
@@ -178,6 +179,9 @@ CtRec *CopyContainerTree(CtRec *ct, CtRec *parent, int keepLive, int withSibling
   n->Self = CopyWidgetTree(ct->Self, n, keepLive, 1, 1);
   n->Frame = CopyWidgetTree(ct->Frame, n, keepLive, 1, 1);
   n->Subs = CopyContainerTree(ct->Subs, n, keepLive, 1);
+  /* A paned window's order names its panes: map it once the copy has all
+     of them (the payload copy ran before the sub-containers existed). */
+  CopyPaneOrder(ct->Self, n->Self);
   n->Next = withSiblings ? CopyContainerTree(ct->Next, parent, keepLive, 1) : ct->Next;
   return n;
 }

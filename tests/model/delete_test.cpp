@@ -2,9 +2,11 @@
 #include "foundation/dbg.h"
 #include "foundation/modelhelpers.h"
 #include "model/delete.h"
+#include "model/destroy.h"
 #include "model/menus.h"
 #include "model/panes.h"
 #include "model/project.h"
+#include "model/undo.h"
 #include "types/classmessage.h"
 
 #include <string>
@@ -398,4 +400,25 @@ TEST_F(Delete, AcceptedWorkingCopyReplacesTheMenu) {
   AcceptMenuCopy(&none, popupCopy);
   EXPECT_EQ(none, popupCopy);
   DeleteMenu(none);
+}
+
+TEST_F(Delete, DiscardProjectFreesPendingSnapshots) {
+  // Snapshots hold deep copies; the project's discard frees them (the leak
+  // checker sees any that remain).
+  ASSERT_NE(RememberMenu(prj_, &dlg_->MenuBar, 5), nullptr);
+  ASSERT_NE(RememberContainer(prj_, &root_->Subs, 1), nullptr);
+  EXPECT_NE(prj_->Undo, nullptr);
+}
+
+TEST_F(Delete, CopiedPanedWindowKeepsItsPaneOrder) {
+  // The copy's order points at the copy's own panes, container panes too.
+  CtRec *copy = CopyContainerTree(paned_, root_, 0, 0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Order(copy->Self), "X,Q,Y");
+  WidRec **order = GetPaneOrder(copy->Self);
+  EXPECT_EQ(order[0], copy->Widgets);
+  EXPECT_EQ(order[1], copy->Subs->Self);
+  EXPECT_EQ(order[2], copy->Widgets->Next);
+  copy->Next = nullptr;  // shares the original's successor otherwise
+  FreeContainer(copy);
 }
