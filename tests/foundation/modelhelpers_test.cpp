@@ -302,14 +302,28 @@ TEST_F(HelpersX, MenuHasManagedSubmenu) {
   EXPECT_EQ(MenuHasManagedSubmenu(&dlg), 0);
 }
 
-TEST(EditorRecords, RunningIds) {
-  // Nothing else in this program makes editor records: the run starts at 1.
+namespace {
+
+// Exit code 0 when the first two editor records of this process carry the
+// ids 1 and 2.
+int FirstIdsOfARun() {
   EditorRec *first = NewEditorRec();
   EditorRec *second = NewEditorRec();
-  EXPECT_EQ(first->id, 1);
-  EXPECT_EQ(second->id, 2);
-  EXPECT_EQ(first->shell, nullptr);
-  EXPECT_EQ(first->owner, nullptr);
+  bool ok = first->id == 1 && second->id == 2 && !first->shell && !first->owner;
   EditDiscard(first);
   EditDiscard(second);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(EditorRecords, RunningIds) {
+  // A fresh process starts the count at 1, whatever ran before in this one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exit(FirstIdsOfARun()), testing::ExitedWithCode(0), "");
+  EditorRec *a = NewEditorRec();
+  EditorRec *b = NewEditorRec();
+  EXPECT_EQ(b->id, a->id + 1);
+  EditDiscard(a);
+  EditDiscard(b);
 }
