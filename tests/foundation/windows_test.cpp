@@ -239,6 +239,19 @@ TEST_F(Windows, MenuFormDialogBuildsMenuThenWorkAndLinksThePieces) {
   EXPECT_EQ(t.calls, (std::vector<std::string>{"menu", "work"}));
   EXPECT_TRUE(t.outSetBeforeCall);
   ExpectFrame(form, t.menu, t.work, true);
+  // Top to bottom without overlap: menu bar, work area, separator, line.
+  Widget line = UserDataWidget(form);
+  Widget sep = ChildOfClass(form, xmSeparatorWidgetClass);
+  Widget stack[] = {t.menu, t.work, sep, line};
+  int y = 0;
+  for (Widget w : stack) {
+    quontest::Geometry g = quontest::WindowGeometry(w);
+    EXPECT_GE(g.y, y) << XtName(w);
+    EXPECT_EQ(g.width, 300u) << XtName(w);
+    y = g.y + static_cast<int>(g.height);
+  }
+  EXPECT_EQ(y, 200);
+  EXPECT_LT(quontest::WindowGeometry(line).height, 60u);
   unsigned char style = 0xff;
   XtVaGetValues(form, XmNdialogStyle, &style, nullptr);
   EXPECT_EQ(style, XmDIALOG_MODELESS);
