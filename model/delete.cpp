@@ -36,6 +36,7 @@ bool UnlinkFrom(T **head, T *item) {
 
 /* Frees the items of a menu, then its ID and the record. */
 void DeleteMenuRecord(MenuRec *menu) {
+  ForgetMenuCopy(menu);
   WidRec *item = menu->Items;
   menu->Items = nullptr;
   while (item) {

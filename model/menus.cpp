@@ -96,7 +96,10 @@ MenuRec *CopyMenuShallow(MenuRec *menu) {
   std::vector<CallbackPair> pairs;
   PairCallbacks(menu->Items, copy->Items, pairs);
   DetachEditorsMenu(copy, -1);
-  if (!pairs.empty()) EditorPairs()[copy] = std::move(pairs);
+  if (pairs.empty())
+    EditorPairs().erase(copy);
+  else
+    EditorPairs()[copy] = std::move(pairs);
   return copy;
 }
 
@@ -121,9 +124,11 @@ void AcceptMenuCopy(MenuRec **slot, MenuRec *copy) {
 
 void DiscardMenuCopy(MenuRec *copy) {
   if (!copy) return;
-  EditorPairs().erase(copy);
+  ForgetMenuCopy(copy);
   FreeMenu(copy);
 }
+
+void ForgetMenuCopy(MenuRec *menu) { EditorPairs().erase(menu); }
 
 MenuRec *NewMenu(DlgRec *dlg, int kind) {
   MenuRec *menu = DBG_NEW(MenuRec);

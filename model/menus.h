@@ -22,17 +22,22 @@ MenuRec *NewMenu(DlgRec *dlg, int kind);
 
 /* Working copy for a menu editor: a new menu with its own copy of the ID,
    of every item with its submenu items, texts, callbacks, attachments,
-   resources and payload. Live widgets stay referenced; source-editor
-   windows of callback texts are shared with the menu (as undo snapshots
-   share them). Finish the edit with AcceptMenuCopy or DiscardMenuCopy. */
+   resources and payload. Live widgets stay referenced; the copy refers to
+   none of the menu's source-editor windows, so that nothing done to the
+   copy closes a window the menu still uses. Finish the edit with
+   AcceptMenuCopy or DiscardMenuCopy (DeleteMenu is safe on it as well). */
 MenuRec *CopyMenuShallow(MenuRec *menu);
 /* OK of a menu editor: the copy takes the place of the menu in the slot
-   (a dialog's MenuBar or Popup field) and the replaced menu is freed whole;
-   open editors pass to the copy. */
+   (a dialog's MenuBar or Popup field) and the replaced menu is freed whole.
+   The replaced menu's open callback editors pass to the counterparts in the
+   copy; those of callbacks deleted in the copy close with it. */
 void AcceptMenuCopy(MenuRec **slot, MenuRec *copy);
 /* Cancel of a menu editor: frees the copy and everything it owns; the menu
    it was made from and its open editors stay untouched. */
 void DiscardMenuCopy(MenuRec *copy);
+/* Drops what the model remembers about a working copy that is freed by
+   other means (DeleteMenu calls it). */
+void ForgetMenuCopy(MenuRec *menu);
 
 /* Appends the item to the menu's item list; 0, or 1 for a null argument. */
 int AddMenuItem(MenuRec *menu, WidRec *item);

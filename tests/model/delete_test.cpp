@@ -365,6 +365,13 @@ TEST_F(Delete, CancelledWorkingCopyLeavesTheMenuIntact) {
   ASSERT_NE(open_->Callbacks->CodeEd, nullptr);
   EXPECT_GE(open_->Callbacks->CodeEd->id, 1);  // still a live editor record
   DiscardMenuCopy(nullptr);
+
+  // Deleting a copy with DeleteMenu is just as safe.
+  MenuRec *again = CopyMenuShallow(bar_);
+  EXPECT_EQ(RemoveMenuItem(again, again->Items->Children), 0);  // Open, had an editor
+  EXPECT_EQ(DeleteMenu(again), 1);
+  EXPECT_EQ(Snap(bar_).details, before.details);
+  EXPECT_GE(open_->Callbacks->CodeEd->id, 1);
 }
 
 TEST_F(Delete, AcceptedWorkingCopyReplacesTheMenu) {
