@@ -77,6 +77,16 @@ int QTextReadFile(Widget w, char *path);
 int QTextInsertFile(Widget w, char *path);
 int QTextWriteFile(Widget w, char *path);
 
+/* Pictures. QLoadXPM reads an XPM file into a pixmap of the widget's
+   screen: 0 for a null or non-Xt widget, a missing file or any status but
+   success. QCheckXpmStatus: 1 for success, 0 for the known failures, a
+   warning and 0 for anything else. QCreatePixmapButton creates an unmanaged
+   XmDrawnButton with the caller's arguments plus recomputeSize False, which
+   it stores at args[n] (the array must have room for it). */
+Pixmap QLoadXPM(Widget w, char *file);
+int QCheckXpmStatus(int status);
+Widget QCreatePixmapButton(Widget parent, String name, char *file, ArgList args, Cardinal n);
+
 /* Shells. */
 void QCloseDialog(Widget w);
 int QAddDeleteWindowCallback(Widget w, XtCallbackProc callback, XtPointer client_data);
