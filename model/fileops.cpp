@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,6 +27,9 @@ struct Engine {
   size_t cur = 0;                  /* next unread byte */
   size_t end = 0;                  /* one past the last byte of the file */
   bool reading = false;
+  bool writeFailed = false; /* a write of the open file ended with a failure */
+  std::string target;       /* file being written: its final path */
+  std::string temp;         /* file being written: the new file beside it */
   int layout = PRJ_LAYOUT_NONE;
   int version = 0;
   int release = 0;
@@ -39,6 +44,7 @@ bool Writing() { return g.file && !g.reading; }
 size_t Remaining() { return g.cur < g.end ? g.end - g.cur : 0; }
 
 [[noreturn]] void Fail(int code, const char *module, int line) {
+  if (g.file && !g.reading) g.writeFailed = true;
   g.errModule = module ? module : "";
   g.errLine = line;
   throw ProjectFileAbort(code);
@@ -533,23 +539,95 @@ int FileOpsTable::ReadFlag(const char *key, intptr_t *word, const char *module, 
   return 1;
 }
 
-int CloseProjectFile(void) {
-  int ok = 1;
-  if (g.file) {
-    if (!g.reading && fflush(g.file) != 0) ok = 0;
-    if (fclose(g.file) != 0 && !g.reading) ok = 0;
-  }
+namespace {
+
+/* Forgets the open file and its data; the file itself is already closed. */
+void ResetEngine() {
   g.file = nullptr;
   std::vector<unsigned char>().swap(g.data);
   g.cur = g.end = 0;
   g.reading = false;
+  g.writeFailed = false;
+  g.target.clear();
+  g.temp.clear();
   InstallNoReaders();
+}
+
+/* Closes a file being written and puts it in place: the new file is flushed
+   to the disk, the previous file becomes "<target>.BAK" (replacing an older
+   backup) and the new file takes the target's name. With `commit` false, or
+   when any step fails, the new file is removed and the target is left as it
+   was. */
+int FinishWrite(bool commit) {
+  bool ok = commit && !g.writeFailed;
+  if (fflush(g.file) != 0) ok = false;
+  if (ok && fsync(fileno(g.file)) != 0) ok = false;
+  if (fclose(g.file) != 0) ok = false;
+  if (ok) {
+    struct stat st;
+    std::string backup = g.target + ".BAK";
+    if (lstat(g.target.c_str(), &st) == 0 && rename(g.target.c_str(), backup.c_str()) != 0) {
+      ok = false;
+    } else if (rename(g.temp.c_str(), g.target.c_str()) != 0) {
+      /* Put the previous version back under its own name. */
+      rename(backup.c_str(), g.target.c_str());
+      ok = false;
+    }
+  }
+  if (!ok) unlink(g.temp.c_str());
+  return ok ? 1 : 0;
+}
+
+/* Creates the new file for writing `target` in the target's directory, with
+   the target's permissions (or those of a new file). */
+FILE *CreateBesideTarget(const std::string &target, std::string *temp) {
+  std::string::size_type slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string pattern = dir + "." + base + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return nullptr;
+  struct stat st;
+  mode_t mode;
+  if (stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  (void)fchmod(fd, mode);
+  FILE *file = fdopen(fd, "wb");
+  if (!file) {
+    close(fd);
+    unlink(name.data());
+    return nullptr;
+  }
+  temp->assign(name.data());
+  return file;
+}
+
+}  // namespace
+
+int CloseProjectFile(void) {
+  int ok = 1;
+  if (g.file) {
+    if (g.reading)
+      fclose(g.file);
+    else
+      ok = FinishWrite(true);
+  }
+  ResetEngine();
   return ok;
 }
 
 int OpenProjectFile(const char *path, int mode) {
   InstallWriters();
   if (mode != PRJ_OPEN_READ && mode != PRJ_OPEN_WRITE && mode != PRJ_OPEN_WRITE_NEW) return 0;
+  /* A write that nobody closed is unfinished: it never replaces its target. */
+  if (g.file && !g.reading) FinishWrite(false);
   CloseProjectFile();
   g.layout = PRJ_LAYOUT_NONE;
   if (!path || !*path) return 0;
@@ -572,16 +650,16 @@ int OpenProjectFile(const char *path, int mode) {
     return 1;
   }
 
-  /* Keep the previous version: path -> path.BAK, no shell involved. */
-  struct stat st;
-  if (lstat(path, &st) == 0) {
-    std::string backup = std::string(path) + ".BAK";
-    if (rename(path, backup.c_str()) != 0) return 0;
-  }
-  FILE *file = fopen(path, "wb");
+  /* The new version goes to a new file beside the target; closing puts it
+     in place and keeps the previous version as "<path>.BAK". */
+  std::string temp;
+  FILE *file = CreateBesideTarget(path, &temp);
   if (!file) return 0;
   g.file = file;
   g.reading = false;
+  g.writeFailed = false;
+  g.target = path;
+  g.temp = temp;
   return 1;
 }
 
@@ -646,6 +724,8 @@ int CompareProjectVersion(int version, int release) {
 }
 
 int GetProjectFileLayout(void) { return g.layout; }
+
+size_t GetProjectFileRemaining(void) { return g.reading ? Remaining() : 0; }
 
 void AbortProjectRead(int code, const char *module, int line) { Fail(-code, module, line); }
 

@@ -54,6 +54,7 @@
 #include "model/records.h"
 
 #include <exception>
+#include <stddef.h>
 #include <stdint.h>
 
 /* Modes of OpenProjectFile. */
@@ -186,19 +187,23 @@ extern FileOpsTable FileOps;
 
 /*
  * Opens `path`. Mode 10 reads the whole file into memory (readers are
- * installed by CheckProjectHeader). Modes 20 and 21 create the file anew
- * for writing; an existing file is first renamed to the same path with
- * ".BAK" appended (replacing an older backup), and when that rename fails
- * the file is not opened, so the previous version is never lost. Answers
- * 1, or 0 for another mode or a file that cannot be opened or read.
- * Closes a file that is still open first.
+ * installed by CheckProjectHeader). Modes 20 and 21 write a new version of
+ * the file: the data goes to a new file in the same directory (same
+ * permissions as the file it replaces), and only CloseProjectFile puts it
+ * in place. Answers 1, or 0 for another mode or a file that cannot be
+ * opened, read or created. A read still open is closed first; a write
+ * still open is abandoned (its target stays as it was).
  */
 int OpenProjectFile(const char *path, int mode);
 
 /*
  * Closes the open file and forgets its data. Safe without an open file.
- * Answers 0 when buffered data of a written file could not be flushed
- * (the file is then incomplete), else 1.
+ * For a file being written: flushes it to the disk (fsync), renames the
+ * previous file to the same path with ".BAK" appended (replacing an older
+ * backup) and renames the new file to the path. When any write failed
+ * (ProjectFileAbort was thrown while the file was open, AbortProjectRead
+ * included) or any of these steps fails, the new file is removed, the
+ * previous file stays in place untouched and 0 is answered; else 1.
  */
 int CloseProjectFile(void);
 
@@ -217,6 +222,11 @@ int CompareProjectVersion(int version, int release);
 
 /* PRJ_LAYOUT_BINARY or PRJ_LAYOUT_TEXT after CheckProjectHeader. */
 int GetProjectFileLayout(void);
+
+/* Bytes of the file being read that lie after the cursor (0 when none is
+   open). Readers use it to refuse counts that the rest of the file cannot
+   hold before they allocate for them. */
+size_t GetProjectFileRemaining(void);
 
 /*
  * Records module and line as the error position and ends the current read
