@@ -53,6 +53,9 @@ int ManagerClassMessage(int msg, Widget /*parent*/, WidRec * /*w*/, MsgRec * /*m
   switch (msg) {
     case MSG_FREE_DATA:
       return 1; /* no payload texts of its own */
+    case MSG_SAVE_WIDGETS:
+    case MSG_LOAD_WIDGETS:
+      return 1; /* no keys of its own in the project file */
     default:
       return 0;
   }

@@ -1,0 +1,77 @@
+/*
+ * Saving a whole project to its project file and reading one back, whole
+ * or in part, with the project lock.
+ */
+#ifndef QUON_MODEL_SAVELOAD_H
+#define QUON_MODEL_SAVELOAD_H
+
+#include "model/records.h"
+
+/* Modes of LoadProject. */
+enum {
+  LOAD_ALL = 0,   /* the whole project, left to the caller */
+  LOAD_NAMES = 1, /* only the dialog index, into the dialog-name list */
+  LOAD_INFO = 5   /* only the project information, up to Prj.ProDate */
+};
+
+/* Results of LoadProject. */
+enum {
+  LOAD_READ = 0,
+  LOAD_NO_RECORD = 8,
+  LOAD_BAD_FILE = 10,    /* no project file, or the read ended with an error */
+  LOAD_OLD_LAYOUT = 12,  /* LOAD_NAMES on a file of the older text layout */
+  LOAD_CANNOT_OPEN = 13,
+  LOAD_LOCKED = 19
+};
+
+/*
+ * Writes the project to a project file. With `join` not 0 the file is the
+ * name (the project's path when the name is NULL) with the project
+ * directory ProDir in front of it, unless it already contains that
+ * directory; with `join` 0 the name is the full path.
+ *
+ * The file is replaced atomically: the records go to a new file in the
+ * same directory, which is flushed to the disk; then the previous file
+ * becomes "<file>.BAK" and the new file takes its name. Answers 1 and shows
+ * "Project saved successfully" in the main window's quick-help line; or 0
+ * after printing why (a file that cannot be created, any failed write, a
+ * record that would not read back), with the previous file untouched. The
+ * project is not changed (it keeps its path and date).
+ */
+int SaveProject(PrjRec *prj, const char *name, int join);
+
+/*
+ * Reads the project file `file` (with `dir` in front of it unless it
+ * already contains it) into the zero-filled record the caller passes.
+ * Answers a LOAD_* result. LOAD_ALL leaves the project to the caller, also
+ * after a failure (the caller frees what was read); LOAD_NAMES frees the
+ * record itself, leaving only the dialog-name list (prjfile.h); LOAD_INFO
+ * fills the path, the information texts and an empty option block.
+ *
+ * Modes LOAD_ALL and LOAD_NAMES ask the project lock first (`lockFlag`,
+ * see AskProjectLock). A file newer than version 3 release 2 shows the
+ * "Project Version" warning and is read on. A whole project with autosave
+ * on and an interval of at least 2 minutes starts the autosave timer.
+ */
+int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lockFlag);
+
+/*
+ * The project lock: an advisory lock on the file "<project file>.lock"
+ * beside the project file, held by the process that opened the project,
+ * and released by the system when that process ends.
+ *
+ * Flag 0 (opening a project, loading a linked project): takes the lock and
+ * keeps it; answers 0 when another process or another open file of this
+ * process holds it. A lock this process already keeps for the file is
+ * answered 1. Where no lock file can be made (a read-only directory), the
+ * project opens without lock.
+ * Flag 1 (reading another project only to list or import dialogs): reading
+ * is always allowed, nothing is taken; answers 1.
+ */
+int AskProjectLock(const char *path, int flag);
+/* Releases the lock this process keeps for the project file. */
+void ReleaseProjectLock(const char *path);
+/* Releases every lock this process keeps. */
+void ReleaseProjectLocks(void);
+
+#endif

@@ -1,0 +1,1157 @@
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "model/destroy.h"
+#include "model/fileops.h"
+#include "model/panes.h"
+#include "model/prjfile.h"
+#include "model/project.h"
+#include "model/saveload.h"
+#include "shell/autosave.h"
+#include "shell/mainwindow.h"
+#include "support/xtest.h"
+#include "tree_builder.h"
+#include "types/classmessage.h"
+
+#include <Xm/MessageB.h>
+#include <Xm/TextF.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace treetest;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class TempDir {
+ public:
+  TempDir() {
+    const char *base = getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-saveload-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) path_ = buf.data();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string &Path() const { return path_; }
+  std::string Dir() const { return path_ + "/"; }
+  std::string File(const std::string &name) const { return path_ + "/" + name; }
+  /* The names in the directory, sorted. */
+  std::vector<std::string> List() const {
+    std::vector<std::string> names;
+    for (auto &e : std::filesystem::directory_iterator(path_))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string &path, const Bytes &b) {
+  FILE *f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
+  fclose(f);
+}
+
+void WriteText(const std::string &path, const std::string &s) {
+  WriteBytes(path, Bytes(s.begin(), s.end()));
+}
+
+Bytes ReadBytes(const std::string &path) {
+  Bytes b;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return b;
+  int c;
+  while ((c = fgetc(f)) != EOF) b.push_back(static_cast<unsigned char>(c));
+  fclose(f);
+  return b;
+}
+
+std::string ReadText(const std::string &path) {
+  Bytes b = ReadBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+bool Exists(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+/* A project file of the binary layout, built byte by byte: 20-byte header
+   fields, 25-byte keys, integers as 8 bytes of magnitude (least significant
+   first) and, from version 3 release 1 on, a sign byte; texts as their
+   length followed by their bytes. */
+class BinFile {
+ public:
+  explicit BinFile(const char *version = "Version 3", const char *release = "Release 2",
+                   bool signByte = true)
+      : sign_(signByte) {
+    Field("Quon von Drux");
+    Field(version);
+    Field(release);
+  }
+  BinFile &Int(const char *key, long long v) {
+    Key(key);
+    Number(v);
+    return *this;
+  }
+  BinFile &Str(const char *key, const std::string &s) {
+    Key(key);
+    Number(static_cast<long long>(s.size()));
+    b_.insert(b_.end(), s.begin(), s.end());
+    return *this;
+  }
+  /* A whole widget record without type keys (all types here have none). */
+  BinFile &Widget(int typ, const char *id, int left = 0, int right = 0, int top = 0,
+                  int bottom = 0) {
+    Int("Wid.Typ", typ).Int("Wid.Left", left).Int("Wid.Right", right);
+    Int("Wid.Top", top).Int("Wid.Bottom", bottom).Int("Wid.FrameW", 0).Int("Wid.ShadowW", 2);
+    Int("Wid.Active", 1).Int("Wid.GlobVar", 0).Str("Wid.ID", id).Str("Wid.ResName", id);
+    return *this;
+  }
+  BinFile &EndWidget() { return Int("Wid.EV_NO", 0).Int("CB.Num", 0).Int("Wid.SubWidAnz", 0); }
+  const Bytes &Data() const { return b_; }
+
+ private:
+  void Field(const std::string &s) {
+    std::string f = s;
+    f.resize(20, ' ');
+    b_.insert(b_.end(), f.begin(), f.end());
+  }
+  void Key(const std::string &k) {
+    std::string f = k;
+    f.resize(25, ' ');
+    b_.insert(b_.end(), f.begin(), f.end());
+  }
+  void Number(long long v) {
+    unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : v;
+    for (int i = 0; i < 8; i++) b_.push_back(static_cast<unsigned char>(m >> (8 * i)));
+    if (sign_) b_.push_back(v < 0 ? 1 : 0);
+  }
+  Bytes b_;
+  bool sign_;
+};
+
+/* The project keys every file needs. */
+BinFile &ProjectKeys(BinFile &f) {
+  return f.Str("Prj.Name", "stored.prj")
+      .Str("Prj.Docu", "docu")
+      .Str("Prj.Designer", "me")
+      .Str("Prj.ProName", "prog")
+      .Str("Prj.ProDir", "/stored/dir/");
+}
+
+WidRec *FindId(WidRec *list, const char *id) {
+  for (WidRec *w = list; w; w = w->Next)
+    if (w->ID && strcmp(w->ID, id) == 0) return w;
+  return nullptr;
+}
+
+ResRec *Res(const char *name, const char *value) {
+  ResRec *r = DBG_NEW(ResRec);
+  r->Location = RES_IN_FILE;
+  r->Name = S(name);
+  r->Class = S("XmNlabelString");
+  r->Prefix = S("XmN");
+  r->Value = S(value);
+  r->Type = 3;
+  return r;
+}
+
+void AddEvent(WidRec *w, const char *name) {
+  EvRec *ev = DBG_NEW(EvRec);
+  ev->Name = S(name);
+  ev->Mask = S("ButtonPressMask");
+  ev->Data = S("NULL");
+  ev->CTD = 1;
+  Append(&w->Events, ev);
+}
+
+LinkPrjRec *Link(const char *path, std::initializer_list<const char *> names) {
+  LinkPrjRec *l = DBG_NEW(LinkPrjRec);
+  l->Path = S(path);
+  l->DlgCount = static_cast<int32_t>(names.size());
+  if (l->DlgCount) {
+    l->DlgNames = static_cast<char **>(DbgMalloc(names.size() * sizeof(char *), "test", 0));
+    int i = 0;
+    for (const char *n : names) l->DlgNames[i++] = S(n);
+  }
+  return l;
+}
+
+/* A project that uses every group of the file. */
+PrjRec *RichProject(const TempDir &dir) {
+  PrjRec *p = Prj();
+  p->Path = S(dir.File("a.prj").c_str());
+  p->ProDir = S(dir.Dir().c_str());
+  p->Docu = S("A project\nwith two lines");
+  p->Designer = S("Designer");
+  p->ProName = S("hello");
+  p->ProResName = S("Hello");
+  p->ProVersion = S("1.2");
+  p->ProDate = S("Mon Jan  1 00:00:00 2001");
+  p->Header = S("#include <stdio.h>\n");
+  SetNewProjectOptions(p->Options);
+  p->Options->MaSt = 3;
+  p->Options->ScaleFactor = 6;
+  p->Options->FreeLabelStrings = 0;
+  p->Options->GenXpm = 0;
+  p->HObj = S("Title");
+  p->HFile = S("body.html");
+  p->ResCont = S("*background: grey\n");
+  p->ResContGeom = EdGeom{-5, 7, 300, 200};
+  p->FbCont = S("fallback");
+  p->HeaderGeom = EdGeom{1, 2, 3, 4};
+
+  Functions(p, {"int f(void)\n{ return 1; }\n", nullptr, "void g(Widget w)\n{}\n"});
+  p->FuncDoku[0] = S("f's doc");
+  p->Func_IE[2] = 1;
+  p->FuncCodeGeom[2] = EdGeom{10, 20, 400, 300};
+
+  Append(&p->Links, Link("/x/first.prj", {"One", "Two"}));
+  Append(&p->Links, Link("/x/second.prj", {}));
+
+  p->Fonts = static_cast<FontAliasRec *>(DbgMalloc(3 * sizeof(FontAliasRec), "test", 0));
+  p->Fonts[0] = FontAliasRec{S("fixed"), S("FIX")};
+  p->Fonts[1] = FontAliasRec{S("-*-times-*"), S("TIMES")};
+
+  /* A dialog of containers, with a menu bar. */
+  DlgRec *main = Append(&p->Dialogs, Dlg("Main"));
+  DbgFree(main->Title, "test", 0);
+  main->Title = S("Main window");
+  main->Width = 400;
+  main->Height = 300;
+  main->X = 10;
+  main->Y = 20;
+  main->TBWidth = 175;
+  main->TBHeight = 445;
+  main->TBVisible = 1;
+  main->Resize = 1;
+  main->Mod = 2;
+  main->Main = 1;
+  main->Init = S("init();");
+  main->InitGeom = EdGeom{3, 3, 30, 30};
+  main->HObj = S("Main help");
+  main->NoShell = 1;
+  main->MenuBar = Menu("menuBar");
+  WidRec *cascade = Append(&main->MenuBar->Items, W("fileMenu", 22));
+  Child(cascade, W("quitItem", 22));
+  Append(&main->MenuBar->Items, W("sep", 23));
+
+  CtRec *root = Ct("form1");
+  main->Containers = root;
+  root->Cnt = 7;
+  root->Self->Right = 400;
+  root->Self->Bottom = 300;
+  root->Frame->Data[2] = 7;
+  root->Frame->Data[FRAME_LABEL_WORD] = reinterpret_cast<intptr_t>(S("Frame title"));
+  root->Frame->Data[5] = 2;
+  root->Frame->Data[6] = 0;
+  WidRec *ok = Put(root, W("ok"));
+  ok->Left = 5;
+  ok->Right = 60;
+  ok->Top = 7;
+  ok->Bottom = 30;
+  ok->FrameW = 1;
+  ok->Active = 1;
+  ok->GlobVar = 1;
+  ok->Qhelp_name = S("Press it");
+  ok->BgPixmap = S("bg.xpm");
+  ok->IncPix = 0;
+  ok->Att[ATT_LEFT] = DBG_NEW(AttRec);
+  *ok->Att[ATT_LEFT] = AttRec{1, 5, 0, S("cancel")};
+  ok->Att[ATT_BOTTOM] = DBG_NEW(AttRec);
+  *ok->Att[ATT_BOTTOM] = AttRec{4, 0, 50, S("form1")};
+  Append(&ok->Resources, Res("labelString", "OK"));
+  Append(&ok->Resources, Res("background", "red"));
+  AddEvent(ok, "HandlerA");
+  AddEvent(ok, "HandlerB");
+  CbRec *cb = AddCb(ok, Cb("okCb", "puts(\"ok\");"));
+  cb->Type = S("activateCallback");
+  cb->Data = S("NULL");
+  cb->CbTyp = S("XmPushButtonCallbackStruct");
+  cb->Generate = 1;
+  cb->Doku = S("ok doc");
+  cb->CodeGeom = EdGeom{1, 1, 100, 100};
+  CbRec *cb2 = AddCb(ok, Cb("okCb2"));
+  cb2->ExternCb = 1;
+  Child(ok, W("okChild", 4))->Owner = root;
+  Put(root, W("cancel"));
+
+  /* A paned window with a widget and a sub-container among its panes. */
+  CtRec *paned = Sub(root, Ct("paned"));
+  paned->Self->Typ = WT_PANED;
+  paned->ShowFrame = 1;
+  WidRec *p1 = Put(paned, W("p1", 2));
+  WidRec *p2 = Put(paned, W("p2", 3));
+  CtRec *inner = Sub(paned, Ct("inner"));
+  PanedAppend(paned->Self, p2);
+  PanedAppend(paned->Self, inner->Self);
+  PanedAppend(paned->Self, p1);
+
+  /* A file-selection box and a message box. */
+  DlgRec *files = Append(&p->Dialogs, Dlg("Files"));
+  files->Typ = 1;
+  files->Dc = DBG_NEW(DcRec);
+  *files->Dc = DcRec{1, 2, 300, 200, nullptr};
+  files->Dc->Labels = static_cast<char **>(DbgMalloc(FSB_LABEL_COUNT * sizeof(char *), "test", 0));
+  files->Dc->Labels[FSB_OK_LAB] = S("Open");
+  files->Dc->Labels[FSB_IPATH] = S("/tmp/*.c");
+  DlgRec *msg = Append(&p->Dialogs, Dlg("Msg"));
+  msg->Typ = 2;
+  msg->Dc = DBG_NEW(DcRec);
+  *msg->Dc = DcRec{5, 6, 70, 80, nullptr};
+  return p;
+}
+
+/* The date written by a save: the 24 characters of the "Prj.ProDate" text. */
+size_t DateOffset(const Bytes &b) {
+  const char key[] = "Prj.ProDate";
+  for (size_t i = 60; i + sizeof key < b.size(); i++)
+    if (memcmp(&b[i], key, sizeof key - 1) == 0) return i + 25 + 9;
+  return 0;
+}
+
+class SaveLoadTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (PrjRec *p : owned_) FreeProject(p);
+    FreeDialogNames();
+    ReleaseProjectLocks();
+    StopAutosaveTimer();
+  }
+  /* A zero-filled record for LoadProject, freed after the test. */
+  PrjRec *Fresh() {
+    PrjRec *p = DBG_NEW(PrjRec);
+    owned_.push_back(p);
+    return p;
+  }
+  PrjRec *Own(PrjRec *p) {
+    owned_.push_back(p);
+    return p;
+  }
+  /* Loads the bytes as "fixture.prj" in mode 0; the result code. */
+  int LoadBytes(const Bytes &b, PrjRec **loaded, std::string *printed = nullptr) {
+    std::string path = dir_.File("fixture.prj");
+    WriteBytes(path, b);
+    PrjRec *p = Fresh();
+    testing::internal::CaptureStdout();
+    int rc = LoadProject(path.c_str(), dir_.Dir().c_str(), p, LOAD_ALL, 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    if (printed) *printed = out;
+    *loaded = p;
+    return rc;
+  }
+
+  TempDir dir_;
+  std::vector<PrjRec *> owned_;
+};
+
+/* Save, load and save again: the same bytes but the date, with the lists
+   the reader reverses (linked projects, event handlers) back in order
+   after the second round. */
+TEST_F(SaveLoadTest, RoundTripKeepsEveryRecord) {
+  PrjRec *p = Own(RichProject(dir_));
+  std::string path = dir_.File("a.prj");
+  ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
+  Bytes first = ReadBytes(path);
+
+  PrjRec *q = Fresh();
+  ASSERT_EQ(LoadProject(path.c_str(), dir_.Dir().c_str(), q, LOAD_ALL, 0), LOAD_READ);
+  EXPECT_STREQ(q->Path, path.c_str());
+  EXPECT_STREQ(q->ProDir, dir_.Dir().c_str());
+  EXPECT_STREQ(q->Docu, "A project\nwith two lines");
+  EXPECT_STREQ(q->ProResName, "Hello");
+  EXPECT_STREQ(q->Header, "#include <stdio.h>\n");
+  EXPECT_EQ(0, memcmp(q->Options, p->Options, sizeof(PrjOptions)));
+  EXPECT_STREQ(q->HFile, "body.html");
+  EXPECT_EQ(q->ResContGeom.x, -5);
+  EXPECT_EQ(q->ResContGeom.width, 300);
+  EXPECT_EQ(q->HeaderGeom.height, 4);
+  /* Only the set functions. */
+  ASSERT_EQ(q->FuncCount, 2);
+  EXPECT_STREQ(q->FuncDoku[0], "f's doc");
+  EXPECT_STREQ(q->FuncCode[1], "void g(Widget w)\n{}\n");
+  EXPECT_EQ(q->Func_IE[1], 1);
+  EXPECT_EQ(q->FuncCodeGeom[1].width, 400);
+  /* Linked projects come back reversed. */
+  ASSERT_NE(q->Links, nullptr);
+  EXPECT_STREQ(q->Links->Path, "/x/second.prj");
+  EXPECT_EQ(q->Links->DlgCount, 0);
+  ASSERT_NE(q->Links->Next, nullptr);
+  EXPECT_EQ(q->Links->Next->DlgCount, 2);
+  EXPECT_STREQ(q->Links->Next->DlgNames[1], "Two");
+  ASSERT_NE(q->Fonts, nullptr);
+  EXPECT_STREQ(q->Fonts[1].Alias, "TIMES");
+  EXPECT_EQ(q->Fonts[2].Font, nullptr);
+  /* The dialog index lists the titles. */
+  ASSERT_EQ(GetDialogNameCount(), 3);
+  EXPECT_STREQ(GetDialogName(0), "Main window");
+
+  DlgRec *main = q->Dialogs;
+  ASSERT_NE(main, nullptr);
+  EXPECT_STREQ(main->Title, "Main window");
+  EXPECT_EQ(main->TBWidth, 175);
+  EXPECT_EQ(main->Mod, 2);
+  EXPECT_STREQ(main->Init, "init();");
+  EXPECT_EQ(main->InitGeom.width, 30);
+  EXPECT_EQ(main->NoShell, 1);
+  ASSERT_NE(main->MenuBar, nullptr);
+  EXPECT_EQ(main->Popup, nullptr);
+  EXPECT_STREQ(main->MenuBar->ID, "menuBar");
+  ASSERT_NE(main->MenuBar->Items, nullptr);
+  EXPECT_EQ(main->MenuBar->Items->Owner, nullptr);
+  ASSERT_NE(main->MenuBar->Items->Children, nullptr);
+  EXPECT_STREQ(main->MenuBar->Items->Children->ID, "quitItem");
+  EXPECT_STREQ(main->MenuBar->Items->Next->ID, "sep");
+
+  CtRec *root = main->Containers;
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Next, nullptr);
+  EXPECT_EQ(root->Cnt, 7u);
+  EXPECT_EQ(root->Self->Owner, root);
+  ASSERT_NE(root->Frame, nullptr);
+  EXPECT_STREQ(reinterpret_cast<char *>(root->Frame->Data[FRAME_LABEL_WORD]), "Frame title");
+  EXPECT_EQ(root->Frame->Data[2], 7);
+  EXPECT_EQ(root->Frame->Data[5], 2);
+  EXPECT_EQ(root->Frame->Data[6], 0);
+  WidRec *ok = FindId(root->Widgets, "ok");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok, root->Widgets);
+  EXPECT_EQ(ok->Owner, root);
+  EXPECT_EQ(ok->ShadowW, 2); /* always written as 2 */
+  EXPECT_EQ(ok->FrameW, 1);
+  EXPECT_EQ(ok->GlobVar, 1);
+  EXPECT_EQ(ok->IncPix, 0);
+  EXPECT_STREQ(ok->BgPixmap, "bg.xpm");
+  EXPECT_STREQ(ok->Qhelp_name, "Press it");
+  ASSERT_NE(ok->Att[ATT_LEFT], nullptr);
+  EXPECT_STREQ(ok->Att[ATT_LEFT]->WidId, "cancel");
+  EXPECT_EQ(ok->Att[ATT_RIGHT], nullptr);
+  ASSERT_NE(ok->Att[ATT_BOTTOM], nullptr);
+  EXPECT_EQ(ok->Att[ATT_BOTTOM]->Position, 50);
+  ASSERT_NE(ok->Resources, nullptr); /* in file order */
+  EXPECT_STREQ(ok->Resources->Name, "labelString");
+  EXPECT_STREQ(ok->Resources->Next->Value, "red");
+  ASSERT_NE(ok->Events, nullptr); /* A, B come back as B, A */
+  EXPECT_STREQ(ok->Events->Name, "HandlerB");
+  EXPECT_STREQ(ok->Events->Next->Name, "HandlerA");
+  ASSERT_NE(ok->Callbacks, nullptr);
+  EXPECT_STREQ(ok->Callbacks->Code, "puts(\"ok\");");
+  EXPECT_STREQ(ok->Callbacks->Doku, "ok doc");
+  EXPECT_EQ(ok->Callbacks->CodeGeom.height, 100);
+  EXPECT_EQ(ok->Callbacks->Next->ExternCb, 1);
+  EXPECT_EQ(ok->Callbacks->Next->Generate, 0);
+  ASSERT_NE(ok->Children, nullptr);
+  EXPECT_EQ(ok->Children->Owner, root);
+
+  CtRec *paned = root->Subs;
+  ASSERT_NE(paned, nullptr);
+  EXPECT_EQ(paned->Parent, root);
+  EXPECT_EQ(paned->ShowFrame, 1);
+  WidRec **order = GetPaneOrder(paned->Self);
+  ASSERT_NE(order, nullptr);
+  EXPECT_STREQ(order[0]->ID, "p2");
+  EXPECT_EQ(order[1], paned->Subs->Self);
+  EXPECT_STREQ(order[2]->ID, "p1");
+  EXPECT_EQ(order[3], nullptr);
+
+  DlgRec *files = main->Next;
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->Containers, nullptr);
+  ASSERT_NE(files->Dc, nullptr);
+  EXPECT_EQ(files->Dc->width, 300);
+  ASSERT_NE(files->Dc->Labels, nullptr);
+  EXPECT_STREQ(files->Dc->Labels[FSB_OK_LAB], "Open");
+  EXPECT_STREQ(files->Dc->Labels[FSB_IPATH], "/tmp/*.c");
+  EXPECT_EQ(files->Dc->Labels[FSB_HELP_LAB], nullptr);
+  DlgRec *msg = files->Next;
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->Dc->Labels, nullptr);
+  EXPECT_EQ(msg->Dc->height, 80);
+  EXPECT_EQ(msg->Next, nullptr);
+
+  /* Two more rounds through the same path. */
+  ASSERT_EQ(SaveProject(q, path.c_str(), 0), 1);
+  EXPECT_EQ(ReadBytes(path + ".BAK"), first);
+  Bytes second = ReadBytes(path);
+  EXPECT_NE(second, first); /* reversed lists */
+  PrjRec *r = Fresh();
+  ASSERT_EQ(LoadProject(path.c_str(), dir_.Dir().c_str(), r, LOAD_ALL, 0), LOAD_READ);
+  ASSERT_EQ(SaveProject(r, nullptr, 1), 1); /* the project's own path */
+  EXPECT_EQ(ReadBytes(path + ".BAK"), second);
+  Bytes third = ReadBytes(path);
+  size_t at = DateOffset(first);
+  ASSERT_GT(at, 0u);
+  ASSERT_EQ(DateOffset(third), at);
+  ASSERT_EQ(third.size(), first.size());
+  memcpy(&third[at], &first[at], 24);
+  EXPECT_EQ(third, first);
+  /* Saving changes nothing in the model. */
+  EXPECT_STREQ(p->ProDate, "Mon Jan  1 00:00:00 2001");
+}
+
+/* A small file made by hand from the key tables, not by the writer. */
+TEST_F(SaveLoadTest, HandMadeFileLoadsWithDefaults) {
+  BinFile f;
+  ProjectKeys(f)
+      .Int("Prj.Lan", 3)
+      .Int("Prj.SaveTime", 1)
+      .Int("Prj.FuncNo", 1)
+      .Str("Prj.Func", "void f(void) {}")
+      .Str("Prj.FuncDoku", "")
+      .Str("Prj.lprj", "other.prj")
+      .Int("Prj.ldlgno", 1)
+      .Str("Prj.ldlg", "Dlg")
+      .Int("Prj.FontAnz", 1)
+      .Str("Prj.Font", "fixed")
+      .Str("Prj.Alias", "F")
+      .Int("ProjectNum", 1)
+      .Str("Prj.DlgName", "First")
+      .Str("Dlg.Name", "2nd")
+      .Int("Dlg.Width", 300)
+      .Int("Dlg.Height", 200)
+      .Int("Dlg.X", 10)
+      .Int("Dlg.Y", 20)
+      .Int("Dlg.Resize", 1)
+      .Int("Dlg.Mod", 0)
+      .Int("PD.Present", 0)
+      .Int("CT.Cnt", 4)
+      .Int("CT.ShowFrame", 1)
+      .Widget(1003, "form", 5, 100, 6, 80)
+      .EndWidget()
+      /* no frame record */
+      .Int("CT.WidAnz", 1)
+      .Widget(1, "ok")
+      .Int("ATT.Left.Type", 1)
+      .Int("ATT.Left.Offset", 4)
+      .Str("ATT.Left.WidId", "form")
+      .Int("ATT.Top.Type", 1) /* no offset: no attachment */
+      .Int("Res.ResNo", 1)
+      .Int("Res.Loc", 2)
+      .Str("Res.Name", "labelString")
+      .Str("Res.CName", "XmNlabelString")
+      .Str("Res.Prefix", "XmN")
+      .Str("Res.Value", "OK")
+      .Int("Res.Type", 3)
+      .Int("Wid.EV_NO", 2)
+      .Str("Wid.EV_Name", "A")
+      .Str("Wid.EV_Mask", "m")
+      .Str("Wid.EV_Data", "d")
+      .Int("Wid.EV_CTD", 0)
+      .Str("Wid.EV_Name", "B")
+      .Str("Wid.EV_Mask", "m")
+      .Str("Wid.EV_Data", "d")
+      .Int("Wid.EV_CTD", 1)
+      .Int("CB.Num", 1)
+      .Str("CB.Name", "okCb")
+      .Str("CB.Type", "activateCallback")
+      .Str("CB.Text", "older")
+      .Str("CB.Data", "newer")
+      .Str("CB.CbTyp", "XmAnyCallbackStruct")
+      .Int("CB.ExternCb", 0)
+      .Str("CB.Code", "code();")
+      .Int("Wid.SubWidAnz", 0)
+      .Int("CT.CTAnz", 0);
+  PrjRec *p = nullptr;
+  ASSERT_EQ(LoadBytes(f.Data(), &p), LOAD_READ);
+  EXPECT_STREQ(p->Path, dir_.File("fixture.prj").c_str()); /* the path opened */
+  EXPECT_STREQ(p->ProDir, dir_.Dir().c_str());              /* the directory given */
+  EXPECT_STREQ(p->ProResName, "prog");
+  EXPECT_STREQ(p->ProVersion, "Unknown");
+  EXPECT_STREQ(p->ProDate, "Unknown");
+  EXPECT_EQ(p->Header, nullptr);
+  const PrjOptions &o = *p->Options;
+  EXPECT_EQ(o.Lan, 3);
+  EXPECT_EQ(o.SaveTime, 1);
+  EXPECT_EQ(o.ILan, 2);
+  EXPECT_EQ(o.MaSt, 7);
+  EXPECT_EQ(o.EdWC, 1);
+  EXPECT_EQ(o.ScaleFactor, 4);
+  EXPECT_EQ(o.FreeLabelStrings, 1);
+  EXPECT_EQ(o.AutoSaveOn, 0);
+  EXPECT_EQ(p->ResContGeom.width, 0);
+  ASSERT_EQ(p->FuncCount, 1);
+  EXPECT_EQ(p->FuncDoku[0], nullptr);
+  ASSERT_NE(p->Links, nullptr);
+  EXPECT_STREQ(p->Links->DlgNames[0], "Dlg");
+  EXPECT_STREQ(p->Fonts[0].Alias, "F");
+  EXPECT_STREQ(GetDialogName(0), "First");
+
+  DlgRec *d = p->Dialogs;
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->Title, "_2nd"); /* made from the name */
+  EXPECT_EQ(d->TBWidth, 215);     /* a new dialog has 175 by 445 */
+  EXPECT_EQ(d->TBHeight, 510);
+  EXPECT_EQ(d->TBVisible, 1);
+  EXPECT_EQ(d->Stat, 1);
+  EXPECT_EQ(d->DefPos, 1);
+  EXPECT_EQ(d->ResD, 1);
+  EXPECT_STREQ(d->Par, "");
+  EXPECT_EQ(d->MenuBar, nullptr);
+  EXPECT_EQ(d->Popup, nullptr);
+  CtRec *ct = d->Containers;
+  ASSERT_NE(ct, nullptr);
+  EXPECT_EQ(ct->ShowFrame, 0); /* a root container never shows its frame */
+  /* The frame made for an older file. */
+  ASSERT_NE(ct->Frame, nullptr);
+  EXPECT_EQ(ct->Frame->Typ, WT_FRAME);
+  EXPECT_STREQ(ct->Frame->ID, "formFrame");
+  EXPECT_STREQ(ct->Frame->ResName, "frame");
+  EXPECT_EQ(ct->Frame->Owner, ct);
+  EXPECT_EQ(ct->Frame->Left, 5);
+  EXPECT_EQ(ct->Frame->Right, 100);
+  EXPECT_EQ(ct->Frame->Top, 6);
+  EXPECT_EQ(ct->Frame->Bottom, 80);
+  EXPECT_EQ(ct->Frame->ShadowW, 2);
+  EXPECT_EQ(ct->Frame->Active, 1);
+  EXPECT_EQ(ct->Frame->Data[2], 5); /* Frame.SType */
+  EXPECT_EQ(ct->Frame->Data[5], 1); /* Frame.VPlace */
+  EXPECT_EQ(ct->Frame->Data[6], 1); /* Frame.HAlign */
+  EXPECT_EQ(ct->Frame->Data[FRAME_LABEL_WORD], 0);
+  WidRec *ok = ct->Widgets;
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(ok->Att[ATT_LEFT], nullptr);
+  EXPECT_EQ(ok->Att[ATT_LEFT]->Offset, 4);
+  EXPECT_EQ(ok->Att[ATT_LEFT]->Position, 0);
+  EXPECT_EQ(ok->Att[ATT_TOP], nullptr);
+  EXPECT_STREQ(ok->Resources->Value, "OK");
+  EXPECT_STREQ(ok->Events->Name, "B");
+  EXPECT_EQ(ok->IncPix, 1);
+  CbRec *cb = ok->Callbacks;
+  ASSERT_NE(cb, nullptr);
+  EXPECT_STREQ(cb->Data, "newer");
+  EXPECT_EQ(cb->Generate, 1);
+  EXPECT_STREQ(cb->Code, "code();");
+  EXPECT_EQ(cb->Doku, nullptr);
+}
+
+/* Required keys that are absent end the read with their group's code. */
+TEST_F(SaveLoadTest, MissingRequiredKeysAbortWithTheirCode) {
+  struct Case {
+    const char *what;
+    Bytes bytes;
+    const char *code;
+  };
+  BinFile noName;
+  ProjectKeys(noName).Int("ProjectNum", 1).Str("Dlg.Title", "t").Int("Dlg.Width", 1);
+  BinFile cutGeometry;
+  ProjectKeys(cutGeometry).Str("Prj.FbCont", "x").Int("Ed.RemX", 4).Int("ProjectNum", 0);
+  BinFile noProName;
+  noProName.Str("Prj.Name", "n").Str("Prj.Docu", "d").Str("Prj.Designer", "x");
+  BinFile noCallbacks;
+  ProjectKeys(noCallbacks)
+      .Int("ProjectNum", 1)
+      .Str("Dlg.Name", "D")
+      .Int("Dlg.Width", 1)
+      .Int("Dlg.Height", 1)
+      .Int("Dlg.X", 1)
+      .Int("Dlg.Y", 1)
+      .Int("Dlg.Resize", 0)
+      .Int("Dlg.Mod", 0)
+      .Int("CT.Cnt", 0)
+      .Int("CT.ShowFrame", 0)
+      .Widget(1003, "form")
+      .Int("Wid.EV_NO", 0);
+  BinFile noEventName;
+  ProjectKeys(noEventName)
+      .Int("ProjectNum", 1)
+      .Str("Dlg.Name", "D")
+      .Int("Dlg.Width", 1)
+      .Int("Dlg.Height", 1)
+      .Int("Dlg.X", 1)
+      .Int("Dlg.Y", 1)
+      .Int("Dlg.Resize", 0)
+      .Int("Dlg.Mod", 0)
+      .Int("CT.Cnt", 0)
+      .Int("CT.ShowFrame", 0)
+      .Widget(1003, "form")
+      .Int("Wid.EV_NO", 1)
+      .Str("Wid.EV_Mask", "m");
+  BinFile noOwnWidget;
+  ProjectKeys(noOwnWidget)
+      .Int("ProjectNum", 1)
+      .Str("Dlg.Name", "D")
+      .Int("Dlg.Width", 1)
+      .Int("Dlg.Height", 1)
+      .Int("Dlg.X", 1)
+      .Int("Dlg.Y", 1)
+      .Int("Dlg.Resize", 0)
+      .Int("Dlg.Mod", 0)
+      .Int("CT.Cnt", 0)
+      .Int("CT.ShowFrame", 0)
+      .Int("CT.WidAnz", 0);
+  BinFile noResourceValue;
+  ProjectKeys(noResourceValue)
+      .Int("ProjectNum", 1)
+      .Str("Dlg.Name", "D")
+      .Int("Dlg.Width", 1)
+      .Int("Dlg.Height", 1)
+      .Int("Dlg.X", 1)
+      .Int("Dlg.Y", 1)
+      .Int("Dlg.Resize", 0)
+      .Int("Dlg.Mod", 0)
+      .Int("CT.Cnt", 0)
+      .Int("CT.ShowFrame", 0)
+      .Widget(1003, "form")
+      .Int("Res.ResNo", 1)
+      .Int("Res.Loc", 1)
+      .Str("Res.Name", "n");
+  BinFile hugeCount;
+  ProjectKeys(hugeCount).Int("Prj.FuncNo", 0x7fffffff);
+  Case cases[] = {
+      {"dialog without Dlg.Name", noName.Data(), "Error -101 in line"},
+      {"Ed.RemX without Ed.RemY", cutGeometry.Data(), "Error -501 in line"},
+      {"no Prj.ProName", noProName.Data(), "Error -100 in line"},
+      {"no CB.Num", noCallbacks.Data(), "Error -400 in line"},
+      {"no Wid.EV_Name", noEventName.Data(), "Error -301 in line"},
+      {"container without own widget", noOwnWidget.Data(), "Error -300 in line"},
+      {"resource cut short", noResourceValue.Data(), "Error -500 in line"},
+      {"count beyond the file", hugeCount.Data(), "Error -100 in line"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    PrjRec *p = nullptr;
+    std::string out;
+    EXPECT_EQ(LoadBytes(c.bytes, &p, &out), LOAD_BAD_FILE);
+    EXPECT_NE(out.find(c.code), std::string::npos) << out;
+    EXPECT_NE(out.find("prjfile.cpp"), std::string::npos) << out;
+  }
+  /* A file cut anywhere answers 10 or reads with defaults; never more. */
+  PrjRec *whole = Own(RichProject(dir_));
+  std::string path = dir_.File("whole.prj");
+  ASSERT_EQ(SaveProject(whole, path.c_str(), 0), 1);
+  Bytes all = ReadBytes(path);
+  for (size_t n = 0; n < all.size(); n += 97) {
+    PrjRec *p = nullptr;
+    int rc = LoadBytes(Bytes(all.begin(), all.begin() + static_cast<long>(n)), &p);
+    EXPECT_TRUE(rc == LOAD_BAD_FILE || rc == LOAD_READ) << n << ": " << rc;
+  }
+}
+
+TEST_F(SaveLoadTest, ModesAndResults) {
+  PrjRec *p = Own(RichProject(dir_));
+  std::string path = dir_.File("a.prj");
+  ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
+
+  EXPECT_EQ(LoadProject(path.c_str(), nullptr, nullptr, LOAD_ALL, 0), LOAD_NO_RECORD);
+  EXPECT_EQ(LoadProject(dir_.File("missing.prj").c_str(), nullptr, Fresh(), LOAD_ALL, 0),
+            LOAD_CANNOT_OPEN);
+  EXPECT_EQ(LoadProject(nullptr, nullptr, Fresh(), LOAD_ALL, 0), LOAD_CANNOT_OPEN);
+  WriteText(dir_.File("other.txt"), "not a project file");
+  EXPECT_EQ(LoadProject("other.txt", dir_.Dir().c_str(), Fresh(), LOAD_ALL, 0), LOAD_BAD_FILE);
+
+  /* Mode 1: only the dialog titles remain. */
+  FreeDialogNames();
+  PrjRec *names = DBG_NEW(PrjRec);
+  ASSERT_EQ(LoadProject("a.prj", dir_.Dir().c_str(), names, LOAD_NAMES, 1), LOAD_READ);
+  ASSERT_EQ(GetDialogNameCount(), 3);
+  EXPECT_STREQ(GetDialogName(0), "Main window");
+  EXPECT_STREQ(GetDialogName(1), "Files");
+  EXPECT_STREQ(GetDialogName(2), "Msg");
+  EXPECT_EQ(GetDialogName(3), nullptr);
+
+  /* Mode 5: the information only. */
+  PrjRec *info = Fresh();
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, info, LOAD_INFO, 0), LOAD_READ);
+  EXPECT_STREQ(info->Path, path.c_str());
+  EXPECT_EQ(info->ProDir, nullptr); /* no directory given */
+  EXPECT_STREQ(info->ProName, "hello");
+  EXPECT_STREQ(info->ProVersion, "1.2");
+  EXPECT_EQ(strlen(info->ProDate), 24u);
+  EXPECT_EQ(info->Header, nullptr);
+  ASSERT_NE(info->Options, nullptr);
+  PrjOptions zero{};
+  EXPECT_EQ(0, memcmp(info->Options, &zero, sizeof zero));
+  EXPECT_EQ(info->Dialogs, nullptr);
+  EXPECT_EQ(info->FuncCount, 0);
+}
+
+/* The older text layout with its "FILES" directory. */
+TEST_F(SaveLoadTest, OlderTextLayout) {
+  auto str = [](const char *key, const std::string &s) {
+    return std::string(key) + " " + std::to_string(s.size()) + " " + s + "\n";
+  };
+  auto num = [](const char *key, long v) { return std::string(key) + " " + std::to_string(v) + "\n"; };
+  std::string text = "Quon_von_Drux_Version3.1\n-\n" + str("Prj.Name", "t.prj") +
+                     str("Prj.Docu", "old docu") + str("Prj.Designer", "me") +
+                     str("Prj.ProName", "old") + str("Prj.ProDir", "/gone/") +
+                     str("Prj.ProVersion", "0.9") + num("Prj.Lan", 1) + num("ProjectNum", 2) +
+                     str("Dlg.Name", "Main") + num("Dlg.Width", 100) + num("Dlg.Height", 50) +
+                     num("Dlg.X", 1) + num("Dlg.Y", 2) + num("Dlg.Resize", 0) +
+                     num("Dlg.Mod", 0) + num("PD.Present", 0) + num("CT.Cnt", 1) +
+                     num("CT.ShowFrame", 0) + num("Wid.Typ", 1003) + num("Wid.FrameW", 0) +
+                     num("Wid.ShadowW", 2) + num("Wid.Active", 1) + num("Wid.GlobVar", 0) +
+                     str("Wid.ID", "form") + str("Wid.ResName", "form") + num("CB.Num", 2) +
+                     str("CB.Name", "okCb") + str("CB.Type", "activate") +
+                     str("CB.Data", "NULL") + str("CB.CbTyp", "XmAnyCallbackStruct") +
+                     num("CB.ExternCb", 0) + str("CB.Name", "../../evil") +
+                     str("CB.Type", "activate") + str("CB.Data", "NULL") +
+                     str("CB.CbTyp", "XmAnyCallbackStruct") + num("CB.ExternCb", 0) +
+                     num("Wid.SubWidAnz", 0) + num("CT.WidAnz", 0) + num("CT.CTAnz", 0) +
+                     str("Dlg.Name", "a/b") + num("Dlg.Width", 100) + num("Dlg.Height", 50) +
+                     num("Dlg.X", 1) + num("Dlg.Y", 2) + num("Dlg.Resize", 0) +
+                     num("Dlg.Mod", 0) + num("Dlg.Typ", 2);
+  std::string path = dir_.File("old.prj");
+  WriteText(path, text);
+  std::string files = dir_.File("FILES");
+  mkdir(files.c_str(), 0755);
+  WriteText(files + "/Header.Head", "/* header */\n");
+  WriteText(files + "/f.Func", "int\tf(int a)\n{ return a; }\n");
+  WriteText(files + "/f.Doku", "doc of f");
+  WriteText(files + "/Func", "not a function file");
+  WriteText(files + "/Main.Init", "init();");
+  WriteText(files + "/Main.Doku", "main doc");
+  WriteText(files + "/okCb.Cb", "ok();");
+  /* Read-only files are read. */
+  WriteText(files + "/Main.Finit", "finit();");
+  chmod((files + "/Main.Finit").c_str(), 0444);
+  /* Names that leave FILES are not followed. */
+  WriteText(dir_.File("evil.Cb"), "outside");
+  WriteText(dir_.File("b.Init"), "outside");
+  mkdir((files + "/a").c_str(), 0755);
+  WriteText(files + "/a/b.Init", "below");
+
+  PrjRec *names = DBG_NEW(PrjRec);
+  EXPECT_EQ(LoadProject(path.c_str(), dir_.Dir().c_str(), names, LOAD_NAMES, 1), LOAD_OLD_LAYOUT);
+  FreeProject(names);
+
+  PrjRec *info = Fresh();
+  ASSERT_EQ(LoadProject(path.c_str(), dir_.Dir().c_str(), info, LOAD_INFO, 0), LOAD_READ);
+  EXPECT_STREQ(info->Docu, "old docu");
+  EXPECT_STREQ(info->ProVersion, "0.9");
+
+  PrjRec *p = Fresh();
+  ASSERT_EQ(LoadProject(path.c_str(), dir_.Dir().c_str(), p, LOAD_ALL, 0), LOAD_READ);
+  EXPECT_STREQ(p->Header, "/* header */\n");
+  EXPECT_EQ(p->Options->Lan, 1);
+  ASSERT_EQ(p->FuncCount, 1);
+  EXPECT_STREQ(p->FuncCode[0], "int f(int a)\n{ return a; }\n"); /* tab made a blank */
+  EXPECT_STREQ(p->FuncDoku[0], "doc of f");
+  EXPECT_EQ(p->Func_IE[0], 0);
+  DlgRec *d = p->Dialogs;
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->Init, "init();");
+  EXPECT_STREQ(d->Finit, "finit();");
+  EXPECT_STREQ(d->Doku, "main doc");
+  EXPECT_EQ(d->InitGeom.width, 0);
+  ASSERT_NE(d->Containers, nullptr);
+  CbRec *cb = d->Containers->Self->Callbacks;
+  ASSERT_NE(cb, nullptr);
+  EXPECT_STREQ(cb->Code, "ok();");
+  EXPECT_EQ(cb->Doku, nullptr);
+  ASSERT_NE(cb->Next, nullptr);
+  EXPECT_EQ(cb->Next->Code, nullptr);
+  ASSERT_NE(d->Next, nullptr);
+  EXPECT_EQ(d->Next->Init, nullptr);
+  EXPECT_EQ(d->Next->Typ, 2);
+}
+
+TEST_F(SaveLoadTest, SaveJoinsTheProjectDirectory) {
+  PrjRec *p = Own(RichProject(dir_));
+  ASSERT_EQ(SaveProject(p, "Panic.prj", 1), 1);
+  EXPECT_TRUE(Exists(dir_.File("Panic.prj")));
+  /* A name that already holds the directory is used as it is. */
+  std::string full = dir_.File("x.prj");
+  ASSERT_EQ(SaveProject(p, full.c_str(), 1), 1);
+  EXPECT_TRUE(Exists(full));
+  EXPECT_FALSE(Exists(dir_.File("x.prj.BAK")));
+  ASSERT_EQ(SaveProject(p, full.c_str(), 1), 1);
+  EXPECT_TRUE(Exists(dir_.File("x.prj.BAK")));
+  /* No name, no path. */
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SaveProject(p, nullptr, 0), 0);
+  EXPECT_EQ(SaveProject(nullptr, "y.prj", 1), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("SaveProject"), std::string::npos);
+  /* The model keeps its path. */
+  EXPECT_STREQ(p->Path, dir_.File("a.prj").c_str());
+}
+
+/* Type code of a test type whose module cannot save its keys. */
+constexpr int kBrokenType = 99;
+
+int BrokenSaveHandler(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (msg == MSG_SAVE_WIDGETS) return 0;
+  return ManagerClassMessage(msg, parent, w, m);
+}
+
+/* Every failure of a save answers 0 and leaves the previous file and its
+   backup as they were, with no new file left behind. */
+TEST_F(SaveLoadTest, FailedSaveKeepsThePreviousFile) {
+  PrjRec *p = Own(RichProject(dir_));
+  std::string path = dir_.File("a.prj");
+  WriteText(path, "previous version");
+  WriteText(path + ".BAK", "older version");
+  auto unchanged = [&] {
+    EXPECT_EQ(ReadText(path), "previous version");
+    EXPECT_EQ(ReadText(path + ".BAK"), "older version");
+    EXPECT_EQ(dir_.List(), (std::vector<std::string>{"a.prj", "a.prj.BAK"}));
+  };
+
+  /* A widget whose type does not save. */
+  ClassHandler before = SetClassHandler(kBrokenType, BrokenSaveHandler);
+  WidRec *broken = Put(p->Dialogs->Containers, W("broken", kBrokenType));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SaveProject(p, path.c_str(), 0), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Error -300 in line"), std::string::npos) << out;
+  SetClassHandler(kBrokenType, before);
+  broken->Typ = 1;
+  unchanged();
+
+  /* A full disk: the file-size limit stops the write. */
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStdout();
+  int rc = SaveProject(p, path.c_str(), 0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0);
+  unchanged();
+
+  /* No new file can be made beside the target. */
+  struct rlimit files;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  struct rlimit none = files;
+  none.rlim_cur = 3;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  rc = SaveProject(p, path.c_str(), 0);
+  setrlimit(RLIMIT_NOFILE, &files);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(out.find("Name: " + path), std::string::npos) << out;
+  unchanged();
+
+  /* A read-only directory (root may write anywhere). */
+  if (geteuid() != 0) {
+    chmod(dir_.Path().c_str(), 0555);
+    testing::internal::CaptureStdout();
+    rc = SaveProject(p, path.c_str(), 0);
+    testing::internal::GetCapturedStdout();
+    chmod(dir_.Path().c_str(), 0755);
+    EXPECT_EQ(rc, 0);
+    unchanged();
+  }
+
+  /* And then the save goes through. */
+  ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
+  EXPECT_EQ(ReadText(path + ".BAK"), "previous version");
+}
+
+TEST_F(SaveLoadTest, SaveKeepsThePermissions) {
+  PrjRec *p = Own(RichProject(dir_));
+  std::string path = dir_.File("a.prj");
+  WriteText(path, "previous");
+  chmod(path.c_str(), 0640);
+  ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+/* Edge cases of the writer's groups. */
+TEST_F(SaveLoadTest, WriterLeavesOutEmptyGroups) {
+  PrjRec *p = Prj();
+  Own(p);
+  p->Path = S("e.prj");
+  p->ProDir = S(dir_.Dir().c_str());
+  SetNewProjectOptions(p->Options);
+  DlgRec *d = Append(&p->Dialogs, Dlg("D"));
+  d->Containers = Ct("form");
+  WidRec *w = Put(d->Containers, W("plain"));
+  (void)w;
+  ASSERT_EQ(SaveProject(p, nullptr, 1), 1);
+  Bytes b = ReadBytes(dir_.File("e.prj"));
+  std::string s(b.begin(), b.end());
+  EXPECT_EQ(s.find("Prj.FontAnz"), std::string::npos);
+  EXPECT_EQ(s.find("Res.ResNo"), std::string::npos);
+  EXPECT_EQ(s.find("Prj.lprj"), std::string::npos);
+  EXPECT_NE(s.find("Wid.EV_NO"), std::string::npos);
+  EXPECT_NE(s.find("PD.Present"), std::string::npos);
+  EXPECT_EQ(s.find("PD.ID"), std::string::npos);
+
+  /* A project without dialogs. */
+  PrjRec *empty = Prj();
+  Own(empty);
+  empty->Path = S(dir_.File("none.prj").c_str());
+  ASSERT_EQ(SaveProject(empty, nullptr, 1), 1);
+  Bytes nb = ReadBytes(dir_.File("none.prj"));
+  std::string ns(nb.begin(), nb.end());
+  EXPECT_EQ(ns.find("Prj.DlgName"), std::string::npos);
+  PrjRec *back = Fresh();
+  ASSERT_EQ(LoadProject(dir_.File("none.prj").c_str(), nullptr, back, LOAD_ALL, 0), LOAD_READ);
+  EXPECT_EQ(back->Dialogs, nullptr);
+}
+
+TEST_F(SaveLoadTest, ProjectLock) {
+  PrjRec *p = Own(RichProject(dir_));
+  std::string path = dir_.File("a.prj");
+  ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
+
+  /* Another holder of the lock. */
+  int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_LOCKED);
+  PrjRec *names = DBG_NEW(PrjRec);
+  EXPECT_EQ(LoadProject(path.c_str(), nullptr, names, LOAD_NAMES, 1), LOAD_READ);
+  /* Information only asks no lock. */
+  EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_INFO, 0), LOAD_READ);
+  close(fd);
+
+  /* This process opens the project and keeps the lock; opening it again is
+     its own business. */
+  EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
+  EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
+  fd = open((path + ".lock").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+  ReleaseProjectLock(path.c_str());
+  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
+
+  /* A failed read keeps no lock. */
+  WriteText(dir_.File("bad.prj"), "Quon and nothing else");
+  EXPECT_EQ(LoadProject(dir_.File("bad.prj").c_str(), nullptr, Fresh(), LOAD_ALL, 0),
+            LOAD_BAD_FILE);
+  fd = open(dir_.File("bad.prj.lock").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
+}
+
+/* Tests with the main window: the saved text, the version warning and the
+   autosave timer. */
+class SaveLoadXTest : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    quontest::XTest::SetUp();
+    SetLanguage(0);
+    main_ = quontest::MainWindowForm();
+  }
+  void TearDown() override {
+    for (PrjRec *p : owned_) FreeProject(p);
+    SetCurrentProject(nullptr);
+    ReleaseProjectLocks();
+    StopAutosaveTimer();
+    FreeDialogNames();
+    quontest::XTest::TearDown();
+  }
+  PrjRec *Fresh() {
+    PrjRec *p = DBG_NEW(PrjRec);
+    owned_.push_back(p);
+    return p;
+  }
+  Widget main_ = nullptr;
+  TempDir dir_;
+  std::vector<PrjRec *> owned_;
+};
+
+TEST_F(SaveLoadXTest, NewerVersionShowsTheWarningAndReadsOn) {
+  BinFile newer("Version 4", "Release 0", false);
+  ProjectKeys(newer).Int("ProjectNum", 0);
+  std::string path = dir_.File("new.prj");
+  WriteBytes(path, newer.Data());
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
+  quontest::Pump();
+  Widget box = quontest::FindByName(main_, "messageBox1");
+  ASSERT_NE(box, nullptr);
+  char *title = nullptr;
+  XtVaGetValues(XtParent(box), XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "Project Version");
+  unsigned char style = 0;
+  XtVaGetValues(box, XmNdialogStyle, &style, nullptr);
+  EXPECT_EQ(style, XmDIALOG_FULL_APPLICATION_MODAL);
+  EXPECT_FALSE(XtIsManaged(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)));
+  XtCallCallbacks(box, XmNokCallback, nullptr);
+  quontest::Pump();
+  EXPECT_EQ(quontest::FindByName(main_, "messageBox1"), nullptr);
+
+  /* Version 3 release 2 shows nothing. */
+  BinFile same;
+  ProjectKeys(same).Int("ProjectNum", 0);
+  WriteBytes(path, same.Data());
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
+  quontest::Pump();
+  EXPECT_EQ(quontest::FindByName(main_, "messageBox1"), nullptr);
+}
+
+TEST_F(SaveLoadXTest, LoadStartsOneAutosaveTimer) {
+  BinFile f;
+  ProjectKeys(f).Int("Prj.SaveTime", 1).Int("Prj.AutoSaveOn", 1).Int("ProjectNum", 0);
+  std::string path = dir_.File("auto.prj");
+  WriteBytes(path, f.Data());
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
+  EXPECT_FALSE(AutosaveTimerPending()); /* an interval of 1 starts none */
+
+  BinFile five;
+  ProjectKeys(five).Int("Prj.SaveTime", 5).Int("Prj.AutoSaveOn", 1).Int("ProjectNum", 0);
+  WriteBytes(path, five.Data());
+  PrjRec *p = Fresh();
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, p, LOAD_ALL, 0), LOAD_READ);
+  EXPECT_TRUE(AutosaveTimerPending());
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
+
+  /* However often it is armed, one timer fires: one autosave, no backup of
+     an earlier one. */
+  SetCurrentProject(p);
+  p->Options->SaveTime = 2;
+  StartAutosaveTimer(main_, 30);
+  StartAutosaveTimer(main_, 40);
+  std::string sav = path + ".sav";
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Exists(sav); }));
+  quontest::PumpFor(200);
+  EXPECT_FALSE(Exists(sav + ".BAK"));
+  EXPECT_TRUE(AutosaveTimerPending()); /* the next one, in two minutes */
+
+  /* Locked: no save, another try later. */
+  unlink(sav.c_str());
+  p->Options->AutoSaveLocked = 1;
+  StartAutosaveTimer(main_, 10);
+  quontest::PumpFor(200);
+  EXPECT_FALSE(Exists(sav));
+  EXPECT_TRUE(AutosaveTimerPending());
+}
+
+TEST_F(SaveLoadXTest, SaveShowsItsTextInTheStatusLine) {
+  Widget line = XtVaCreateManagedWidget("status", xmTextFieldWidgetClass, main_, nullptr);
+  Widget before = GetMainQuickHelpLine();
+  SetMainQuickHelpLine(line);
+  PrjRec *p = RichProject(dir_);
+  owned_.push_back(p);
+  ASSERT_EQ(SaveProject(p, nullptr, 1), 1);
+  char *text = XmTextFieldGetString(line);
+  EXPECT_STREQ(text, "Project saved successfully");
+  XtFree(text);
+  SetMainQuickHelpLine(before);
+  XtDestroyWidget(line);
+}
+
+}  // namespace
