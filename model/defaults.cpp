@@ -176,6 +176,14 @@ char *GetDefault(const char *name) {
   return copy;
 }
 
+int GetDefaultLength(const char *name) {
+  LoadDefaults(kFileName);
+  if (!name || !*name) return 0;
+  DefaultSlot *slot = FindSlot(CutName(name));
+  if (!slot || !slot->Value || slot->Length <= 0) return 0;
+  return slot->Length;
+}
+
 void WriteDefaults(void) {
   if (!g_table.Loaded) return;
   std::string path = DefaultsPath(kFileName);

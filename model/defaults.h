@@ -46,6 +46,10 @@ void StoreDefault(const char *name, int length, const void *data);
 /* A new copy (DbgFree) of the value stored under the name, or NULL. */
 char *GetDefault(const char *name);
 
+/* The length in bytes of the value stored under the name (a text counts its
+   terminating zero byte), or 0 when there is none. */
+int GetDefaultLength(const char *name);
+
 /* Reads the table from the file once; later calls return at once. */
 void LoadDefaults(const char *fileName);
 
