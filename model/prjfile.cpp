@@ -44,6 +44,16 @@ void CheckCount(int32_t count, int code, int line) {
 
 const char *Text(const char *t) { return t && *t ? t : nullptr; }
 
+/* The message record of one exchange with a widget type; freed also when
+   the type's reading or writing ends the operation. */
+struct Message {
+  MsgRec *rec = DBG_NEW(MsgRec);
+  Message() = default;
+  Message(const Message &) = delete;
+  Message &operator=(const Message &) = delete;
+  ~Message() { DbgFree(rec, AT); }
+};
+
 /* ---- the dialog-name list ------------------------------------------------ */
 
 std::vector<char *> g_dialogNames;
@@ -278,9 +288,7 @@ void WriteWidget(WidRec *w) {
     FileOps.WriteInt("Wid.EV_CTD", ev->CTD, AT);
   }
 
-  MsgRec *msg = DBG_NEW(MsgRec);
-  int saved = ClassMessage(MSG_SAVE_WIDGETS, nullptr, w, msg);
-  Free(msg);
+  int saved = ClassMessage(MSG_SAVE_WIDGETS, nullptr, w, Message().rec);
   if (!saved) {
     /* The rest of the record would not read back: the whole save fails. */
     XtWarning("Undef Function in MSG_SAVE_WIDGETS");
@@ -729,9 +737,7 @@ WidgetRead ReadWidget(WidRec *w, CtRec *owner, bool frame) {
   if (!FileOps.ReadInt("Wid.IncPix", &w->IncPix, AT)) w->IncPix = 1;
   ReadEvents(w);
 
-  MsgRec *msg = DBG_NEW(MsgRec);
-  int loaded = ClassMessage(MSG_LOAD_WIDGETS, nullptr, w, msg);
-  Free(msg);
+  int loaded = ClassMessage(MSG_LOAD_WIDGETS, nullptr, w, Message().rec);
   if (!loaded) XtWarning("Undef Function in MSG_LOAD_WIDGETS");
 
   /* The rest of the record is read in any case, so that the records after
@@ -763,8 +769,9 @@ WidgetRead ReadWidgetList(int32_t count, WidRec **head, CtRec *owner, bool frame
 
 /* The frame a container of an older file gets: placed like the container's
    own widget, its keys at their defaults. */
-WidRec *MakeFrame(CtRec *ct) {
+void MakeFrame(CtRec *ct) {
   WidRec *f = DBG_NEW(WidRec);
+  ct->Frame = f;
   WidRec *self = ct->Self;
   f->Owner = ct;
   f->Typ = WT_FRAME;
@@ -777,10 +784,7 @@ WidRec *MakeFrame(CtRec *ct) {
   std::string id = std::string(self->ID ? self->ID : "") + "Frame";
   f->ID = DbgStrdup(id.c_str(), AT);
   f->ResName = DbgStrdup("frame", AT);
-  MsgRec *msg = DBG_NEW(MsgRec);
-  ClassMessage(MSG_LOAD_WIDGETS, nullptr, f, msg);
-  Free(msg);
-  return f;
+  ClassMessage(MSG_LOAD_WIDGETS, nullptr, f, Message().rec);
 }
 
 void ReadContainer(DlgRec *dlg, CtRec *parent, CtRec ***tail) {
@@ -800,7 +804,7 @@ void ReadContainer(DlgRec *dlg, CtRec *parent, CtRec ***tail) {
   if (ReadWidget(ct->Frame, ct, true) != kRead) {
     FreeWidget(ct->Frame);
     ct->Frame = nullptr;
-    ct->Frame = MakeFrame(ct);
+    MakeFrame(ct);
   }
 
   int32_t widgets = 0;
