@@ -2,6 +2,8 @@
 // window manager's close request and the busy cursor.
 #include "foundation/msgbox.h"
 
+#include "foundation/widgettimer.h"
+
 #include "foundation/catalogue.h"
 #include "foundation/uihelpers.h"
 #include "generator/codewriter.h"
@@ -97,36 +99,6 @@ Widget ErrorBoxWith(Widget parent, XmString message) {
   t.message = message;
   CommonLabels(&t);
   return MakeMessageBox(parent, XmCreateErrorDialog, "Warning", t);
-}
-
-// A timer that belongs to a widget: it is removed when the widget goes
-// first, so that it never runs with a destroyed widget.
-struct WidgetTimer {
-  Widget widget;
-  XtTimerCallbackProc proc;
-  XtIntervalId id;
-};
-
-void WidgetTimerGone(Widget, XtPointer data, XtPointer) {
-  auto *t = static_cast<WidgetTimer *>(data);
-  XtRemoveTimeOut(t->id);
-  delete t;
-}
-
-void WidgetTimerFired(XtPointer data, XtIntervalId *) {
-  auto *t = static_cast<WidgetTimer *>(data);
-  Widget w = t->widget;
-  XtTimerCallbackProc proc = t->proc;
-  XtIntervalId id = t->id;
-  XtRemoveCallback(w, XmNdestroyCallback, WidgetTimerGone, t);
-  delete t;
-  if (!w->core.being_destroyed) proc(w, &id);
-}
-
-void AddWidgetTimer(Widget w, XtAppContext app, unsigned long ms, XtTimerCallbackProc proc) {
-  auto *t = new WidgetTimer{w, proc, 0};
-  t->id = XtAppAddTimeOut(app, ms, WidgetTimerFired, t);
-  XtAddCallback(w, XmNdestroyCallback, WidgetTimerGone, t);
 }
 
 // Working boxes whose removal timer runs.

@@ -1,5 +1,7 @@
 #include "foundation/uihelpers.h"
 
+#include "foundation/widgettimer.h"
+
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "model/records.h"
@@ -38,34 +40,14 @@ long AccessErrorMessageId(int err) {
 
 namespace {
 
-// Every button closes the error dialog for good. The box is taken down at
-// once and destroyed right after the callback has returned (a pending
-// destruction is dropped when the parent goes first).
-struct PendingDestroy {
-  Widget shell;
-  XtIntervalId timer;
-};
-
-void PendingDestroyGoneCb(Widget, XtPointer client, XtPointer) {
-  PendingDestroy *p = static_cast<PendingDestroy *>(client);
-  if (p->timer) XtRemoveTimeOut(p->timer);
-  delete p;
-}
-
-void PendingDestroyTimeout(XtPointer client, XtIntervalId *) {
-  PendingDestroy *p = static_cast<PendingDestroy *>(client);
-  p->timer = 0;
-  XtDestroyWidget(p->shell);  // runs PendingDestroyGoneCb, which frees p
-}
-
+// Every button closes the error dialog for good: the box is taken down at
+// once and destroyed right after the callback has returned.
 void DestroyDialogCb(Widget box, XtPointer, XtPointer) {
   Widget shell = XtParent(box);
   if (!shell || !XtIsShell(shell)) shell = box;
   if (shell->core.being_destroyed) return;
   XtUnmanageChild(box);
-  PendingDestroy *p = new PendingDestroy{shell, 0};
-  XtAddCallback(shell, XmNdestroyCallback, PendingDestroyGoneCb, p);
-  p->timer = XtAppAddTimeOut(XtWidgetToApplicationContext(shell), 0, PendingDestroyTimeout, p);
+  DestroyWidgetLater(shell);
 }
 
 void ShowAccessError(Widget parent, long id) {

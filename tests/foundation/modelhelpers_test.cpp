@@ -1,6 +1,7 @@
 #include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "foundation/modelhelpers.h"
+#include "model/destroy.h"
 #include "model/project.h"
 #include "shell/sortlist.h"
 #include "support/xtest.h"
@@ -15,28 +16,6 @@
 namespace {
 
 void F(void *p) { DbgFree(p, "test", 0); }
-
-void FreeWidgets(WidRec *w) {
-  while (w) {
-    WidRec *next = w->Next;
-    FreeWidgets(w->Children);
-    FreeAttachments(w, 0);
-    F(w->ID);
-    F(w);
-    w = next;
-  }
-}
-
-void FreeContainers(CtRec *c) {
-  while (c) {
-    CtRec *next = c->Next;
-    FreeWidgets(c->Self);
-    FreeWidgets(c->Widgets);
-    FreeContainers(c->Subs);
-    F(c);
-    c = next;
-  }
-}
 
 AttRec *Att(const char *id) {
   AttRec *a = DBG_NEW(AttRec);
@@ -89,16 +68,7 @@ class Helpers : public ::testing::Test {
     c_ = Add(sub_, 3, "C");
   }
   void TearDown() override {
-    for (DlgRec *d = prj_->Dialogs; d;) {
-      DlgRec *n = d->Next;
-      FreeContainers(d->Containers);
-      for (MenuRec *m : {d->MenuBar, d->Popup})
-        if (m) FreeWidgets(m->Items), F(m->ID), F(m);
-      F(d->Name), F(d);
-      d = n;
-    }
-    F(prj_->Path), F(prj_->Docu), F(prj_->Designer), F(prj_->ProName), F(prj_->ProDir);
-    F(prj_->InstallDir), F(prj_->Options), F(prj_);
+    FreeProject(prj_);
     SetCurrentProject(nullptr);
   }
   static WidRec *Wid(int typ, CtRec *owner, const char *id) {
@@ -141,7 +111,6 @@ TEST_F(Helpers, ProjectUsesWidgetTypeSearchesNestedContainers) {
   dlg_->MenuBar = bar;
   EXPECT_EQ(ProjectUsesWidgetType(prj_, WT_FRAME), 0);
   EXPECT_EQ(ProjectUsesWidgetType(prj_, 22), 0);
-  FreeWidgets(root_->Frame);
 }
 
 TEST_F(Helpers, SiblingNameList) {

@@ -74,36 +74,12 @@ long NowMs() {
 }
 
 // Presses a button from inside the toolkit's event dispatch, as a click
-// does: a ClientMessage put back at the head of the queue reaches a handler
-// on the button's shell, which runs the button's activate callbacks. A
-// callback that destroys the box is then deferred to the end of dispatch,
-// as it is in the running builder.
-Atom PressAtom(Display *dpy) { return XInternAtom(dpy, "QUONTEST_PRESS", False); }
-
-void PressHandler(Widget shell, XtPointer button, XEvent *ev, Boolean *) {
-  if (ev->type != ClientMessage || ev->xclient.message_type != PressAtom(XtDisplay(shell))) return;
-  XtRemoveEventHandler(shell, NoEventMask, True, PressHandler, button);
-  XmPushButtonCallbackStruct cbs = {};
-  cbs.reason = XmCR_ACTIVATE;
-  cbs.event = ev;
-  cbs.click_count = 1;
-  XtCallCallbacks(static_cast<Widget>(button), XmNactivateCallback, &cbs);
-}
-
+// does, so that a callback that destroys the box is deferred to the end of
+// dispatch, as it is in the running builder.
 void Press(Widget button) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(XtIsManaged(button)) << XtName(button) << " is hidden";
-  Widget shell = button;
-  while (!XtIsShell(shell)) shell = XtParent(shell);
-  XtAddEventHandler(shell, NoEventMask, True, PressHandler, button);
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = XtDisplay(shell);
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = PressAtom(XtDisplay(shell));
-  ev.xclient.format = 32;
-  XPutBackEvent(XtDisplay(shell), &ev);
-  Pump();
+  quontest::Click(button);
 }
 
 Widget Child(Widget box, unsigned char which) {

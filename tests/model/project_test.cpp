@@ -1,4 +1,5 @@
 #include "foundation/dbg.h"
+#include "model/destroy.h"
 #include "model/geometry.h"
 #include "model/project.h"
 #include "support/xtest.h"
@@ -7,58 +8,9 @@
 #include <cstring>
 #include <vector>
 
-// Frees what these tests build. The model's destructors live elsewhere; this
-// keeps the constructor tests self-contained under the leak checker.
 namespace {
 
 void F(void *p) { DbgFree(p, "test", 0); }
-
-void FreeWidgets(WidRec *w) {
-  while (w) {
-    WidRec *next = w->Next;
-    FreeWidgets(w->Children);
-    for (CbRec *c = w->Callbacks; c;) {
-      CbRec *n = c->Next;
-      F(c->Name), F(c->Type), F(c->Data), F(c->CbTyp), F(c->Code), F(c->Doku), F(c);
-      c = n;
-    }
-    for (EvRec *e = w->Events; e;) {
-      EvRec *n = e->Next;
-      F(e->Name), F(e->Data), F(e->Mask), F(e);
-      e = n;
-    }
-    F(w->ID), F(w->ResName);
-    F(w);
-    w = next;
-  }
-}
-
-void FreeContainers(CtRec *c) {
-  while (c) {
-    CtRec *next = c->Next;
-    FreeWidgets(c->Self);
-    FreeWidgets(c->Frame);
-    FreeWidgets(c->Widgets);
-    FreeContainers(c->Subs);
-    F(c);
-    c = next;
-  }
-}
-
-void FreeTree(PrjRec *p) {
-  if (!p) return;
-  for (DlgRec *d = p->Dialogs; d;) {
-    DlgRec *n = d->Next;
-    FreeContainers(d->Containers);
-    for (MenuRec *m : {d->MenuBar, d->Popup})
-      if (m) FreeWidgets(m->Items), F(m->ID), F(m);
-    F(d->Name), F(d->Title), F(d);
-    d = n;
-  }
-  F(p->Path), F(p->Docu), F(p->Designer), F(p->ProName), F(p->ProDir), F(p->InstallDir);
-  F(p->Options);
-  F(p);
-}
 
 WidRec *Wid(int typ, CtRec *owner, const char *id = nullptr) {
   WidRec *w = NewWidget(nullptr);
@@ -72,7 +24,7 @@ class Model : public ::testing::Test {
  protected:
   void SetUp() override { prj_ = NewProject("/tmp/p.prj"); }
   void TearDown() override {
-    FreeTree(prj_);
+    FreeProject(prj_);
     SetCurrentProject(nullptr);
     SetCurrentDialog(nullptr);
   }
@@ -99,7 +51,7 @@ TEST_F(Model, NewProjectDefaults) {
   PrjRec *second = NewProject("");
   EXPECT_EQ(GetCurrentProject(), second);
   EXPECT_EQ(second->Path, nullptr);
-  FreeTree(second);
+  FreeProject(second);
   SetCurrentProject(prj_);
 }
 
@@ -238,7 +190,9 @@ TEST_F(Model, FindOwningCascade) {
   EXPECT_EQ(FindOwningCascade(&menu, top2), nullptr);
   EXPECT_EQ(FindOwningCascade(&menu, inner), top2);
   EXPECT_EQ(FindOwningCascade(&menu, deeper), inner);
-  FreeWidgets(top);
+  FreeWidget(top2);
+  top->Next = nullptr;
+  FreeWidget(top);
 }
 
 TEST_F(Model, ForgetLiveWidgetsClearsEveryReference) {
