@@ -1,5 +1,6 @@
 #include "foundation/dbg.h"
 #include "model/defaults.h"
+#include "support/files.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,25 +15,13 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using quontest::Bytes;
+using quontest::ReadBytes;
 
 const size_t kSlotArea = 5 + 500 * 32;
 
 void WriteBytes(const std::string &path, const Bytes &b) {
-  FILE *f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
-  fclose(f);
-}
-
-Bytes ReadBytes(const std::string &path) {
-  Bytes b;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return b;
-  int c;
-  while ((c = fgetc(f)) != EOF) b.push_back(static_cast<unsigned char>(c));
-  fclose(f);
-  return b;
+  ASSERT_TRUE(quontest::WriteBytes(path, b)) << path;
 }
 
 /* A hand-made defaults file: head, slots (name, length), then the values. */

@@ -1,5 +1,6 @@
 #include "foundation/dbg.h"
 #include "model/fileops.h"
+#include "support/files.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,43 +15,12 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-/* A private scratch directory per test. */
-class TempDir {
- public:
-  TempDir() {
-    const char *base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-fileops-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) path_ = buf.data();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string &name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using quontest::Bytes;
+using quontest::ReadBytes;
+using quontest::TempDir;
 
 void WriteBytes(const std::string &path, const Bytes &b) {
-  FILE *f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
-  fclose(f);
-}
-
-Bytes ReadBytes(const std::string &path) {
-  Bytes b;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return b;
-  int c;
-  while ((c = fgetc(f)) != EOF) b.push_back(static_cast<unsigned char>(c));
-  fclose(f);
-  return b;
+  ASSERT_TRUE(quontest::WriteBytes(path, b)) << path;
 }
 
 Bytes Str(const std::string &s) { return Bytes(s.begin(), s.end()); }

@@ -1,0 +1,55 @@
+// Scratch directories and byte files for tests.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quontest {
+
+using Bytes = std::vector<unsigned char>;
+
+// A private scratch directory, removed with everything in it at the end.
+class TempDir {
+ public:
+  explicit TempDir(const char *stem = "quon-test") {
+    const char *base = getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + stem + "-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) path_ = buf.data();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  const std::string &Path() const { return path_; }
+  std::string File(const std::string &name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Writes the bytes as the whole file; answers whether it worked.
+inline bool WriteBytes(const std::string &path, const Bytes &b) {
+  FILE *f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = b.empty() || fwrite(b.data(), 1, b.size(), f) == b.size();
+  return fclose(f) == 0 && ok;
+}
+
+// The whole file; empty when it cannot be read.
+inline Bytes ReadBytes(const std::string &path) {
+  Bytes b;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return b;
+  int c;
+  while ((c = fgetc(f)) != EOF) b.push_back(static_cast<unsigned char>(c));
+  fclose(f);
+  return b;
+}
+
+}  // namespace quontest
