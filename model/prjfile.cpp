@@ -616,13 +616,19 @@ void ReadAttachments(WidRec *w) {
     int32_t type = 0, offset = 0, position = 0;
     snprintf(key, sizeof key, "ATT.%s.Type", kSides[side]);
     if (!FileOps.ReadInt(key, &type, AT)) continue;
+    /* The rest of the group is read as far as it is there; the side has an
+       attachment only with its type, offset and widget. */
     snprintf(key, sizeof key, "ATT.%s.Offset", kSides[side]);
-    if (!FileOps.ReadInt(key, &offset, AT)) continue;
+    int hasOffset = FileOps.ReadInt(key, &offset, AT);
     snprintf(key, sizeof key, "ATT.%s.Position", kSides[side]);
     if (!FileOps.ReadInt(key, &position, AT)) position = 0;
     snprintf(key, sizeof key, "ATT.%s.WidId", kSides[side]);
     char *id = nullptr;
-    if (!FileOps.ReadString(key, &id, AT)) continue;
+    int hasId = FileOps.ReadString(key, &id, AT);
+    if (!hasOffset || !hasId) {
+      Free(id);
+      continue;
+    }
     AttRec *att = DBG_NEW(AttRec);
     att->Type = type;
     att->Offset = offset;

@@ -546,7 +546,8 @@ TEST_F(SaveLoadTest, HandMadeFileLoadsWithDefaults) {
       .Int("ATT.Left.Type", 1)
       .Int("ATT.Left.Offset", 4)
       .Str("ATT.Left.WidId", "form")
-      .Int("ATT.Top.Type", 1) /* no offset: no attachment */
+      .Int("ATT.Top.Type", 1) /* no offset: no attachment, and the rest */
+      .Str("ATT.Top.WidId", "form") /* of its group is passed over */
       .Int("Res.ResNo", 1)
       .Int("Res.Loc", 2)
       .Str("Res.Name", "labelString")
