@@ -4,6 +4,7 @@
 #include "model/defaults.h"
 #include "model/destroy.h"
 #include "model/saveload.h"
+#include "support/files.h"
 #include "support/xtest.h"
 
 #include <Xm/MessageB.h>
@@ -22,12 +23,8 @@ namespace {
 class RecentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char *base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-recent-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
+    ASSERT_FALSE(tmp_.Path().empty());
+    dir_ = tmp_.Path();
     const char *home = getenv("HOME");
     hadHome_ = home != nullptr;
     if (home) oldHome_ = home;
@@ -42,8 +39,6 @@ class RecentTest : public ::testing::Test {
       setenv("HOME", oldHome_.c_str(), 1);
     else
       unsetenv("HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   std::vector<std::string> List() {
     std::vector<std::string> out;
@@ -53,6 +48,7 @@ class RecentTest : public ::testing::Test {
   }
   static void StoreCount(int32_t n) { StoreDefault("DefPrjAnz", 4, &n); }
 
+  quontest::TempDir tmp_{"quon-recent"};
   std::string dir_, oldHome_;
   bool hadHome_ = false;
 };
@@ -166,19 +162,12 @@ class LoadCheckedTest : public quontest::XTest {
     quontest::XTest::SetUp();
     SetLanguage(0);
     main_ = quontest::MainWindowForm();
-    const char *base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-checked-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
+    dir_ = tmp_.Path();
   }
   void TearDown() override {
     CloseBoxes();
     for (PrjRec *p : owned_) FreeProject(p);
     ReleaseProjectLocks();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
     quontest::XTest::TearDown();
   }
   PrjRec *Fresh() {
@@ -194,6 +183,7 @@ class LoadCheckedTest : public quontest::XTest {
     }
   }
   Widget main_ = nullptr;
+  quontest::TempDir tmp_{"quon-checked"};
   std::string dir_;
   std::vector<PrjRec *> owned_;
 };

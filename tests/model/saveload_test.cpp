@@ -8,6 +8,7 @@
 #include "model/saveload.h"
 #include "shell/autosave.h"
 #include "shell/mainwindow.h"
+#include "support/files.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 #include "types/classmessage.h"
@@ -33,58 +34,31 @@ using namespace treetest;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using quontest::Bytes;
+using quontest::ReadBytes;
 
-class TempDir {
+/* A scratch directory that also names itself with its slash and lists
+   what it holds. */
+class TempDir : public quontest::TempDir {
  public:
-  TempDir() {
-    const char *base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-saveload-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) path_ = buf.data();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string &Path() const { return path_; }
-  std::string Dir() const { return path_ + "/"; }
-  std::string File(const std::string &name) const { return path_ + "/" + name; }
+  TempDir() : quontest::TempDir("quon-saveload") {}
+  std::string Dir() const { return Path() + "/"; }
   /* The names in the directory, sorted. */
   std::vector<std::string> List() const {
     std::vector<std::string> names;
-    for (auto &e : std::filesystem::directory_iterator(path_))
+    for (auto &e : std::filesystem::directory_iterator(Path()))
       names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-
- private:
-  std::string path_;
 };
 
 void WriteBytes(const std::string &path, const Bytes &b) {
-  FILE *f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
-  fclose(f);
+  ASSERT_TRUE(quontest::WriteBytes(path, b)) << path;
 }
 
 void WriteText(const std::string &path, const std::string &s) {
   WriteBytes(path, Bytes(s.begin(), s.end()));
-}
-
-Bytes ReadBytes(const std::string &path) {
-  Bytes b;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return b;
-  int c;
-  while ((c = fgetc(f)) != EOF) b.push_back(static_cast<unsigned char>(c));
-  fclose(f);
-  return b;
 }
 
 std::string ReadText(const std::string &path) {
