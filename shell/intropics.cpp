@@ -56,6 +56,8 @@ Rgb IntroColour(int x, int y) {
 const char kCodes[] =
     ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+@$%&*=-;:>,<1'/()[]{}|~^!?_";
 
+constexpr int kCodeCount = static_cast<int>(sizeof kCodes) - 1;
+
 struct Picture {
   std::vector<std::string> lines;
   std::vector<char *> data;
@@ -99,14 +101,13 @@ Picture DrawColour() {
 
 Picture DrawGrey() {
   const int n = INTRO_GREY_LEVELS;
-  const int base = static_cast<int>(sizeof kCodes) - 1;
   Picture p;
   char head[64];
   snprintf(head, sizeof head, "%d %d %d 2", INTRO_PICTURE_WIDTH, INTRO_PICTURE_HEIGHT, n);
   p.lines.push_back(head);
-  auto code = [base](int i, char *out) {
-    out[0] = kCodes[i / base];
-    out[1] = kCodes[i % base];
+  auto code = [](int i, char *out) {
+    out[0] = kCodes[i / kCodeCount];
+    out[1] = kCodes[i % kCodeCount];
   };
   for (int i = 0; i < n; ++i) {
     char pair[2];
