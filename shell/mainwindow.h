@@ -1,4 +1,8 @@
-/* The builder's main window and its quick-help (status) line. */
+/*
+ * The builder's main window: menu bar, toolbar row, project bar (project
+ * name, documentation and info buttons), the dialog row with its scale, and
+ * the quick-help (status) line.
+ */
 #ifndef QUON_SHELL_MAINWINDOW_H
 #define QUON_SHELL_MAINWINDOW_H
 
@@ -12,5 +16,44 @@ void SetMainWindow(Widget form);
 
 Widget GetMainQuickHelpLine(void);
 void SetMainQuickHelpLine(Widget line);
+
+/* Builders handed to the main window's frame: the menu bar "menu" (filled
+   by CreateMainMenus) and the work area "form". */
+Widget CreateMainMenuBar(Widget parent);
+Widget CreateMainWorkArea(Widget parent);
+
+/* Maps and raises the window of the main window's shell. */
+void RaiseMainWindow(void);
+/* Around modal activities: busy cursor, and the menu bar, the dialog row,
+   the three project buttons and the twelve toolbar buttons insensitive;
+   then all of them sensitive again with the normal cursor. */
+void SetMainWindowInsensitive(void);
+void SetMainWindowSensitive(void);
+
+/* Shows the part of text after its last '/' as the project name. The
+   catalogue text of NO_CURRENT_PROJECT returns the window to its state
+   without a project (project buttons and toolbar buttons 2 to 10
+   insensitive, "Project documentation" shown); any other text makes them
+   sensitive and hides that label. */
+void SetProjectLabel(const char *text);
+/* Relabels the caption and "Project documentation" labels in the current
+   language, and the project name label while no project is open. */
+void RelabelMainWindow(void);
+
+/* Commands of the project bar's buttons. */
+void EditProjectDocCb(Widget w, XtPointer client, XtPointer call);
+void ViewProjectDocCb(Widget w, XtPointer client, XtPointer call);
+void ProjectInfoButtonCb(Widget w, XtPointer client, XtPointer call);
+/* Timer: the normal cursor back on the main window (client). */
+void ViewDocTimerCb(XtPointer main_window, XtIntervalId *id);
+
+/* Parts of the main window, NULL before it is built. */
+Widget GetMainMenuBar(void);
+Widget GetDialogRow(void);
+Widget GetThumbScale(void);
+Widget GetProjectNameLabel(void);
+/* 0 view, 1 HTML edit, 2 project info. */
+Widget GetProjectButton(int i);
+Widget GetProjectDocLabel(void);
 
 #endif

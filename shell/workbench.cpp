@@ -5,3 +5,4 @@
 void WorkbenchSetProject(PrjRec *) {}
 void WorkbenchUpdateFunctions(void) {}
 void WorkbenchUpdateCallbacks(void) {}
+void WorkbenchDestroy(void) {}

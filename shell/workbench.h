@@ -10,5 +10,7 @@ void WorkbenchSetProject(PrjRec *prj);
    workbench is closed or the project is being discarded. */
 void WorkbenchUpdateFunctions(void);
 void WorkbenchUpdateCallbacks(void);
+/* Closes the workbench and its editors; nothing without a workbench. */
+void WorkbenchDestroy(void);
 
 #endif

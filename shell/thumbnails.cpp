@@ -1,0 +1,5 @@
+#include "shell/thumbnails.h"
+
+void ThumbScaleCb(Widget, XtPointer, XtPointer) {
+  /* No thumbnails are shown yet: nothing to rescale. */
+}
