@@ -1,8 +1,4 @@
 // The builder program.
-#include <cstdio>
+#include "shell/builder.h"
 
-int main(int, char **) {
-  printf("Quon Version 3.2\n");
-  printf("The builder's main window is not part of this build yet.\n");
-  return 0;
-}
+int main(int argc, char **argv) { BuilderMain(argc, argv); }

@@ -1,0 +1,175 @@
+#!/bin/bash
+# The installed builder as a separate process on the private Xvfb, with a
+# fresh HOME: it shows its main window (class Quon, 567 x 420), leaves on the
+# window manager's close message with status 0 and writes the defaults file
+# (with the recent-projects list it read). Also the installation check.
+set -euo pipefail
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
+export QUON_TMP=$tmp
+
+# A small X client: waits for the builder's main window and closes it the
+# way a window manager does.
+cat > "$tmp/closer.c" <<'C'
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+static Window FindMain(Display *dpy) {
+  Window root = DefaultRootWindow(dpy), parent, *kids = NULL, found = 0;
+  unsigned n = 0, i;
+  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
+  for (i = 0; i < n && !found; ++i) {
+    XClassHint hint;
+    XWindowAttributes a;
+    if (!XGetClassHint(dpy, kids[i], &hint)) continue;
+    if (strcmp(hint.res_class, "Quon") == 0 && XGetWindowAttributes(dpy, kids[i], &a) &&
+        a.map_state == IsViewable && a.width == 567 && a.height == 420)
+      found = kids[i];
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
+/* The map state of the top-level window with that title; -1 for none. */
+static int TitledState(Display *dpy, const char *title) {
+  Window root = DefaultRootWindow(dpy), parent, *kids = NULL;
+  unsigned n = 0, i;
+  int state = -1;
+  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return -1;
+  for (i = 0; i < n && state < 0; ++i) {
+    char *name = NULL;
+    XWindowAttributes a;
+    if (XFetchName(dpy, kids[i], &name) && name) {
+      if (strcmp(name, title) == 0 && XGetWindowAttributes(dpy, kids[i], &a))
+        state = a.map_state;
+      XFree(name);
+    }
+  }
+  if (kids) XFree(kids);
+  return state;
+}
+
+int main(void) {
+  Display *dpy = XOpenDisplay(NULL);
+  Window w = 0;
+  int tries;
+  XEvent ev;
+  if (!dpy) return 2;
+  for (tries = 0; tries < 300 && !w; ++tries) {
+    w = FindMain(dpy);
+    if (!w) usleep(50000);
+  }
+  if (!w) {
+    fprintf(stderr, "no main window of class Quon, 567 x 420\n");
+    return 1;
+  }
+  /* The help browser's shell exists, unmapped; the intro goes once the
+     main window is drawn. */
+  if (TitledState(dpy, "Quon Help Browser") != IsUnmapped) {
+    fprintf(stderr, "no unmapped help browser shell\n");
+    return 1;
+  }
+  for (tries = 0; tries < 100 && TitledState(dpy, "Welcome") == IsViewable; ++tries)
+    usleep(50000);
+  if (TitledState(dpy, "Welcome") == IsViewable) {
+    fprintf(stderr, "the intro stays\n");
+    return 1;
+  }
+  memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &ev);
+  XCloseDisplay(dpy);
+  printf("closed\n");
+  return 0;
+}
+C
+gcc -Wall -Wextra -Werror "$tmp/closer.c" -o "$tmp/closer" -lX11
+
+# Runs the builder and the closer on the same display; fails when the builder
+# does not end within 30 seconds.
+cat > "$tmp/session.sh" <<'SH'
+set -u
+HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" \
+  >"$QUON_TMP/out" 2>"$QUON_TMP/err" &
+pid=$!
+"$QUON_TMP/closer" || { kill $pid; exit 90; }
+for _ in $(seq 300); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then kill $pid; exit 91; fi
+wait $pid
+SH
+
+fail() {
+  { echo "FAIL: $*"; echo "--- stdout"; cat "$tmp/out" || true; echo "--- stderr"; cat "$tmp/err" || true; } >&2
+  exit 1
+}
+
+# The defaults file's head: format byte 4 and the magic 0xFF00FF00 (little
+# endian), then 500 slots of 32 bytes; answers the file's size.
+check_layout() {
+  local f=$1
+  test -f "$f" || fail "no $f"
+  test "$(od -An -tx1 -N5 "$f" | tr -d ' \n')" = "0400ff00ff" || fail "head of $f"
+  local size
+  size=$(stat -c %s "$f")
+  test "$size" -ge 16005 || fail "$f is $size bytes"
+  echo "$size"
+}
+
+# 1. A fresh HOME.
+mkdir "$tmp/home"
+status=0
+"$QUON_XVFB_HELPER" bash "$tmp/session.sh" || status=$?
+test "$status" -eq 0 || fail "exit status $status"
+grep -qx "Quon Version: Quon V 3.0 Release 2.0" "$tmp/out" || fail "version line"
+grep -qx "LINUX  Version." "$tmp/out" || fail "LINUX line"
+size=$(check_layout "$tmp/home/.quonrc")
+test "$size" -eq 16005 || fail "fresh table has $size bytes"
+
+# 2. A recent-projects list in the defaults survives the run.
+rm -rf "$tmp/home"; mkdir "$tmp/home"
+python3 - "$tmp/home/.quonrc" <<'PY'
+import struct, sys
+slots = [(b"DefPrjAnz", struct.pack("<i", 1)), (b"DefPrj0", b"/work/alpha.prj\0")]
+head = bytes([4]) + struct.pack("<I", 0xFF00FF00)
+area = b"".join(n.ljust(24, b"\0") + struct.pack("<i", len(v)) + bytes(4) for n, v in slots)
+area += bytes(32 * (500 - len(slots)))
+open(sys.argv[1], "wb").write(head + area + b"".join(v for _, v in slots))
+PY
+status=0
+"$QUON_XVFB_HELPER" bash "$tmp/session.sh" || status=$?
+test "$status" -eq 0 || fail "exit status $status with a recent list"
+check_layout "$tmp/home/.quonrc" >/dev/null
+grep -q "/work/alpha.prj" "$tmp/home/.quonrc" || fail "recent project lost"
+grep -q "DefPrjAnz" "$tmp/home/.quonrc" || fail "recent count lost"
+
+# 3. An installation without data/QUON32: the hint, status 0, no window.
+mkdir -p "$tmp/empty/data"
+status=0
+out=$(env -u DISPLAY QUON="$tmp/empty" "$tmp/inst/bin/quon" 2>&1) || status=$?
+test "$status" -eq 0 || fail "missing QUON32: status $status"
+grep -q "Unable to access $tmp/empty/data/QUON32" <<<"$out" || fail "missing QUON32: $out"
+grep -q "export QUON pathname" <<<"$out" || fail "hint: $out"
+
+# 4. QUON unset: the warning, then the default directory is checked.
+if [ ! -e /usr/lib/X11/quon/data/QUON32 ]; then
+  status=0
+  out=$(env -u DISPLAY -u QUON "$tmp/inst/bin/quon" 2>&1) || status=$?
+  test "$status" -eq 0 || fail "QUON unset: status $status"
+  grep -q "Environment variable QUON not set" <<<"$out" || fail "QUON unset: $out"
+  grep -q "Unable to access /usr/lib/X11/quon/data/QUON32" <<<"$out" || fail "default: $out"
+fi
+echo "ok"
