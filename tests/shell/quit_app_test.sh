@@ -15,8 +15,11 @@ cat > "$tmp/closer.c" <<'C'
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+
+static int want_width = 567, want_height = 420;
 
 static Window FindMain(Display *dpy) {
   Window root = DefaultRootWindow(dpy), parent, *kids = NULL, found = 0;
@@ -27,7 +30,7 @@ static Window FindMain(Display *dpy) {
     XWindowAttributes a;
     if (!XGetClassHint(dpy, kids[i], &hint)) continue;
     if (strcmp(hint.res_class, "Quon") == 0 && XGetWindowAttributes(dpy, kids[i], &a) &&
-        a.map_state == IsViewable && a.width == 567 && a.height == 420)
+        a.map_state == IsViewable && a.width == want_width && a.height == want_height)
       found = kids[i];
     XFree(hint.res_name);
     XFree(hint.res_class);
@@ -55,8 +58,12 @@ static int TitledState(Display *dpy, const char *title) {
   return state;
 }
 
-int main(void) {
+int main(int argc, char **argv) {
   Display *dpy = XOpenDisplay(NULL);
+  if (argc == 3) {
+    want_width = atoi(argv[1]);
+    want_height = atoi(argv[2]);
+  }
   Window w = 0;
   int tries;
   XEvent ev;
@@ -66,7 +73,7 @@ int main(void) {
     if (!w) usleep(50000);
   }
   if (!w) {
-    fprintf(stderr, "no main window of class Quon, 567 x 420\n");
+    fprintf(stderr, "no main window of class Quon, %d x %d\n", want_width, want_height);
     return 1;
   }
   /* The help browser's shell exists, unmapped; the intro goes once the
@@ -100,10 +107,10 @@ gcc -Wall -Wextra -Werror "$tmp/closer.c" -o "$tmp/closer" -lX11
 # does not end within 30 seconds.
 cat > "$tmp/session.sh" <<'SH'
 set -u
-HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" \
+HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" "$@" \
   >"$QUON_TMP/out" 2>"$QUON_TMP/err" &
 pid=$!
-"$QUON_TMP/closer" || { kill $pid; exit 90; }
+"$QUON_TMP/closer" ${QUON_SIZE:-} || { kill $pid; exit 90; }
 for _ in $(seq 300); do
   kill -0 $pid 2>/dev/null || break
   sleep 0.1
@@ -156,7 +163,23 @@ check_layout "$tmp/home/.quonrc" >/dev/null
 grep -q "/work/alpha.prj" "$tmp/home/.quonrc" || fail "recent project lost"
 grep -q "DefPrjAnz" "$tmp/home/.quonrc" || fail "recent count lost"
 
-# 3. An installation without data/QUON32: the hint, status 0, no window.
+# 3. Resources from the command line: SizeValue out of range falls back to
+# 14 with a warning; 10 leaves the nominal 405 x 300; English, no warning
+# about the resource file.
+status=0
+"$QUON_XVFB_HELPER" bash "$tmp/session.sh" -xrm "*SizeValue: 51" -xrm "*AppExist: True" ||
+  status=$?
+test "$status" -eq 0 || fail "SizeValue 51: exit status $status"
+grep -q "Wrong or undefined Ressource-Variable: SizeValue (Default: 14)" "$tmp/err" ||
+  fail "SizeValue warning"
+grep -q "resource file 'Quon'" "$tmp/err" && fail "AppExist warning although set"
+status=0
+QUON_SIZE="405 300" "$QUON_XVFB_HELPER" bash "$tmp/session.sh" -xrm "*SizeValue: 10" ||
+  status=$?
+test "$status" -eq 0 || fail "SizeValue 10: exit status $status"
+grep -q "SizeValue" "$tmp/err" && fail "SizeValue 10 warned"
+
+# 4. An installation without data/QUON32: the hint, status 0, no window.
 mkdir -p "$tmp/empty/data"
 status=0
 out=$(env -u DISPLAY QUON="$tmp/empty" "$tmp/inst/bin/quon" 2>&1) || status=$?
@@ -164,7 +187,7 @@ test "$status" -eq 0 || fail "missing QUON32: status $status"
 grep -q "Unable to access $tmp/empty/data/QUON32" <<<"$out" || fail "missing QUON32: $out"
 grep -q "export QUON pathname" <<<"$out" || fail "hint: $out"
 
-# 4. QUON unset: the warning, then the default directory is checked.
+# 5. QUON unset: the warning, then the default directory is checked.
 if [ ! -e /usr/lib/X11/quon/data/QUON32 ]; then
   status=0
   out=$(env -u DISPLAY -u QUON "$tmp/inst/bin/quon" 2>&1) || status=$?
