@@ -2,6 +2,11 @@
 
 #include "foundation/dbg.h"
 
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/Text.h>
+#include <cstring>
+
 void EditDiscard(EditorRec *ed) {
   if (!ed) return;
   if (ed->shell) {
@@ -12,4 +17,20 @@ void EditDiscard(EditorRec *ed) {
   DbgFree(ed->name, __FILE__, __LINE__);
   DbgFree(ed->buffer, __FILE__, __LINE__);
   DbgFree(ed, __FILE__, __LINE__);
+}
+
+char *EditGetText(EditorRec *ed) {
+  if (!ed || !ed->text || ed->text->core.being_destroyed) return nullptr;
+  char *shown = XmTextGetString(ed->text);
+  char *copy = DbgStrdup(shown ? shown : "", __FILE__, __LINE__);
+  if (shown) XtFree(shown);
+  return copy;
+}
+
+int EditHasChanges(EditorRec *ed) {
+  if (!ed || !ed->text || ed->text->core.being_destroyed) return 0;
+  char *shown = XmTextGetString(ed->text);
+  int changed = strcmp(shown ? shown : "", ed->buffer ? ed->buffer : "") != 0;
+  if (shown) XtFree(shown);
+  return changed;
 }

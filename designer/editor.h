@@ -46,4 +46,12 @@ struct EditorRec {
  */
 void EditDiscard(EditorRec *ed);
 
+/* 1 when the editor's window shows a text other than the one it loaded or
+   last read back; 0 otherwise (also without a window). */
+int EditHasChanges(EditorRec *ed);
+
+/* The text the editor's window shows now, as a new string (DbgFree); NULL
+   without a window. */
+char *EditGetText(EditorRec *ed);
+
 #endif

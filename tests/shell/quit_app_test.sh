@@ -1,7 +1,8 @@
 #!/bin/bash
 # The installed builder as a separate process on the private Xvfb, with a
 # fresh HOME: it shows its main window (class Quon, 567 x 420), leaves on the
-# window manager's close message with status 0 and writes the defaults file
+# window manager's close message, once its question is answered, with status
+# 0 and writes the defaults file
 # (with the recent-projects list it read). Also the installation check.
 set -euo pipefail
 tmp=$(mktemp -d)
@@ -111,6 +112,17 @@ HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" "$@" \
   >"$QUON_TMP/out" 2>"$QUON_TMP/err" &
 pid=$!
 "$QUON_TMP/closer" ${QUON_SIZE:-} || { kill $pid; exit 90; }
+# The close asks "Do you really want to quit?"; its default button quits.
+box=
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name '^(Question|Frage)$' 2>/dev/null | head -1) || true
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || { kill $pid; exit 92; }
+xdotool windowfocus --sync "$box"
+sleep 0.2
+xdotool key Return
 for _ in $(seq 300); do
   kill -0 $pid 2>/dev/null || break
   sleep 0.1

@@ -1,0 +1,3 @@
+#include "browser/objbrowser.h"
+
+void OpenObjectBrowser(PrjRec *) {}

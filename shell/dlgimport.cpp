@@ -1,0 +1,3 @@
+#include "shell/dlgimport.h"
+
+void DialogImport_Create(Widget) {}

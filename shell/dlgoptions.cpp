@@ -1,0 +1,3 @@
+#include "shell/dlgoptions.h"
+
+Widget DialogOptions_Create(Widget, DlgRec *, int) { return nullptr; }

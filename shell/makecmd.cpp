@@ -1,0 +1,3 @@
+#include "shell/makecmd.h"
+
+void MakefileCb(Widget, XtPointer, XtPointer) {}

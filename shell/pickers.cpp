@@ -1,0 +1,4 @@
+#include "shell/pickers.h"
+
+Widget EditDialogPicker_Create(Widget) { return nullptr; }
+Widget DeleteDialogPicker_Create(Widget) { return nullptr; }

@@ -1,0 +1,3 @@
+#include "shell/prjoptions.h"
+
+Widget ProjectOptions_Create(Widget) { return nullptr; }

@@ -1,0 +1,703 @@
+#include "shell/prjcmds.h"
+
+#include "designer/editor.h"
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "foundation/quickhelp.h"
+#include "foundation/recent.h"
+#include "model/defaults.h"
+#include "model/delete.h"
+#include "model/project.h"
+#include "model/saveload.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "shell/prjboxes.h"
+#include "support/xtest.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <X11/Shell.h>
+#include <Xm/CascadeB.h>
+#include <Xm/DialogS.h>
+#include <Xm/FileSB.h>
+#include <Xm/Form.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Separator.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quontest::Pump;
+
+std::string XmText(XmString s) {
+  if (!s) return std::string();
+  char *t = static_cast<char *>(
+      XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  std::string out = t ? t : "";
+  XtFree(t);
+  return out;
+}
+
+std::string LabelOf(Widget w) {
+  XmString s = nullptr;
+  XtVaGetValues(w, XmNlabelString, &s, nullptr);
+  std::string out = XmText(s);
+  XmStringFree(s);
+  return out;
+}
+
+Widget g_pressed = nullptr;
+
+void PressHandler(Widget, XtPointer, XEvent *event, Boolean *) {
+  if (event->type != ClientMessage || !g_pressed) return;
+  Widget button = g_pressed;
+  g_pressed = nullptr;
+  XmPushButtonCallbackStruct cbs = {};
+  cbs.reason = XmCR_ACTIVATE;
+  cbs.event = event;
+  cbs.click_count = 1;
+  XtCallCallbacks(button, XmNactivateCallback, &cbs);
+}
+
+/* Activates a button or button gadget as a click would: from inside the
+   toolkit's event dispatch, so that a box that ends itself goes only after
+   its callbacks ran. */
+void PressButton(Widget button) {
+  ASSERT_NE(button, nullptr);
+  static bool installed = false;
+  Widget main = quontest::MainWindowForm();
+  if (!installed) {
+    XtAddEventHandler(main, NoEventMask, True, PressHandler, nullptr);
+    installed = true;
+  }
+  g_pressed = button;
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = XtDisplay(main);
+  ev.xclient.window = XtWindow(main);
+  ev.xclient.message_type = XInternAtom(XtDisplay(main), "QUONTEST_PRESS", False);
+  ev.xclient.format = 32;
+  XSendEvent(XtDisplay(main), XtWindow(main), False, NoEventMask, &ev);
+  quontest::PumpUntil([] { return g_pressed == nullptr; }, 2000);
+  quontest::PumpFor(30);
+}
+
+void SetText(char **slot, const char *text) {
+  DbgFree(*slot, __FILE__, __LINE__);
+  *slot = DbgStrdup(text, __FILE__, __LINE__);
+}
+
+bool Exists(const std::string &path) { return std::filesystem::exists(path); }
+
+/* A private HOME and project directory, English texts, the test main window,
+   and no project, box or editor left behind. */
+class PrjCmds : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    quontest::XTest::SetUp();
+    const char *base = getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-prjcmds-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    root_ = buf.data();
+    dir_ = root_ + "/p/";
+    std::filesystem::create_directories(dir_);
+    const char *home = getenv("HOME");
+    had_home_ = home != nullptr;
+    if (home) old_home_ = home;
+    setenv("HOME", root_.c_str(), 1);
+    ForgetDefaults();
+    FreeRecentProjects();
+    SetLanguage(0);
+    main_ = quontest::MainWindowForm();
+    /* Other tests build main windows of their own and leave their lines. */
+    SetMainWindow(main_);
+    SetMainQuickHelpLine(nullptr);
+    SetQuickHelpLine(nullptr);
+    /* Beside the shared test shell, so that pointer focus stays where the
+       other tests expect it. */
+    Widget shell = XtParent(main_);
+    XtVaSetValues(shell, XmNx, 660, XmNy, 0, nullptr);
+    XMoveWindow(XtDisplay(shell), XtWindow(shell), 660, 0);
+    Pump();
+  }
+
+  void TearDown() override {
+    if (PrjRec *prj = GetCurrentProject()) {
+      SetCurrentProject(nullptr);
+      DiscardProject(prj);
+    }
+    DestroyFileBoxShell();
+    /* Every box still up under the main window goes. */
+    std::vector<Widget> popups(main_->core.popup_list,
+                               main_->core.popup_list + main_->core.num_popups);
+    for (Widget w : popups) XtDestroyWidget(w);
+    Pump();
+    ReleaseProjectLocks();
+    FreeRecentProjects();
+    ForgetDefaults();
+    if (had_home_)
+      setenv("HOME", old_home_.c_str(), 1);
+    else
+      unsetenv("HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    quontest::XTest::TearDown();
+  }
+
+  /* A file-selection dialog in `dir_` whose selection text is `chosen`. */
+  Widget Box(const std::string &chosen, const std::string &dir = std::string()) {
+    std::string d = dir.empty() ? dir_ : dir;
+    XmString xd = XmStringCreateLocalized(const_cast<char *>(d.c_str()));
+    Widget box = XmCreateFileSelectionDialog(main_, const_cast<char *>("testBox"), nullptr, 0);
+    XtVaSetValues(box, XmNdirectory, xd, nullptr);
+    XmStringFree(xd);
+    XmString xs = XmStringCreateLocalized(const_cast<char *>(chosen.c_str()));
+    XtVaSetValues(box, XmNtextString, xs, nullptr);
+    XmStringFree(xs);
+    return box;
+  }
+
+  /* The managed message boxes under the main window, oldest first. */
+  /* The language chooser's selection box, NULL when it is not up. */
+  Widget Chooser() {
+    Widget shell = XtNameToWidget(main_, "Selection_popup");
+    if (!shell || shell->core.being_destroyed) return nullptr;
+    Widget box = XtNameToWidget(shell, "Selection");
+    return box && XtIsManaged(box) ? box : nullptr;
+  }
+
+  std::vector<Widget> Boxes() {
+    std::vector<Widget> out;
+    for (Cardinal i = 0; i < main_->core.num_popups; ++i) {
+      Widget shell = main_->core.popup_list[i];
+      if (shell->core.being_destroyed) continue;
+      CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+      for (Cardinal k = 0; k < c->composite.num_children; ++k) {
+        Widget child = c->composite.children[k];
+        if (XmIsMessageBox(child) && XtIsManaged(child) && !child->core.being_destroyed)
+          out.push_back(child);
+      }
+    }
+    return out;
+  }
+  std::string Message(Widget box) {
+    XmString s = nullptr;
+    XtVaGetValues(box, XmNmessageString, &s, nullptr);
+    std::string out = XmText(s);
+    XmStringFree(s);
+    return out;
+  }
+  /* The message of the newest box, "" without one. */
+  std::string LastMessage() {
+    std::vector<Widget> b = Boxes();
+    return b.empty() ? std::string() : Message(b.back());
+  }
+  std::string AllMessages() {
+    std::string out;
+    for (Widget b : Boxes()) out += "[" + Message(b) + "]";
+    return out;
+  }
+  void Press(Widget box, unsigned char which) {
+    PressButton(XmMessageBoxGetChild(box, which));
+  }
+
+  /* New through the create box: the project named `chosen` in dir_. */
+  void NewProject(const std::string &chosen) {
+    CreateProjectOkCb(Box(dir_ + chosen), nullptr, nullptr);
+    Pump();
+  }
+
+  std::string root_, dir_, old_home_;
+  bool had_home_ = false;
+  Widget main_ = nullptr;
+};
+
+TEST_F(PrjCmds, NewNamesTheProjectFromTheChosenFileAndWritesNothing) {
+  NewProject("calc.prj.prj");
+  PrjRec *prj = GetCurrentProject();
+  ASSERT_NE(prj, nullptr);
+  EXPECT_STREQ(prj->Path, "calc.prj");
+  EXPECT_STREQ(prj->ProName, "calc");
+  EXPECT_STREQ(prj->ProResName, "Calc");
+  EXPECT_EQ(std::string(prj->ProDir), dir_);
+  EXPECT_EQ(strlen(prj->ProDate), 24u);
+  EXPECT_FALSE(std::string(prj->InstallDir).empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  char *stored = GetDefault("LoadPrjDir");
+  EXPECT_EQ(std::string(stored ? stored : ""), dir_);
+  DbgFree(stored, __FILE__, __LINE__);
+  ASSERT_GE(CountRecentProjects(), 1);
+  EXPECT_EQ(std::string(GetRecentProject(0)), dir_ + "calc.prj");
+}
+
+TEST_F(PrjCmds, ConfirmingWithoutAFileKeepsTheBoxAndAsks) {
+  Widget box = Box(dir_);
+  CreateProjectOkCb(box, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  ASSERT_EQ(box->core.num_popups, 1u);
+  Widget info = reinterpret_cast<CompositeWidget>(box->core.popup_list[0])->composite.children[0];
+  EXPECT_EQ(Message(info), GetMessage(AB_FILEBOX_MES));
+  EXPECT_FALSE(box->core.being_destroyed);
+}
+
+TEST_F(PrjCmds, SaveTwiceLeavesTheFileAndItsBackupBothLoadable) {
+  NewProject("calc");
+  SetText(&GetCurrentProject()->Designer, "Ann");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  std::string file = dir_ + "calc.prj";
+  ASSERT_TRUE(Exists(file));
+  EXPECT_FALSE(Exists(file + ".BAK"));
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Exists(file + ".BAK"));
+  for (const std::string &path : {file, file + ".BAK"}) {
+    PrjRec *prj = DBG_NEW(PrjRec);
+    EXPECT_EQ(LoadProject(path.c_str(), dir_.c_str(), prj, LOAD_INFO, 0), LOAD_READ) << path;
+    EXPECT_STREQ(prj->ProName, "calc");
+    EXPECT_STREQ(prj->Designer, "Ann");
+    DiscardProject(prj);
+  }
+}
+
+TEST_F(PrjCmds, NewOntoAnExistingProjectOpensIt) {
+  NewProject("calc");
+  SetText(&GetCurrentProject()->Designer, "Ann");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  ASSERT_EQ(GetCurrentProject(), nullptr);
+  NewProject("calc.prj");
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_STREQ(GetCurrentProject()->Designer, "Ann");
+}
+
+TEST_F(PrjCmds, AFailedOpenShowsTheErrorAndKeepsTheCurrentProject) {
+  NewProject("calc");
+  PrjRec *before = GetCurrentProject();
+  std::ofstream(dir_ + "bad.prj") << "no project at all";
+  std::string bad = dir_ + "bad.prj";
+  OpenProject(nullptr, const_cast<char *>(bad.c_str()), nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), before);
+  EXPECT_FALSE(Boxes().empty());
+  /* A file that is not there: the same. */
+  std::string missing = dir_ + "none.prj";
+  OpenProject(nullptr, const_cast<char *>(missing.c_str()), nullptr);
+  EXPECT_EQ(GetCurrentProject(), before);
+}
+
+TEST_F(PrjCmds, OpenFromTheRecentListAsksOnlyWhileAProjectIsOpen) {
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  std::string path = dir_ + "calc.prj";
+  RecentProjectCb(nullptr, const_cast<char *>(path.c_str()), nullptr);
+  Pump();
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_STREQ(GetCurrentProject()->ProName, "calc");
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+
+  PrjRec *first = GetCurrentProject();
+  RecentProjectCb(nullptr, const_cast<char *>(path.c_str()), nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  EXPECT_EQ(GetCurrentProject(), first);
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  Pump();
+  EXPECT_NE(GetCurrentProject(), nullptr);
+  EXPECT_NE(GetCurrentProject(), first);
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+}
+
+TEST_F(PrjCmds, SaveAsOntoAnExistingFileAsksFirst) {
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  std::ofstream(dir_ + "other.prj") << "x";
+  SaveAsOkCb(Box(dir_ + "other"), nullptr, nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  EXPECT_NE(LastMessage().find(dir_ + "other.prj ?"), std::string::npos);
+  Press(Boxes().back(), XmDIALOG_CANCEL_BUTTON);
+  EXPECT_STREQ(GetCurrentProject()->Path, "calc.prj");
+
+  SaveAsOkCb(Box(dir_ + "other"), nullptr, nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  Pump();
+  EXPECT_EQ(std::string(GetCurrentProject()->Path), dir_ + "other.prj");
+  EXPECT_EQ(std::string(GetRecentProject(0)), dir_ + "other.prj");
+  PrjRec *prj = DBG_NEW(PrjRec);
+  EXPECT_EQ(LoadProject((dir_ + "other.prj").c_str(), dir_.c_str(), prj, LOAD_INFO, 0),
+            LOAD_READ);
+  DiscardProject(prj);
+  /* The next Save writes the new file. */
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(Exists(dir_ + "other.prj.BAK"));
+}
+
+TEST_F(PrjCmds, SaveAsWithoutANameSavesNothing) {
+  NewProject("calc");
+  SaveAsOkCb(Box(dir_), nullptr, nullptr);
+  Pump();
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+}
+
+TEST_F(PrjCmds, CloseAsksWithThreeButtons) {
+  NewProject("calc");
+  CloseProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  Widget box = Boxes().back();
+  EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)), GetMessage(SAVE_AND_CLOSE));
+  EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)),
+            GetMessage(CLOSE_WITHOUT_SAVE));
+  EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)), GetMessage(CANCEL));
+  Press(box, XmDIALOG_HELP_BUTTON);
+  EXPECT_NE(GetCurrentProject(), nullptr);
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+
+  CloseProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  Press(Boxes().back(), XmDIALOG_CANCEL_BUTTON);
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  EXPECT_EQ(std::string(GetRecentProject(0)), dir_ + "calc.prj");
+
+  NewProject("calc");
+  CloseProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  EXPECT_TRUE(Exists(dir_ + "calc.prj"));
+}
+
+TEST_F(PrjCmds, CommandsWithoutAProject) {
+  CloseProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+  /* The saves answer over the calling widget. */
+  Widget caller = XtVaCreateManagedWidget("caller", xmFormWidgetClass, main_, nullptr);
+  for (XtCallbackProc save : {SaveProjectCb, SaveAsCb, SaveAndQuitCb}) {
+    save(caller, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(caller->core.num_popups, 1u);
+    Widget box = reinterpret_cast<CompositeWidget>(caller->core.popup_list[0])->composite.children[0];
+    EXPECT_EQ(Message(box), GetMessage(AB_LOAD_FIRST));
+    XtDestroyWidget(caller->core.popup_list[0]);
+    Pump();
+  }
+  XtDestroyWidget(caller);
+  NewDialogCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(LastMessage(), GetMessage(NO_PROJECT_NOW));
+}
+
+TEST_F(PrjCmds, QuitAsksTwoOrThreeButtons) {
+  QuitCb(nullptr, nullptr, nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  Widget box = Boxes().back();
+  EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)), GetMessage(AB_QUIT));
+  EXPECT_FALSE(XtIsManaged(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)));
+  Press(box, XmDIALOG_CANCEL_BUTTON);
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+
+  NewProject("calc");
+  QuitCb(nullptr, nullptr, nullptr);
+  Pump();
+  box = Boxes().back();
+  EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)), GetMessage(AB_QUIT));
+  EXPECT_TRUE(XtIsManaged(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)));
+  Press(box, XmDIALOG_HELP_BUTTON);
+  EXPECT_NE(GetCurrentProject(), nullptr);
+}
+
+/* ---- editors bound to the project ------------------------------------------ */
+
+EditorRec *OpenEditor(Widget parent, const char *name, const char *loaded, const char *shown) {
+  EditorRec *ed = DBG_NEW(EditorRec);
+  ed->name = DbgStrdup(name, __FILE__, __LINE__);
+  ed->buffer = DbgStrdup(loaded, __FILE__, __LINE__);
+  ed->shell = XtVaCreatePopupShell("editor", topLevelShellWidgetClass, parent, nullptr);
+  ed->text = XtVaCreateManagedWidget("text", xmTextWidgetClass, ed->shell, XmNvalue, shown,
+                                     nullptr);
+  XtPopup(ed->shell, XtGrabNone);
+  return ed;
+}
+
+int g_answer_button = XmDIALOG_OK_BUTTON;
+int g_questions = 0;
+
+void AnswerTimer(XtPointer, XtIntervalId *) {
+  Widget box = GetEditorQuestionBox();
+  if (!box) {
+    XtAppAddTimeOut(quontest::App(), 20, AnswerTimer, nullptr);
+    return;
+  }
+  ++g_questions;
+  PressButton(XmMessageBoxGetChild(box, static_cast<unsigned char>(g_answer_button)));
+}
+
+TEST_F(PrjCmds, EditorsOfAClosedProjectAskWhereTheyHoldChanges) {
+  for (int answer : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON}) {
+    NewProject("calc");
+    PrjRec *prj = GetCurrentProject();
+    SetText(&prj->Header, "old");
+    prj->HeaderEd = OpenEditor(main_, "Header", "old", "new");
+    SetText(&prj->ResCont, "same");
+    prj->ResContEd = OpenEditor(main_, "Resources", "same", "same");
+    Widget header_shell = prj->HeaderEd->shell;
+    g_answer_button = answer;
+    g_questions = 0;
+    XtAppAddTimeOut(quontest::App(), 20, AnswerTimer, nullptr);
+    CloseProjectEditors(prj);
+    Pump();
+    EXPECT_EQ(g_questions, 1); /* only the changed one asks */
+    EXPECT_EQ(prj->HeaderEd, nullptr);
+    EXPECT_EQ(prj->ResContEd, nullptr);
+    EXPECT_STREQ(prj->Header, answer == XmDIALOG_OK_BUTTON ? "new" : "old");
+    EXPECT_STREQ(prj->ResCont, "same");
+    EXPECT_EQ(GetEditorQuestionBox(), nullptr);
+    bool shell_alive = false;
+    for (Cardinal i = 0; i < main_->core.num_popups; ++i)
+      shell_alive |= main_->core.popup_list[i] == header_shell;
+    EXPECT_FALSE(shell_alive);
+    CloseProject(nullptr, nullptr, nullptr);
+  }
+}
+
+TEST_F(PrjCmds, SaveAndCloseKeepsTheEditorsChangeInTheFile) {
+  NewProject("calc");
+  PrjRec *prj = GetCurrentProject();
+  SetText(&prj->Header, "/* old */");
+  prj->HeaderEd = OpenEditor(main_, "Header", "/* old */", "/* new */");
+  g_answer_button = XmDIALOG_OK_BUTTON;
+  XtAppAddTimeOut(quontest::App(), 20, AnswerTimer, nullptr);
+  SaveAndCloseCb(nullptr, nullptr, nullptr);
+  Pump();
+  ASSERT_EQ(GetCurrentProject(), nullptr);
+  std::string path = dir_ + "calc.prj";
+  RecentProjectCb(nullptr, const_cast<char *>(path.c_str()), nullptr);
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_STREQ(GetCurrentProject()->Header, "/* new */");
+}
+
+/* ---- the open box and its preview ---------------------------------------- */
+
+TEST_F(PrjCmds, OpenBoxStartsInTheLastDirectoryAndPreviewsAProject) {
+  NewProject("calc");
+  PrjRec *prj = GetCurrentProject();
+  SetText(&prj->Designer, "Ann");
+  SetText(&prj->ProVersion, "1.2");
+  SetText(&prj->Docu, "A calculator");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  std::ofstream(dir_ + "notes.txt") << "text";
+
+  LoadProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  Widget shell = GetFileBoxShell();
+  ASSERT_NE(shell, nullptr);
+  Widget box = quontest::FindByName(shell, "LoadProject");
+  ASSERT_NE(box, nullptr);
+  XmString xd = nullptr;
+  XtVaGetValues(box, XmNdirectory, &xd, nullptr);
+  EXPECT_EQ(XmText(xd), dir_);
+  XmStringFree(xd);
+
+  Widget files = XmFileSelectionBoxGetChild(box, XmDIALOG_LIST);
+  Widget dirs = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST);
+  auto select = [&](const std::string &path) {
+    XmString item = XmStringCreateLocalized(const_cast<char *>(path.c_str()));
+    XmListCallbackStruct cbs = {};
+    cbs.reason = XmCR_SINGLE_SELECT;
+    cbs.item = item;
+    cbs.selected_item_count = 1;
+    ProjectPreviewCb(files, dirs, &cbs);
+    XmStringFree(item);
+  };
+  /* Without a selected directory nothing is shown. */
+  XmListDeselectAllItems(dirs);
+  select(dir_ + "calc.prj");
+  char *empty = XmTextFieldGetString(GetPreviewField(PREVIEW_NAME));
+  EXPECT_STREQ(empty, "");
+  XtFree(empty);
+
+  XmListSelectPos(dirs, 1, False);
+  select(dir_ + "calc.prj");
+  const char *expect[PREVIEW_FIELDS] = {"calc", "Ann", "1.2", nullptr, "A calculator"};
+  for (int i = 0; i < PREVIEW_FIELDS; ++i) {
+    char *shown = XmTextFieldGetString(GetPreviewField(i));
+    if (expect[i]) EXPECT_STREQ(shown, expect[i]) << i;
+    else EXPECT_EQ(strlen(shown), 24u);
+    XtFree(shown);
+  }
+  /* A file that is no project leaves the fields alone. */
+  select(dir_ + "notes.txt");
+  char *name = XmTextFieldGetString(GetPreviewField(PREVIEW_NAME));
+  EXPECT_STREQ(name, "calc");
+  XtFree(name);
+
+  LoadProjectCancelCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(GetFileBoxShell(), nullptr);
+}
+
+TEST_F(PrjCmds, OpenAsksFirstWhileAProjectIsOpenButLinkModeNever) {
+  NewProject("calc");
+  LoadProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(GetFileBoxShell(), nullptr);
+  EXPECT_EQ(LastMessage(), GetMessage(OVERWRITE_PROJECT));
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  EXPECT_NE(GetFileBoxShell(), nullptr);
+  DestroyFileBoxShell();
+  LoadProjectCb(nullptr, reinterpret_cast<XtPointer>(LOAD_BOX_LINK_MODE), nullptr);
+  Pump();
+  EXPECT_NE(GetFileBoxShell(), nullptr);
+}
+
+/* ---- the menu bar --------------------------------------------------------- */
+
+std::vector<std::string> PaneNames(Widget pane) {
+  std::vector<std::string> out;
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(pane);
+  for (Cardinal i = 0; i < c->composite.num_children; ++i) {
+    Widget w = c->composite.children[i];
+    if (XtIsManaged(w)) out.push_back(XtName(w));
+  }
+  return out;
+}
+
+Widget CascadeLabelled(Widget bar, const std::string &label) {
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(bar);
+  for (Cardinal i = 0; i < c->composite.num_children; ++i)
+    if (XmIsCascadeButton(c->composite.children[i]) && LabelOf(c->composite.children[i]) == label)
+      return c->composite.children[i];
+  return nullptr;
+}
+
+TEST_F(PrjCmds, MenusRegisterTheirEntriesAndListRecentProjects) {
+  Widget bar = XmCreateMenuBar(form_, const_cast<char *>("menubar"), nullptr, 0);
+  CreateMainMenus(bar);
+  XtManageChild(bar);
+  EXPECT_EQ(GetMenuItemCount(), 47);
+  Widget file_pane = nullptr;
+  XtVaGetValues(CascadeLabelled(bar, "File"), XmNsubMenuId, &file_pane, nullptr);
+  ASSERT_NE(file_pane, nullptr);
+  std::vector<std::string> plain = {"New_Project", "Load_Project", "Close_Project",
+                                    "Separator",   "Save_Project", "SaveProject",
+                                    "Save_and_Quit", "Separator",  "QuitQuon"};
+  EXPECT_EQ(PaneNames(file_pane), plain);
+  Widget help = nullptr;
+  XtVaGetValues(bar, XmNmenuHelpWidget, &help, nullptr);
+  EXPECT_EQ(help, CascadeLabelled(bar, "Help"));
+  XtDestroyWidget(bar);
+  Pump();
+  EXPECT_EQ(GetMenuItemCount(), 0);
+
+  AddRecentProject("/a/one.prj");
+  AddRecentProject("/a/two.prj");
+  bar = XmCreateMenuBar(form_, const_cast<char *>("menubar"), nullptr, 0);
+  CreateMainMenus(bar);
+  XtVaGetValues(CascadeLabelled(bar, "File"), XmNsubMenuId, &file_pane, nullptr);
+  std::vector<std::string> names = PaneNames(file_pane);
+  std::vector<std::string> with_recent = {
+      "New_Project", "Load_Project", "Close_Project", "Separator", "Save_Project", "SaveProject",
+      "Save_and_Quit", "Separator", "ProjectName", "ProjectName", "Separator", "QuitQuon"};
+  EXPECT_EQ(names, with_recent);
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(file_pane);
+  EXPECT_EQ(LabelOf(c->composite.children[8]), "/a/two.prj");
+  EXPECT_EQ(LabelOf(c->composite.children[9]), "/a/one.prj");
+  EXPECT_EQ(GetMenuItemCount(), 47);
+  XtDestroyWidget(bar);
+}
+
+KeySym Mnemonic(Widget w) {
+  KeySym k = 0;
+  XtVaGetValues(w, XmNmnemonic, &k, nullptr);
+  return k;
+}
+
+TEST_F(PrjCmds, LanguageChooserRelabelsTheMenusAndSetsTheProjectLanguage) {
+  SetLanguage(1);
+  Widget bar = XmCreateMenuBar(form_, const_cast<char *>("menubar"), nullptr, 0);
+  CreateMainMenus(bar);
+  Widget dialog = CascadeLabelled(bar, "Dialog");
+  Widget options = CascadeLabelled(bar, GetMessage(EXTRAMAIN));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(Mnemonic(dialog), static_cast<KeySym>('i'));
+  EXPECT_EQ(Mnemonic(options), static_cast<KeySym>('p'));
+
+  NewProject("calc");
+  LanguageCb(nullptr, nullptr, nullptr);
+  Pump();
+  Widget chooser = Chooser();
+  ASSERT_NE(chooser, nullptr);
+  int count = 0;
+  XtVaGetValues(chooser, XmNlistItemCount, &count, nullptr);
+  EXPECT_EQ(count, LANGUAGE_SLOTS);
+  EXPECT_EQ(GetLanguageSlot(0), "English");
+  EXPECT_EQ(GetLanguageSlot(1), "Deutsch");
+  EXPECT_EQ(GetLanguageSlot(2), "");
+  XmString english = XmStringCreateLocalized(const_cast<char *>("English"));
+  XtVaSetValues(chooser, XmNtextString, english, nullptr);
+  XmStringFree(english);
+  PressButton(XmSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(GetLanguage(), 0);
+  EXPECT_EQ(GetCurrentProject()->Options->ILan, 1);
+  EXPECT_EQ(LabelOf(options), "Options");
+  EXPECT_EQ(Mnemonic(dialog), static_cast<KeySym>('D'));
+  EXPECT_EQ(Mnemonic(options), static_cast<KeySym>('O'));
+  EXPECT_EQ(Chooser(), nullptr);
+
+  /* A typed name that is no language changes nothing. */
+  CloseProject(nullptr, nullptr, nullptr);
+  chooser = LanguageDialog_Create();
+  ASSERT_EQ(chooser, Chooser());
+  XmString other = XmStringCreateLocalized(const_cast<char *>("Klingon"));
+  XtVaSetValues(chooser, XmNtextString, other, nullptr);
+  XmStringFree(other);
+  PressButton(XmSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(GetLanguage(), 0);
+  XtDestroyWidget(bar);
+}
+
+TEST_F(PrjCmds, MenuCommandsNeedingAProjectOrDialogs) {
+  for (XtCallbackProc cmd : {LinkDialogCb, ExternalFunctionsCb, DocumentationCb, ResourceFileCb,
+                             HtmlDocCb, BrowserCb, ProjectInfoCb, SourceOptionsCb, EditDialogCb,
+                             DeleteDialogCb}) {
+    cmd(nullptr, nullptr, nullptr);
+    Pump();
+    EXPECT_EQ(LastMessage(), GetMessage(NO_PROJECT_NOW));
+    Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  }
+  ProjectOptionsCb(main_, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(LastMessage(), GetMessage(AB_OPTION_LOAD));
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+
+  NewProject("calc");
+  for (XtCallbackProc cmd : {EditDialogCb, DeleteDialogCb}) {
+    cmd(nullptr, nullptr, nullptr);
+    Pump();
+    EXPECT_EQ(LastMessage(), GetMessage(NO_DIALOG_NOW));
+    Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  }
+}
+
+}  // namespace
