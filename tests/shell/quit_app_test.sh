@@ -59,8 +59,17 @@ static int TitledState(Display *dpy, const char *title) {
   return state;
 }
 
+/* Windows of the builder come and go while they are looked at (the intro,
+   short-lived shells): a window gone between listing and asking is skipped. */
+static int IgnoreGone(Display *dpy, XErrorEvent *e) {
+  (void)dpy;
+  (void)e;
+  return 0;
+}
+
 int main(int argc, char **argv) {
   Display *dpy = XOpenDisplay(NULL);
+  XSetErrorHandler(IgnoreGone);
   if (argc == 3) {
     want_width = atoi(argv[1]);
     want_height = atoi(argv[2]);
