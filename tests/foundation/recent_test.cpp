@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -225,6 +227,26 @@ TEST_F(LoadCheckedTest, ErrorBoxesByStatus) {
   p->Options = DBG_NEW(PrjOptions);
   ASSERT_EQ(SaveProject(p, nullptr, 1), 1);
   EXPECT_EQ(LoadProjectChecked((dir_ + "/good.prj").c_str(), nullptr, Fresh()), 1);
+  quontest::Pump();
+  EXPECT_EQ(Box(), nullptr);
+}
+
+/* A project locked by another holder: 0, and no error box (the project
+   commands report the lock themselves); once free, it loads. */
+TEST_F(LoadCheckedTest, LockedProjectAnswersZeroWithoutABox) {
+  PrjRec *p = Fresh();
+  std::string path = dir_ + "/locked.prj";
+  p->Path = DbgStrdup(path.c_str(), "test", 0);
+  p->Options = DBG_NEW(PrjOptions);
+  ASSERT_EQ(SaveProject(p, nullptr, 1), 1);
+  int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(LoadProjectChecked(path.c_str(), nullptr, Fresh()), 0);
+  quontest::Pump();
+  EXPECT_EQ(Box(), nullptr);
+  close(fd);
+  EXPECT_EQ(LoadProjectChecked(path.c_str(), nullptr, Fresh()), 1);
   quontest::Pump();
   EXPECT_EQ(Box(), nullptr);
 }
