@@ -25,6 +25,11 @@ inline void PointerInto(Widget w) {
     XtVaGetValues(w, XmNx, &x, XmNy, &y, nullptr);
     holder = XtParent(w);
   }
+  // Other top-level windows left by earlier tests (the registered main
+  // window) may cover this one: bring its shell to the front first.
+  Widget shell = holder;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (shell && XtIsRealized(shell)) XRaiseWindow(XtDisplay(shell), XtWindow(shell));
   XWarpPointer(XtDisplay(holder), None, XtWindow(holder), 0, 0, 0, 0, x + width / 2,
                y + height / 2);
   quontest::Pump();

@@ -16,6 +16,7 @@ namespace quontest {
 namespace {
 
 pid_t g_server = 0;
+pid_t g_owner = 0; /* the process that started the server */
 std::string g_display;
 
 void StopAtExit() { StopXvfb(); }
@@ -23,7 +24,8 @@ void StopAtExit() { StopXvfb(); }
 }  // namespace
 
 void StopXvfb() {
-  if (g_server > 0) {
+  // A forked child (a death test) that exits must leave the server running.
+  if (g_server > 0 && getpid() == g_owner) {
     kill(g_server, SIGTERM);
     int status = 0;
     waitpid(g_server, &status, 0);
@@ -74,6 +76,7 @@ const std::string &EnsureXvfb() {
     std::abort();
   }
   g_server = pid;
+  g_owner = getpid();
   g_display = ":" + number;
   setenv("DISPLAY", g_display.c_str(), 1);
   atexit(StopAtExit);
