@@ -386,6 +386,9 @@ int AddResourceType(const ResTypeEntry *row) {
 
 int ReplaceResourceType(int index, const ResTypeEntry *row) {
   if (!g_editing || !row || index < 0 || index >= g_types.slots) return 0;
+  /* The live count is what the saved file announces: a cleared row that is
+     filled again counts once more, or its last type would be lost. */
+  if (!g_types.rows[index].Used) g_types.live++;
   ClearRow(g_types.rows[index]);
   CopyInto(g_types.rows[index], *row);
   return 1;

@@ -267,6 +267,19 @@ TEST_F(Delete, RemoveDialog) {
   DbgFree(stranger, "test", 0);
 }
 
+TEST_F(Delete, RemoveDialogFreesItsBoxRecordOnce) {
+  DlgRec *box = NewDialog("Box");
+  AddDialog(box);
+  box->Typ = 1;
+  box->Dc = DBG_NEW(DcRec);
+  box->Dc->Labels = static_cast<char **>(DbgMalloc(FSB_LABEL_COUNT * sizeof(char *), "test", 0));
+  box->Dc->Labels[FSB_OK_LAB] = Dup("OK");
+  box->Dc->Labels[FSB_IPATH] = Dup("/tmp");
+  EXPECT_EQ(RemoveDialog(prj_, box), 1);  // a second free would stop the sanitizer build
+  EXPECT_EQ(prj_->Dialogs, dlg_);
+  EXPECT_EQ(dlg_->Next, nullptr);
+}
+
 namespace {
 
 std::vector<int> g_flag_while_freeing;

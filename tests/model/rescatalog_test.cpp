@@ -86,6 +86,8 @@ TEST_F(ResCatalog, EditingOperationsRefusedOutsideEditingMode) {
   EXPECT_EQ(DeleteResourceEntry(0), 0);
   ResTypeEntry type{};
   EXPECT_EQ(AddResourceType(&type), -1);
+  EXPECT_EQ(ReplaceResourceEntry(0, &row), 0);
+  EXPECT_EQ(ReplaceResourceType(0, &type), 0);
 }
 
 TEST_F(ResCatalog, MissingFilesGiveTheDefaultTypeAndAnEmptyCatalogue) {
@@ -222,6 +224,54 @@ TEST_F(ResCatalog, EditSaveAndLoadKeepRowsSortedWithTheirTexts) {
   EXPECT_EQ(FindResourceEntry("labelString", ""), label);
   EXPECT_EQ(FindResourceEntry("labelString", "XmPushButton"), nullptr);
   EXPECT_EQ(FindResourceEntry(nullptr, "XmLabel"), nullptr);
+}
+
+// Replacing keeps the row's place; the counts written to the files stay
+// those of the rows in use, also when a cleared row is filled again.
+TEST_F(ResCatalog, ReplaceRowsInPlace) {
+  EnableResourceEditing();
+  TempInstall inst;
+  inst.Write("RESOURCETYPE.DAT", kTypes);
+  ASSERT_EQ(LoadResourceCatalogue(inst.dir.c_str()), 0);
+  ASSERT_EQ(CountResourceTypes(), 2);
+  ResTypeEntry t{};
+  t.Id = 12;
+  t.Name = const_cast<char *>("Position");
+  EXPECT_EQ(ReplaceResourceType(1, &t), 1);
+  EXPECT_EQ(FindResourceType(6), nullptr);
+  ASSERT_NE(FindResourceType(12), nullptr);
+  EXPECT_STREQ(FindResourceType(12)->Name, "Position");
+  EXPECT_EQ(CountResourceTypes(), 2);
+  EXPECT_EQ(ReplaceResourceType(2, &t), 0);
+  EXPECT_EQ(ReplaceResourceType(-1, &t), 0);
+  EXPECT_EQ(ReplaceResourceType(0, nullptr), 0);
+  ASSERT_EQ(DeleteResourceType(1), 1);
+  EXPECT_EQ(CountResourceTypes(), 1);
+  EXPECT_EQ(ReplaceResourceType(1, &t), 1);
+  EXPECT_EQ(CountResourceTypes(), 2);
+
+  ResCatEntry e{};
+  e.Name = const_cast<char *>("width");
+  e.Class = const_cast<char *>("Core");
+  e.Type = 12;
+  ASSERT_EQ(AddResourceEntry(&e), 0);
+  e.Name = const_cast<char *>("height");
+  EXPECT_EQ(ReplaceResourceEntry(0, &e), 1);
+  EXPECT_EQ(CountResourceEntries(), 1);
+  EXPECT_EQ(FindResourceEntry("width", nullptr), nullptr);
+  EXPECT_NE(FindResourceEntry("height", "Core"), nullptr);
+  EXPECT_EQ(ReplaceResourceEntry(1, &e), 0);
+  ASSERT_EQ(DeleteResourceEntry(0), 1);
+  EXPECT_EQ(ReplaceResourceEntry(0, &e), 1);
+  EXPECT_EQ(CountResourceEntries(), 1);
+
+  ASSERT_EQ(SaveResourceCatalogues(inst.dir.c_str()), 0);
+  FreeResourceCatalogues();
+  ASSERT_EQ(LoadResourceCatalogue(inst.dir.c_str()), 0);
+  EXPECT_EQ(CountResourceTypes(), 2);
+  EXPECT_NE(FindResourceType(1), nullptr);
+  EXPECT_NE(FindResourceType(12), nullptr);
+  EXPECT_NE(FindResourceEntry("height", "Core"), nullptr);
 }
 
 // The shipped catalogue: every row names a real resource of a real widget

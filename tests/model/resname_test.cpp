@@ -130,4 +130,19 @@ TEST_F(ResName, MenuItemsKeepTheBaseAndAnEmptyBaseWarns) {
   FreeWidget(item);
 }
 
+TEST_F(ResName, ContainerAndMenuScopesNumberFromOne) {
+  Put(form2, W("item1", WT_PUSH));
+  Put(form3, W("item2", WT_PUSH));  // another container: does not count
+  EXPECT_EQ(Take(UniqueContainerResName(push3, "item")), "item2");
+  EXPECT_EQ(Take(UniqueContainerResName(push3, "push")), "push1");  // always numbered
+  EXPECT_EQ(UniqueContainerResName(nullptr, "item"), nullptr);
+
+  dlg->MenuBar = Menu("menu");
+  WidRec *file = Append(&dlg->MenuBar->Items, W("entry1", 22));
+  Child(file, W("entry2", 22));  // submenu items count too
+  EXPECT_EQ(Take(UniqueMenuResName(dlg->MenuBar, "entry")), "entry3");
+  EXPECT_EQ(Take(UniqueMenuResName(dlg->MenuBar, "item")), "item1");
+  EXPECT_EQ(UniqueMenuResName(nullptr, "entry"), nullptr);
+}
+
 }  // namespace

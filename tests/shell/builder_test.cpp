@@ -1,5 +1,6 @@
 #include "designer/disp.h"
 #include "foundation/dbg.h"
+#include "model/delete.h"
 #include "model/project.h"
 #include "shell/builder.h"
 #include "support/xtest.h"
@@ -18,6 +19,27 @@ TEST(InstallDir, EnvironmentThenDefault) {
   unsetenv("QUON");
   EXPECT_STREQ(GetInstallDir(), "/usr/lib/X11/quon");
   if (saved) setenv("QUON", keep.c_str(), 1);
+}
+
+// A project's own installation directory comes first; a new project's empty
+// field counts as unset.
+TEST(InstallDir, ProjectFieldFirst) {
+  const char *saved = getenv("QUON");
+  std::string keep = saved ? saved : "";
+  setenv("QUON", "/opt/q", 1);
+  PrjRec *before = GetCurrentProject();
+  PrjRec *prj = NewProject("/tmp/i.prj");
+  EXPECT_STREQ(GetInstallDir(), "/opt/q");
+  DbgFree(prj->InstallDir, __FILE__, __LINE__);
+  prj->InstallDir = DbgStrdup("/prj/quon", __FILE__, __LINE__);
+  EXPECT_STREQ(GetInstallDir(), "/prj/quon");
+  SetCurrentProject(before);
+  DiscardProject(prj);
+  EXPECT_STREQ(GetInstallDir(), "/opt/q");
+  if (saved)
+    setenv("QUON", keep.c_str(), 1);
+  else
+    unsetenv("QUON");
 }
 
 // With QUON unset the default goes into the environment, where children
