@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 // ---- file access ------------------------------------------------------------
@@ -222,9 +223,74 @@ void BlinkWidgets(WidRec *a, WidRec *b) {
 
 // ---- windows and timing -----------------------------------------------------
 
+namespace {
+
+// Windows that keep themselves in front. Two of them that overlap must not
+// raise each other in turn for ever: a window is raised only when something
+// other than such a window covers it.
+std::set<Widget> g_front_windows;
+
+void FrontWindowGoneCb(Widget w, XtPointer, XtPointer) { g_front_windows.erase(w); }
+
+// The child of the root window that holds the window (its frame under a
+// window manager).
+Window TopLevelOf(Display *dpy, Window win) {
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy, win, &root, &parent, &children, &n)) return win;
+    if (children) XFree(children);
+    if (!parent || parent == root) return win;
+    win = parent;
+  }
+}
+
+bool Overlap(const XWindowAttributes &a, const XWindowAttributes &b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+
+bool CoveredByOthers(Widget w) {
+  Display *dpy = XtDisplay(w);
+  Window mine = TopLevelOf(dpy, XtWindow(w));
+  std::set<Window> front;
+  for (Widget f : g_front_windows)
+    if (f != w && XtIsRealized(f)) front.insert(TopLevelOf(dpy, XtWindow(f)));
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) return true;
+  XWindowAttributes me;
+  bool covered = false, above = false;
+  if (XGetWindowAttributes(dpy, mine, &me)) {
+    for (unsigned int i = 0; i < n && !covered; i++) {  // bottom to top
+      if (children[i] == mine) {
+        above = true;
+        continue;
+      }
+      if (!above || front.count(children[i])) continue;
+      XWindowAttributes other;
+      if (XGetWindowAttributes(dpy, children[i], &other) && other.map_state == IsViewable &&
+          Overlap(me, other))
+        covered = true;
+    }
+  }
+  if (children) XFree(children);
+  return covered;
+}
+
+}  // namespace
+
 void RaiseWindowCb(Widget w, XtPointer, XEvent *event, Boolean *) {
+  if (!w) return;
+  if (!g_front_windows.count(w)) {
+    g_front_windows.insert(w);
+    XtAddCallback(w, XmNdestroyCallback, FrontWindowGoneCb, nullptr);
+  }
   if (event && event->type != VisibilityNotify) return;
-  if (w && XtIsRealized(w)) XRaiseWindow(XtDisplay(w), XtWindow(w));
+  if (!XtIsRealized(w)) return;
+  if (event && event->xvisibility.state == VisibilityUnobscured) return;
+  if (event && !CoveredByOthers(w)) return;
+  XRaiseWindow(XtDisplay(w), XtWindow(w));
 }
 
 namespace {

@@ -41,11 +41,30 @@ static Widget g_scale = nullptr;
 
 Widget GetMainWindow(void) { return g_main_form; }
 
-void SetMainWindow(Widget form) { g_main_form = form; }
+// The main window's body and status line are forgotten when they are
+// destroyed, so that nothing later writes into a destroyed widget.
+static void ForgetMainWidgetCb(Widget w, XtPointer, XtPointer) {
+  if (g_main_form == w) g_main_form = nullptr;
+  if (g_main_quickhelp == w) g_main_quickhelp = nullptr;
+}
+
+static void WatchMainWidget(Widget w) {
+  if (!w) return;
+  XtRemoveCallback(w, XtNdestroyCallback, ForgetMainWidgetCb, nullptr);
+  XtAddCallback(w, XtNdestroyCallback, ForgetMainWidgetCb, nullptr);
+}
+
+void SetMainWindow(Widget form) {
+  g_main_form = form;
+  WatchMainWidget(form);
+}
 
 Widget GetMainQuickHelpLine(void) { return g_main_quickhelp; }
 
-void SetMainQuickHelpLine(Widget line) { g_main_quickhelp = line; }
+void SetMainQuickHelpLine(Widget line) {
+  g_main_quickhelp = line;
+  WatchMainWidget(line);
+}
 
 Widget GetMainMenuBar(void) { return g_menubar; }
 Widget GetDialogRow(void) { return g_dialog_row; }

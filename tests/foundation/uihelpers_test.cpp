@@ -4,6 +4,8 @@
 #include "model/records.h"
 #include "support/xtest.h"
 
+#include <Xm/Form.h>
+
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <Xm/List.h>
@@ -237,24 +239,60 @@ TEST_F(UiHelpers, BlinkingStopsForNullAndDestroyedWidgets) {
   quontest::PumpFor(50);
 }
 
-TEST_F(UiHelpers, RaiseWindowCbRaisesOnVisibilityChange) {
-  Widget lower = XtVaCreateManagedWidget("lower", xmPushButtonWidgetClass, form_, XmNx, 0,
-                                         XmNy, 0, XmNwidth, 80, XmNheight, 40, nullptr);
-  Widget upper = XtVaCreateManagedWidget("upper", xmPushButtonWidgetClass, form_, XmNx, 20,
-                                         XmNy, 10, XmNwidth, 80, XmNheight, 40, nullptr);
-  quontest::Pump();
-  XEvent ev{};
-  ev.type = VisibilityNotify;
-  Boolean go_on = True;
-  RaiseWindowCb(lower, nullptr, &ev, &go_on);
-  quontest::Pump();
+namespace {
+
+Widget FrontShell(const char *name, int x, int y) {
+  Widget shell = XtVaAppCreateShell(name, "Quon", topLevelShellWidgetClass, quontest::Dpy(),
+                                    XmNx, x, XmNy, y, XmNwidth, 200, XmNheight, 120, nullptr);
+  XtVaCreateManagedWidget("body", xmFormWidgetClass, shell, XmNwidth, 200, XmNheight, 120,
+                          nullptr);
+  XtRealizeWidget(shell);
+  return shell;
+}
+
+// Stacking position among the root's children (higher is further in front).
+int StackIndex(Widget shell) {
+  Display *dpy = XtDisplay(shell);
   Window root, parent, *kids = nullptr;
   unsigned n = 0;
-  XQueryTree(XtDisplay(form_), XtWindow(form_), &root, &parent, &kids, &n);
-  ASSERT_GE(n, 2u);
-  EXPECT_EQ(kids[n - 1], XtWindow(lower));  // top of the stacking order
+  XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
+  int at = -1;
+  for (unsigned i = 0; i < n; i++)
+    if (kids[i] == XtWindow(shell)) at = static_cast<int>(i);
   XFree(kids);
-  (void)upper;
+  return at;
+}
+
+void Obscured(Widget shell) {
+  XEvent ev{};
+  ev.type = VisibilityNotify;
+  ev.xvisibility.window = XtWindow(shell);
+  ev.xvisibility.state = VisibilityPartiallyObscured;
+  Boolean go_on = True;
+  RaiseWindowCb(shell, nullptr, &ev, &go_on);
+  quontest::Pump();
+}
+
+}  // namespace
+
+TEST_F(UiHelpers, RaiseWindowCbKeepsBoxesInFrontWithoutFightingEachOther) {
+  Widget a = FrontShell("frontA", 100, 100);
+  Widget plain = FrontShell("plain", 150, 130);  // an ordinary window on top
+  quontest::Pump();
+  ASSERT_GT(StackIndex(plain), StackIndex(a));
+  Obscured(a);
+  EXPECT_GT(StackIndex(a), StackIndex(plain));  // raised above the ordinary window
+
+  // A second keep-in-front window over the first: the first is not raised
+  // again, or the two would raise each other for ever.
+  Widget b = FrontShell("frontB", 120, 110);
+  Obscured(b);
+  quontest::Pump();
+  ASSERT_GT(StackIndex(b), StackIndex(a));
+  Obscured(a);
+  EXPECT_GT(StackIndex(b), StackIndex(a));
+  for (Widget w : {a, b, plain}) XtDestroyWidget(w);
+  quontest::Pump();
 }
 
 TEST(UiHelpersTiming, FirstReportPrintsNoTimes) {

@@ -106,3 +106,17 @@ TEST_F(MainWindow, InsensitiveAndSensitiveAgain) {
 }
 
 }  // namespace
+
+class MainStatusLine : public quontest::XTest {};
+
+TEST_F(MainStatusLine, DestroyedStatusLineIsForgotten) {
+  Widget before = GetMainQuickHelpLine();
+  Widget line = XtVaCreateManagedWidget("statusLine", xmFormWidgetClass, form_, nullptr);
+  SetMainQuickHelpLine(line);
+  SetMainQuickHelpLine(line);  // registering twice is harmless
+  EXPECT_EQ(GetMainQuickHelpLine(), line);
+  XtDestroyWidget(line);
+  quontest::Pump();
+  EXPECT_EQ(GetMainQuickHelpLine(), nullptr);
+  SetMainQuickHelpLine(before);
+}
