@@ -1,5 +1,7 @@
 #include "foundation/texthelp.h"
 
+#include "shell/sortlist.h"
+
 #include "foundation/dbg.h"
 
 #include <Xm/XQuon.h>
@@ -22,17 +24,6 @@ char *NewText(const std::string &s, const char *file = __FILE__, int line = __LI
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsIdentChar(unsigned char c) { return isalnum(c) || c == '_'; }
-
-/* Case-insensitive order of two texts: their upper-case forms, byte-wise. */
-int CompareUpper(const std::string &a, const std::string &b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; i++) {
-    int ca = toupper(static_cast<unsigned char>(a[i]));
-    int cb = toupper(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 /* Inserts `insert` after every occurrence of `after`. */
 std::string InsertAfterEach(const std::string &text, const std::string &after,
@@ -234,7 +225,8 @@ XmString *ReadIdentifierList(const char *path, int *count) {
   if (!anyNewline) return nullptr;
 
   std::stable_sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-    return CompareUpper(a, b) < 0;
+    const char *pa = a.c_str(), *pb = b.c_str();
+    return CompareNoCase(&pa, &pb) < 0;
   });
   std::vector<std::string> unique;
   for (const std::string &n : names)

@@ -1,5 +1,6 @@
 #include "shell/sortlist.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -33,5 +34,14 @@ void SortXmStrings(XmString *items, int count) {
       }
     }
     if (!swapped) break;
+  }
+}
+
+int CompareNoCase(const void *a, const void *b) {
+  const unsigned char *x = *static_cast<const unsigned char *const *>(a);
+  const unsigned char *y = *static_cast<const unsigned char *const *>(b);
+  for (;; x++, y++) {
+    int cx = toupper(*x), cy = toupper(*y);
+    if (cx != cy || !cx) return cx - cy;
   }
 }

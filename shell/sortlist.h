@@ -8,4 +8,8 @@
    ascending by byte comparison. */
 void SortXmStrings(XmString *items, int count);
 
+/* qsort comparison of two text pointers (char **): their upper-case forms,
+   byte-wise. */
+int CompareNoCase(const void *a, const void *b);
+
 #endif

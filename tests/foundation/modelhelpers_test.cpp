@@ -147,6 +147,16 @@ TEST(SortList, ByteOrder) {
   SortXmStrings(nullptr, 3);  // nothing to do
 }
 
+TEST(SortList, CompareNoCaseForQsort) {
+  const char *names[] = {"beta", "Alpha", "ALPHA2", "alpha", "Gamma", ""};
+  qsort(names, 6, sizeof names[0], CompareNoCase);
+  EXPECT_STREQ(names[0], "");
+  EXPECT_EQ(CompareNoCase(&names[1], &names[2]), 0);  // Alpha and alpha are equal
+  EXPECT_STREQ(names[3], "ALPHA2");
+  EXPECT_STREQ(names[4], "beta");
+  EXPECT_STREQ(names[5], "Gamma");
+}
+
 TEST_F(Helpers, FindChildById) {
   EXPECT_EQ(FindChildById(root_, "B"), b_);
   EXPECT_EQ(FindChildById(root_, "S"), sub_->Self);
