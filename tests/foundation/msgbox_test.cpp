@@ -42,29 +42,13 @@ std::string XmText(Widget w, const char *resource) {
   return out;
 }
 
-// The message as shown: its text components, every separator a newline.
+// The message as shown; "<none>" when the box has none.
 std::string Message(Widget box) {
   XmString xs = nullptr;
   XtVaGetValues(box, XmNmessageString, &xs, nullptr);
   if (!xs) return "<none>";
-  std::string out;
-  XmStringContext ctx;
-  if (XmStringInitContext(&ctx, xs)) {
-    unsigned int len = 0;
-    XtPointer value = nullptr;
-    XmStringComponentType type;
-    while ((type = XmStringGetNextTriple(ctx, &len, &value)) != XmSTRING_COMPONENT_END) {
-      if (type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT)
-        out.append(static_cast<char *>(value), len);
-      else if (type == XmSTRING_COMPONENT_SEPARATOR)
-        out += '\n';
-      XtFree(static_cast<char *>(value));
-      value = nullptr;
-    }
-    XmStringFreeContext(ctx);
-  }
   XmStringFree(xs);
-  return out;
+  return quontest::MessageText(box);
 }
 
 long NowMs() {
@@ -577,16 +561,7 @@ TEST_F(MsgBox, CloseRequestRunsTheCallbackWithTheShell) {
   SetDeleteWindowCb(button, shell, CloseRequestCb);
   EXPECT_EQ(quontest::GetIntResource(shell, XmNdeleteResponse, sizeof(unsigned char)),
             XmDO_NOTHING);
-  Display *dpy = XtDisplay(shell);
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = dpy;
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
-  Pump();
+  quontest::SendCloseRequest(shell);
   EXPECT_EQ(g_close_data, (std::vector<XtPointer>{shell}));
   XtDestroyWidget(shell);
   Pump();

@@ -138,25 +138,7 @@ TEST(ReadStatusMessageId, MapsEveryStatus) {
 }
 
 /* The text of a message box as shown. */
-std::string BoxText(Widget box) {
-  XmString xs = nullptr;
-  XtVaGetValues(box, XmNmessageString, &xs, nullptr);
-  std::string out;
-  XmStringContext ctx;
-  if (xs && XmStringInitContext(&ctx, xs)) {
-    unsigned int len = 0;
-    XtPointer value = nullptr;
-    XmStringComponentType type;
-    while ((type = XmStringGetNextTriple(ctx, &len, &value)) != XmSTRING_COMPONENT_END) {
-      if (type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT)
-        out.append(static_cast<char *>(value), len);
-      XtFree(static_cast<char *>(value));
-    }
-    XmStringFreeContext(ctx);
-  }
-  XmStringFree(xs);
-  return out;
-}
+std::string BoxText(Widget box) { return quontest::MessageText(box); }
 
 class LoadCheckedTest : public quontest::XTest {
  protected:

@@ -502,18 +502,7 @@ TEST_F(QValue, DeleteWindowCallbackOnTheEnclosingShell) {
   EXPECT_EQ(QAddDeleteWindowCallback(button, DeleteCb, (XtPointer)3), 1);
   EXPECT_EQ(quontest::GetIntResource(shell, XmNdeleteResponse, sizeof(unsigned char)),
             XmDO_NOTHING);
-  // The window manager's close request, as a client message to the shell.
-  Display *dpy = XtDisplay(shell);
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = dpy;
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
-  quontest::Pump();
+  quontest::SendCloseRequest(shell);
   EXPECT_EQ(g_delete_calls, 3);
   EXPECT_FALSE((shell)->core.being_destroyed);
   XtDestroyWidget(shell);

@@ -127,14 +127,7 @@ TEST(Intro, WaitsOnceThenEndsWithTheWorkArea) {
   EXPECT_EQ(g_wakeups, 1);
 
   // The close box does nothing.
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = XInternAtom(quontest::Dpy(), "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(quontest::Dpy(), "WM_DELETE_WINDOW", False));
-  XSendEvent(quontest::Dpy(), XtWindow(shell), False, NoEventMask, &ev);
-  quontest::Pump();
+  quontest::SendCloseRequest(shell);
   EXPECT_EQ(GetIntroWindow(), shell);
 
   // A second call builds the intro but does not wait again.

@@ -199,6 +199,43 @@ void Click(Widget button) {
   Pump();
 }
 
+void SendCloseRequest(Widget shell) {
+  Display *dpy = XtDisplay(shell);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = dpy;
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
+  Pump();
+}
+
+std::string MessageText(Widget box) {
+  XmString xs = nullptr;
+  XtVaGetValues(box, XmNmessageString, &xs, nullptr);
+  std::string out;
+  XmStringContext ctx;
+  if (xs && XmStringInitContext(&ctx, xs)) {
+    unsigned int len = 0;
+    XtPointer value = nullptr;
+    XmStringComponentType type;
+    while ((type = XmStringGetNextTriple(ctx, &len, &value)) != XmSTRING_COMPONENT_END) {
+      if (type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT)
+        out.append(static_cast<char *>(value), len);
+      else if (type == XmSTRING_COMPONENT_SEPARATOR)
+        out += '\n';
+      XtFree(static_cast<char *>(value));
+      value = nullptr;
+    }
+    XmStringFreeContext(ctx);
+  }
+  XmStringFree(xs);
+  return out;
+}
+
 void XTest::SetUp() {
   top_ = Toplevel();
   form_ = XtVaCreateManagedWidget("testForm", xmFormWidgetClass, top_, XmNwidth, 600,

@@ -48,6 +48,14 @@ std::string GetLabelText(Widget w);
 // the given shells or their popups.
 Widget FindByName(Widget root, const char *name);
 
+// Sends the window manager's close request (WM_DELETE_WINDOW) to a shell and
+// processes the events it causes.
+void SendCloseRequest(Widget shell);
+
+// The message of a message box as shown: its text components, every
+// separator a newline.
+std::string MessageText(Widget box);
+
 // Presses a button the way a click would: ArmAndActivate runs inside the
 // toolkit's event dispatch (a ClientMessage put back on the queue).
 void Click(Widget button);
