@@ -66,7 +66,7 @@ main_window() {
   echo "no main window" >>"$QUON_TMP/err"
   return 1
 }
-focus() { xdotool windowfocus --sync "$1"; sleep 0.2; }
+focus() { timeout 10 xdotool windowfocus --sync "$1" || true; sleep 0.2; }
 # File menu entry n (0 = the first): a click posts the menu with its first
 # entry highlighted, the arrow keys and Return choose.
 file_entry() {

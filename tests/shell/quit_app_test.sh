@@ -129,7 +129,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$box" ] || { kill $pid; exit 92; }
-xdotool windowfocus --sync "$box"
+timeout 10 xdotool windowfocus --sync "$box" || true
 sleep 0.2
 xdotool key Return
 for _ in $(seq 300); do
