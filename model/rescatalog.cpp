@@ -335,29 +335,46 @@ void EnableResourceEditing(void) { g_editing = true; }
 void SetTypeProgressField(Widget field) { g_typeProgress = field; }
 void SetEntryProgressField(Widget field) { g_entryProgress = field; }
 
-int AddResourceEntry(const ResCatEntry *row) {
-  if (!g_editing || !row) return -1;
-  if (!g_entries.present) InstallEmptyEntries();
+namespace {
+
+/* Stores the row in place of `same` (a row with the same key) or in a free
+   slot; answers its index. */
+template <class Row>
+int StoreRow(Table<Row> &t, Row *same, const Row &row) {
   int index;
-  if (ResCatEntry *same = FindResourceEntry(row->Name, row->Class)) {
-    index = static_cast<int>(same - g_entries.rows.data());
+  if (same) {
+    index = static_cast<int>(same - t.rows.data());
     ClearRow(*same);
   } else {
-    index = TakeSlot(g_entries);
-    g_entries.live++;
+    index = TakeSlot(t);
+    t.live++;
   }
-  CopyInto(g_entries.rows[index], *row);
+  CopyInto(t.rows[index], row);
   return index;
 }
 
-int ReplaceResourceEntry(int index, const ResCatEntry *row) {
-  if (!g_editing || !row || index < 0 || index >= g_entries.slots) return 0;
-  ResCatEntry &r = g_entries.rows[index];
-  if (r.Used) g_entries.live--;
-  ClearRow(r);
-  CopyInto(r, *row);
-  g_entries.live++;
+/* Replaces the row at the index. The live count is what the saved file
+   announces: a cleared row that is filled again counts once more, or its
+   last row would be lost. */
+template <class Row>
+int ReplaceRow(Table<Row> &t, int index, const Row *row) {
+  if (!g_editing || !row || index < 0 || index >= t.slots) return 0;
+  if (!t.rows[index].Used) t.live++;
+  ClearRow(t.rows[index]);
+  CopyInto(t.rows[index], *row);
   return 1;
+}
+
+}  // namespace
+
+int AddResourceEntry(const ResCatEntry *row) {
+  if (!g_editing || !row) return -1;
+  if (!g_entries.present) InstallEmptyEntries();
+  return StoreRow(g_entries, FindResourceEntry(row->Name, row->Class), *row);
+}
+
+int ReplaceResourceEntry(int index, const ResCatEntry *row) {
+  return ReplaceRow(g_entries, index, row);
 }
 
 int DeleteResourceEntry(int index) {
@@ -372,26 +389,11 @@ int AddResourceType(const ResTypeEntry *row) {
   if (!g_editing) return -1;
   if (!row) return 0;
   if (!g_types.present) Allocate(g_types, kTypeRoom);
-  int index;
-  if (ResTypeEntry *same = FindResourceType(row->Id)) {
-    index = static_cast<int>(same - g_types.rows.data());
-    ClearRow(*same);
-  } else {
-    index = TakeSlot(g_types);
-    g_types.live++;
-  }
-  CopyInto(g_types.rows[index], *row);
-  return index;
+  return StoreRow(g_types, FindResourceType(row->Id), *row);
 }
 
 int ReplaceResourceType(int index, const ResTypeEntry *row) {
-  if (!g_editing || !row || index < 0 || index >= g_types.slots) return 0;
-  /* The live count is what the saved file announces: a cleared row that is
-     filled again counts once more, or its last type would be lost. */
-  if (!g_types.rows[index].Used) g_types.live++;
-  ClearRow(g_types.rows[index]);
-  CopyInto(g_types.rows[index], *row);
-  return 1;
+  return ReplaceRow(g_types, index, row);
 }
 
 int DeleteResourceType(int index) {

@@ -217,8 +217,6 @@ void SetAttrDialogBusy(void) { g_attr_dialog_busy = 1; }
 void ClearAttrDialogBusy(void) { g_attr_dialog_busy = 0; }
 int IsAttrDialogBusy(void) { return g_attr_dialog_busy; }
 
-void NoOpCb(Widget, XtPointer, XtPointer) {}
-
 void SetFocusCb(Widget, XtPointer target, XtPointer) {
   Widget t = static_cast<Widget>(target);
   if (t) XmProcessTraversal(t, XmTRAVERSE_CURRENT);

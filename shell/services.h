@@ -10,6 +10,7 @@
 #ifndef QUON_SHELL_SERVICES_H
 #define QUON_SHELL_SERVICES_H
 
+#include "generator/codewriter.h"
 #include <X11/Intrinsic.h>
 
 /* New string (DbgFree): the path up to and including its last '/'; "" for no
@@ -78,8 +79,9 @@ void ClearAttrDialogBusy(void);
 int IsAttrDialogBusy(void);
 
 /* A callback that does nothing, for slots that must not act (such as a
-   window-close protocol handler). */
-void NoOpCb(Widget w, XtPointer client, XtPointer call);
+   window-close protocol handler): the generator's NoopCb under the shell's
+   name. */
+inline constexpr XtCallbackProc NoOpCb = NoopCb;
 
 /* Moves the keyboard focus to the target widget given as client data;
    nothing without a target. SetFocusHandler is the same as an event handler
