@@ -71,6 +71,13 @@ void PanedRemove(WidRec *paned, WidRec *pane) {
   }
 }
 
+void PanedReplace(WidRec *paned, WidRec *from, WidRec *to) {
+  if (!IsPaned(paned) || !from || !to) return;
+  WidRec **order = Order(paned);
+  for (int i = 0; order && order[i]; i++)
+    if (order[i] == from) order[i] = to;
+}
+
 void PanedRemoveAt(WidRec *paned, int index) {
   if (!IsPaned(paned)) return;
   WidRec **order = Order(paned);

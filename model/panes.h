@@ -33,6 +33,9 @@ void PanedAppend(WidRec *paned, WidRec *pane);
 void PanedInsert(WidRec *paned, WidRec *pane, int position);
 /* Takes the first element equal to the pane out of the order. */
 void PanedRemove(WidRec *paned, WidRec *pane);
+/* Puts `to` in the place of every element equal to `from` (a pane that a
+   restored copy has replaced). */
+void PanedReplace(WidRec *paned, WidRec *from, WidRec *to);
 /* Takes the element at the 0-based index out of the order. */
 void PanedRemoveAt(WidRec *paned, int index);
 /* Swaps the pane at the 1-based position with the one before it (acts for

@@ -72,6 +72,20 @@ void TakeSuccessor(void *copy, void *old) {
   static_cast<T *>(copy)->Next = static_cast<T *>(old)->Next;
 }
 
+/* A paned window's pane order names its panes by their records: when a
+   copy takes the place of a pane (a widget of the paned container, or a
+   sub-container through its own widget), the order names the copy. */
+void RepointPane(int kind, void *old, void *copy) {
+  if (kind == UNDO_WIDGET) {
+    WidRec *w = static_cast<WidRec *>(old);
+    if (w->Owner && w->Owner->Self != w)
+      PanedReplace(PanedHolder(w->Owner), w, static_cast<WidRec *>(copy));
+  } else if (kind == UNDO_CONTAINER) {
+    CtRec *ct = static_cast<CtRec *>(old);
+    PanedReplace(PanedHolder(ct->Parent), ct->Self, static_cast<CtRec *>(copy)->Self);
+  }
+}
+
 }  // namespace
 
 /* ---- deep copies ---------------------------------------------------------- */
@@ -277,7 +291,6 @@ int UndoRestore(PrjRec *prj, UndoRec *u) {
   if (!UndoIsPending(prj, u)) return 1;
   void **slot = static_cast<void **>(u->Slot);
   void *old = *slot;
-  UndoRelinkEditors(u);
 
   /* The copy takes the place of the object that now hangs there, with the
      successor that object has now. */
@@ -291,6 +304,10 @@ int UndoRestore(PrjRec *prj, UndoRec *u) {
     }
   }
   *slot = u->Copy;
+  if (old && u->Copy) RepointPane(u->Kind, old, u->Copy);
+  /* Editors find their owner widgets in the tree, so the copy must hang
+     there first. */
+  UndoRelinkEditors(u);
   if (u->Flags & UNDO_KEEP_LIVE) {
     switch (u->Kind) {
       case UNDO_DIALOG: SetUserDataDialog(prj, static_cast<DlgRec *>(u->Copy)); break;

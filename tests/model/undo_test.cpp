@@ -1,14 +1,19 @@
 #include "designer/editor.h"
 #include "model/destroy.h"
+#include "model/panes.h"
+#include "model/prjfile.h"
 #include "model/project.h"
 #include "model/resources.h"
+#include "model/saveload.h"
 #include "model/undo.h"
 #include "model/visitors.h"
+#include "support/files.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 
 #include <Xm/PushB.h>
 #include <string>
+#include <vector>
 
 using namespace treetest;
 
@@ -222,6 +227,75 @@ TEST_F(Undo, DetachingEditorsOfSnapshots) {
   EXPECT_EQ(cb->CodeEd, ed) << "the live record keeps its editor";
   cb->CodeEd = nullptr;
   DbgFree(ed, "test", 0);
+}
+
+// The ids of a paned window's panes, in pane order.
+std::string PaneIds(WidRec *paned) {
+  std::string s;
+  WidRec **order = GetPaneOrder(paned);
+  for (int i = 0; order && order[i]; i++) s += std::string(i ? "," : "") + order[i]->ID;
+  return s;
+}
+
+// A restored pane (a widget or a sub-container of a paned window) takes the
+// place of the replaced one in the pane order as well, so that the order
+// never names a freed record and the project saves and reloads whole.
+TEST_F(Undo, RestoredPanesStayInThePaneOrder) {
+  CtRec *pw = Sub(root, Ct("pw"));
+  pw->Self->Typ = WT_PANED;
+  WidRec *a = Put(pw, W("A"));
+  CtRec *s = Sub(pw, Ct("S"));
+  PanedAppend(pw->Self, s->Self);
+  PanedAppend(pw->Self, a);
+
+  UndoRec *u = RememberWidget(prj, FindWidgetLink(prj, a), UNDO_FREE_OLD);
+  ASSERT_NE(u, nullptr);
+  UndoRestore(prj, u);
+  ASSERT_NE(pw->Widgets, a);
+  EXPECT_EQ(GetPaneOrder(pw->Self)[1], pw->Widgets) << "the order names the restored widget";
+
+  u = RememberContainer(prj, FindContainerLink(prj, s), UNDO_FREE_OLD);
+  ASSERT_NE(u, nullptr);
+  UndoRestore(prj, u);
+  ASSERT_NE(pw->Subs, s);
+  EXPECT_EQ(GetPaneOrder(pw->Self)[0], pw->Subs->Self) << "the order names the restored container";
+
+  // Without freeing the replaced object the order moves to the copy too.
+  WidRec *kept = pw->Widgets;
+  u = RememberWidget(prj, FindWidgetLink(prj, kept), 0);
+  UndoRestore(prj, u);
+  EXPECT_EQ(GetPaneOrder(pw->Self)[1], pw->Widgets);
+  FreeWidget(kept);
+
+  quontest::TempDir dir("quon-undo");
+  std::string path = dir.File("panes.prj");
+  ASSERT_EQ(SaveProject(prj, path.c_str(), 0), 1);
+  PrjRec *back = DBG_NEW(PrjRec);
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, back, LOAD_ALL, 0), LOAD_READ);
+  ReleaseProjectLocks();
+  FreeDialogNames();
+  CtRec *pw2 = back->Dialogs->Containers->Subs;
+  ASSERT_NE(pw2, nullptr);
+  EXPECT_EQ(PaneIds(pw2->Self), "S,A");
+  FreeProject(back);
+}
+
+// An editor of a restored callback belongs to the widget that now holds the
+// callback.
+TEST_F(Undo, RestoredCallbackKeepsItsEditorsOwner) {
+  EditorRec *code = Ed(31), *doc = Ed(32);
+  cb->CodeEd = code;
+  cb->DokuEd = doc;
+  code->owner = doc->owner = w2;
+  UndoRec *u = RememberCallback(prj, &w2->Callbacks, UNDO_FREE_OLD);
+  UndoRestore(prj, u);
+  ASSERT_NE(w2->Callbacks, cb);
+  EXPECT_EQ(w2->Callbacks->CodeEd, code);
+  EXPECT_EQ(code->owner, w2);
+  EXPECT_EQ(doc->owner, w2);
+  w2->Callbacks->CodeEd = w2->Callbacks->DokuEd = nullptr;
+  DbgFree(code, "test", 0);
+  DbgFree(doc, "test", 0);
 }
 
 }  // namespace
