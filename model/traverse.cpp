@@ -3,6 +3,7 @@
 #include "foundation/dbg.h"
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,65 @@ bool MenuDone(const StepVisitor *v) {
   return v->stop || v->leaveList || v->leaveContainer || v->leaveDialog;
 }
 
+/*
+ * One list of siblings, from `head` to its end (the outermost entry: `head`
+ * alone). Siblings are walked in a loop, so that a list of any length needs
+ * no deeper stack; only nesting recurses.
+ *
+ * First to last: each object is entered (leave flags cleared, counted) and
+ * visited; then the link search looks at its next field and the walk goes
+ * on with the next sibling, whose first-flag is 0.
+ *
+ * Last to first: every object is entered and its next field searched before
+ * any is visited, as far as the list goes; then the objects are visited from
+ * the last to the first, each with its own first-flag. The engine has read
+ * every next field before the first hook runs, so a hook may free the
+ * object it is called for.
+ */
+template <class T>
+void WalkList(T *head, StepVisitor *v, bool outermost, int32_t StepVisitor::*entered,
+              int32_t StepVisitor::*firstFlag, bool (*link)(StepVisitor *, T **),
+              void (*visit)(T *, StepVisitor *), bool (*ends)(const StepVisitor *),
+              void (*enter)(StepVisitor *) = nullptr) {
+  auto enterOne = [&] {
+    ClearLeave(v);
+    (v->*entered)++;
+    if (enter) enter(v);
+  };
+  if (!head || v->stop) return;
+
+  if (!v->reverse || outermost) {
+    for (T *o = head; o;) {
+      if (v->stop) return;
+      enterOne();
+      visit(o, v);
+      if (ends(v) || outermost) return;
+      if (link && link(v, &o->Next)) return;
+      v->*firstFlag = 0;
+      o = o->Next;
+    }
+    return;
+  }
+
+  std::vector<T *> chain;
+  const int32_t first = v->*firstFlag;
+  for (T *o = head; o; o = o->Next) {
+    enterOne();
+    chain.push_back(o);
+    if (link && link(v, &o->Next)) break;
+    v->*firstFlag = 0;
+  }
+  for (size_t i = chain.size(); i-- > 0;) {
+    v->*firstFlag = i == 0 ? first : 0;
+    if (ends(v)) {
+      v->*firstFlag = first;
+      return;
+    }
+    visit(chain[i], v);
+  }
+  v->*firstFlag = first;
+}
+
 void WalkCallbacks(CbRec *cb, StepVisitor *v, bool outermost);
 void WalkWidgets(WidRec *w, StepVisitor *v, bool outermost);
 void WalkContainers(CtRec *ct, StepVisitor *v, bool outermost);
@@ -147,22 +207,8 @@ void VisitCallback(CbRec *cb, StepVisitor *v) {
 }
 
 void WalkCallbacks(CbRec *cb, StepVisitor *v, bool outermost) {
-  if (!cb || v->stop) return;
-  ClearLeave(v);
-  v->callbacksEntered++;
-  if (v->reverse && !outermost) {
-    const int first = v->firstCallback;
-    v->firstCallback = 0;
-    WalkCallbacks(cb->Next, v, false);
-    v->firstCallback = first;
-    if (EndsCallback(v)) return;
-  }
-  VisitCallback(cb, v);
-  if (EndsCallback(v)) return;
-  if (!v->reverse && !outermost) {
-    v->firstCallback = 0;
-    WalkCallbacks(cb->Next, v, false);
-  }
+  WalkList<CbRec>(cb, v, outermost, &StepVisitor::callbacksEntered, &StepVisitor::firstCallback,
+                  nullptr, VisitCallback, EndsCallback);
 }
 
 void VisitWidget(WidRec *w, StepVisitor *v) {
@@ -197,24 +243,8 @@ void VisitWidget(WidRec *w, StepVisitor *v) {
 }
 
 void WalkWidgets(WidRec *w, StepVisitor *v, bool outermost) {
-  if (!w || v->stop) return;
-  ClearLeave(v);
-  v->widgetsEntered++;
-  if (v->reverse && !outermost) {
-    if (LinkWidget(v, &w->Next)) return;
-    const int first = v->firstWidget;
-    v->firstWidget = 0;
-    WalkWidgets(w->Next, v, false);
-    v->firstWidget = first;
-    if (EndsWidgetList(v)) return;
-  }
-  VisitWidget(w, v);
-  if (EndsWidgetList(v)) return;
-  if (!v->reverse && !outermost) {
-    if (LinkWidget(v, &w->Next)) return;
-    v->firstWidget = 0;
-    WalkWidgets(w->Next, v, false);
-  }
+  WalkList<WidRec>(w, v, outermost, &StepVisitor::widgetsEntered, &StepVisitor::firstWidget,
+                   LinkWidget, VisitWidget, EndsWidgetList);
 }
 
 void VisitMenu(MenuRec *menu, StepVisitor *v) {
@@ -272,25 +302,9 @@ void VisitContainer(CtRec *ct, StepVisitor *v) {
 }
 
 void WalkContainers(CtRec *ct, StepVisitor *v, bool outermost) {
-  if (!ct || v->stop) return;
-  ClearLeave(v);
-  v->containersEntered++;
-  v->parentWidget = nullptr;
-  if (v->reverse && !outermost) {
-    if (LinkContainer(v, &ct->Next)) return;
-    const int first = v->firstContainer;
-    v->firstContainer = 0;
-    WalkContainers(ct->Next, v, false);
-    v->firstContainer = first;
-    if (EndsContainerList(v)) return;
-  }
-  VisitContainer(ct, v);
-  if (EndsContainerList(v)) return;
-  if (!v->reverse && !outermost) {
-    if (LinkContainer(v, &ct->Next)) return;
-    v->firstContainer = 0;
-    WalkContainers(ct->Next, v, false);
-  }
+  WalkList<CtRec>(ct, v, outermost, &StepVisitor::containersEntered, &StepVisitor::firstContainer,
+                  LinkContainer, VisitContainer, EndsContainerList,
+                  [](StepVisitor *sv) { sv->parentWidget = nullptr; });
 }
 
 void VisitDialog(DlgRec *dlg, StepVisitor *v) {
@@ -337,24 +351,8 @@ void VisitDialog(DlgRec *dlg, StepVisitor *v) {
 }
 
 void WalkDialogs(DlgRec *dlg, StepVisitor *v, bool outermost) {
-  if (!dlg || v->stop) return;
-  ClearLeave(v);
-  v->dialogsEntered++;
-  if (v->reverse && !outermost) {
-    if (LinkDialog(v, &dlg->Next)) return;
-    const int first = v->firstDialog;
-    v->firstDialog = 0;
-    WalkDialogs(dlg->Next, v, false);
-    v->firstDialog = first;
-    if (EndsDialogList(v)) return;
-  }
-  VisitDialog(dlg, v);
-  if (EndsDialogList(v)) return;
-  if (!v->reverse && !outermost) {
-    if (LinkDialog(v, &dlg->Next)) return;
-    v->firstDialog = 0;
-    WalkDialogs(dlg->Next, v, false);
-  }
+  WalkList<DlgRec>(dlg, v, outermost, &StepVisitor::dialogsEntered, &StepVisitor::firstDialog,
+                   LinkDialog, VisitDialog, EndsDialogList);
 }
 
 /* Address of entry i of a per-function array, or null without the array. */

@@ -143,8 +143,12 @@ CbRec *CopyCallback(CbRec *cb) {
   return n;
 }
 
-WidRec *CopyWidgetTree(WidRec *w, CtRec *owner, int keepLive, int withSiblings, int withCallbacks) {
-  if (!w) return nullptr;
+namespace {
+
+/* Copies one object of a list with everything below it; the copy has no
+   successor yet. Siblings are copied in a loop by the callers, so that a
+   list of any length needs no deeper stack. */
+WidRec *CopyOneWidget(WidRec *w, CtRec *owner, int keepLive, int withCallbacks) {
   WidRec *n = DBG_NEW(WidRec);
   *n = *w; /* the plain fields */
   n->Owner = owner;
@@ -178,13 +182,12 @@ WidRec *CopyWidgetTree(WidRec *w, CtRec *owner, int keepLive, int withSiblings, 
   DbgFree(msg, __FILE__, __LINE__);
   if (w->Typ == WT_FRAME && !keepLive) n->Data[FRAME_TITLE_WORD] = 0;
 
+  n->Next = nullptr;
   n->Children = CopyWidgetTree(w->Children, owner, keepLive, 1, withCallbacks);
-  n->Next = withSiblings ? CopyWidgetTree(w->Next, owner, keepLive, 1, withCallbacks) : w->Next;
   return n;
 }
 
-CtRec *CopyContainerTree(CtRec *ct, CtRec *parent, int keepLive, int withSiblings) {
-  if (!ct) return nullptr;
+CtRec *CopyOneContainer(CtRec *ct, CtRec *parent, int keepLive) {
   CtRec *n = DBG_NEW(CtRec);
   n->Parent = parent;
   n->Cnt = ct->Cnt;
@@ -196,8 +199,39 @@ CtRec *CopyContainerTree(CtRec *ct, CtRec *parent, int keepLive, int withSibling
   /* A paned window's order names its panes: map it once the copy has all
      of them (the payload copy ran before the sub-containers existed). */
   CopyPaneOrder(ct->Self, n->Self);
-  n->Next = withSiblings ? CopyContainerTree(ct->Next, parent, keepLive, 1) : ct->Next;
   return n;
+}
+
+DlgRec *CopyOneDialog(DlgRec *dlg, int keepLive);
+
+/* The copy of `first`, followed by copies of its siblings (with-siblings)
+   or by `first`'s own successor. */
+template <class T, class CopyOne>
+T *CopyList(T *first, int withSiblings, CopyOne copyOne) {
+  if (!first) return nullptr;
+  T *head = copyOne(first);
+  if (!withSiblings) {
+    head->Next = first->Next;
+    return head;
+  }
+  T *tail = head;
+  for (T *o = first->Next; o; o = o->Next) {
+    tail->Next = copyOne(o);
+    tail = tail->Next;
+  }
+  return head;
+}
+
+}  // namespace
+
+WidRec *CopyWidgetTree(WidRec *w, CtRec *owner, int keepLive, int withSiblings, int withCallbacks) {
+  return CopyList(w, withSiblings,
+                  [&](WidRec *o) { return CopyOneWidget(o, owner, keepLive, withCallbacks); });
+}
+
+CtRec *CopyContainerTree(CtRec *ct, CtRec *parent, int keepLive, int withSiblings) {
+  return CopyList(ct, withSiblings,
+                  [&](CtRec *o) { return CopyOneContainer(o, parent, keepLive); });
 }
 
 MenuRec *CopyMenu(MenuRec *menu, int keepLive) {
@@ -210,7 +244,12 @@ MenuRec *CopyMenu(MenuRec *menu, int keepLive) {
 }
 
 DlgRec *CopyDialog(DlgRec *dlg, int keepLive, int withSiblings) {
-  if (!dlg) return nullptr;
+  return CopyList(dlg, withSiblings, [&](DlgRec *o) { return CopyOneDialog(o, keepLive); });
+}
+
+namespace {
+
+DlgRec *CopyOneDialog(DlgRec *dlg, int keepLive) {
   DlgRec *n = DBG_NEW(DlgRec);
   *n = *dlg; /* geometry, flags, line ranges, editor references and geometries */
   n->Title = Dup(dlg->Title);
@@ -229,9 +268,11 @@ DlgRec *CopyDialog(DlgRec *dlg, int keepLive, int withSiblings) {
      be savable. */
   n->Dc = CopyDc(dlg->Dc);
   n->Linked = 0;
-  n->Next = withSiblings ? CopyDialog(dlg->Next, keepLive, 1) : dlg->Next;
+  n->Next = nullptr;
   return n;
 }
+
+}  // namespace
 
 /* ---- snapshots ------------------------------------------------------------ */
 

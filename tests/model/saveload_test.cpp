@@ -6,6 +6,8 @@
 #include "model/prjfile.h"
 #include "model/project.h"
 #include "model/saveload.h"
+#include "model/undo.h"
+#include "model/visitors.h"
 #include "shell/autosave.h"
 #include "shell/mainwindow.h"
 #include "support/files.h"
@@ -22,6 +24,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <pthread.h>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
@@ -722,6 +726,81 @@ TEST_F(SaveLoadTest, MissingRequiredKeysAbortWithTheirCode) {
     int rc = LoadBytes(Bytes(all.begin(), all.begin() + static_cast<long>(n)), &p);
     EXPECT_TRUE(rc == LOAD_BAD_FILE || rc == LOAD_READ) << n << ": " << rc;
   }
+}
+
+/* Runs the work on a thread whose stack has the common default size of
+   8 MB, whatever the stack limit of the test process. */
+void OnDefaultStack(const std::function<void()> &work) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 8u << 20), 0);
+  pthread_t thread;
+  auto run = [](void *arg) -> void * {
+    (*static_cast<const std::function<void()> *>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()> *>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+int CountList(WidRec *w) {
+  int n = 0;
+  for (; w; w = w->Next) n++;
+  return n;
+}
+
+/* A container with a very long list of widgets is read, walked in both
+   orders, copied, written and freed with a stack that does not grow with
+   the list. */
+TEST_F(SaveLoadTest, VeryLongSiblingLists) {
+  constexpr int kWidgets = 200000;
+  BinFile f;
+  ProjectKeys(f)
+      .Int("ProjectNum", 1)
+      .Str("Prj.DlgName", "Big")
+      .Str("Dlg.Name", "big")
+      .Int("Dlg.Width", 300)
+      .Int("Dlg.Height", 200)
+      .Int("Dlg.X", 0)
+      .Int("Dlg.Y", 0)
+      .Int("Dlg.Resize", 1)
+      .Int("Dlg.Mod", 0)
+      .Int("PD.Present", 0)
+      .Int("CT.Cnt", 0)
+      .Int("CT.ShowFrame", 0)
+      .Widget(1003, "form")
+      .EndWidget()
+      .Int("CT.WidAnz", kWidgets);
+  for (int i = 0; i < kWidgets; i++)
+    f.Widget(WT_PUSH, ("w" + std::to_string(i)).c_str()).EndWidget();
+  f.Int("CT.CTAnz", 0);
+  std::string first = dir_.File("big.prj"), second = dir_.File("again.prj");
+  WriteBytes(first, f.Data());
+
+  OnDefaultStack([&] {
+    PrjRec *p = DBG_NEW(PrjRec);
+    testing::internal::CaptureStdout();
+    int rc = LoadProject(first.c_str(), dir_.Dir().c_str(), p, LOAD_ALL, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, LOAD_READ);
+    CtRec *root = p->Dialogs->Containers;
+    ASSERT_EQ(CountList(root->Widgets), kWidgets);
+
+    /* Walks in both orders: a link search to the end, and the copy of a
+       snapshot that is then freed. */
+    WidRec *before = root->Widgets;
+    while (before->Next->Next) before = before->Next;
+    EXPECT_EQ(FindWidgetLink(p, before->Next), &before->Next);
+    UndoRec *u = RememberContainer(p, &p->Dialogs->Containers, 0);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(CountList(static_cast<CtRec *>(u->Copy)->Widgets), kWidgets);
+    EXPECT_EQ(UndoDiscard(p, u), 1);
+
+    EXPECT_EQ(SaveProject(p, second.c_str(), 0), 1);
+    ReleaseProjectLocks();
+    FreeProject(p);
+  });
 }
 
 TEST_F(SaveLoadTest, ModesAndResults) {
