@@ -141,7 +141,16 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
   if (!prj) return LOAD_NO_RECORD;
   if (Widget main = GetMainWindow()) SetBusyCursor(main);
 
-  std::string path = JoinPath(file, dir);
+  /* Either a file name and its directory, or no name and a full path. */
+  std::string path, pathDir;
+  if (file && *file) {
+    path = JoinPath(file, dir);
+  } else if (dir && *dir) {
+    path = dir;
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos) pathDir = path.substr(0, slash + 1);
+    dir = pathDir.empty() ? nullptr : pathDir.c_str();
+  }
   if (path.empty() || !OpenProjectFile(path.c_str(), PRJ_OPEN_READ)) return LOAD_CANNOT_OPEN;
 
   bool lockTaken = false;

@@ -42,7 +42,9 @@ int SaveProject(PrjRec *prj, const char *name, int join);
 
 /*
  * Reads the project file `file` (with `dir` in front of it unless it
- * already contains it) into the zero-filled record the caller passes.
+ * already contains it) into the zero-filled record the caller passes; a
+ * NULL `file` takes `dir` as the full path of the file, and the project
+ * directory is then the part of that path up to its last slash.
  * Answers a LOAD_* result. LOAD_ALL leaves the project to the caller, also
  * after a failure (the caller frees what was read); LOAD_NAMES frees the
  * record itself, leaving only the dialog-name list (prjfile.h); LOAD_INFO

@@ -841,6 +841,33 @@ TEST_F(SaveLoadTest, ModesAndResults) {
   EXPECT_EQ(info->FuncCount, 0);
 }
 
+/* A full path alone (no file name) reads the same project, in every mode,
+   with the path's directory as the project directory. */
+TEST_F(SaveLoadTest, LoadByFullPathAlone) {
+  PrjRec *p = Own(RichProject(dir_));
+  std::string path = dir_.File("a.prj");
+  ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
+
+  PrjRec *all = Fresh();
+  ASSERT_EQ(LoadProject(nullptr, path.c_str(), all, LOAD_ALL, 0), LOAD_READ);
+  EXPECT_STREQ(all->Path, path.c_str());
+  EXPECT_STREQ(all->ProDir, dir_.Dir().c_str());
+  EXPECT_STREQ(all->ProName, "hello");
+  ASSERT_NE(all->Dialogs, nullptr);
+
+  FreeDialogNames();
+  ASSERT_EQ(LoadProject(nullptr, path.c_str(), DBG_NEW(PrjRec), LOAD_NAMES, 1), LOAD_READ);
+  EXPECT_EQ(GetDialogNameCount(), 3);
+
+  PrjRec *info = Fresh();
+  ASSERT_EQ(LoadProject(nullptr, path.c_str(), info, LOAD_INFO, 0), LOAD_READ);
+  EXPECT_STREQ(info->Path, path.c_str());
+
+  EXPECT_EQ(LoadProject(nullptr, dir_.File("missing.prj").c_str(), Fresh(), LOAD_ALL, 0),
+            LOAD_CANNOT_OPEN);
+  EXPECT_EQ(LoadProject("", "", Fresh(), LOAD_ALL, 0), LOAD_CANNOT_OPEN);
+}
+
 /* The older text layout with its "FILES" directory. */
 TEST_F(SaveLoadTest, OlderTextLayout) {
   auto str = [](const char *key, const std::string &s) {
