@@ -717,6 +717,13 @@ struct Nested {
   ~Nested() { g_depth--; }
 };
 
+/* Frees a widget record that its type did not load, with its children.
+   The type holds nothing in it, so it is not asked to free its payload. */
+void DropWidget(WidRec *w) {
+  w->Typ = 0;
+  FreeWidget(w);
+}
+
 /* One widget record into `w` (already linked where it belongs). */
 WidgetRead ReadWidget(WidRec *w, CtRec *owner, bool frame) {
   Nested nested;
@@ -765,7 +772,7 @@ WidgetRead ReadWidgetList(int32_t count, WidRec **head, CtRec *owner, bool frame
     if (got == kNoRecord) return kNoRecord;
     if (got == kNotLoaded) {
       *tail = nullptr;
-      FreeWidget(w);
+      DropWidget(w);
       continue;
     }
     tail = &w->Next;
@@ -804,11 +811,19 @@ void ReadContainer(DlgRec *dlg, CtRec *parent, CtRec ***tail) {
   if (!parent) ct->ShowFrame = 0;
 
   ct->Self = DBG_NEW(WidRec);
-  if (ReadWidget(ct->Self, ct, false) != kRead) AbortProjectRead(PRJ_READ_WIDGET, AT);
+  if (ReadWidget(ct->Self, ct, false) != kRead) {
+    /* A container cannot stand without its own widget. */
+    ct->Self->Typ = 0;
+    AbortProjectRead(PRJ_READ_WIDGET, AT);
+  }
 
   ct->Frame = DBG_NEW(WidRec);
-  if (ReadWidget(ct->Frame, ct, true) != kRead) {
-    FreeWidget(ct->Frame);
+  WidgetRead frame = ReadWidget(ct->Frame, ct, true);
+  if (frame != kRead) {
+    if (frame == kNotLoaded)
+      DropWidget(ct->Frame);
+    else
+      FreeWidget(ct->Frame);
     ct->Frame = nullptr;
     MakeFrame(ct);
   }

@@ -13,8 +13,17 @@ std::map<int32_t, ClassHandler> &Installed() {
   return table;
 }
 
-/* The handler of a type code. Types without a module of their own answer
-   through the base handler until their module is added here. */
+/* The type codes of the builder's widget types. */
+bool KnownType(int32_t typ) {
+  return (typ >= 1 && typ <= 5) || typ == 7 || typ == 9 || typ == 10 || typ == 12 || typ == 13 ||
+         (typ >= 19 && typ <= 32) || (typ >= 201 && typ <= 204) || typ == 501 || typ == 503 ||
+         typ == 504 || (typ >= 506 && typ <= 510) || (typ >= 1002 && typ <= 1009) ||
+         (typ >= 2001 && typ <= 2004);
+}
+
+/* The handler of a type code; null for a code without a type. Types
+   without a module of their own answer through the base handler until their
+   module is added here. */
 ClassHandler HandlerFor(int32_t typ) {
   auto it = Installed().find(typ);
   if (it != Installed().end()) return it->second;
@@ -24,7 +33,7 @@ ClassHandler HandlerFor(int32_t typ) {
     case WT_PANED:
       return PanedClassMessage;
     default:
-      return ManagerClassMessage;
+      return KnownType(typ) ? ManagerClassMessage : nullptr;
   }
 }
 

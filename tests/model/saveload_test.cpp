@@ -728,6 +728,124 @@ TEST_F(SaveLoadTest, MissingRequiredKeysAbortWithTheirCode) {
   }
 }
 
+/* A file with one dialog whose root container (own widget of type
+   `selfType`) holds the widgets that `widgets` writes. */
+Bytes OneContainer(int count, const std::function<void(BinFile &)> &widgets,
+                   int selfType = 1003) {
+  BinFile f;
+  ProjectKeys(f)
+      .Int("ProjectNum", 1)
+      .Str("Prj.DlgName", "One")
+      .Str("Dlg.Name", "one")
+      .Int("Dlg.Width", 300)
+      .Int("Dlg.Height", 200)
+      .Int("Dlg.X", 0)
+      .Int("Dlg.Y", 0)
+      .Int("Dlg.Resize", 1)
+      .Int("Dlg.Mod", 0)
+      .Int("PD.Present", 0)
+      .Int("CT.Cnt", 0)
+      .Int("CT.ShowFrame", 0)
+      .Widget(selfType, "form")
+      .EndWidget()
+      .Int("CT.WidAnz", count);
+  widgets(f);
+  f.Int("CT.CTAnz", 0);
+  return f.Data();
+}
+
+/* Three widgets: "before", one of the given type with a child "kid", and
+   "after". */
+Bytes AroundOneOfType(int typ) {
+  return OneContainer(3, [typ](BinFile &f) {
+    f.Widget(WT_PUSH, "before").EndWidget();
+    f.Widget(typ, "odd").Int("Wid.EV_NO", 0).Int("CB.Num", 1);
+    f.Str("CB.Name", "oddCb").Str("CB.Type", "activateCallback").Str("CB.Data", "");
+    f.Str("CB.CbTyp", "XmAnyCallbackStruct").Int("CB.ExternCb", 0);
+    f.Int("Wid.SubWidAnz", 1).Widget(WT_PUSH, "kid").EndWidget();
+    f.Widget(WT_PUSH, "after").EndWidget();
+  });
+}
+
+std::string Ids(WidRec *w) {
+  std::string s;
+  for (; w; w = w->Next) s += std::string(s.empty() ? "" : ",") + w->ID;
+  return s;
+}
+
+size_t Occurrences(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+/* A widget whose type code has no type is read to its end and dropped with
+   its children, with one warning; the widgets around it stay. A widget of a
+   known type stays. */
+TEST_F(SaveLoadTest, WidgetsOfUnknownTypesAreDropped) {
+  const struct {
+    int typ;
+    bool kept;
+  } cases[] = {{0, false},    {6, false},    {8, false},    {11, false},  {14, false},
+               {33, false},   {502, false},  {505, false},  {1001, false}, {2005, false},
+               {9999, false}, {-3, false},   {1, true},     {7, true},    {510, true}};
+  for (const auto &c : cases) {
+    PrjRec *p = nullptr;
+    testing::internal::CaptureStderr();
+    int rc = LoadBytes(AroundOneOfType(c.typ), &p);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rc, LOAD_READ) << c.typ;
+    CtRec *root = p->Dialogs->Containers;
+    EXPECT_EQ(Ids(root->Widgets), c.kept ? "before,odd,after" : "before,after") << c.typ;
+    EXPECT_EQ(Occurrences(err, "Undef Function in MSG_LOAD_WIDGETS"), c.kept ? 0u : 1u)
+        << c.typ << ": " << err;
+    ReleaseProjectLocks();
+  }
+}
+
+/* A container whose own widget has no type cannot be read. */
+TEST_F(SaveLoadTest, ContainerOfUnknownTypeEndsTheRead) {
+  PrjRec *p = nullptr;
+  std::string out;
+  testing::internal::CaptureStderr();
+  int rc = LoadBytes(OneContainer(1, [](BinFile &f) { f.Widget(WT_PUSH, "w").EndWidget(); }, 9999),
+                     &p, &out);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, LOAD_BAD_FILE);
+  EXPECT_NE(out.find("Error -300 in line"), std::string::npos) << out;
+}
+
+/* Type code of a test type whose module does not read its keys. */
+constexpr int kUnloadableType = 98;
+
+int NoLoadHandler(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (msg == MSG_LOAD_WIDGETS) return 0;
+  return ManagerClassMessage(msg, parent, w, m);
+}
+
+/* A type that answers 0 to loading its keys: the widget is dropped with its
+   children and the sibling kept; as a container's own widget it ends the
+   read with the container code. */
+TEST_F(SaveLoadTest, TypeThatDoesNotLoadItsKeys) {
+  ClassHandler before = SetClassHandler(kUnloadableType, NoLoadHandler);
+  PrjRec *p = nullptr;
+  testing::internal::CaptureStderr();
+  int rc = LoadBytes(AroundOneOfType(kUnloadableType), &p);
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(rc, LOAD_READ);
+  EXPECT_EQ(Ids(p->Dialogs->Containers->Widgets), "before,after");
+  EXPECT_EQ(Occurrences(err, "Undef Function in MSG_LOAD_WIDGETS"), 1u) << err;
+  ReleaseProjectLocks();
+
+  std::string out;
+  testing::internal::CaptureStderr();
+  rc = LoadBytes(OneContainer(0, [](BinFile &) {}, kUnloadableType), &p, &out);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, LOAD_BAD_FILE);
+  EXPECT_NE(out.find("Error -300 in line"), std::string::npos) << out;
+  SetClassHandler(kUnloadableType, before);
+}
+
 /* Runs the work on a thread whose stack has the common default size of
    8 MB, whatever the stack limit of the test process. */
 void OnDefaultStack(const std::function<void()> &work) {
