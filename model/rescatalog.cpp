@@ -132,11 +132,23 @@ void ShowProgress(Widget field, const char *format, int number) {
   XmTextSetString(field, text);
 }
 
+/* The least number of bytes a row takes in the type file (two integer
+   lines and the quoted name) and in the resource file (three quoted
+   texts). */
+constexpr size_t kTypeRowBytes = 5;
+constexpr size_t kEntryRowBytes = 9;
+
 /* Cursor over a whole file read into memory. */
 struct Cursor {
   const char *p;
   const char *end;
   bool Ended() const { return p >= end; }
+  size_t Left() const { return p < end ? static_cast<size_t>(end - p) : 0; }
+  /* A row count that the rest of the file cannot hold marks a damaged
+     file: it is refused before anything is allocated for it. */
+  bool Holds(int count, size_t rowBytes) const {
+    return static_cast<size_t>(count) <= Left() / rowBytes;
+  }
 
   /* An integer line: atoi's reading, then the rest of the line. */
   int Int() {
@@ -165,6 +177,11 @@ bool ParseTypes(const char *data, size_t size) {
   Cursor c{data + 13, data + size};
   int count = c.Int();
   if (count < 0) return false;
+  if (!c.Holds(count, kTypeRowBytes)) {
+    ShowProgress(g_typeProgress, "Fail on Element %d",
+                 static_cast<int>(c.Left() / kTypeRowBytes) + 1);
+    return false;
+  }
   Allocate(g_types, g_editing ? std::max(count, kTypeRoom) : count);
   for (int i = 0; i < count; i++) {
     ShowProgress(g_typeProgress, "%d", i + 1);
@@ -211,6 +228,11 @@ bool ParseEntries(const char *data, size_t size) {
   Cursor c{data + 12, data + size};
   int count = c.Int();
   if (count < 0) return false;
+  if (!c.Holds(count, kEntryRowBytes)) {
+    ShowProgress(g_entryProgress, "Fail on Element %d",
+                 static_cast<int>(c.Left() / kEntryRowBytes) + 1);
+    return false;
+  }
   Allocate(g_entries, g_editing ? std::max(count, kEntryRoom) : count);
   for (int i = 0; i < count; i++) {
     ShowProgress(g_entryProgress, "%d", i + 1);

@@ -149,6 +149,32 @@ TEST_F(ResCatalog, BrokenFilesFallBackWithoutCrashing) {
   }
 }
 
+// A row count larger than the file can hold is refused before the table is
+// made: the default type table and an empty catalogue, as for any damage.
+// Counts that fit exactly still read.
+void ExpectHugeCountsRefused() {
+  for (const char *count : {"2000000000", "2147483647", "1000"}) {
+    TempInstall inst;
+    inst.Write("RESOURCETYPE.DAT",
+               std::string("RESOURCETYPE\n") + count + "\n1\n0\n\"Int\"\n0\n0\n");
+    inst.Write("RESOURCE.DAT", std::string("RESOURCE_V2\n") + count +
+                                   "\n\"a\"\n\"b\"\n\"c\"\n1\n\"\"\n0\n0\n0\n\nEND\n");
+    EXPECT_EQ(LoadResourceCatalogue(inst.dir.c_str()), 0) << count;
+    EXPECT_EQ(CountResourceTypes(), 1) << count;
+    EXPECT_STREQ(FindResourceType(1)->Name, "XmString") << count;
+    EXPECT_EQ(CountResourceEntries(), 0) << count;
+    FreeResourceCatalogues();
+  }
+  TempInstall inst;
+  inst.Write("RESOURCETYPE.DAT", "RESOURCETYPE\n1\n7\n0\n\"\"\n0\n0");
+  inst.Write("RESOURCE.DAT", "RESOURCE_V2\n1\n\"\"\n\"\"\n\"\"\n1\n\"\"\n0\n0\n0\n\nEND\n");
+  EXPECT_EQ(LoadResourceCatalogue(inst.dir.c_str()), 0);
+  EXPECT_NE(FindResourceType(7), nullptr);
+  EXPECT_EQ(CountResourceEntries(), 1);
+}
+
+TEST_F(ResCatalog, HugeRowCountsAreRefused) { ExpectHugeCountsRefused(); }
+
 TEST_F(ResCatalog, EditSaveAndLoadKeepRowsSortedWithTheirTexts) {
   EnableResourceEditing();
   TempInstall inst;
@@ -343,6 +369,12 @@ TEST_F(ResCatalog, ShippedCatalogueMatchesTheToolkit) {
   EXPECT_EQ(FindResourceEntry("background", "Core")->EditorKind, RES_EDITOR_COLOUR);
   EXPECT_EQ(FindResourceEntry("activateCallback", "XmPushButton")->EditAdvice, RES_ADVICE_CALLBACK);
   EXPECT_NE(lookup(xmFormWidgetClass, "numChildren"), nullptr);
+}
+
+// In editing mode, where the tables get room of their own, as well.
+TEST_F(ResCatalog, HugeRowCountsAreRefusedWhileEditing) {
+  EnableResourceEditing();
+  ExpectHugeCountsRefused();
 }
 
 }  // namespace
