@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <new>
 #include <string>
@@ -45,10 +46,12 @@ struct CatalogueState {
   int language = 0;
   std::string names[2] = {"English", "Deutsch"};
   int languages = 0;  // as announced by a catalogue file
-  // Either the built-in table or rows read from a file.
+  // Either the built-in table or rows read from a file. The rows of a file
+  // never move (a deque grows at its end in place), so that texts handed
+  // out stay where they are while rows are claimed.
   const CatalogEntry *builtin = nullptr;
   int builtin_count = 0;
-  std::vector<FileRow> file_rows;
+  std::deque<FileRow> file_rows;
   bool from_file = false;
   // Texts handed out by pointer that are not stored in the table: the
   // answers for unknown ids and the expanded line-break forms. Node-based,
@@ -194,7 +197,7 @@ bool ReadNumber(const char *&p, long &value) {
 }
 
 // Parses the contents of a catalogue file into rows; answers a status.
-int ParseCatalogue(const std::string &data, std::vector<FileRow> &rows, std::string names[2],
+int ParseCatalogue(const std::string &data, std::deque<FileRow> &rows, std::string names[2],
                    int &languages) {
   std::vector<std::string> lines = SplitLines(data);
   size_t ln = 0;
@@ -228,7 +231,6 @@ int ParseCatalogue(const std::string &data, std::vector<FileRow> &rows, std::str
     ln++;
   }
   rows.clear();
-  rows.reserve(static_cast<size_t>(count));
   for (long e = 0; e < count; e++) {
     if (ln >= lines.size()) return LANGFILE_CORRUPT;
     FileRow row;
@@ -356,7 +358,7 @@ int ParseLanguageFile(const char *path) {
   FILE *f = fopen(path, "rb");
   if (!f) return LANGFILE_BAD_NAME;
   std::string data;
-  std::vector<FileRow> rows;
+  std::deque<FileRow> rows;
   std::string names[2];
   int languages = 0;
   int status = LANGFILE_OK;
@@ -421,10 +423,22 @@ int WriteLanguageFile(const char *path) {
     RowView v = Row(i);
     if (v.id == 0) continue;
     fprintf(f, "%s\n", v.name);
+    bool any = false;
     for (int l = 0; l < 2; l++) {
-      if (!IsBlankText(v.text[l])) fprintf(f, "@%d %ld @#%s\n", l, static_cast<long>(v.id), v.text[l]);
-      if (!IsBlankText(v.help[l])) fprintf(f, "@%d %ld @@%s\n", l, static_cast<long>(v.id), v.help[l]);
+      if (!IsBlankText(v.text[l])) {
+        fprintf(f, "@%d %ld @#%s\n", l, static_cast<long>(v.id), v.text[l]);
+        any = true;
+      }
+      if (!IsBlankText(v.help[l])) {
+        fprintf(f, "@%d %ld @@%s\n", l, static_cast<long>(v.id), v.help[l]);
+        any = true;
+      }
     }
+    // The id travels on the text lines: a row whose texts are all blank
+    // gets its English text line all the same, or it would read back as a
+    // free row.
+    if (!any)
+      fprintf(f, "@0 %ld @#%s\n", static_cast<long>(v.id), v.text[0] ? v.text[0] : "");
   }
   int err = ferror(f);
   if (fclose(f) != 0 || err) return 1;

@@ -422,6 +422,63 @@ TEST_F(CatalogueFile, WrittenFileReadsBackAsTheSameTable) {
   }
 }
 
+// Claiming rows grows a file table; texts and names handed out before stay
+// where they are.
+TEST_F(CatalogueFile, HandedOutTextsStayWhileRowsAreClaimed) {
+  ASSERT_EQ(ParseLanguageFile(Write("c.dat", kSmallFile).c_str()), LANGFILE_OK);
+  const char *text = GetMessage(7);
+  const char *help = GetMessageHelp(7);
+  const char *name = GetMessageName(8);
+  const char *raw = GetMessageRaw(7, 1, 0);
+  for (int i = 0; i < 300; i++)
+    ASSERT_NE(ClaimMessageRow(("ROW_" + std::to_string(i)).c_str()), 0) << i;
+  EXPECT_EQ(GetMessage(7), text);
+  EXPECT_EQ(GetMessageHelp(7), help);
+  EXPECT_EQ(GetMessageName(8), name);
+  EXPECT_EQ(GetMessageRaw(7, 1, 0), raw);
+  EXPECT_STREQ(text, "Fine");
+  EXPECT_STREQ(help, "Fine help");
+  EXPECT_STREQ(name, "MY_MULTI");
+  EXPECT_STREQ(raw, "Gut");
+}
+
+// Every row of a table is written, also one whose texts are all blank or
+// absent, so that it reads back with its id and name in its place.
+TEST_F(CatalogueFile, RowsWithBlankTextsKeepTheirIds) {
+  ASSERT_EQ(ParseLanguageFile(Write("b.dat",
+                                    "2 English Deutsch\n3\n"
+                                    "FIRST\n@0 7 @#First\n"
+                                    "BLANK\n@0 8 @#   \n@1 8 @@ \n"
+                                    "LAST\n@1 9 @#Letzte\n")
+                                  .c_str()),
+            LANGFILE_OK);
+  long claimed = ClaimMessageRow("CLAIMED");
+  ASSERT_EQ(claimed, 10);
+  std::string path = dir_ + "/blank.dat";
+  files_.push_back(path);
+  ASSERT_EQ(WriteLanguageFile(path.c_str()), 0);
+
+  ResetLanguageForTesting();
+  ASSERT_EQ(ParseLanguageFile(path.c_str()), LANGFILE_OK);
+  ASSERT_EQ(GetMessageCount(), 4);
+  const struct {
+    long id;
+    const char *name;
+  } rows[] = {{7, "FIRST"}, {8, "BLANK"}, {9, "LAST"}, {10, "CLAIMED"}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(GetMessageIdAt(i), rows[i].id);
+    EXPECT_STREQ(GetMessageName(rows[i].id), rows[i].name);
+  }
+  EXPECT_STREQ(GetMessageRaw(7, 0, 0), "First");
+  EXPECT_STREQ(GetMessageRaw(9, 1, 0), "Letzte");
+  for (long id : {8L, 10L})
+    for (int l = 0; l < 2; l++)
+      for (int h = 0; h < 2; h++) {
+        const char *t = GetMessageRaw(id, l, h);
+        EXPECT_TRUE(t == nullptr || strspn(t, " ") == strlen(t)) << id << " " << l << h;
+      }
+}
+
 TEST_F(CatalogueFile, HeaderWriter) {
   ASSERT_EQ(ParseLanguageFile(Write("in.dat", "2 E D\n2\nA_B\n@0 5 @#Say \"hi\" \\ bye\n@1 5 @#x\nC\n@0 6 @@only help\n").c_str()),
             LANGFILE_OK);
