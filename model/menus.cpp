@@ -192,16 +192,15 @@ int CascadeItemDown(WidRec *cascade, WidRec *item) {
 
 int MenuItemLabelDiffers(WidRec *item, const char *text) {
   if (!item) return 1;
-  MsgRec *m = DBG_NEW(MsgRec);
+  MsgGuard m;
   XmString *slot = static_cast<XmString *>(DbgMalloc(sizeof(XmString), __FILE__, __LINE__));
-  if (!m || !slot) {
-    DbgFree(m, __FILE__, __LINE__);
+  if (!m.get() || !slot) {
     DbgFree(slot, __FILE__, __LINE__);
     return 1;
   }
   m->items = slot;
   m->count = 1;
-  int answered = ClassMessage(MSG_GET_MENU_NAME, nullptr, item, m);
+  int answered = ClassMessage(MSG_GET_MENU_NAME, nullptr, item, m.get());
   int result = 1;
   if (answered && slot[0]) {
     char *label = nullptr;
@@ -211,7 +210,6 @@ int MenuItemLabelDiffers(WidRec *item, const char *text) {
   }
   if (slot[0]) XmStringFree(slot[0]);
   DbgFree(slot, __FILE__, __LINE__);
-  DbgFree(m, __FILE__, __LINE__);
   return result;
 }
 

@@ -44,16 +44,6 @@ void CheckCount(int32_t count, int code, int line) {
 
 const char *Text(const char *t) { return t && *t ? t : nullptr; }
 
-/* The message record of one exchange with a widget type; freed also when
-   the type's reading or writing ends the operation. */
-struct Message {
-  MsgRec *rec = DBG_NEW(MsgRec);
-  Message() = default;
-  Message(const Message &) = delete;
-  Message &operator=(const Message &) = delete;
-  ~Message() { DbgFree(rec, AT); }
-};
-
 /* ---- the dialog-name list ------------------------------------------------ */
 
 std::vector<char *> g_dialogNames;
@@ -288,7 +278,7 @@ void WriteWidget(WidRec *w) {
     FileOps.WriteInt("Wid.EV_CTD", ev->CTD, AT);
   }
 
-  int saved = ClassMessage(MSG_SAVE_WIDGETS, nullptr, w, Message().rec);
+  int saved = ClassMessage(MSG_SAVE_WIDGETS, nullptr, w, MsgGuard().get());
   if (!saved) {
     /* The rest of the record would not read back: the whole save fails. */
     XtWarning("Undef Function in MSG_SAVE_WIDGETS");
@@ -750,7 +740,7 @@ WidgetRead ReadWidget(WidRec *w, CtRec *owner, bool frame) {
   if (!FileOps.ReadInt("Wid.IncPix", &w->IncPix, AT)) w->IncPix = 1;
   ReadEvents(w);
 
-  int loaded = ClassMessage(MSG_LOAD_WIDGETS, nullptr, w, Message().rec);
+  int loaded = ClassMessage(MSG_LOAD_WIDGETS, nullptr, w, MsgGuard().get());
   if (!loaded) XtWarning("Undef Function in MSG_LOAD_WIDGETS");
 
   /* The rest of the record is read in any case, so that the records after
@@ -797,7 +787,7 @@ void MakeFrame(CtRec *ct) {
   std::string id = std::string(self->ID ? self->ID : "") + "Frame";
   f->ID = DbgStrdup(id.c_str(), AT);
   f->ResName = DbgStrdup("frame", AT);
-  ClassMessage(MSG_LOAD_WIDGETS, nullptr, f, Message().rec);
+  ClassMessage(MSG_LOAD_WIDGETS, nullptr, f, MsgGuard().get());
 }
 
 void ReadContainer(DlgRec *dlg, CtRec *parent, CtRec ***tail) {

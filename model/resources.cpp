@@ -64,8 +64,8 @@ int FontListToArg(ResRec *res, WidRec *w, ArgList args, Cardinal *count) {
   }
   XmFontList list = XmFontListAppendEntry(nullptr, entry);
   XmFontListEntryFree(&entry);
-  MsgRec *msg = DBG_NEW(MsgRec);
-  int ok = ClassMessage(MSG_GET_LABEL_RESOURCE, nullptr, w, msg);
+  MsgGuard msg;
+  int ok = ClassMessage(MSG_GET_LABEL_RESOURCE, nullptr, w, msg.get());
   if (ok && args && count) {
     if (!Empty(msg->resValue) && msg->resName)
       AddArg(args, count, msg->resName,
@@ -74,8 +74,6 @@ int FontListToArg(ResRec *res, WidRec *w, ArgList args, Cardinal *count) {
   } else {
     XmFontListFree(list);
   }
-  Free(msg->text);
-  Free(msg);
   return ok ? 1 : 0;
 }
 
@@ -398,10 +396,8 @@ void FreeResourceArgs(WidRec *w, ArgList args, Cardinal from, Cardinal to) {
     if (r->Type == 15) font = r;
   const char *labelName = nullptr;
   if (font) {
-    MsgRec *msg = DBG_NEW(MsgRec);
-    if (ClassMessage(MSG_GET_LABEL_RESOURCE, nullptr, w, msg)) labelName = msg->resName;
-    Free(msg->text);
-    Free(msg);
+    MsgGuard msg;
+    if (ClassMessage(MSG_GET_LABEL_RESOURCE, nullptr, w, msg.get())) labelName = msg->resName;
   }
   for (Cardinal i = from; i < to; i++) {
     ResRec *r = FindResource(w, args[i].name);

@@ -174,12 +174,11 @@ WidRec *CopyOneWidget(WidRec *w, CtRec *owner, int keepLive, int withCallbacks) 
   /* The payload: the type copies it, duplicating its texts. A type that
      has no copy of its own holds plain words only. */
   memset(n->Data, 0, sizeof n->Data);
-  MsgRec *msg = DBG_NEW(MsgRec);
+  MsgGuard msg;
   msg->copy = n;
   msg->copyKeepLive = keepLive;
   msg->copyWithCallbacks = withCallbacks;
-  if (!ClassMessage(MSG_COPY_DATA, nullptr, w, msg)) memcpy(n->Data, w->Data, sizeof n->Data);
-  DbgFree(msg, __FILE__, __LINE__);
+  if (!ClassMessage(MSG_COPY_DATA, nullptr, w, msg.get())) memcpy(n->Data, w->Data, sizeof n->Data);
   if (w->Typ == WT_FRAME && !keepLive) n->Data[FRAME_TITLE_WORD] = 0;
 
   n->Next = nullptr;

@@ -1,5 +1,6 @@
 #include "types/classmessage.h"
 
+#include "foundation/dbg.h"
 #include "types/frame.h"
 #include "types/paned.h"
 
@@ -68,4 +69,15 @@ int ManagerClassMessage(int msg, Widget /*parent*/, WidRec * /*w*/, MsgRec * /*m
     default:
       return 0;
   }
+}
+
+/* ---- the message record of one exchange -------------------------------- */
+
+MsgGuard::MsgGuard() : rec_(DBG_NEW(MsgRec)) {}
+
+MsgGuard::~MsgGuard() {
+  if (!rec_) return;
+  DbgFree(rec_->text, __FILE__, __LINE__);
+  DbgFree(rec_->cbName, __FILE__, __LINE__);
+  DbgFree(rec_, __FILE__, __LINE__);
 }

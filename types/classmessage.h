@@ -85,6 +85,28 @@ struct MsgRec {
   char *cbName;         /* callback resource name (owned by the sender) */
 };
 
+/*
+ * The message record of one exchange, for a sender: allocates the record
+ * zero-filled and frees it when the guard goes out of scope, also when a
+ * handler ends the operation by throwing (a project file read that is
+ * refused). The texts the exchange handed back in `text` and the `cbName`
+ * copy are freed with it; the `items` array and its compound strings stay
+ * the sender's. get() is null when the heap is exhausted.
+ */
+class MsgGuard {
+ public:
+  MsgGuard();
+  ~MsgGuard();
+  MsgGuard(const MsgGuard &) = delete;
+  MsgGuard &operator=(const MsgGuard &) = delete;
+
+  MsgRec *get() const { return rec_; }
+  MsgRec *operator->() const { return rec_; }
+
+ private:
+  MsgRec *rec_;
+};
+
 /* Type handler: same arguments and result as ClassMessage. */
 typedef int (*ClassHandler)(int msg, Widget parent, WidRec *w, MsgRec *m);
 

@@ -2,6 +2,7 @@
 #include "types/classmessage.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -38,6 +39,31 @@ TEST(ClassMessage, BaseHandlerAnswersZeroToUnknownMessages) {
   EXPECT_EQ(0, ClassMessage(MSG_GET_LABEL_RESOURCE, nullptr, &w, nullptr));
   EXPECT_EQ(0, ClassMessage(MSG_AS_DIALOG, nullptr, &w, nullptr));
   EXPECT_EQ(1, ClassMessage(MSG_FREE_DATA, nullptr, &w, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+int AnswersWithTextThenThrows(int, Widget, WidRec *, MsgRec *m) {
+  m->text = DbgStrdup("answer", "test", 0);
+  throw std::runtime_error("handler ended the operation");
+}
+
+TEST(ClassMessage, GuardFreesTheRecordAndItsAnswerOnThrow) {
+  ClassHandler before = SetClassHandler(999, AnswersWithTextThenThrows);
+  WidRec w{};
+  w.Typ = 999;
+  bool thrown = false;
+  try {
+    MsgGuard m;
+    ASSERT_NE(m.get(), nullptr);
+    ClassMessage(MSG_GET_CLASS_NAME, nullptr, &w, m.get());
+  } catch (const std::runtime_error &) {
+    thrown = true; /* the leak check of the sanitizer build sees the rest */
+  }
+  EXPECT_TRUE(thrown);
+  SetClassHandler(999, before);
 }
 
 }  // namespace
