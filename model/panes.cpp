@@ -1,9 +1,7 @@
 #include "model/panes.h"
 
-#include "designer/visdialog.h"
 #include "foundation/dbg.h"
 #include "model/fileops.h"
-#include "types/classmessage.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,20 +135,6 @@ CtRec *SubAt(CtRec *subs, int index) {
   return subs;
 }
 
-/* Creates the live widget of a pane or sibling container under the parent,
-   manages it and gives it the crossing handlers. */
-bool AddLive(WidRec *w, Widget parent, const char *warning) {
-  if (!ClassMessage(MSG_ADD_WIDGET, parent, w, nullptr)) {
-    XtWarning(warning);
-    return false;
-  }
-  if (w->Live) {
-    XtManageChild(w->Live);
-    VisAddCrossingHandlers(w->Live);
-  }
-  return true;
-}
-
 }  // namespace
 
 void CopyPaneOrder(WidRec *from, WidRec *to) {
@@ -176,32 +160,6 @@ void CopyPaneOrder(WidRec *from, WidRec *to) {
   }
   DbgFree(Order(to), __FILE__, __LINE__);
   SetOrder(to, order);
-}
-
-int PanedRealize(WidRec *paned, MsgRec *) {
-  if (!IsPaned(paned) || !paned->Live) return 0;
-  WidRec **order = Order(paned);
-  for (int i = 0; order && order[i]; i++) {
-    WidRec *pane = order[i];
-    if (pane->Typ <= 999) {
-      if (!AddLive(pane, paned->Live, "ERROR IN ADD WIDGETS (FROM: STATIC)")) return 0;
-    } else if (pane->Typ > 2005) {
-      return 0;
-    } else {
-      if (!AddLive(pane, paned->Live, "ERROR IN ADD WIDGETS (FROM: PANED)")) return 0;
-    }
-  }
-  /* The next sibling container is created here unless the parent is a paned
-     window, whose own pane loop creates its panes. */
-  CtRec *ct = paned->Owner;
-  if (ct && ct->Self == paned && ct->Next && ct->Next->Self && ct->Parent &&
-      ct->Parent->Self && !IsPaned(ct->Parent->Self)) {
-    if (!AddLive(ct->Next->Self, ct->Parent->Self->Live, "ERROR IN ADD WIDGETS (FROM: STATIC)"))
-      return 0;
-  }
-  XtManageChild(paned->Live);
-  VisAddCrossingHandlers(paned->Live);
-  return 1;
 }
 
 void PanedWrite(WidRec *paned) {

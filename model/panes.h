@@ -16,8 +16,6 @@
 
 #include "model/records.h"
 
-struct MsgRec;
-
 /* The order held by the paned window's WidRec, or null when absent. */
 WidRec **GetPaneOrder(WidRec *paned);
 /* Number of panes in the order (0 when absent). */
@@ -52,13 +50,6 @@ void FreePaneOrder(WidRec *paned);
    (sub-containers first, then widgets); a pane without counterpart ends the
    copied order. Both records' containers must be complete. */
 void CopyPaneOrder(WidRec *from, WidRec *to);
-
-/* Creates the live panes in pane order under the paned window's live widget,
-   then the paned window's next sibling container (unless the parent is
-   itself a paned window), manages the paned window and gives each live
-   widget the designer's crossing handlers. 1, or 0 on the first failure.
-   `msg` is not used; it keeps the type handler's calling convention. */
-int PanedRealize(WidRec *paned, MsgRec *msg = nullptr);
 
 /* Writes "Paned.Anz" and one "Paned.Sub" per pane to the project file being
    written. */

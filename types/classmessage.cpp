@@ -1,8 +1,7 @@
 #include "types/classmessage.h"
 
 #include "foundation/dbg.h"
-#include "types/frame.h"
-#include "types/paned.h"
+#include "types/typetable.h"
 
 #include <map>
 
@@ -14,28 +13,20 @@ std::map<int32_t, ClassHandler> &Installed() {
   return table;
 }
 
-/* The type codes of the builder's widget types. */
-bool KnownType(int32_t typ) {
-  return (typ >= 1 && typ <= 5) || typ == 7 || typ == 9 || typ == 10 || typ == 12 || typ == 13 ||
-         (typ >= 19 && typ <= 32) || (typ >= 201 && typ <= 204) || typ == 501 || typ == 503 ||
-         typ == 504 || (typ >= 506 && typ <= 510) || (typ >= 1002 && typ <= 1009) ||
-         (typ >= 2001 && typ <= 2004);
-}
-
-/* The handler of a type code; null for a code without a type. Types
-   without a module of their own answer through the base handler until their
-   module is added here. */
+/* The handler in place for a type code: an installed one, else the one of
+   the type's line (null for a type without a module of its own). */
 ClassHandler HandlerFor(int32_t typ) {
   auto it = Installed().find(typ);
   if (it != Installed().end()) return it->second;
-  switch (typ) {
-    case WT_FRAME:
-      return FrameClassMessage;
-    case WT_PANED:
-      return PanedClassMessage;
-    default:
-      return KnownType(typ) ? ManagerClassMessage : nullptr;
-  }
+  const TypeEntry *e = FindTypeEntry(typ);
+  return e ? e->handler : nullptr;
+}
+
+/* Sends the message to the type's handler, or to its fallback when the
+   type has no handler of its own. */
+int Dispatch(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (ClassHandler handler = HandlerFor(typ)) return handler(msg, parent, w, m);
+  return ClassFallback(typ, msg, parent, w, m);
 }
 
 }  // namespace
@@ -49,23 +40,43 @@ ClassHandler SetClassHandler(int32_t typ, ClassHandler handler) {
   return before;
 }
 
+int ClassFallback(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m) {
+  const TypeEntry *e = FindTypeEntry(typ);
+  int32_t fallback = e ? e->fallback : TYPE_FALLBACK_BASE;
+  if (fallback == TYPE_FALLBACK_NONE) return 0;
+  if (fallback == TYPE_FALLBACK_BASE) return ManagerClassMessage(msg, parent, w, m);
+  return Dispatch(fallback, msg, parent, w, m);
+}
+
 int ClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
   if (!w || w->Typ == 0) return 0;
-  ClassHandler handler = HandlerFor(w->Typ);
-  if (!handler) {
+  if (!HandlerFor(w->Typ) && !FindTypeEntry(w->Typ)) {
     printf("ClassMessage() : Unknown Class Type %d\n", (int)w->Typ);
     return 0;
   }
-  return handler(msg, parent, w, m);
+  return Dispatch(w->Typ, msg, parent, w, m);
 }
 
-int ManagerClassMessage(int msg, Widget /*parent*/, WidRec * /*w*/, MsgRec * /*m*/) {
+int ManagerClassMessage(int msg, Widget /*parent*/, WidRec *w, MsgRec *m) {
+  if (!w) return 0;
+  /* The payload fields of the record's own type, when it has a table. */
+  const TypeEntry *e = FindTypeEntry(w->Typ);
+  const PayloadTable *payload = e ? e->payload : nullptr;
   switch (msg) {
     case MSG_FREE_DATA:
-      return 1; /* no payload texts of its own */
+      FreePayload(payload, w);
+      return 1;
     case MSG_SAVE_WIDGETS:
+      SavePayload(payload, w);
+      return 1;
     case MSG_LOAD_WIDGETS:
-      return 1; /* no keys of its own in the project file */
+      LoadPayload(payload, w);
+      return 1;
+    case MSG_COPY_DATA:
+      /* Without a table the sender copies the plain words itself. */
+      if (!payload) return 0;
+      if (m && m->copy) CopyPayload(payload, w, m->copy, m->copyKeepLive ? 1 : 0);
+      return 1;
     default:
       return 0;
   }

@@ -112,19 +112,24 @@ typedef int (*ClassHandler)(int msg, Widget parent, WidRec *w, MsgRec *m);
 
 /*
  * Passes the message to the handler of the record's widget type (which
- * falls back to its super type and to the base handler). Answers 1 when a
- * handler took the message, else 0; 0 for a null record and for type 0.
+ * falls back to its super type and to the base handler, see
+ * types/typetable.h). Answers 1 when a handler took the message, else 0;
+ * 0 for a null record, for type 0 and, with a line on standard output, for
+ * a type code that has no handler.
  */
 int ClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 
 /*
- * Installs a handler for a type code in place of its built-in one (a type
- * module registered at run time, a test double); null restores the built-in
- * handler. Answers the handler that was installed for the code before.
+ * Installs a handler for a type code in place of the one of its line in the
+ * type table (a test double, a type module registered at run time); null
+ * takes the installed one away again. Answers the handler that was in place
+ * before: an installed one, the line's, or null when the code had none.
  */
 ClassHandler SetClassHandler(int32_t typ, ClassHandler handler);
 
-/* The base handler, where every type sends what it does not answer. */
+/* The base handler, where every fallback chain ends. It answers the payload
+   messages (save, load, copy, free) through the payload table of the
+   record's own type. */
 int ManagerClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 
 #endif

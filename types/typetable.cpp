@@ -1,0 +1,104 @@
+#include "types/typetable.h"
+
+#include "types/frame.h"
+#include "types/paned.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t BASE = TYPE_FALLBACK_BASE;
+constexpr int32_t NONE = TYPE_FALLBACK_NONE;
+
+/* One line per type, in code order. Class names that a type takes from its
+   fallback are left null here. */
+const TypeEntry kTypes[] = {
+    /* primitives and menu items */
+    {1, "push", nullptr, BASE, "pushButton", nullptr, nullptr},
+    {2, "list", nullptr, BASE, "list", nullptr, nullptr},
+    {3, "label", nullptr, BASE, "label", nullptr, nullptr},
+    {4, "entry", nullptr, BASE, "textField", nullptr, nullptr},
+    {5, "toggle", nullptr, BASE, "toggleButton", nullptr, nullptr},
+    {7, "separator", nullptr, BASE, "separator", nullptr, nullptr},
+    {9, "draw", nullptr, BASE, "drawingArea", nullptr, nullptr},
+    {10, "arrow", nullptr, BASE, "arrowButton", nullptr, nullptr},
+    {12, "pulldown", nullptr, NONE, nullptr, nullptr, nullptr},
+    {13, "popup", nullptr, NONE, "rowColumn", nullptr, nullptr},
+    {19, "draw_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
+    {20, "anim_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
+    {21, "pix_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
+    {22, "menubutton", nullptr, BASE, "cascadeButton", nullptr, nullptr},
+    {23, "menusep", nullptr, BASE, "separator", nullptr, nullptr},
+    {WT_FRAME, "frame", FrameClassMessage, BASE, "frame", nullptr, &kFramePayload},
+    {25, "dorv", nullptr, BASE, "scene", nullptr, nullptr},
+    {26, "meter", nullptr, BASE, "meter", nullptr, nullptr},
+    {27, "menutoggle", nullptr, 5, nullptr, nullptr, nullptr},
+    {28, "corewid", nullptr, BASE, "userWidget", nullptr, nullptr},
+    {29, "table", nullptr, BASE, "table", nullptr, nullptr},
+    {30, "scroll_wid", nullptr, BASE, "scrollWidget", nullptr, nullptr},
+    {31, "plot", nullptr, BASE, "sciPlot", nullptr, nullptr},
+    {32, "gldraw", nullptr, BASE, "glxDrawingArea", nullptr, nullptr},
+    /* Motif dialog boxes placed as widgets */
+    {201, "filebox", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
+    {202, "selbox", nullptr, 201, "selectionBox", nullptr, nullptr},
+    {203, "prompt", nullptr, 202, nullptr, "promptDialog", nullptr},
+    {204, "messagebox", nullptr, BASE, "messageBox", nullptr, nullptr},
+    /* composites with an outer widget */
+    {501, "s_list", nullptr, 2, "list", nullptr, nullptr},
+    {503, "s_entry", nullptr, BASE, "text", nullptr, nullptr},
+    {504, "scale", nullptr, BASE, "scale", nullptr, nullptr},
+    {506, "option", nullptr, 1005, "rowColumn", nullptr, nullptr},
+    {507, "num_entry", nullptr, BASE, "number_entry", nullptr, nullptr},
+    {508, "xmhtml", nullptr, BASE, "XmHtml", nullptr, nullptr},
+    {509, "matrix", nullptr, BASE, "xbaeMatrix", nullptr, nullptr},
+    {510, "listtree", nullptr, BASE, "listTree", nullptr, nullptr},
+    /* containers */
+    {1002, "static", nullptr, BASE, "form", nullptr, nullptr},
+    {1003, "dynamic", nullptr, BASE, "form", nullptr, nullptr},
+    {1004, "radio", nullptr, BASE, "rowColumn", nullptr, nullptr},
+    {1005, "rowcol", nullptr, BASE, "rowColumn", nullptr, nullptr},
+    {WT_PANED, "paned", PanedClassMessage, BASE, "panedWindow", nullptr, &kPanedPayload},
+    {1007, "swin", nullptr, BASE, "scrolledWindow", nullptr, nullptr},
+    {1008, "draw_cont", nullptr, 9, nullptr, nullptr, nullptr},
+    {1009, "radio_new", nullptr, 1004, nullptr, nullptr, nullptr},
+    /* Motif dialog boxes as a dialog's root container */
+    {2001, "filecont", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
+    {2002, "selcont", nullptr, 2001, "selectionBox", nullptr, nullptr},
+    {2003, "promptcont", nullptr, 2002, nullptr, "promptDialog", nullptr},
+    {2004, "messagecont", nullptr, BASE, "messageBox", nullptr, nullptr},
+};
+
+constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
+
+/* Longest fallback chain followed before giving up (the table has no
+   cycles; this only bounds a wrong line). */
+constexpr int kMaxChain = 8;
+
+}  // namespace
+
+const TypeEntry *FindTypeEntry(int32_t code) {
+  const TypeEntry *end = kTypes + kTypeCount;
+  const TypeEntry *it = std::lower_bound(
+      kTypes, end, code, [](const TypeEntry &e, int32_t c) { return e.code < c; });
+  return it != end && it->code == code ? it : nullptr;
+}
+
+const TypeEntry *TypeEntries(size_t *count) {
+  if (count) *count = kTypeCount;
+  return kTypes;
+}
+
+const char *TypeClassName(int32_t code) {
+  const TypeEntry *e = FindTypeEntry(code);
+  for (int i = 0; e && i < kMaxChain; i++) {
+    if (e->className) return e->className;
+    e = e->fallback > 0 ? FindTypeEntry(e->fallback) : nullptr;
+  }
+  return nullptr;
+}
+
+const char *TypeResourceBase(int32_t code) {
+  const TypeEntry *e = FindTypeEntry(code);
+  if (e && e->resourceBase) return e->resourceBase;
+  return TypeClassName(code);
+}
