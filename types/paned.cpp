@@ -66,8 +66,8 @@ int PanedRealize(WidRec *paned) {
   /* The next sibling container is created here unless the parent is a paned
      window, whose own pane loop creates its panes. */
   CtRec *ct = paned->Owner;
-  if (ct && ct->Self == paned && ct->Next && ct->Next->Self && ct->Parent &&
-      ct->Parent->Self && ct->Parent->Self->Typ != WT_PANED) {
+  if (ct && ct->Self == paned && ct->Next && ct->Next->Self && ct->Parent && ct->Parent->Self &&
+      ct->Parent->Self->Typ != WT_PANED) {
     if (!AddLive(ct->Next->Self, ct->Parent->Self->Live, "ERROR IN ADD WIDGETS (FROM: STATIC)"))
       return 0;
   }

@@ -47,7 +47,9 @@ inline char *PayloadText(const WidRec *w, int word) {
 void SetPayloadText(WidRec *w, int word, char *text);
 
 /* A live widget the record refers to (not owned). */
-inline Widget PayloadWidget(const WidRec *w, int word) { return reinterpret_cast<Widget>(w->Data[word]); }
+inline Widget PayloadWidget(const WidRec *w, int word) {
+  return reinterpret_cast<Widget>(w->Data[word]);
+}
 inline void SetPayloadWidget(WidRec *w, int word, Widget widget) {
   w->Data[word] = reinterpret_cast<intptr_t>(widget);
 }
@@ -76,7 +78,7 @@ enum PayloadKind {
 };
 
 struct PayloadField {
-  const char *key;  /* project-file key; null: the word is not in the file */
+  const char *key; /* project-file key; null: the word is not in the file */
   int word;
   PayloadKind kind;
   int32_t absent = 0; /* integer and flag: the value a load stores when the key

@@ -78,8 +78,8 @@ constexpr int kMaxChain = 8;
 
 const TypeEntry *FindTypeEntry(int32_t code) {
   const TypeEntry *end = kTypes + kTypeCount;
-  const TypeEntry *it = std::lower_bound(
-      kTypes, end, code, [](const TypeEntry &e, int32_t c) { return e.code < c; });
+  const TypeEntry *it =
+      std::lower_bound(kTypes, end, code, [](const TypeEntry &e, int32_t c) { return e.code < c; });
   return it != end && it->code == code ? it : nullptr;
 }
 

@@ -3,9 +3,14 @@
  * dispatch and the type modules need to know about the type.
  *
  * Adding a type is one module (types/<module>.cpp with its handler and its
- * payload table, see types/payload.h) and its line in typetable.cpp. A line
- * without handler stands for a type whose module is not there yet: its
- * messages go straight to its fallback.
+ * payload table, see types/payload.h) and one line in typetable.cpp that
+ * names them. Every type code of the builder has its line already; a line
+ * without handler stands for a type whose module is not there yet, and its
+ * messages go straight to its fallback. A code without a line is unknown:
+ * ClassMessage answers 0 for it.
+ *
+ * A handler switches over the message codes it answers itself and ends with
+ *   default: return ClassFallback(<its type code>, msg, parent, w, m);
  */
 #ifndef QUON_TYPES_TYPETABLE_H
 #define QUON_TYPES_TYPETABLE_H
@@ -15,17 +20,17 @@
 
 /* Fallbacks that are not a type code. */
 enum {
-  TYPE_FALLBACK_BASE = 0,  /* the base handler, ManagerClassMessage */
-  TYPE_FALLBACK_NONE = -1  /* nothing: unanswered messages answer 0 */
+  TYPE_FALLBACK_BASE = 0, /* the base handler, ManagerClassMessage */
+  TYPE_FALLBACK_NONE = -1 /* nothing: unanswered messages answer 0 */
 };
 
 struct TypeEntry {
-  int32_t code;              /* WidgetTypeCode */
-  const char *module;        /* the type's source module */
-  ClassHandler handler;      /* null: no module of its own yet */
-  int32_t fallback;          /* super type code, or TYPE_FALLBACK_* */
-  const char *className;     /* MSG_GET_CLASS_NAME; null: the fallback's */
-  const char *resourceBase;  /* base of new resource names; null: the class name */
+  int32_t code;                /* WidgetTypeCode */
+  const char *module;          /* the type's source module */
+  ClassHandler handler;        /* null: no module of its own yet */
+  int32_t fallback;            /* super type code, or TYPE_FALLBACK_* */
+  const char *className;       /* MSG_GET_CLASS_NAME; null: the fallback's */
+  const char *resourceBase;    /* base of new resource names; null: the class name */
   const PayloadTable *payload; /* null: no payload fields of its own */
 };
 

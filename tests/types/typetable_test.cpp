@@ -8,10 +8,10 @@
 namespace {
 
 /* Every widget type code of the builder. */
-const int32_t kAllTypes[] = {1,   2,   3,   4,   5,   7,    9,    10,   12,   13,   19,   20,
-                             21,  22,  23,  24,  25,  26,   27,   28,   29,   30,   31,   32,
-                             201, 202, 203, 204, 501, 503,  504,  506,  507,  508,  509,  510,
-                             1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 2001, 2002, 2003, 2004};
+const int32_t kAllTypes[] = {
+    1,   2,   3,   4,   5,    7,    9,    10,   12,   13,   19,   20,   21,   22,   23,   24,
+    25,  26,  27,  28,  29,   30,   31,   32,   201,  202,  203,  204,  501,  503,  504,  506,
+    507, 508, 509, 510, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 2001, 2002, 2003, 2004};
 
 TEST(TypeTable, EveryTypeCodeHasItsLine) {
   for (int32_t code : kAllTypes) {
@@ -50,11 +50,16 @@ TEST(TypeTable, NamesComeThroughTheFallbacks) {
     const char *className;
     const char *resourceBase;
   } cases[] = {
-      {1, "pushButton", "pushButton"},       {24, "frame", "frame"},
-      {1006, "panedWindow", "panedWindow"},  {1008, "drawingArea", "drawingArea"},
-      {1009, "rowColumn", "rowColumn"},      {27, "toggleButton", "toggleButton"},
-      {203, "selectionBox", "promptDialog"}, {2003, "selectionBox", "promptDialog"},
-      {501, "list", "list"},                 {12, nullptr, nullptr},
+      {1, "pushButton", "pushButton"},
+      {24, "frame", "frame"},
+      {1006, "panedWindow", "panedWindow"},
+      {1008, "drawingArea", "drawingArea"},
+      {1009, "rowColumn", "rowColumn"},
+      {27, "toggleButton", "toggleButton"},
+      {203, "selectionBox", "promptDialog"},
+      {2003, "selectionBox", "promptDialog"},
+      {501, "list", "list"},
+      {12, nullptr, nullptr},
       {6, nullptr, nullptr},
   };
   for (const Case &c : cases) {
