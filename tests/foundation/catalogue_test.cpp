@@ -1,5 +1,6 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "support/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,16 +234,15 @@ class CatalogueFile : public Catalogue {
   void SetUp() override {
     Catalogue::SetUp();
     ResetLanguageForTesting();
-    char dir[] = "/tmp/quon_catXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    tmp_ = std::make_unique<quontest::TempDir>("quon_cat");
+    dir_ = tmp_->Path();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
-    for (const std::string &f : files_) unlink(f.c_str());
-    rmdir((dir_ + "/data").c_str());
-    rmdir(dir_.c_str());
+    tmp_.reset();
     Catalogue::TearDown();
   }
+  std::unique_ptr<quontest::TempDir> tmp_;
   std::string Write(const std::string &name, const std::string &contents) {
     std::string path = dir_ + "/" + name;
     FILE *f = fopen(path.c_str(), "wb");

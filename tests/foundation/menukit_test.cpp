@@ -4,6 +4,7 @@
 #include "foundation/quickhelp.h"
 #include "support/xtest.h"
 #include "tests/foundation/kit_pointer.h"
+#include "support/files.h"
 
 #include <X11/keysym.h>
 #include <Xm/CascadeB.h>
@@ -280,9 +281,9 @@ class BitmapWidgets : public KitX {
  protected:
   void SetUp() override {
     KitX::SetUp();
-    char tmpl[] = "/tmp/quonkitXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    tmp_ = std::make_unique<quontest::TempDir>("quonkit");
+    dir_ = tmp_->Path();
+    ASSERT_FALSE(dir_.empty());
     std::string bitmaps = dir_ + "/data/bitmaps";
     std::filesystem::create_directories(bitmaps);
     std::ofstream(bitmaps + "/tool") << kBitmap;
@@ -290,9 +291,10 @@ class BitmapWidgets : public KitX {
     std::ofstream(bitmaps + "/botha") << kBitmap;
   }
   void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    tmp_.reset();
     KitX::TearDown();
   }
+  std::unique_ptr<quontest::TempDir> tmp_;
   int Children(Widget w) {
     Cardinal n = 0;
     XtVaGetValues(w, XmNnumChildren, &n, nullptr);

@@ -10,6 +10,7 @@
 #include <X11/CoreP.h>
 #include <Xm/CascadeB.h>
 #include <Xm/RowColumn.h>
+#include <Xm/Screen.h>
 #include <string>
 #include <vector>
 
@@ -243,12 +244,29 @@ TEST_F(HelpersX, PixelsToDialogUnits) {
   EXPECT_EQ(PixelsToDialogUnitsX(&dlg, 100), 100);
   dlg.Unit = 5;
   EXPECT_EQ(PixelsToDialogUnitsY(&dlg, 100), 100);
-  for (int unit = 1; unit <= 4; unit++) {
-    dlg.Unit = unit;
-    Widget mw = quontest::MainWindowForm();
-    EXPECT_EQ(PixelsToDialogUnitsX(&dlg, 100), XmConvertUnits(mw, XmHORIZONTAL, XmPIXELS, 100, unit));
-    EXPECT_EQ(PixelsToDialogUnitsY(&dlg, 100), XmConvertUnits(mw, XmVERTICAL, XmPIXELS, 100, unit));
+  // The test server's screen: 1280 x 1024 pixels on 325 x 260 mm (100 dpi);
+  // font units set here to 8 x 16 pixels. 100 pixels are about 2540
+  // hundredths of a millimetre, 1000 thousandths of an inch and 7200
+  // hundredths of a point (Motif's integer steps round them down), and 1250
+  // (across) or 625 (down) hundredths of a font unit.
+  Widget mw = quontest::MainWindowForm();
+  Widget screen = XmGetXmScreen(XtScreen(mw));
+  int hfu = 0, vfu = 0;
+  XtVaGetValues(screen, XmNhorizontalFontUnit, &hfu, XmNverticalFontUnit, &vfu, nullptr);
+  XtVaSetValues(screen, XmNhorizontalFontUnit, 8, XmNverticalFontUnit, 16, nullptr);
+  struct {
+    unsigned char unit;
+    int across, down;
+  } cases[] = {{Xm100TH_MILLIMETERS, 2530, 2530},
+               {Xm1000TH_INCHES, 996, 996},
+               {Xm100TH_POINTS, 7167, 7167},
+               {Xm100TH_FONT_UNITS, 1250, 625}};
+  for (auto &c : cases) {
+    dlg.Unit = c.unit;
+    EXPECT_EQ(PixelsToDialogUnitsX(&dlg, 100), c.across) << "unit " << int(c.unit);
+    EXPECT_EQ(PixelsToDialogUnitsY(&dlg, 100), c.down) << "unit " << int(c.unit);
   }
+  XtVaSetValues(screen, XmNhorizontalFontUnit, hfu, XmNverticalFontUnit, vfu, nullptr);
   dlg.Unit = 1;
   EXPECT_NE(PixelsToDialogUnitsX(&dlg, 100), 100);
   EXPECT_EQ(PixelsToDialogUnitsX(nullptr, 7), 7);

@@ -1,5 +1,6 @@
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
+#include "support/files.h"
 
 #include <Xm/XQuon.h>
 #include <cstdio>
@@ -30,22 +31,13 @@ std::string InPlace(const char *text, Edit edit) {
 
 class TempFile {
  public:
-  explicit TempFile(const std::string &content) {
-    char name[] = "/tmp/quon-texthelp-XXXXXX";
-    int fd = mkstemp(name);
-    EXPECT_GE(fd, 0);
-    if (fd >= 0) {
-      EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-      close(fd);
-      path_ = name;
-    }
-  }
-  ~TempFile() {
-    if (!path_.empty()) unlink(path_.c_str());
+  explicit TempFile(const std::string &content) : path_(dir_.File("text")) {
+    EXPECT_TRUE(quontest::WriteBytes(path_, quontest::Bytes(content.begin(), content.end())));
   }
   const char *Path() const { return path_.c_str(); }
 
  private:
+  quontest::TempDir dir_{"quon-texthelp"};
   std::string path_;
 };
 

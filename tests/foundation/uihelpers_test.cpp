@@ -3,6 +3,7 @@
 #include "foundation/dbg.h"
 #include "model/records.h"
 #include "support/xtest.h"
+#include "support/files.h"
 
 #include <Xm/Form.h>
 
@@ -15,6 +16,7 @@
 #include <Xm/XQuon.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,12 +75,6 @@ std::string Shown(long id) {
   return r;
 }
 
-// Presses a message box button.
-void Press(Widget button) {
-  XtCallCallbacks(button, XmNactivateCallback, nullptr);
-  quontest::PumpFor(50);
-}
-
 std::string MessageOf(Widget box) {
   XmString s = nullptr;
   XtVaGetValues(box, XmNmessageString, &s, nullptr);
@@ -90,9 +86,8 @@ std::string MessageOf(Widget box) {
 }
 
 TEST_F(UiHelpers, CheckAccessReportsTheReasonInAnErrorDialog) {
-  char dir[] = "/tmp/quon_uihXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string file = std::string(dir) + "/readable";
+  quontest::TempDir dir("quon_uih");
+  std::string file = dir.File("readable");
   FILE *f = fopen(file.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fclose(f);
@@ -100,7 +95,7 @@ TEST_F(UiHelpers, CheckAccessReportsTheReasonInAnErrorDialog) {
   EXPECT_EQ(CheckAccess(form_, file.c_str(), R_OK, 1), 1);
   EXPECT_EQ(ErrorDialog(form_), nullptr);
 
-  std::string missing = std::string(dir) + "/missing";
+  std::string missing = dir.File("missing");
   EXPECT_EQ(CheckAccess(form_, missing.c_str(), R_OK, 0), 0);
   EXPECT_EQ(ErrorDialog(form_), nullptr);
 
@@ -115,7 +110,7 @@ TEST_F(UiHelpers, CheckAccessReportsTheReasonInAnErrorDialog) {
   EXPECT_EQ(style, XmDIALOG_FULL_APPLICATION_MODAL);
   EXPECT_EQ(quontest::GetLabelText(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)), "Cancel");
   EXPECT_EQ(quontest::GetLabelText(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)), "Help");
-  Press(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+  quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));
   quontest::Pump();
   EXPECT_EQ(ErrorDialog(form_), nullptr);
 
@@ -128,13 +123,11 @@ TEST_F(UiHelpers, CheckAccessReportsTheReasonInAnErrorDialog) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(MessageOf(box), Shown(ERROR_ENOTDIR));
   EXPECT_EQ(quontest::GetLabelText(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)), "Abbruch");
-  Press(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
   quontest::Pump();
   EXPECT_EQ(ErrorDialog(form_), nullptr);
 
   EXPECT_EQ(CheckAccess(form_, nullptr, R_OK, 0), 0);
-  unlink(file.c_str());
-  rmdir(dir);
 }
 
 TEST(UiHelpersErrno, EveryErrnoHasItsMessage) {
@@ -199,6 +192,31 @@ Pixel Foreground(Widget w) {
   return p;
 }
 
+// Milliseconds since `start`.
+long Since(std::chrono::steady_clock::time_point start) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count());
+}
+
+// Pumps until both widgets show their own foreground again and keep it for a
+// second (four times the blink interval, so a pause between two swaps does
+// not pass for the end); at most 15 seconds.
+bool BothSettled(Widget a, Widget b, Pixel fg) {
+  auto calm_since = std::chrono::steady_clock::now();
+  return quontest::PumpUntil(
+      [&] {
+        if (Foreground(a) != fg || (b && Foreground(b) != fg)) {
+          calm_since = std::chrono::steady_clock::now();
+          return false;
+        }
+        return Since(calm_since) >= 1000;
+      },
+      15000);
+}
+
+// Timers never run early, but on a loaded machine they may run late: the
+// checks bound the swaps from below and wait for the rest.
 TEST_F(UiHelpers, BlinkWidgetsSwapsColoursAndRestoresThem) {
   Widget a = XtVaCreateManagedWidget("a", xmPushButtonWidgetClass, form_, nullptr);
   Widget b = XtVaCreateManagedWidget("b", xmPushButtonWidgetClass, form_, XmNx, 100, nullptr);
@@ -209,15 +227,14 @@ TEST_F(UiHelpers, BlinkWidgetsSwapsColoursAndRestoresThem) {
   WidRec ra{}, rb{};
   ra.Live = a;
   rb.Live = b;
+  auto start = std::chrono::steady_clock::now();
   BlinkWidgets(&ra, &rb);
-  quontest::PumpFor(60);
-  EXPECT_EQ(Foreground(a), bg);  // a swapped at once
-  EXPECT_EQ(Foreground(b), fg);  // b waits half an interval
-  quontest::PumpFor(150);
-  EXPECT_EQ(Foreground(b), bg);
-  quontest::PumpFor(1200);
-  EXPECT_EQ(Foreground(a), fg);
   EXPECT_EQ(Foreground(b), fg);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return Foreground(a) == bg; }, 5000)) << "a never swapped";
+  ASSERT_TRUE(quontest::PumpUntil([&] { return Foreground(b) == bg; }, 5000)) << "b never swapped";
+  EXPECT_GE(Since(start), 130) << "b swapped before half an interval";
+  EXPECT_TRUE(BothSettled(a, b, fg)) << "the colours were not restored";
+  EXPECT_GE(Since(start), 130 + 3 * 260) << "fewer than four swaps of b";
 }
 
 TEST_F(UiHelpers, BlinkingStopsForNullAndDestroyedWidgets) {
@@ -226,17 +243,25 @@ TEST_F(UiHelpers, BlinkingStopsForNullAndDestroyedWidgets) {
   Pixel fg = Foreground(a);
   WidRec ra{};
   ra.Live = a;
+  auto start = std::chrono::steady_clock::now();
   BlinkWidgets(nullptr, &ra);  // only b: starts after half an interval
-  quontest::PumpFor(60);
-  EXPECT_EQ(Foreground(a), fg);
-  quontest::PumpFor(120);
-  EXPECT_NE(Foreground(a), fg);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return Foreground(a) != fg; }, 5000)) << "never swapped";
+  EXPECT_GE(Since(start), 130);
   XtDestroyWidget(a);
-  quontest::PumpFor(700);  // the pending timer must not touch the freed widget
+  quontest::PumpFor(1000);  // the pending timer must not touch the freed widget
   BlinkWidgets(nullptr, nullptr);
   WidRec none{};
   BlinkWidgets(&none, nullptr);
   quontest::PumpFor(50);
+
+  // A widget blinking alone ends with its own colours.
+  Widget c = XtVaCreateManagedWidget("c", xmPushButtonWidgetClass, form_, nullptr);
+  quontest::Pump();
+  WidRec rc{};
+  rc.Live = c;
+  BlinkWidgets(&rc, nullptr);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return Foreground(c) != fg; }, 5000)) << "c never swapped";
+  EXPECT_TRUE(BothSettled(c, nullptr, fg));
 }
 
 namespace {

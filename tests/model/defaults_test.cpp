@@ -48,11 +48,8 @@ std::string Take(char *value) {
 class DefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = std::string("/tmp/quon-defaults-XXXXXX");
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
+    dir_ = tmp_.Path();
+    ASSERT_FALSE(dir_.empty());
     const char *home = getenv("HOME");
     hadHome_ = home != nullptr;
     if (home) oldHome_ = home;
@@ -64,9 +61,8 @@ class DefaultsTest : public ::testing::Test {
     ForgetDefaults();
     if (hadHome_) setenv("HOME", oldHome_.c_str(), 1);
     else unsetenv("HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
+  quontest::TempDir tmp_{"quon-defaults"};
   /* Files in the home directory other than .quonrc (left-over temporaries). */
   int StrayFiles() {
     int n = 0;

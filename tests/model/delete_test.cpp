@@ -8,9 +8,15 @@
 #include "model/project.h"
 #include "model/undo.h"
 #include "types/classmessage.h"
+#include "support/heap.h"
+#include "support/listtext.h"
 
 #include <string>
 #include <vector>
+
+using quontest::Ids;
+using quontest::Names;
+using quontest::PaneOrder;
 
 namespace {
 
@@ -23,33 +29,14 @@ AttRec *Att(const char *id) {
   return a;
 }
 
-std::string Ids(WidRec *list) {
-  std::string s;
-  for (; list; list = list->Next) s += std::string(s.empty() ? "" : ",") + list->ID;
-  return s;
-}
-
-std::string Names(CbRec *list) {
-  std::string s;
-  for (; list; list = list->Next) s += std::string(s.empty() ? "" : ",") + list->Name;
-  return s;
-}
-
-std::string Order(WidRec *paned) {
-  WidRec **order = GetPaneOrder(paned);
-  if (!order) return "absent";
-  std::string s;
-  for (int i = 0; order[i]; i++) s += std::string(i ? "," : "") + order[i]->ID;
-  return s;
-}
-
 // A project with dialog D: root container (form) with widgets A, B, a paned
 // sub-container P (panes: X, sub-container Q, Y) and a menu bar and popup.
-// Everything is freed by DiscardProject in TearDown, so the leak checker
-// sees whatever the deletions forget.
+// Everything is freed by DiscardProject in TearDown: the heap then holds
+// what it held before SetUp, or the deletions forgot something.
 class Delete : public ::testing::Test {
  protected:
   void SetUp() override {
+    heap_before_ = quontest::HeapInUse();
     prj_ = NewProject("/tmp/d.prj");
     dlg_ = NewDialog("D");
     AddDialog(dlg_);
@@ -84,6 +71,9 @@ class Delete : public ::testing::Test {
     SetCurrentProject(nullptr);
     SetCurrentDialog(nullptr);
     EXPECT_EQ(DiscardProject(prj_), 1);
+    size_t after = quontest::HeapInUse();
+    if (check_heap_)
+      EXPECT_EQ(after, heap_before_) << "bytes left behind: " << static_cast<long>(after - heap_before_);
   }
 
   CtRec *Container(CtRec *parent, int typ, const char *id) {
@@ -118,6 +108,8 @@ class Delete : public ::testing::Test {
     return w;
   }
 
+  size_t heap_before_ = 0;
+  bool check_heap_ = true;
   PrjRec *prj_ = nullptr;
   DlgRec *dlg_ = nullptr;
   CtRec *root_ = nullptr, *paned_ = nullptr, *q_ = nullptr;
@@ -145,30 +137,30 @@ TEST_F(Delete, RemoveWidgetDropsAttachmentsToIt) {
 }
 
 TEST_F(Delete, WidgetsOfAPanedWindowLeaveThePaneOrder) {
-  EXPECT_EQ(Order(paned_->Self), "X,Q,Y");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Q,Y");
   EXPECT_EQ(UnlinkWidget(y_), 1);
-  EXPECT_EQ(Order(paned_->Self), "X,Q");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Q");
   EXPECT_EQ(Ids(paned_->Widgets), "X");
   EXPECT_EQ(UnlinkWidget(y_), 0);  // no longer in the list
   // Put it back as the first pane, then delete it for good.
   AddWidget(y_);
   PanedInsert(paned_->Self, y_, 1);
-  EXPECT_EQ(Order(paned_->Self), "Y,X,Q");
+  EXPECT_EQ(PaneOrder(paned_->Self), "Y,X,Q");
   EXPECT_EQ(RemoveWidget(y_), 1);
-  EXPECT_EQ(Order(paned_->Self), "X,Q");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Q");
   EXPECT_EQ(UnlinkWidget(nullptr), 0);
 }
 
 TEST_F(Delete, Containers) {
   EXPECT_EQ(UnlinkContainer(q_), 1);
-  EXPECT_EQ(Order(paned_->Self), "X,Y");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Y");
   EXPECT_EQ(paned_->Subs, nullptr);
   EXPECT_EQ(UnlinkContainer(q_), 0);  // not in the parent's list
   AddContainer(q_);
   PanedAppend(paned_->Self, q_->Self);
-  EXPECT_EQ(Order(paned_->Self), "X,Y,Q");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Y,Q");
   EXPECT_EQ(DeleteContainer(q_), 1);
-  EXPECT_EQ(Order(paned_->Self), "X,Y");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Y");
   EXPECT_EQ(DeleteContainer(paned_), 1);  // with its panes and frames
   EXPECT_EQ(root_->Subs, nullptr);
   EXPECT_EQ(Ids(root_->Widgets), "A,B");
@@ -179,15 +171,15 @@ TEST_F(Delete, Containers) {
 TEST_F(Delete, PanedDeleteByIndex) {
   PanedDelete(paned_->Self, 3);  // out of range
   PanedDelete(paned_->Self, -1);
-  EXPECT_EQ(Order(paned_->Self), "X,Q,Y");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Q,Y");
   PanedDelete(paned_->Self, 1);  // the sub-container pane
-  EXPECT_EQ(Order(paned_->Self), "X,Y");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X,Y");
   EXPECT_EQ(paned_->Subs, nullptr);
   PanedDelete(paned_->Self, 1);  // a widget pane
-  EXPECT_EQ(Order(paned_->Self), "X");
+  EXPECT_EQ(PaneOrder(paned_->Self), "X");
   EXPECT_EQ(Ids(paned_->Widgets), "X");
   PanedDelete(paned_->Self, 0);
-  EXPECT_EQ(Order(paned_->Self), "");
+  EXPECT_EQ(PaneOrder(paned_->Self), "");
   EXPECT_EQ(paned_->Widgets, nullptr);
 }
 
@@ -302,6 +294,7 @@ TEST_F(Delete, DiscardProjectKeepsTheCurrentProject) {
   d->Containers->Self->Owner = d->Containers;
   other->Dialogs = d;
   ClassHandler saved = SetClassHandler(999, RecordDiscarding);
+  check_heap_ = false;  // the handler table and the record keep entries
   g_flag_while_freeing.clear();
   EXPECT_EQ(IsDiscardingProject(), 0);
   EXPECT_EQ(DiscardProject(other), 1);
@@ -434,7 +427,7 @@ TEST_F(Delete, CopiedPanedWindowKeepsItsPaneOrder) {
   // The copy's order points at the copy's own panes, container panes too.
   CtRec *copy = CopyContainerTree(paned_, root_, 0, 0);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(Order(copy->Self), "X,Q,Y");
+  EXPECT_EQ(PaneOrder(copy->Self), "X,Q,Y");
   WidRec **order = GetPaneOrder(copy->Self);
   EXPECT_EQ(order[0], copy->Widgets);
   EXPECT_EQ(order[1], copy->Subs->Self);

@@ -3,12 +3,14 @@
 #include "model/panes.h"
 #include "model/project.h"
 #include "model/visitors.h"
+#include "support/heap.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 #include "types/classmessage.h"
 
 #include <X11/Shell.h>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -116,10 +118,11 @@ PrjRec *FullProject() {
   return p;
 }
 
-// Leak checking (AddressSanitizer) shows what a destructor leaves behind;
-// every record kind is here.
+// Every record kind is here: the heap holds afterwards what it held before.
 TEST(FreeProject, FreesEveryRecordKind) {
+  size_t before = quontest::HeapInUse();
   PrjRec *p = FullProject();
+  size_t built = quontest::HeapInUse();
   EXPECT_EQ(2, PaneCount(p->Dialogs->Containers->Subs->Self));
   FreeProject(p);
   FreeProject(nullptr);
@@ -129,19 +132,29 @@ TEST(FreeProject, FreesEveryRecordKind) {
   FreeMenu(nullptr);
   FreeCallbacks(nullptr);
   FreeProjectRecord(nullptr);
+  size_t after = quontest::HeapInUse();
+  EXPECT_GT(built, before);
+  EXPECT_EQ(after, before) << "bytes left behind: " << static_cast<long>(after - before);
 }
 
 // The undo list is not the project's to free: its snapshots belong to those
 // who took them.
 TEST(FreeProject, LeavesTheUndoListAlone) {
+  size_t before = quontest::HeapInUse();
   PrjRec *p = Prj();
   UndoRec *undo = reinterpret_cast<UndoRec *>(DbgMalloc(64, "test", 0));
   p->Undo = undo;
   FreeProject(p);
+  size_t kept = quontest::HeapInUse() - before;
+  memset(undo, 0x5a, 64);  // still the snapshot owner's
   DbgFree(undo, "test", 0);
+  EXPECT_GE(kept, 64u);
+  EXPECT_LT(kept, 128u) << "the project record itself stayed";
+  EXPECT_EQ(quontest::HeapInUse(), before);
 }
 
 TEST(FreeProjectRecord, LeavesTheDialogsUsable) {
+  size_t before = quontest::HeapInUse();
   PrjRec *p = FullProject();
   DlgRec *dialogs = p->Dialogs;
   FreeProjectRecord(p);
@@ -151,6 +164,7 @@ TEST(FreeProjectRecord, LeavesTheDialogsUsable) {
     FreeDialog(dialogs);
     dialogs = next;
   }
+  EXPECT_EQ(quontest::HeapInUse(), before);
 }
 
 // Records the order in which MSG_FREE_DATA reaches the push buttons.

@@ -3,8 +3,11 @@
 #include "model/project.h"
 #include "support/xtest.h"
 #include "types/classmessage.h"
+#include "support/listtext.h"
 
 #include <string>
+
+using quontest::Ids;
 
 namespace {
 
@@ -23,12 +26,6 @@ void FreeItems(WidRec *w) {
     DbgFree(w, "test", 0);
     w = next;
   }
-}
-
-std::string Ids(WidRec *list) {
-  std::string s;
-  for (; list; list = list->Next) s += std::string(s.empty() ? "" : ",") + list->ID;
-  return s;
 }
 
 // A menu with items I1, I2, I3; I2 is a cascade with children C1, C2.

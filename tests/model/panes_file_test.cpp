@@ -3,6 +3,8 @@
 #include "model/panes.h"
 #include "model/project.h"
 #include "types/classmessage.h"
+#include "support/listtext.h"
+#include "support/files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +18,8 @@ using Bytes = std::vector<unsigned char>;
 class PaneFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char *base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-panes-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
+    dir_ = tmp_.Path();
+    ASSERT_FALSE(dir_.empty());
     path_ = dir_ + "/p.prj";
     // Paned container with widgets A, B and a sub-container S.
     ct_.Self = Rec(WT_PANED, "pw");
@@ -41,8 +39,6 @@ class PaneFile : public ::testing::Test {
       DbgFree(w->ID, "test", 0);
       DbgFree(w, "test", 0);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   static WidRec *Rec(int typ, const char *id) {
     WidRec *w = NewWidget(nullptr);
@@ -81,14 +77,9 @@ class PaneFile : public ::testing::Test {
     EXPECT_EQ(FileOps.ReadInt("Next.Key", &next, "test", 0), 1);
     CloseProjectFile();
   }
-  std::string Order() {
-    WidRec **order = GetPaneOrder(ct_.Self);
-    if (!order) return "absent";
-    std::string s;
-    for (int i = 0; order[i]; i++) s += std::string(i ? "," : "") + order[i]->ID;
-    return s;
-  }
+  std::string Order() { return quontest::PaneOrder(ct_.Self); }
 
+  quontest::TempDir tmp_{"quon-panes"};
   std::string dir_, path_;
   CtRec ct_{}, sub_{};
   WidRec *a_ = nullptr, *b_ = nullptr;

@@ -3,12 +3,15 @@
 #include "model/project.h"
 #include "support/xtest.h"
 #include "types/classmessage.h"
+#include "support/listtext.h"
 
 #include <Xm/Form.h>
 #include <Xm/PanedW.h>
 #include <Xm/PushB.h>
 #include <string>
 #include <vector>
+
+using quontest::PaneOrder;
 
 namespace {
 
@@ -24,14 +27,6 @@ void FreeRec(WidRec *w) {
   ClassMessage(MSG_FREE_DATA, nullptr, w, nullptr);
   DbgFree(w->ID, "test", 0);
   DbgFree(w, "test", 0);
-}
-
-std::string Order(WidRec *paned) {
-  WidRec **order = GetPaneOrder(paned);
-  if (!order) return "absent";
-  std::string s;
-  for (int i = 0; order[i]; i++) s += std::string(i ? "," : "") + order[i]->ID;
-  return s;
 }
 
 class Panes : public ::testing::Test {
@@ -54,23 +49,23 @@ class Panes : public ::testing::Test {
 }  // namespace
 
 TEST_F(Panes, AppendAndInsert) {
-  EXPECT_EQ(Order(paned_), "absent");
+  EXPECT_EQ(PaneOrder(paned_), "absent");
   EXPECT_EQ(PaneCount(paned_), 0);
   PanedAppend(paned_, nullptr);
-  EXPECT_EQ(Order(paned_), "absent");
+  EXPECT_EQ(PaneOrder(paned_), "absent");
   PanedInsert(paned_, panes_[0], 3);  // no order yet: the order becomes [pane]
-  EXPECT_EQ(Order(paned_), "P1");
+  EXPECT_EQ(PaneOrder(paned_), "P1");
   PanedInsert(paned_, panes_[1], 1);
-  EXPECT_EQ(Order(paned_), "P2,P1");
+  EXPECT_EQ(PaneOrder(paned_), "P2,P1");
   PanedInsert(paned_, panes_[2], 2);
-  EXPECT_EQ(Order(paned_), "P2,P3,P1");
+  EXPECT_EQ(PaneOrder(paned_), "P2,P3,P1");
   PanedInsert(paned_, panes_[3], 4);  // count + 1: last
-  EXPECT_EQ(Order(paned_), "P2,P3,P1,P4");
+  EXPECT_EQ(PaneOrder(paned_), "P2,P3,P1,P4");
   PanedInsert(paned_, panes_[0], 0);  // below 1: nothing
   PanedInsert(paned_, nullptr, 1);
-  EXPECT_EQ(Order(paned_), "P2,P3,P1,P4");
+  EXPECT_EQ(PaneOrder(paned_), "P2,P3,P1,P4");
   PanedInsert(paned_, panes_[0], 99);  // far beyond the end: appended
-  EXPECT_EQ(Order(paned_), "P2,P3,P1,P4,P1");
+  EXPECT_EQ(PaneOrder(paned_), "P2,P3,P1,P4,P1");
   EXPECT_EQ(PaneCount(paned_), 5);
 
   // A record that is not a paned window holds no order.
@@ -84,31 +79,31 @@ TEST_F(Panes, AppendAndInsert) {
 TEST_F(Panes, RemoveKeepsAnEmptyOrder) {
   Fill(1);
   PanedRemove(paned_, panes_[1]);  // absent: ignored
-  EXPECT_EQ(Order(paned_), "P1");
+  EXPECT_EQ(PaneOrder(paned_), "P1");
   PanedRemove(paned_, panes_[0]);
-  EXPECT_EQ(Order(paned_), "");  // empty, not absent
+  EXPECT_EQ(PaneOrder(paned_), "");  // empty, not absent
   ASSERT_NE(GetPaneOrder(paned_), nullptr);
   EXPECT_EQ(GetPaneOrder(paned_)[0], nullptr);
   PanedAppend(paned_, panes_[2]);
-  EXPECT_EQ(Order(paned_), "P3");
+  EXPECT_EQ(PaneOrder(paned_), "P3");
 }
 
 TEST_F(Panes, RemoveAtRange) {
   Fill(4);
   for (int bad : {-1, 4, 100}) PanedRemoveAt(paned_, bad);
-  EXPECT_EQ(Order(paned_), "P1,P2,P3,P4");
+  EXPECT_EQ(PaneOrder(paned_), "P1,P2,P3,P4");
   PanedRemoveAt(paned_, 1);
-  EXPECT_EQ(Order(paned_), "P1,P3,P4");
+  EXPECT_EQ(PaneOrder(paned_), "P1,P3,P4");
   PanedRemoveAt(paned_, 2);
-  EXPECT_EQ(Order(paned_), "P1,P3");
+  EXPECT_EQ(PaneOrder(paned_), "P1,P3");
   PanedRemoveAt(paned_, 0);
-  EXPECT_EQ(Order(paned_), "P3");
+  EXPECT_EQ(PaneOrder(paned_), "P3");
   PanedAppend(paned_, panes_[0]);  // grows from the shrunk array
-  EXPECT_EQ(Order(paned_), "P3,P1");
+  EXPECT_EQ(PaneOrder(paned_), "P3,P1");
   PanedRemove(paned_, panes_[0]);  // only the first equal element goes
   PanedAppend(paned_, panes_[2]);
   PanedRemove(paned_, panes_[2]);
-  EXPECT_EQ(Order(paned_), "P3");
+  EXPECT_EQ(PaneOrder(paned_), "P3");
 }
 
 TEST_F(Panes, MoveRanges) {
@@ -127,12 +122,12 @@ TEST_F(Panes, MoveRanges) {
       PanedMoveUp(paned_, c.position);
     else
       PanedMoveDown(paned_, c.position);
-    EXPECT_EQ(Order(paned_), c.after) << (c.up ? "up " : "down ") << c.position;
+    EXPECT_EQ(PaneOrder(paned_), c.after) << (c.up ? "up " : "down ") << c.position;
   }
   WidRec *empty = Rec(WT_PANED, "empty");
   PanedMoveUp(empty, 1);
   PanedMoveDown(empty, 1);
-  EXPECT_EQ(Order(empty), "absent");
+  EXPECT_EQ(PaneOrder(empty), "absent");
   FreeRec(empty);
 }
 
@@ -178,7 +173,7 @@ TEST(PaneCopy, MapsPanesToTheCopysChildren) {
   // A pane without counterpart ends the copied order.
   copy.Widgets = nullptr;
   CopyPaneOrder(orig.Self, copy.Self);
-  EXPECT_EQ(Order(copy.Self), "S2");
+  EXPECT_EQ(PaneOrder(copy.Self), "S2");
   for (WidRec *w : {a, b, ca, cb, s1.Self, s2.Self, t1.Self, t2.Self, orig.Self, copy.Self})
     FreeRec(w);
 }

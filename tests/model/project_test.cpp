@@ -58,9 +58,14 @@ TEST_F(Model, NewProjectDefaults) {
 TEST_F(Model, PayloadWordsHoldPointers) {
   static_assert(sizeof(((WidRec *)nullptr)->Data[0]) == sizeof(void *), "pointer-sized");
   WidRec *w = NewWidget(nullptr);
-  char text[] = "x";
-  w->Data[3] = reinterpret_cast<intptr_t>(text);
-  EXPECT_EQ(reinterpret_cast<char *>(w->Data[3]), text);
+  for (int i = 0; i < WID_PAYLOAD_WORDS; i++) EXPECT_EQ(w->Data[i], 0) << "word " << i;
+  // A value with bits above the low 32 (a heap address on 64-bit Linux)
+  // comes back whole from every word.
+  const uintptr_t high = (uintptr_t{0x7f12} << 32) | 0x89abcdefu;
+  for (int i = 0; i < WID_PAYLOAD_WORDS; i++) {
+    w->Data[i] = static_cast<intptr_t>(high + i);
+    EXPECT_EQ(static_cast<uintptr_t>(w->Data[i]), high + i) << "word " << i;
+  }
   F(w);
 }
 

@@ -1,5 +1,6 @@
 #include "model/rescatalog.h"
 #include "support/xtest.h"
+#include "support/files.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -44,18 +45,9 @@ std::string SourceDir() {
 
 // A fresh directory with a "data" folder for catalogue files.
 struct TempInstall {
-  std::string dir;
-  TempInstall() {
-    char tmpl[] = "/tmp/quon-rescat-XXXXXX";
-    dir = mkdtemp(tmpl);
-    mkdir((dir + "/data").c_str(), 0700);
-  }
-  ~TempInstall() {
-    unlink((dir + "/data/RESOURCETYPE.DAT").c_str());
-    unlink((dir + "/data/RESOURCE.DAT").c_str());
-    rmdir((dir + "/data").c_str());
-    rmdir(dir.c_str());
-  }
+  quontest::TempDir tmp{"quon-rescat"};
+  std::string dir = tmp.Path();
+  TempInstall() { mkdir((dir + "/data").c_str(), 0700); }
   void Write(const char *name, const std::string &text) const {
     std::ofstream(dir + "/data/" + name, std::ios::binary) << text;
   }
@@ -317,15 +309,28 @@ TEST_F(ResCatalog, ShippedCatalogueMatchesTheToolkit) {
       xmRowColumnWidgetClass, xmScaleWidgetClass, xmScrollBarWidgetClass,
       xmScrolledWindowWidgetClass, xmSelectionBoxWidgetClass, xmSeparatorWidgetClass,
       xmTextWidgetClass, xmTextFieldWidgetClass, xmToggleButtonWidgetClass};
-  std::map<std::string, std::set<std::string>> known;  // class -> own + inherited
-  for (WidgetClass wc : classes) {
+  // Class -> the resources it introduces: those Xt lists for it and not for
+  // its superclass. A row must name the class that introduces its resource,
+  // not an ancestor or a descendant of it.
+  auto listed = [](WidgetClass wc) {
+    std::set<std::string> names;
     XtInitializeWidgetClass(wc);
     XtResourceList list;
     Cardinal n;
     XtGetResourceList(wc, &list, &n);
-    for (WidgetClass c = wc; c; c = c->core_class.superclass)
-      for (Cardinal i = 0; i < n; i++) known[c->core_class.class_name].insert(list[i].resource_name);
+    for (Cardinal i = 0; i < n; i++) names.insert(list[i].resource_name);
     XtFree(reinterpret_cast<char *>(list));
+    return names;
+  };
+  std::map<std::string, std::set<std::string>> known;
+  for (WidgetClass wc : classes) {
+    for (WidgetClass c = wc; c; c = c->core_class.superclass) {
+      std::set<std::string> own = listed(c);
+      // Core stands for its hidden bases (RectObj, Object) as well.
+      if (c->core_class.superclass && strcmp(c->core_class.class_name, "Core") != 0)
+        for (const std::string &name : listed(c->core_class.superclass)) own.erase(name);
+      known[c->core_class.class_name].insert(own.begin(), own.end());
+    }
   }
   std::set<std::string> classesSeen;
   for (int i = 0; i < ResourceEntrySlots(); i++) {

@@ -5,6 +5,8 @@
 #include "model/project.h"
 #include "model/rescatalog.h"
 #include "model/resources.h"
+#include "support/compile_c.h"
+#include "support/files.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 
@@ -13,8 +15,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace treetest;
@@ -335,9 +335,8 @@ TEST_F(Resources, GeneratedCodeCompiles) {
   Add(stray, Res("fontList", 15, "-*-fixed-\"x\"-*"));
   Add(stray, Res("height", 6, "1"));
 
-  char dir[] = "/tmp/quon-rescode-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string src = std::string(dir) + "/gen.c";
+  quontest::TempDir dir("quon-rescode");
+  std::string src = dir.File("gen.c");
   FILE *f = fopen(src.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs("#include <Xm/Xm.h>\n#include <Xm/XQuon.h>\n"
@@ -356,23 +355,13 @@ TEST_F(Resources, GeneratedCodeCompiles) {
   EXPECT_NE(warned.find("GetDialogByWidget failed!"), std::string::npos);
   FreeWidget(stray);
 
-  std::string include = "-I" + SourceDir() + "/runtime/include";
-  pid_t pid = fork();
-  if (pid == 0) {
-    execlp("gcc", "gcc", "-std=c99", "-fsyntax-only", "-Wall", "-Werror", include.c_str(),
-           src.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
   std::ifstream in(src);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.str();
+  EXPECT_EQ(0, quontest::CompileC(text.str(), {"-std=c99", "-I" + SourceDir() + "/runtime/include"}))
+      << text.str();
   EXPECT_NE(text.str().find("XtDisplay(form2)"), std::string::npos);
   EXPECT_NE(text.str().find("XtDisplay(Main)"), std::string::npos);
-  unlink(src.c_str());
-  rmdir(dir);
 }
 
 // Every resource of the shipped catalogue, set in code with a sample value of
@@ -403,9 +392,8 @@ TEST_F(Resources, EveryCatalogueResourceGeneratesCompilableCode) {
   }
   ASSERT_GT(rows, 300);
 
-  char dir[] = "/tmp/quon-rescat-code-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string src = std::string(dir) + "/all.c";
+  quontest::TempDir dir("quon-rescat-code");
+  std::string src = dir.File("all.c");
   FILE *f = fopen(src.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs("#include <Xm/Xm.h>\n#include <Xm/XQuon.h>\n"
@@ -423,18 +411,10 @@ TEST_F(Resources, EveryCatalogueResourceGeneratesCompilableCode) {
   fclose(f);
   EXPECT_EQ(warned, "") << "every sample value is accepted";
 
-  std::string include = "-I" + SourceDir() + "/runtime/include";
-  pid_t pid = fork();
-  if (pid == 0) {
-    execlp("gcc", "gcc", "-std=c99", "-fsyntax-only", "-Wall", "-Werror", include.c_str(),
-           src.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  unlink(src.c_str());
-  rmdir(dir);
+  std::ifstream in(src);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(0, quontest::CompileC(text.str(), {"-std=c99", "-I" + SourceDir() + "/runtime/include"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/autosave.h"
 #include "shell/mainwindow.h"
 #include "support/files.h"
+#include "support/process.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 #include "types/classmessage.h"
@@ -1148,16 +1149,13 @@ TEST_F(SaveLoadTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_NE(out.find("Name: " + path), std::string::npos) << out;
   unchanged();
 
-  /* A read-only directory (root may write anywhere). */
-  if (geteuid() != 0) {
-    chmod(dir_.Path().c_str(), 0555);
-    testing::internal::CaptureStdout();
-    rc = SaveProject(p, path.c_str(), 0);
-    testing::internal::GetCapturedStdout();
-    chmod(dir_.Path().c_str(), 0755);
-    EXPECT_EQ(rc, 0);
-    unchanged();
-  }
+  /* A read-only directory; root may write anywhere, so the save runs in an
+     unprivileged child process. */
+  chmod(dir_.Path().c_str(), 0555);
+  rc = quontest::RunUnprivileged([&] { return SaveProject(p, path.c_str(), 0); });
+  chmod(dir_.Path().c_str(), 0755);
+  EXPECT_EQ(rc, 0) << "the save in a read-only directory (125: could not drop root)";
+  unchanged();
 
   /* And then the save goes through. */
   ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "support/xtest.h"
+#include "support/files.h"
 
 namespace {
 
@@ -52,22 +53,7 @@ std::vector<std::string> ListTexts(Widget list) {
 
 std::string TextOf(Widget w) { return TakeXt(XmTextGetString(w)); }
 
-// A temporary directory removed after the test.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/quon_qvalue_XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const char *name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using quontest::TempDir;
 
 std::string ReadFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include "model/project.h"
 #include "shell/builder.h"
 #include "support/xtest.h"
+#include "support/files.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -100,9 +101,9 @@ TEST(FatalErrorDeathTest, NoProjectExitsOneWithoutSaving) {
 // With a project open, the rescue writes "Panic.prj" into its directory,
 // says so only after the file is written, and the process ends with 1.
 TEST(FatalErrorDeathTest, ProjectIsSavedAsPanic) {
-  char dir_template[] = "/tmp/quonpanicXXXXXX";
-  ASSERT_NE(mkdtemp(dir_template), nullptr);
-  std::string dir = std::string(dir_template) + "/";
+  quontest::TempDir tmp("quonpanic");
+  ASSERT_FALSE(tmp.Path().empty());
+  std::string dir = tmp.Path() + "/";
   auto rescue = [](const std::string &project_dir) {
     PrjRec *prj = NewProject("demo.prj");
     DbgFree(prj->ProDir, __FILE__, __LINE__);
@@ -117,10 +118,6 @@ TEST(FatalErrorDeathTest, ProjectIsSavedAsPanic) {
   // A directory that cannot be written: no claim that anything was saved.
   EXPECT_EXIT(rescue(dir + "missing/"), ::testing::ExitedWithCode(1),
               "boom \n(.|\n)*nothing saved");
-  unlink(panic.c_str());
-  std::string backup = panic + ".BAK";
-  unlink(backup.c_str());
-  rmdir(dir_template);
 }
 
 TEST(DesignState, InitResetFree) {

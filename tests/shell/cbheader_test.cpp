@@ -1,7 +1,7 @@
 #include "foundation/dbg.h"
 #include "shell/cbheader.h"
 
-#include "compile_c.h"
+#include "support/compile_c.h"
 
 #include <string>
 
@@ -76,7 +76,7 @@ TEST(CbHeader, SetDataTypeAndName) {
   EXPECT_EQ("<null>", Take(SetHeaderFuncName(nullptr, "x")));
 }
 
-using shelltest::CompileC;
+using quontest::CompileC;
 
 TEST(CbHeader, GeneratedHeadersCompile) {
   const char *headers[] = {

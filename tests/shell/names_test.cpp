@@ -72,7 +72,7 @@ TEST(IsFuncFileName, LengthAndCase) {
 
 }  // namespace
 
-#include "compile_c.h"
+#include "support/compile_c.h"
 #include "generator/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -285,7 +285,7 @@ TEST_F(NamesModel, CreationFunctionsCompile) {
       dlg_->Stat = n % 2;
       src += Header(dlg_, lan, 1) + ";\n" + Header(dlg_, lan, 0) + "\n{ return parent; }\n";
     }
-  EXPECT_EQ(0, shelltest::CompileC(src)) << src;
+  EXPECT_EQ(0, quontest::CompileC(src)) << src;
 }
 
 std::string Escaped(const char *text) {

@@ -13,6 +13,7 @@
 #include "shell/mainwindow.h"
 #include "shell/prjboxes.h"
 #include "support/xtest.h"
+#include "support/files.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -56,42 +57,6 @@ std::string LabelOf(Widget w) {
   return out;
 }
 
-Widget g_pressed = nullptr;
-
-void PressHandler(Widget, XtPointer, XEvent *event, Boolean *) {
-  if (event->type != ClientMessage || !g_pressed) return;
-  Widget button = g_pressed;
-  g_pressed = nullptr;
-  XmPushButtonCallbackStruct cbs = {};
-  cbs.reason = XmCR_ACTIVATE;
-  cbs.event = event;
-  cbs.click_count = 1;
-  XtCallCallbacks(button, XmNactivateCallback, &cbs);
-}
-
-/* Activates a button or button gadget as a click would: from inside the
-   toolkit's event dispatch, so that a box that ends itself goes only after
-   its callbacks ran. */
-void PressButton(Widget button) {
-  ASSERT_NE(button, nullptr);
-  static bool installed = false;
-  Widget main = quontest::MainWindowForm();
-  if (!installed) {
-    XtAddEventHandler(main, NoEventMask, True, PressHandler, nullptr);
-    installed = true;
-  }
-  g_pressed = button;
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = XtDisplay(main);
-  ev.xclient.window = XtWindow(main);
-  ev.xclient.message_type = XInternAtom(XtDisplay(main), "QUONTEST_PRESS", False);
-  ev.xclient.format = 32;
-  XSendEvent(XtDisplay(main), XtWindow(main), False, NoEventMask, &ev);
-  quontest::PumpUntil([] { return g_pressed == nullptr; }, 2000);
-  quontest::PumpFor(30);
-}
-
 void SetText(char **slot, const char *text) {
   DbgFree(*slot, __FILE__, __LINE__);
   *slot = DbgStrdup(text, __FILE__, __LINE__);
@@ -105,12 +70,8 @@ class PrjCmds : public quontest::XTest {
  protected:
   void SetUp() override {
     quontest::XTest::SetUp();
-    const char *base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-prjcmds-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    root_ = buf.data();
+    root_ = tmp_.Path();
+    ASSERT_FALSE(root_.empty());
     dir_ = root_ + "/p/";
     std::filesystem::create_directories(dir_);
     const char *home = getenv("HOME");
@@ -151,8 +112,6 @@ class PrjCmds : public quontest::XTest {
       setenv("HOME", old_home_.c_str(), 1);
     else
       unsetenv("HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
     quontest::XTest::TearDown();
   }
 
@@ -210,7 +169,7 @@ class PrjCmds : public quontest::XTest {
     return out;
   }
   void Press(Widget box, unsigned char which) {
-    PressButton(XmMessageBoxGetChild(box, which));
+    quontest::Click(XmMessageBoxGetChild(box, which));
   }
 
   /* New through the create box: the project named `chosen` in dir_. */
@@ -219,6 +178,7 @@ class PrjCmds : public quontest::XTest {
     Pump();
   }
 
+  quontest::TempDir tmp_{"quon-prjcmds"};
   std::string root_, dir_, old_home_;
   bool had_home_ = false;
   Widget main_ = nullptr;
@@ -448,7 +408,7 @@ void AnswerTimer(XtPointer, XtIntervalId *) {
     return;
   }
   ++g_questions;
-  PressButton(XmMessageBoxGetChild(box, static_cast<unsigned char>(g_answer_button)));
+  quontest::Click(XmMessageBoxGetChild(box, static_cast<unsigned char>(g_answer_button)));
 }
 
 TEST_F(PrjCmds, EditorsOfAClosedProjectAskWhereTheyHoldChanges) {
@@ -657,7 +617,7 @@ TEST_F(PrjCmds, LanguageChooserRelabelsTheMenusAndSetsTheProjectLanguage) {
   XmString english = XmStringCreateLocalized(const_cast<char *>("English"));
   XtVaSetValues(chooser, XmNtextString, english, nullptr);
   XmStringFree(english);
-  PressButton(XmSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
+  quontest::Click(XmSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
   EXPECT_EQ(GetLanguage(), 0);
   EXPECT_EQ(GetCurrentProject()->Options->ILan, 1);
   EXPECT_EQ(LabelOf(options), "Options");
@@ -672,7 +632,7 @@ TEST_F(PrjCmds, LanguageChooserRelabelsTheMenusAndSetsTheProjectLanguage) {
   XmString other = XmStringCreateLocalized(const_cast<char *>("Klingon"));
   XtVaSetValues(chooser, XmNtextString, other, nullptr);
   XmStringFree(other);
-  PressButton(XmSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
+  quontest::Click(XmSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
   EXPECT_EQ(GetLanguage(), 0);
   XtDestroyWidget(bar);
 }

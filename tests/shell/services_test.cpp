@@ -1,6 +1,8 @@
 #include "foundation/dbg.h"
 #include "shell/services.h"
 #include "support/xtest.h"
+#include "support/files.h"
+#include "support/process.h"
 
 #include <Xm/Label.h>
 #include <Xm/TextF.h>
@@ -35,31 +37,16 @@ std::string ReadFile(const std::string &path) {
 void WriteFile(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
 
 // A scratch directory below `base`, removed with everything in it.
-struct TempDir {
-  std::string path;
-  explicit TempDir(const char *base = nullptr) {
-    if (!base) base = getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp";
-    std::string tmpl = std::string(base) + "/quonsvcXXXXXX";
-    if (mkdtemp(&tmpl[0])) path = tmpl;
-  }
-  ~TempDir() {
-    if (path.empty()) return;
-    if (DIR *d = opendir(path.c_str())) {
-      while (dirent *e = readdir(d))
-        if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) unlink((path + "/" + e->d_name).c_str());
-      closedir(d);
-    }
-    rmdir(path.c_str());
-  }
-  int Count() const {
-    int n = 0;
-    if (DIR *d = opendir(path.c_str())) {
-      while (dirent *e = readdir(d)) n += strcmp(e->d_name, ".") && strcmp(e->d_name, "..");
-      closedir(d);
-    }
-    return n;
-  }
-};
+using quontest::TempDir;
+
+// Switches LC_TIME to German; where the system has no German locale, builds
+// one with localedef into `dir` and points LOCPATH there.
+bool GermanTimeLocale(const TempDir &dir) {
+  if (setlocale(LC_TIME, "de_DE.UTF-8")) return true;
+  quontest::RunProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", dir.File("de_DE.UTF-8")});
+  setenv("LOCPATH", dir.Path().c_str(), 1);
+  return setlocale(LC_TIME, "de_DE.UTF-8") != nullptr;
+}
 
 TEST(Paths, DirectoryPart) {
   struct { const char *in, *out; } cases[] = {
@@ -82,14 +69,14 @@ TEST(Paths, FilePart) {
 
 TEST(Paths, CheckProjectFileCutsAfterFirstPrj) {
   TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  WriteFile(dir.path + "/x.prj", "");
-  std::string buf = dir.path + "/x.prj.old";
+  ASSERT_FALSE(dir.Path().empty());
+  WriteFile(dir.Path() + "/x.prj", "");
+  std::string buf = dir.Path() + "/x.prj.old";
   EXPECT_EQ(PROJECT_FILE_EXISTS, CheckProjectFile(&buf[0]));
-  EXPECT_STREQ((dir.path + "/x.prj").c_str(), buf.c_str());
-  std::string missing = dir.path + "/y.prj.sav";
+  EXPECT_STREQ((dir.Path() + "/x.prj").c_str(), buf.c_str());
+  std::string missing = dir.Path() + "/y.prj.sav";
   EXPECT_EQ(PROJECT_FILE_MISSING, CheckProjectFile(&missing[0]));
-  EXPECT_STREQ((dir.path + "/y.prj").c_str(), missing.c_str());
+  EXPECT_STREQ((dir.Path() + "/y.prj").c_str(), missing.c_str());
   EXPECT_EQ(PROJECT_FILE_MISSING, CheckProjectFile(nullptr));
 }
 
@@ -97,9 +84,9 @@ const char kHostileName[] = "a b;$(touch PWNED)`touch PWNED2`'\"x.prj";
 
 TEST(MoveFile, HostileNamesMoveAndRunNothing) {
   TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  std::string src = dir.path + "/" + kHostileName;
-  std::string dst = dir.path + "/" + kHostileName + ".BAK";
+  ASSERT_FALSE(dir.Path().empty());
+  std::string src = dir.Path() + "/" + kHostileName;
+  std::string dst = dir.Path() + "/" + kHostileName + ".BAK";
   WriteFile(src, "project data");
   WriteFile(dst, "old backup");
   ASSERT_EQ(0, MoveFile(src.c_str(), dst.c_str()));
@@ -112,28 +99,28 @@ TEST(MoveFile, HostileNamesMoveAndRunNothing) {
 
 TEST(MoveFile, ErrorsAreReportedAndKeepTheSource) {
   TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  std::string src = dir.path + "/p.prj";
+  ASSERT_FALSE(dir.Path().empty());
+  std::string src = dir.Path() + "/p.prj";
   WriteFile(src, "data");
-  EXPECT_EQ(-1, MoveFile(src.c_str(), (dir.path + "/no/such/dir/p.prj").c_str()));
+  EXPECT_EQ(-1, MoveFile(src.c_str(), (dir.Path() + "/no/such/dir/p.prj").c_str()));
   EXPECT_EQ(ENOENT, errno);
   EXPECT_EQ("data", ReadFile(src));
-  EXPECT_EQ(-1, MoveFile((dir.path + "/missing").c_str(), (dir.path + "/q").c_str()));
+  EXPECT_EQ(-1, MoveFile((dir.Path() + "/missing").c_str(), (dir.Path() + "/q").c_str()));
   EXPECT_EQ(-1, MoveFile(nullptr, src.c_str()));
   EXPECT_EQ(-1, MoveFile("", src.c_str()));
 }
 
 TEST(MoveFile, AcrossFileSystems) {
   TempDir here;
-  TempDir there("/dev/shm");
-  if (here.path.empty() || there.path.empty()) GTEST_SKIP() << "no second file system";
+  TempDir there("quonsvc", "/dev/shm");
+  if (here.Path().empty() || there.Path().empty()) GTEST_SKIP() << "no second file system";
   struct stat a, b;
-  ASSERT_EQ(0, stat(here.path.c_str(), &a));
-  ASSERT_EQ(0, stat(there.path.c_str(), &b));
+  ASSERT_EQ(0, stat(here.Path().c_str(), &a));
+  ASSERT_EQ(0, stat(there.Path().c_str(), &b));
   if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
 
-  std::string src = there.path + "/" + kHostileName;
-  std::string dst = here.path + "/" + kHostileName;
+  std::string src = there.Path() + "/" + kHostileName;
+  std::string dst = here.Path() + "/" + kHostileName;
   std::string big(200000, 'q');
   WriteFile(src, big);
   chmod(src.c_str(), 0640);
@@ -148,9 +135,9 @@ TEST(MoveFile, AcrossFileSystems) {
   EXPECT_EQ(0, there.Count());
 
   // A directory is not copied across; the error is reported, nothing moves.
-  std::string sub = there.path + "/sub";
+  std::string sub = there.Path() + "/sub";
   ASSERT_EQ(0, mkdir(sub.c_str(), 0700));
-  EXPECT_EQ(-1, MoveFile(sub.c_str(), (here.path + "/sub").c_str()));
+  EXPECT_EQ(-1, MoveFile(sub.c_str(), (here.Path() + "/sub").c_str()));
   EXPECT_TRUE(Exists(sub));
   rmdir(sub.c_str());
   EXPECT_EQ(1, here.Count());
@@ -170,11 +157,12 @@ TEST(DateString, CtimeFormWithoutNewline) {
   EXPECT_TRUE(matched) << s;
   EXPECT_EQ(GetDateString(), GetDateString());  // one static buffer
   // English names also under another time locale.
-  if (setlocale(LC_TIME, "de_DE.UTF-8")) {
-    std::string de = GetDateString();
-    setlocale(LC_TIME, "C");
-    EXPECT_NE(std::string::npos, std::string("SunMonTueWedThuFriSat").find(de.substr(0, 3))) << de;
-  }
+  TempDir locales("quon-locale");
+  ASSERT_TRUE(GermanTimeLocale(locales)) << "no German locale, and localedef could not make one";
+  std::string de = GetDateString();
+  setlocale(LC_TIME, "C");
+  unsetenv("LOCPATH");
+  EXPECT_NE(std::string::npos, std::string("SunMonTueWedThuFriSat").find(de.substr(0, 3))) << de;
 }
 
 TEST(Lines, LineOffset) {

@@ -13,8 +13,9 @@ using Bytes = std::vector<unsigned char>;
 // A private scratch directory, removed with everything in it at the end.
 class TempDir {
  public:
-  explicit TempDir(const char *stem = "quon-test") {
-    const char *base = getenv("TMPDIR");
+  // Below `base`, or below $TMPDIR (/tmp when unset) when it is null.
+  explicit TempDir(const char *stem = "quon-test", const char *base = nullptr) {
+    if (!base) base = getenv("TMPDIR");
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + stem + "-XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
@@ -28,6 +29,15 @@ class TempDir {
   TempDir &operator=(const TempDir &) = delete;
   const std::string &Path() const { return path_; }
   std::string File(const std::string &name) const { return path_ + "/" + name; }
+  // Number of entries directly in the directory.
+  int Count() const {
+    std::error_code ec;
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator(path_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+      n++;
+    return n;
+  }
 
  private:
   std::string path_;

@@ -181,6 +181,10 @@ void ClickHandler(Widget shell, XtPointer data, XEvent *ev, Boolean *) {
 }  // namespace
 
 void Click(Widget button) {
+  if (!button) {
+    ADD_FAILURE() << "Click on a missing button";
+    return;
+  }
   Widget shell = button;
   while (shell && !XtIsShell(shell)) shell = XtParent(shell);
   if (!shell || !XtIsRealized(shell)) {
@@ -196,6 +200,10 @@ void Click(Widget button) {
   ev.xclient.message_type = ClickAtom(XtDisplay(shell));
   ev.xclient.format = 32;
   XPutBackEvent(XtDisplay(shell), &ev);
+  Pump();
+  // What the running event loop does next: timers already due (a box that
+  // destroys itself right after its callback) run, then their events.
+  while (XtAppPending(g_app) & XtIMTimer) XtAppProcessEvent(g_app, XtIMTimer);
   Pump();
 }
 

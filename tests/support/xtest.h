@@ -57,7 +57,8 @@ void SendCloseRequest(Widget shell);
 std::string MessageText(Widget box);
 
 // Presses a button the way a click would: ArmAndActivate runs inside the
-// toolkit's event dispatch (a ClientMessage put back on the queue).
+// toolkit's event dispatch (a ClientMessage put back on the queue); then
+// the events it caused and the timers already due are processed.
 void Click(Widget button);
 
 // A fixture that provides the toolkit and destroys what a test created below

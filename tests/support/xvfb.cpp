@@ -54,7 +54,7 @@ const std::string &EnsureXvfb() {
       dup2(devnull, 2);
     }
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-           "-nolisten", "tcp", "-noreset", (char *)nullptr);
+           "-dpi", "100", "-nolisten", "tcp", "-noreset", (char *)nullptr);
     _exit(127);
   }
   close(fds[1]);

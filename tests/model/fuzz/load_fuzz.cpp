@@ -11,6 +11,7 @@
 #include "model/destroy.h"
 #include "model/prjfile.h"
 #include "model/saveload.h"
+#include "support/files.h"
 
 #include <X11/Intrinsic.h>
 #include <cstdint>
@@ -40,12 +41,9 @@ void WriteText(const std::string &path, const char *text) { WriteFile(path, text
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  const char *base = getenv("TMPDIR");
-  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quon-fuzz-XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) abort();
-  g_dir = std::string(buf.data()) + "/";
+  static quontest::TempDir scratch("quon-fuzz");
+  if (scratch.Path().empty()) abort();
+  g_dir = scratch.Path() + "/";
   /* Code files of the older text layout. */
   std::string files = g_dir + "FILES";
   mkdir(files.c_str(), 0755);

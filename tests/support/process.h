@@ -1,0 +1,58 @@
+// Child processes for tests: running a program, and running a piece of the
+// test as an unprivileged user.
+#pragma once
+#include <functional>
+#include <grp.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace quontest {
+
+// Runs the program (found on PATH) with the arguments, argv[0] included;
+// answers the wait status (0: exited with status 0), -1 when it could not
+// be started.
+inline int RunProgram(const std::vector<std::string> &argv) {
+  if (argv.empty()) return -1;
+  std::vector<char *> args;
+  for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return status;
+}
+
+// The user and group an unprivileged child runs as (nobody, nogroup).
+constexpr uid_t kUnprivilegedUid = 65534;
+constexpr gid_t kUnprivilegedGid = 65534;
+
+// Runs `body` in a child process that, when the tests run as root, first
+// gives up root for the unprivileged user, so that file permissions apply to
+// it. Answers the body's result (0-255), or -1 when the child did not end
+// normally; 125 when the privileges could not be dropped. The child's
+// standard output goes to /dev/null.
+inline int RunUnprivileged(const std::function<int()> &body) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (!freopen("/dev/null", "w", stdout)) _exit(124);
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGid) != 0 || setuid(kUnprivilegedUid) != 0))
+      _exit(125);
+    int rc = body();
+    fflush(nullptr);
+    _exit(rc & 0xff);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace quontest
