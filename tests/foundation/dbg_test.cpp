@@ -55,4 +55,5 @@ TEST_F(DbgX, IsLiveWidgetCases) {
   XtDestroyWidget(push);
   quontest::Pump();
   EXPECT_EQ(g_live_during_destroy, 0);
+  XtDestroyWidget(object);  // not a child the form destroys with itself
 }

@@ -72,8 +72,9 @@ class Delete : public ::testing::Test {
     SetCurrentDialog(nullptr);
     EXPECT_EQ(DiscardProject(prj_), 1);
     size_t after = quontest::HeapInUse();
-    if (check_heap_)
+    if (check_heap_) {
       EXPECT_EQ(after, heap_before_) << "bytes left behind: " << static_cast<long>(after - heap_before_);
+    }
   }
 
   CtRec *Container(CtRec *parent, int typ, const char *id) {
