@@ -320,7 +320,9 @@ TEST_F(UiHelpers, RaiseWindowCbKeepsBoxesInFrontWithoutFightingEachOther) {
   quontest::Pump();
 }
 
-TEST(UiHelpersTiming, FirstReportPrintsNoTimes) {
+// The first report of a process prints no times: checked in a fresh
+// process, whatever ran before in this one.
+void FirstReports() {
   testing::internal::CaptureStdout();
   TimingReport("start", 1);
   TimingReport("step", 1);
@@ -334,6 +336,16 @@ TEST(UiHelpersTiming, FirstReportPrintsNoTimes) {
   EXPECT_NE(out.find("  System Time  = "), std::string::npos);
   // The third call reports nothing.
   EXPECT_EQ(out.find("Elapsed", out.find("Elapsed") + 1), std::string::npos);
+}
+
+TEST(UiHelpersTiming, FirstReportPrintsNoTimes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FirstReports();
+        exit(testing::Test::HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

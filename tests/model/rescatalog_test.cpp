@@ -70,16 +70,21 @@ class ResCatalog : public ::testing::Test {
   void TearDown() override { FreeResourceCatalogues(); }
 };
 
-// Runs first: editing mode, once on, stays on for the whole process.
+// Editing mode, once on, stays on for the whole process: the refusals are
+// checked in a fresh one, whatever ran before in this.
 TEST_F(ResCatalog, EditingOperationsRefusedOutsideEditingMode) {
-  ResCatEntry row{};
-  row.Name = const_cast<char *>("x");
-  EXPECT_EQ(AddResourceEntry(&row), -1);
-  EXPECT_EQ(DeleteResourceEntry(0), 0);
-  ResTypeEntry type{};
-  EXPECT_EQ(AddResourceType(&type), -1);
-  EXPECT_EQ(ReplaceResourceEntry(0, &row), 0);
-  EXPECT_EQ(ReplaceResourceType(0, &type), 0);
+  auto refusals = [] {
+    ResCatEntry row{};
+    row.Name = const_cast<char *>("x");
+    ResTypeEntry type{};
+    bool ok = AddResourceEntry(&row) == -1 && DeleteResourceEntry(0) == 0 &&
+              AddResourceType(&type) == -1 && ReplaceResourceEntry(0, &row) == 0 &&
+              ReplaceResourceType(0, &type) == 0;
+    if (!ok) fprintf(stderr, "an editing operation went through outside editing mode\n");
+    return ok ? 0 : 1;
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exit(refusals()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ResCatalog, MissingFilesGiveTheDefaultTypeAndAnEmptyCatalogue) {

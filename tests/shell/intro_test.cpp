@@ -93,7 +93,8 @@ Widget NewShell(const char *name) {
 }
 
 // The one wait of the process: the text intro, its one timer and its end.
-TEST(Intro, WaitsOnceThenEndsWithTheWorkArea) {
+// Runs in a fresh process, whatever ran before in this one.
+void WaitsOnceThenEnds() {
   SetLanguage(0);
   Widget top = NewShell("introtop");
   XtAddEventHandler(top, NoEventMask, True, CountWakeups, nullptr);
@@ -145,6 +146,16 @@ TEST(Intro, WaitsOnceThenEndsWithTheWorkArea) {
   XtDestroyWidget(work);
   XtDestroyWidget(top);
   quontest::Pump();
+}
+
+TEST(Intro, WaitsOnceThenEndsWithTheWorkArea) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WaitsOnceThenEnds();
+        exit(testing::Test::HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(XTest, IntroPlacementAndPictures) {
