@@ -11,11 +11,14 @@ command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
 cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
 mkdir -p "$tmp/home" "$tmp/work"
 export QUON_TMP=$tmp
+export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
+export XWAIT_LOG=$tmp/err
 
 cat > "$tmp/session.sh" <<'SH'
 # One run of the builder; $1 names the steps to play (a shell function).
 set -u
 T=$QUON_TMP
+. "$XWAIT"
 . "$T/steps.sh"
 cd "$T/work"
 HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
@@ -27,11 +30,7 @@ if [ $status -ne 0 ]; then
   kill $pid 2>/dev/null
   exit 90
 fi
-for _ in $(seq 100); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
+if ! wait_exit $pid 30; then
   echo "builder still running after $1" >>"$T/err"
   kill $pid
   exit 91
@@ -40,85 +39,73 @@ wait $pid
 SH
 
 cat > "$tmp/steps.sh" <<'SH'
-# The visible window with that title; waits at most 10 seconds.
-window() {
-  local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
-    if [ -n "$w" ]; then echo "$w"; return 0; fi
-    sleep 0.1
-  done
-  echo "no window '$1'" >>"$QUON_TMP/err"
-  return 1
-}
+# The visible window with that title.
+window() { wait_window "^$1\$"; }
 # The main window: class Quon, 567 x 420.
-main_window() {
+is_main_window() {
   local w
-  for _ in $(seq 150); do
-    for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
-      if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420'; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.1
+  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+    xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420' && return 0
   done
-  echo "no main window" >>"$QUON_TMP/err"
   return 1
 }
-focus() { timeout 10 xdotool windowfocus --sync "$1" || true; sleep 0.2; }
+main_window() {
+  wait_until 30 "the main window" is_main_window || return 1
+  local w
+  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+    if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420'; then
+      echo "$w"
+      return 0
+    fi
+  done
+}
 # File menu entry n (0 = the first): a click posts the menu with its first
-# entry highlighted, the arrow keys and Return choose.
+# entry highlighted, the arrow keys and Return choose; the menu is gone
+# again before the next step.
 file_entry() {
   xdotool mousemove --window "$MAIN" 20 15 click 1
-  sleep 0.4
-  local i
-  for ((i = 0; i < $1; i++)); do xdotool key Down; sleep 0.05; done
-  xdotool key Return
-  sleep 0.4
+  local menu keys=() i
+  menu=$(wait_menu "$MAIN") || return 1
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+  wait_gone "$menu"
 }
-wait_file() {
-  for _ in $(seq 100); do
-    [ -e "$1" ] && return 0
-    sleep 0.1
-  done
-  echo "no file $1" >>"$QUON_TMP/err"
-  return 1
+# Answers the box with a key; the box is gone before the next step.
+answer() {
+  wait_focus "$1" || return 1
+  xdotool key "$2"
+  wait_gone "$1"
 }
 # Entries of the File menu: New 0, Open 1, Close 2, Save 3, Save as 4,
 # Save and quit 5, then the recent projects, then Quit.
 first_run() {
   MAIN=$(main_window) || return 1
-  file_entry 0
+  file_entry 0 || return 1
   local box
   box=$(window CreateProject) || return 2
-  focus "$box"
+  wait_focus "$box" || return 2
   xdotool key End
   xdotool type --delay 20 "calc"
-  xdotool key Return
-  sleep 0.5
-  file_entry 3
+  answer "$box" Return || return 2
+  file_entry 3 || return 3
   wait_file "$QUON_TMP/work/calc.prj" || return 3
-  file_entry 2
+  file_entry 2 || return 4
   box=$(window Question) || return 4
-  focus "$box"
-  xdotool key Escape
-  sleep 0.5
-  file_entry 6
+  answer "$box" Escape || return 4
+  file_entry 6 || return 5
   box=$(window Question) || return 5
-  focus "$box"
+  wait_focus "$box" || return 5
   xdotool key Return
 }
 second_run() {
   MAIN=$(main_window) || return 1
-  file_entry 6
-  sleep 0.5
-  file_entry 3
+  file_entry 6 || return 2
+  file_entry 3 || return 3
   wait_file "$QUON_TMP/work/calc.prj.BAK" || return 3
-  file_entry 7
+  file_entry 7 || return 5
   local box
   box=$(window Question) || return 5
-  focus "$box"
+  wait_focus "$box" || return 5
   xdotool key Escape
 }
 SH

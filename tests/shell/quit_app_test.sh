@@ -9,6 +9,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
 export QUON_TMP=$tmp
+export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
 
 # A small X client: waits for the builder's main window and closes it the
 # way a window manager does.
@@ -78,7 +79,7 @@ int main(int argc, char **argv) {
   int tries;
   XEvent ev;
   if (!dpy) return 2;
-  for (tries = 0; tries < 300 && !w; ++tries) {
+  for (tries = 0; tries < 600 && !w; ++tries) {
     w = FindMain(dpy);
     if (!w) usleep(50000);
   }
@@ -92,7 +93,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "no unmapped help browser shell\n");
     return 1;
   }
-  for (tries = 0; tries < 100 && TitledState(dpy, "Welcome") == IsViewable; ++tries)
+  for (tries = 0; tries < 400 && TitledState(dpy, "Welcome") == IsViewable; ++tries)
     usleep(50000);
   if (TitledState(dpy, "Welcome") == IsViewable) {
     fprintf(stderr, "the intro stays\n");
@@ -117,26 +118,16 @@ gcc -Wall -Wextra -Werror "$tmp/closer.c" -o "$tmp/closer" -lX11
 # does not end within 30 seconds.
 cat > "$tmp/session.sh" <<'SH'
 set -u
+. "$XWAIT"
 HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" "$@" \
   >"$QUON_TMP/out" 2>"$QUON_TMP/err" &
 pid=$!
 "$QUON_TMP/closer" ${QUON_SIZE:-} || { kill $pid; exit 90; }
 # The close asks "Do you really want to quit?"; its default button quits.
-box=
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --name '^(Question|Frage)$' 2>/dev/null | head -1) || true
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || { kill $pid; exit 92; }
-timeout 10 xdotool windowfocus --sync "$box" || true
-sleep 0.2
+box=$(wait_window '^(Question|Frage)$') || { kill $pid; exit 92; }
+wait_focus "$box" || { kill $pid; exit 93; }
 xdotool key Return
-for _ in $(seq 300); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then kill $pid; exit 91; fi
+if ! wait_exit $pid 30; then kill $pid; exit 91; fi
 wait $pid
 SH
 

@@ -1,0 +1,69 @@
+# Condition waits for the session tests that drive a program on the private
+# Xvfb through xdotool (sourced). Each wait polls its condition until it
+# holds or a generous timeout passes, and then says what it waited for; no
+# test waits a fixed time instead. Messages go to $XWAIT_LOG (default
+# standard error).
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if ((SECONDS >= deadline)); then
+      echo "timed out after ${seconds}s waiting for $what" >>"${XWAIT_LOG:-/dev/stderr}"
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# The first visible window whose name matches the pattern; fails when none.
+visible_window() {
+  local w
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+  [ -n "$w" ] && echo "$w"
+}
+
+# wait_window PATTERN [SECONDS]: prints the visible window named so.
+wait_window() {
+  wait_until "${2:-20}" "a window named '$1'" visible_window "$1" >/dev/null &&
+    visible_window "$1"
+}
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+is_gone() { ! is_viewable "$1"; }
+
+# wait_gone WINDOW [SECONDS]: the window is unmapped or destroyed.
+wait_gone() { wait_until "${2:-20}" "window $1 to go" is_gone "$1"; }
+
+focus_on() {
+  xdotool windowfocus "$1" 2>/dev/null
+  [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]
+}
+
+# wait_focus WINDOW: the keyboard focus is on the window, so that keys typed
+# next reach it.
+wait_focus() { wait_until 20 "the keyboard focus on window $1" focus_on "$1"; }
+
+# The window with the focus is a popup menu (override-redirect) other than $1.
+menu_has_focus() {
+  local w
+  w=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+  [ -n "$w" ] && [ "$w" != "$1" ] &&
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'
+}
+
+# wait_menu WINDOW: prints the menu posted from the window once it holds the
+# keyboard (keys typed before would go elsewhere).
+wait_menu() {
+  wait_until 20 "a menu posted from window $1" menu_has_focus "$1" &&
+    xdotool getwindowfocus -f
+}
+
+# wait_file PATH: the file exists.
+wait_file() { wait_until 20 "the file $1" test -e "$1"; }
+
+# wait_exit PID [SECONDS]: the process has ended.
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+wait_exit() { wait_until "${2:-30}" "process $1 to end" process_gone "$1"; }
