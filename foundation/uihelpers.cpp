@@ -172,46 +172,21 @@ namespace {
 const int kBlinkSwaps = 4;
 const unsigned long kBlinkInterval = 260;
 
-struct Blink {
-  Widget widget;
-  int swaps_left;
-  XtIntervalId timer;
-};
-
-void BlinkDestroyedCb(Widget, XtPointer client, XtPointer) {
-  Blink *b = static_cast<Blink *>(client);
-  if (b->timer) XtRemoveTimeOut(b->timer);
-  delete b;
-}
-
-void BlinkStop(Blink *b) {
-  XtRemoveCallback(b->widget, XmNdestroyCallback, BlinkDestroyedCb, b);
-  delete b;
-}
-
-void BlinkTimeout(XtPointer client, XtIntervalId *) {
-  Blink *b = static_cast<Blink *>(client);
-  b->timer = 0;
-  if (!IsLiveWidget(b->widget, __FILE__, __LINE__)) {
-    BlinkStop(b);
-    return;
-  }
+// One swap of the colours; the client value counts the swaps still to come.
+// The widget timer never runs for a destroyed widget.
+void BlinkTimeout(Widget w, XtPointer client) {
+  intptr_t swaps_left = reinterpret_cast<intptr_t>(client);
   Pixel fg = 0, bg = 0;
-  XtVaGetValues(b->widget, XmNforeground, &fg, XmNbackground, &bg, nullptr);
-  XtVaSetValues(b->widget, XmNforeground, bg, XmNbackground, fg, nullptr);
-  if (--b->swaps_left <= 0) {
-    BlinkStop(b);
-    return;
-  }
-  b->timer = XtAppAddTimeOut(XtWidgetToApplicationContext(b->widget), kBlinkInterval,
-                             BlinkTimeout, b);
+  XtVaGetValues(w, XmNforeground, &fg, XmNbackground, &bg, nullptr);
+  XtVaSetValues(w, XmNforeground, bg, XmNbackground, fg, nullptr);
+  if (--swaps_left > 0)
+    AddWidgetTimerData(w, kBlinkInterval, BlinkTimeout, reinterpret_cast<XtPointer>(swaps_left));
 }
 
 void BlinkStart(WidRec *rec, unsigned long first) {
   if (!rec || !IsLiveWidget(rec->Live, __FILE__, __LINE__)) return;
-  Blink *b = new Blink{rec->Live, kBlinkSwaps, 0};
-  XtAddCallback(b->widget, XmNdestroyCallback, BlinkDestroyedCb, b);
-  b->timer = XtAppAddTimeOut(XtWidgetToApplicationContext(b->widget), first, BlinkTimeout, b);
+  AddWidgetTimerData(rec->Live, first, BlinkTimeout,
+                     reinterpret_cast<XtPointer>(intptr_t{kBlinkSwaps}));
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 /* Calls proc(w, &id) after ms milliseconds unless w is destroyed before. */
 void AddWidgetTimer(Widget w, XtAppContext app, unsigned long ms, XtTimerCallbackProc proc);
 
+/* The same with a client value: calls proc(w, client). */
+typedef void (*WidgetTimerProc)(Widget w, XtPointer client);
+void AddWidgetTimerData(Widget w, unsigned long ms, WidgetTimerProc proc, XtPointer client);
+
 /* Destroys the widget given as client data right after the current callback
    has returned (a zero-length timer), unless it is destroyed before. */
 void DestroyWidgetLater(Widget w);
