@@ -73,7 +73,8 @@ class Delete : public ::testing::Test {
     EXPECT_EQ(DiscardProject(prj_), 1);
     size_t after = quontest::HeapInUse();
     if (check_heap_) {
-      EXPECT_EQ(after, heap_before_) << "bytes left behind: " << static_cast<long>(after - heap_before_);
+      EXPECT_EQ(after, heap_before_)
+          << "bytes left behind: " << static_cast<long>(after - heap_before_);
     }
   }
 

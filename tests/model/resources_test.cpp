@@ -48,6 +48,9 @@ std::string Output(const std::function<void(FILE *)> &write) {
   return text;
 }
 
+std::string SourceDir();
+std::string RuntimeIncludes() { return SourceDir() + "/runtime/include"; }
+
 std::string SourceDir() {
   const char *s = getenv("QUON_SOURCE_DIR");
   return s ? s : ".";
@@ -358,8 +361,7 @@ TEST_F(Resources, GeneratedCodeCompiles) {
   std::ifstream in(src);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(0, quontest::CompileC(text.str(), {"-std=c99", "-I" + SourceDir() + "/runtime/include"}))
-      << text.str();
+  EXPECT_EQ(0, quontest::CompileC(text.str(), {"-std=c99", "-I" + RuntimeIncludes()})) << text.str();
   EXPECT_NE(text.str().find("XtDisplay(form2)"), std::string::npos);
   EXPECT_NE(text.str().find("XtDisplay(Main)"), std::string::npos);
 }
@@ -414,7 +416,7 @@ TEST_F(Resources, EveryCatalogueResourceGeneratesCompilableCode) {
   std::ifstream in(src);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(0, quontest::CompileC(text.str(), {"-std=c99", "-I" + SourceDir() + "/runtime/include"}));
+  EXPECT_EQ(0, quontest::CompileC(text.str(), {"-std=c99", "-I" + RuntimeIncludes()}));
 }
 
 }  // namespace

@@ -182,9 +182,9 @@ void Project(const PrjRec *p) {
   Text(1, "fallback text", p->FbCont);
   if (p->Options) {
     const int32_t *words = &p->Options->ILan;
-    printf("  options:");
-    for (int i = 0; i < PRJ_OPTION_COUNT; i++) printf(" %s=%d", kOptionNames[i], words[i]);
-    printf("\n");
+    for (int i = 0; i < PRJ_OPTION_COUNT; i++)
+      printf("%s%s=%d%s", i % 6 == 0 ? "  options: " : "", kOptionNames[i], words[i],
+             i % 6 == 5 || i == PRJ_OPTION_COUNT - 1 ? "\n" : " ");
   }
   for (int i = 0; i < p->FuncCount; i++) {
     printf("  function %d%s\n", i, p->Func_IE && p->Func_IE[i] ? " (event handler)" : "");

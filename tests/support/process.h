@@ -43,8 +43,8 @@ inline int RunUnprivileged(const std::function<int()> &body) {
   if (pid < 0) return -1;
   if (pid == 0) {
     if (!freopen("/dev/null", "w", stdout)) _exit(124);
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGid) != 0 || setuid(kUnprivilegedUid) != 0))
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGid) != 0 ||
+                           setuid(kUnprivilegedUid) != 0))
       _exit(125);
     int rc = body();
     fflush(nullptr);
