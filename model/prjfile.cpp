@@ -46,7 +46,18 @@ const char *Text(const char *t) { return t && *t ? t : nullptr; }
 
 /* ---- the dialog-name list ------------------------------------------------ */
 
-std::vector<char *> g_dialogNames;
+/* The list owns its texts; what is left in it at the end of the process is
+   freed with it. */
+struct DialogNameList : std::vector<char *> {
+  DialogNameList() = default;
+  DialogNameList(const DialogNameList &) = delete;
+  DialogNameList &operator=(const DialogNameList &) = delete;
+  ~DialogNameList() {
+    for (char *name : *this) Free(name);
+  }
+};
+
+DialogNameList g_dialogNames;
 
 void ClearDialogNames() {
   for (char *name : g_dialogNames) Free(name);
