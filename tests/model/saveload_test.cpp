@@ -11,6 +11,7 @@
 #include "shell/autosave.h"
 #include "shell/mainwindow.h"
 #include "support/files.h"
+#include "support/listtext.h"
 #include "support/process.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
@@ -40,6 +41,7 @@ using namespace treetest;
 namespace {
 
 using quontest::Bytes;
+using quontest::Ids;
 using quontest::ReadBytes;
 
 /* A scratch directory that also names itself with its slash and lists
@@ -766,12 +768,6 @@ Bytes AroundOneOfType(int typ) {
     f.Int("Wid.SubWidAnz", 1).Widget(WT_PUSH, "kid").EndWidget();
     f.Widget(WT_PUSH, "after").EndWidget();
   });
-}
-
-std::string Ids(WidRec *w) {
-  std::string s;
-  for (; w; w = w->Next) s += std::string(s.empty() ? "" : ",") + w->ID;
-  return s;
 }
 
 size_t Occurrences(const std::string &text, const std::string &what) {
