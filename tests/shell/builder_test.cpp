@@ -5,6 +5,7 @@
 #include "shell/builder.h"
 #include "support/xtest.h"
 #include "support/files.h"
+#include "support/ci.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -47,7 +48,8 @@ TEST(InstallDir, ProjectFieldFirst) {
 // find it; the check then ends the process, as the default directory holds
 // no installation here.
 TEST(InstallDirDeathTest, UnsetQuonIsExported) {
-  if (access("/usr/lib/X11/quon/data/QUON32", F_OK) == 0) GTEST_SKIP();
+  if (access("/usr/lib/X11/quon/data/QUON32", F_OK) == 0)
+    QUON_SKIP_OUTSIDE_CI("an installation in the default directory");
   EXPECT_EXIT(
       {
         unsetenv("QUON");

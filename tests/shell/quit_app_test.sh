@@ -206,5 +206,7 @@ if [ ! -e /usr/lib/X11/quon/data/QUON32 ]; then
   test "$status" -eq 0 || fail "QUON unset: status $status"
   grep -q "Environment variable QUON not set" <<<"$out" || fail "QUON unset: $out"
   grep -q "Unable to access /usr/lib/X11/quon/data/QUON32" <<<"$out" || fail "default: $out"
+elif [ "${CI:-}" = true ]; then
+  fail "QUON unset: an installation in the default directory hides the case"
 fi
 echo "ok"

@@ -3,6 +3,7 @@
 #include "support/xtest.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/ci.h"
 
 #include <Xm/Label.h>
 #include <Xm/TextF.h>
@@ -113,11 +114,11 @@ TEST(MoveFile, ErrorsAreReportedAndKeepTheSource) {
 TEST(MoveFile, AcrossFileSystems) {
   TempDir here;
   TempDir there("quonsvc", "/dev/shm");
-  if (here.Path().empty() || there.Path().empty()) GTEST_SKIP() << "no second file system";
+  if (here.Path().empty() || there.Path().empty()) QUON_SKIP_OUTSIDE_CI("no /dev/shm");
   struct stat a, b;
   ASSERT_EQ(0, stat(here.Path().c_str(), &a));
   ASSERT_EQ(0, stat(there.Path().c_str(), &b));
-  if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
+  if (a.st_dev == b.st_dev) QUON_SKIP_OUTSIDE_CI("/dev/shm is on the same file system");
 
   std::string src = there.Path() + "/" + kHostileName;
   std::string dst = here.Path() + "/" + kHostileName;
