@@ -7,9 +7,9 @@
 #include "model/panes.h"
 #include "model/project.h"
 #include "model/undo.h"
-#include "types/classmessage.h"
 #include "support/heap.h"
 #include "support/listtext.h"
+#include "types/classmessage.h"
 
 #include <string>
 #include <vector>

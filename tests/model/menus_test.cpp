@@ -1,9 +1,9 @@
 #include "foundation/dbg.h"
 #include "model/menus.h"
 #include "model/project.h"
+#include "support/listtext.h"
 #include "support/xtest.h"
 #include "types/classmessage.h"
-#include "support/listtext.h"
 
 #include <string>
 

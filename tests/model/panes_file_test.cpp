@@ -2,9 +2,9 @@
 #include "model/fileops.h"
 #include "model/panes.h"
 #include "model/project.h"
-#include "types/classmessage.h"
-#include "support/listtext.h"
 #include "support/files.h"
+#include "support/listtext.h"
+#include "types/classmessage.h"
 
 #include <cstdlib>
 #include <filesystem>
