@@ -2,6 +2,7 @@
 // so programs without GUI tests never need one.
 #include <gtest/gtest.h>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +23,10 @@ int main(int argc, char **argv) {
     return 1;
   }
 #endif
+  // Standard output gets its buffer now, not on the first output of some
+  // test whose heap use is being measured.
+  static char out_buffer[BUFSIZ];
+  setvbuf(stdout, out_buffer, isatty(1) ? _IOLBF : _IOFBF, sizeof out_buffer);
   setlocale(LC_ALL, "C");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
