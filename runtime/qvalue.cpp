@@ -156,20 +156,32 @@ int QMessageBoxSetText(Widget w, char *text) {
 
 /* ---- scale -------------------------------------------------------------- */
 
-// Computed in floating point: 10 to the 10th and beyond do not fit an int.
-double QPow10(int n) {
-  if (n <= 0) return 0.0;
-  double value = 1.0;
-  for (int i = 0; i < n && i < 400; i++) value *= 10.0;
+// 10 to the 9th is the largest power of ten an int holds; larger exponents
+// answer INT_MAX rather than overflow.
+int QPow10(int n) {
+  if (n <= 0) return 0;
+  if (n > 9) return INT_MAX;
+  int value = 1;
+  for (int i = 0; i < n; i++) value *= 10;
   return value;
 }
+
+namespace {
+// The scale's factor 10 to the n, in floating point: decimalPoints reach 10,
+// whose factor does not fit an int.
+double ScaleFactor(int n) {
+  double value = 1.0;
+  for (int i = 0; i < n; i++) value *= 10.0;
+  return value;
+}
+}  // namespace
 
 int QScaleSetValue(Widget w, double x) {
   if (!IsA(w, xmScaleWidgetClass)) return 0;
   short decimals = 0;
   XtVaGetValues(w, XmNdecimalPoints, &decimals, nullptr);
   if (decimals < 0 || decimals > 10) return 0;
-  double scaled = decimals == 0 ? x : x * QPow10(decimals);
+  double scaled = decimals == 0 ? x : x * ScaleFactor(decimals);
   scaled = std::trunc(scaled);
   // A value the scale cannot hold is refused rather than wrapped.
   if (!(scaled >= (double)INT_MIN && scaled <= (double)INT_MAX)) return 0;
@@ -183,7 +195,7 @@ int QScaleGetValue(Widget w, double *out) {
   short decimals = 0;
   XtVaGetValues(w, XmNvalue, &value, XmNdecimalPoints, &decimals, nullptr);
   if (decimals < 0) return 0;
-  *out = decimals == 0 ? (double)value : (double)value / QPow10(decimals);
+  *out = decimals == 0 ? (double)value : (double)value / ScaleFactor(decimals);
   return 1;
 }
 

@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <climits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/xtest.h"
@@ -204,13 +206,17 @@ TEST_F(QValue, ScaleValuesWithDecimals) {
   EXPECT_EQ(d, 1234.0);
 }
 
-TEST(QPow10, PowersInsideAndBeyondInt) {
-  EXPECT_EQ(QPow10(0), 0.0);
-  EXPECT_EQ(QPow10(-3), 0.0);
-  EXPECT_EQ(QPow10(1), 10.0);
-  EXPECT_EQ(QPow10(9), 1e9);
-  EXPECT_EQ(QPow10(10), 1e10);
-  EXPECT_EQ(QPow10(18), 1e18);
+TEST(QPow10, ExactUpToTheNinthAndIntMaxBeyond) {
+  static_assert(std::is_same<decltype(QPow10(1)), int>::value, "QPow10 answers an int");
+  EXPECT_EQ(QPow10(0), 0);
+  EXPECT_EQ(QPow10(-3), 0);
+  EXPECT_EQ(QPow10(INT_MIN), 0);
+  int expected = 1;
+  for (int n = 1; n <= 9; n++) {
+    expected *= 10;
+    EXPECT_EQ(QPow10(n), expected) << n;
+  }
+  for (int n : {10, 11, 18, 400, INT_MAX}) EXPECT_EQ(QPow10(n), INT_MAX) << n;
 }
 
 TEST_F(QValue, ListAddSelectAndRead) {

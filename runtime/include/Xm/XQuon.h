@@ -42,7 +42,7 @@ int QMessageBoxSetText(Widget w, char *text);
 /* XmScale with decimal places. */
 int QScaleSetValue(Widget w, double x);
 int QScaleGetValue(Widget w, double *out);  /* 1 when *out was stored */
-double QPow10(int n);                       /* 10 to the n for n >= 1, else 0 */
+int QPow10(int n); /* 10 to the n for 1 <= n <= 9; 0 for n <= 0; INT_MAX above 9 */
 
 /* XmList. */
 int QListAddItem(Widget w, char *text);
