@@ -32,8 +32,6 @@ int DbgStrcmp(const char *a, const char *b, const char *, int) { return strcmp(a
 
 size_t DbgStrlen(const char *text, const char *, int) { return strlen(text); }
 
-int DbgSystem(const char *command, const char *, int) { return system(command); }
-
 void DbgExit(int status, const char *, int) { exit(status); }
 
 char *TextGetStringDup(Widget w, const char *file, int line) {

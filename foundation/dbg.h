@@ -16,7 +16,6 @@ char *DbgStrdup(const char *text, const char *file, int line);
 char *DbgStrcpy(char *dest, const char *src, const char *file, int line);
 int DbgStrcmp(const char *a, const char *b, const char *file, int line);
 size_t DbgStrlen(const char *text, const char *file, int line);
-int DbgSystem(const char *command, const char *file, int line);
 void DbgExit(int status, const char *file, int line);
 
 char *TextGetStringDup(Widget w, const char *file, int line);

@@ -43,9 +43,17 @@ bool Writing() { return g.file && !g.reading; }
 
 size_t Remaining() { return g.cur < g.end ? g.end - g.cur : 0; }
 
+/* The module as its file name: the source path the build recorded is of no
+   use to the person who reads the error line. */
+std::string ModuleName(const char *module) {
+  if (!module) return std::string();
+  const char *slash = strrchr(module, '/');
+  return slash ? slash + 1 : module;
+}
+
 [[noreturn]] void Fail(int code, const char *module, int line) {
   if (g.file && !g.reading) g.writeFailed = true;
-  g.errModule = module ? module : "";
+  g.errModule = ModuleName(module);
   g.errLine = line;
   throw ProjectFileAbort(code);
 }

@@ -338,7 +338,8 @@ TEST_F(FileOpsTest, TextLayoutEndOfFileFailures) {
     EXPECT_EQ(code, k.code);
     EXPECT_EQ(t, nullptr);
     EXPECT_EQ(GetProjectErrorLine(), line);
-    EXPECT_STREQ(GetProjectErrorModule(), __FILE__);
+    /* The module by its file name, without the source directory. */
+    EXPECT_STREQ(GetProjectErrorModule(), "fileops_test.cpp");
     CloseProjectFile();
   }
 }
