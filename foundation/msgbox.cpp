@@ -350,6 +350,32 @@ void SetBusyCursorCb(Widget, XtPointer widget, XtPointer) {
   if (widget) SetBusyCursor(static_cast<Widget>(widget));
 }
 
+BusyCursorScope::BusyCursorScope(Widget w) : w_(w) {
+  if (!w_ || w_->core.being_destroyed) {
+    w_ = nullptr;
+    return;
+  }
+  XtAddCallback(w_, XtNdestroyCallback, GoneCb, this);
+  SetBusyCursor(w_);
+}
+
+BusyCursorScope::~BusyCursorScope() {
+  Widget w = w_;
+  Forget();
+  if (w) SetNormalCursor(w);
+}
+
+void BusyCursorScope::Keep() { Forget(); }
+
+void BusyCursorScope::Forget() {
+  if (w_) XtRemoveCallback(w_, XtNdestroyCallback, GoneCb, this);
+  w_ = nullptr;
+}
+
+void BusyCursorScope::GoneCb(Widget, XtPointer scope, XtPointer) {
+  static_cast<BusyCursorScope *>(scope)->w_ = nullptr;
+}
+
 void DefineWidgetCursor(Widget w, Cursor cursor) {
   if (!w || !XtWindowOfObject(w)) return;  // no window yet
   XDefineCursor(XtDisplayOfObject(w), XtWindowOfObject(w), cursor);

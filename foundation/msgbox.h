@@ -88,6 +88,24 @@ void SetBusyCursor(Widget w);
 /* SetBusyCursor as a callback: the widget comes as client data; NULL is
    ignored. */
 void SetBusyCursorCb(Widget ignored, XtPointer widget, XtPointer call);
+
+/* The busy cursor on a widget for the life of the scope: every way out of
+   the scope brings the normal cursor back, unless Keep() was called. A
+   widget destroyed meanwhile is left alone. */
+class BusyCursorScope {
+ public:
+  explicit BusyCursorScope(Widget w);
+  ~BusyCursorScope();
+  BusyCursorScope(const BusyCursorScope &) = delete;
+  BusyCursorScope &operator=(const BusyCursorScope &) = delete;
+  /* Leaves the busy cursor on when the scope ends. */
+  void Keep();
+
+ private:
+  static void GoneCb(Widget w, XtPointer scope, XtPointer call);
+  void Forget();
+  Widget w_;
+};
 void DefineWidgetCursor(Widget w, Cursor cursor);
 /* The cached cursors; None until first used. */
 Cursor GetNormalCursor(void);

@@ -35,18 +35,6 @@ int UsedCount() {
   return n;
 }
 
-/* A default's value as a text, also when the stored bytes lack their end. */
-char *DefaultText(const char *key) {
-  int length = GetDefaultLength(key);
-  char *value = GetDefault(key);
-  if (!value) return nullptr;
-  if (length > 0 && value[length - 1] == '\0') return value;
-  char *text = static_cast<char *>(DbgMalloc(static_cast<size_t>(length) + 1, __FILE__, __LINE__));
-  memcpy(text, value, static_cast<size_t>(length));
-  DbgFree(value, __FILE__, __LINE__);
-  return text;
-}
-
 int LoadRecent() {
   int length = GetDefaultLength("DefPrjAnz");
   char *value = GetDefault("DefPrjAnz");
@@ -61,7 +49,7 @@ int LoadRecent() {
   for (; read < count; read++) {
     char key[32];
     snprintf(key, sizeof key, "DefPrj%d", read);
-    char *entry = DefaultText(key);
+    char *entry = GetDefaultText(key);
     if (!entry) break;
     g_recent.entries[read] = entry;
   }
@@ -153,10 +141,13 @@ long ReadStatusMessageId(int status) {
 }
 
 int LoadProjectChecked(const char *path, const char *dir, PrjRec *prj) {
-  long id = ReadStatusMessageId(LoadProject(path, dir, prj, LOAD_ALL, 0));
-  if (id == -1) return 1;
   Widget main = GetMainWindow();
+  BusyCursorScope busy(main);
+  long id = ReadStatusMessageId(LoadProject(path, dir, prj, LOAD_ALL, 0));
+  if (id == -1) {
+    busy.Keep(); /* loaded: the caller's busy cursor stays until it is done */
+    return 1;
+  }
   if (id >= 0 && main) ErrorBox(main, id);
-  if (main) SetNormalCursor(main);
   return 0;
 }

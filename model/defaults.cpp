@@ -176,6 +176,19 @@ char *GetDefault(const char *name) {
   return copy;
 }
 
+char *GetDefaultText(const char *name) {
+  LoadDefaults(kFileName);
+  if (!name || !*name) return nullptr;
+  DefaultSlot *slot = FindSlot(CutName(name));
+  if (!slot || !slot->Value || slot->Length <= 0) return nullptr;
+  size_t length = static_cast<size_t>(slot->Length);
+  char *text = static_cast<char *>(DbgMalloc(length + 1, __FILE__, __LINE__));
+  if (!text) return nullptr;
+  memcpy(text, slot->Value, length);
+  text[length] = '\0';
+  return text;
+}
+
 int GetDefaultLength(const char *name) {
   LoadDefaults(kFileName);
   if (!name || !*name) return 0;

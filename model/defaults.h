@@ -46,6 +46,12 @@ void StoreDefault(const char *name, int length, const void *data);
 /* A new copy (DbgFree) of the value stored under the name, or NULL. */
 char *GetDefault(const char *name);
 
+/* The value stored under the name as a text: a new copy (DbgFree) that
+   always ends in a zero byte, also when the stored bytes lack theirs; NULL
+   when nothing is stored. Texts are read through this, never through
+   GetDefault. */
+char *GetDefaultText(const char *name);
+
 /* The length in bytes of the value stored under the name (a text counts its
    terminating zero byte), or 0 when there is none. */
 int GetDefaultLength(const char *name);

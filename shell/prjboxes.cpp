@@ -87,7 +87,7 @@ void BuildLoadBox(bool link) {
   BoxArgs a;
   a.Add(XmNwidth, ScaleSize(300));
   a.Add(XmNheight, ScaleSize(400));
-  char *start = GetDefault(link ? "LoadReferenceDir" : "LoadPrjDir");
+  char *start = GetDefaultText(link ? "LoadReferenceDir" : "LoadPrjDir");
   XmString dir = nullptr;
   if (start && *start) {
     dir = XmStringCreateLocalized(start);
