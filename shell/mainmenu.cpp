@@ -278,6 +278,9 @@ Widget LanguageDialog_Create(void) {
   XtAddCallback(box, XmNcancelCallback, LanguageCancelCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, HelpPageCb, const_cast<char *>("Hautpdialog.html#1232"));
   XtAddCallback(box, XmNdestroyCallback, ForgetLanguageDialogCb, nullptr);
+  /* Closed by the window manager: as Cancel, so that the main window does
+     not stay insensitive. */
+  SetDeleteWindowCb(box, XtParent(box), LanguageCancelCb);
   if (Widget apply = XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON)) XtUnmanageChild(apply);
   g_language_dialog = box;
   XtManageChild(box);

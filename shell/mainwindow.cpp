@@ -5,6 +5,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/quickhelp.h"
 #include "generator/htmldoc.h"
 #include "model/project.h"
 #include "model/records.h"
@@ -38,6 +39,12 @@ static Widget g_project_buttons[3] = {nullptr, nullptr, nullptr};
 static Widget g_doc_label = nullptr;
 static Widget g_dialog_row = nullptr;
 static Widget g_scale = nullptr;
+static Widget g_dialog_caption = nullptr;
+
+// The texts of the project buttons (view, HTML edit, project info) when
+// their pictures cannot be loaded.
+static const long kProjectButtonText[3] = {QUON_DOCUMENTATION_VIEW, QUON_DOCUMENTATION_EDIT,
+                                           PRJ_INFO_DLG};
 
 Widget GetMainWindow(void) { return g_main_form; }
 
@@ -169,16 +176,11 @@ static Widget CreateProjectButton(Widget form, const char *name, const char *pic
   return button;
 }
 
-Widget CreateMainWorkArea(Widget parent) {
+// The project bar: caption, project name, the three project buttons and
+// the "Project documentation" label, in an etched frame. Returns the frame.
+static Widget CreateProjectBar(Widget work) {
   Arg args[20];
   Cardinal n = 0;
-
-  XtSetArg(args[n], XmNwidth, 625); ++n;
-  XtSetArg(args[n], XmNheight, 373); ++n;
-  Widget work = XmCreateForm(parent, const_cast<char *>("form"), args, n);
-
-  // The project bar.
-  n = 0;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); ++n;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); ++n;
   XtSetArg(args[n], XmNx, 0); ++n;
@@ -226,19 +228,19 @@ Widget CreateMainWorkArea(Widget parent) {
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); ++n;
   XtSetArg(args[n], XmNrightOffset, 10); ++n;
   Widget view = CreateProjectButton(bar, "view", "html_view.xpm", "html_view_s.xpm",
-                                    QUON_DOCUMENTATION_VIEW, AB_VIEW_DOC_QH, args, n);
+                                    kProjectButtonText[0], AB_VIEW_DOC_QH, args, n);
   Keep(&g_project_buttons[0], view);
   n = 0;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNrightWidget, view); ++n;
   Widget edit = CreateProjectButton(bar, "edit", "html_edit.xpm", "html_edit_s.xpm",
-                                    QUON_DOCUMENTATION_EDIT, AB_EDIT_DOC_QH, args, n);
+                                    kProjectButtonText[1], AB_EDIT_DOC_QH, args, n);
   Keep(&g_project_buttons[1], edit);
   n = 0;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNrightWidget, edit); ++n;
   Widget info = CreateProjectButton(bar, "edit", "prjinfo_edit.xpm", "prjinfo_edit_s.xpm",
-                                    PRJ_INFO_DLG, AB_PRJ_INFO_QH, args, n);
+                                    kProjectButtonText[2], AB_PRJ_INFO_QH, args, n);
   Keep(&g_project_buttons[2], info);
 
   n = 0;
@@ -251,8 +253,16 @@ Widget CreateMainWorkArea(Widget parent) {
   XtManageChild(g_doc_label);
   XtManageChild(bar);
 
-  // The toolbar row.
-  n = 0;
+  XtAddCallback(edit, XmNactivateCallback, EditProjectDocCb, nullptr);
+  XtAddCallback(view, XmNactivateCallback, ViewProjectDocCb, nullptr);
+  XtAddCallback(info, XmNactivateCallback, ProjectInfoButtonCb, nullptr);
+  return bar_frame;
+}
+
+// The toolbar row, filled with the icon buttons.
+static Widget CreateToolbarRow(Widget work) {
+  Arg args[20];
+  Cardinal n = 0;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); ++n;
   XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); ++n;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); ++n;
@@ -270,9 +280,15 @@ Widget CreateMainWorkArea(Widget parent) {
   Widget row = XmCreateRowColumn(work, const_cast<char *>("iconContainer"), args, n);
   CreateToolbar(row);
   XtManageChild(row);
+  return row;
+}
 
-  // The dialog area.
-  n = 0;
+// The dialog area: the "Dialogs" caption over a frame that holds the
+// dialog row (with its background tile) and the thumbnail scale. Returns
+// the frame.
+static Widget CreateDialogArea(Widget work) {
+  Arg args[20];
+  Cardinal n = 0;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); ++n;
   XtSetArg(args[n], XmNleftOffset, 10); ++n;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); ++n;
@@ -293,12 +309,14 @@ Widget CreateMainWorkArea(Widget parent) {
                                     const_cast<char *>(""));
   n = 0;
   XtSetArg(args[n], XmNlabelString, caption); ++n;
+  XtSetArg(args[n], XmNuserData, IdData(QUON_DIALOGS)); ++n;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_OPPOSITE_WIDGET); ++n;
   XtSetArg(args[n], XmNleftWidget, dlg_frame); ++n;
   XtSetArg(args[n], XmNbottomAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNbottomWidget, dlg_frame); ++n;
-  Widget dlg_caption = XmCreateLabel(work, const_cast<char *>("label"), args, n);
-  XtManageChild(dlg_caption);
+  Keep(&g_dialog_caption, XmCreateLabel(work, const_cast<char *>("label"), args, n));
+  XmStringFree(caption);
+  XtManageChild(g_dialog_caption);
   XtManageChild(dlg_frame);
 
   Pixmap tile = 0;
@@ -351,22 +369,29 @@ Widget CreateMainWorkArea(Widget parent) {
     int value = prj->Options->ScaleFactor;
     if (value >= 2 && value <= 16) XmScaleSetValue(g_scale, value);
   }
-
   XtVaSetValues(g_dialog_row, XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget, g_scale,
                 nullptr);
+  XtAddCallback(g_scale, XmNvalueChangedCallback, ThumbScaleCb, nullptr);
+  return dlg_frame;
+}
+
+Widget CreateMainWorkArea(Widget parent) {
+  Arg args[2];
+  Cardinal n = 0;
+  XtSetArg(args[n], XmNwidth, 625); ++n;
+  XtSetArg(args[n], XmNheight, 373); ++n;
+  Widget work = XmCreateForm(parent, const_cast<char *>("form"), args, n);
+
+  Widget bar_frame = CreateProjectBar(work);
+  Widget row = CreateToolbarRow(work);
+  Widget dlg_frame = CreateDialogArea(work);
+
   XtVaSetValues(bar_frame, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, row, nullptr);
   // The dialog area keeps its distance from the project bar (the bar's
   // frame: attachments name siblings).
   XtVaSetValues(dlg_frame, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, bar_frame,
                 XmNtopOffset, 30, nullptr);
-
-  XtAddCallback(edit, XmNactivateCallback, EditProjectDocCb, nullptr);
-  XtAddCallback(view, XmNactivateCallback, ViewProjectDocCb, nullptr);
-  XtAddCallback(info, XmNactivateCallback, ProjectInfoButtonCb, nullptr);
-  XtAddCallback(g_scale, XmNvalueChangedCallback, ThumbScaleCb, nullptr);
   XtAddEventHandler(work, ExposureMask, False, EndIntroCb, nullptr);
-
-  XmStringFree(caption);
   return work;
 }
 
@@ -397,6 +422,10 @@ void SetMainWindowSensitive(void) {
   if (g_dialog_row) XtSetSensitive(g_dialog_row, True);
   SetNormalCursor(g_main_form);
   SetSwitches(True, 0, TOOLBAR_BUTTONS - 1);
+  // The project buttons work on a project only.
+  if (!GetCurrentProject())
+    for (Widget b : g_project_buttons)
+      if (b) XtSetSensitive(b, False);
 }
 
 void SetProjectLabel(const char *text) {
@@ -420,7 +449,24 @@ void RelabelMainWindow(void) {
   if (g_caption) SetLabelText(g_caption, GetMessage(IdOf(g_caption)));
   if (g_project_name && !GetCurrentProjectPath())
     SetLabelText(g_project_name, GetMessage(IdOf(g_project_name)));
+  if (g_dialog_caption) {
+    XmString s = XmStringCreate(const_cast<char *>(GetMessage(IdOf(g_dialog_caption))),
+                                const_cast<char *>(""));
+    XtVaSetValues(g_dialog_caption, XmNlabelString, s, nullptr);
+    XmStringFree(s);
+  }
+  // Project buttons that show their text instead of a picture.
+  for (int i = 0; i < 3; ++i) {
+    if (!g_project_buttons[i]) continue;
+    unsigned char type = XmSTRING;
+    XtVaGetValues(g_project_buttons[i], XmNlabelType, &type, nullptr);
+    if (type == XmSTRING) SetLabelText(g_project_buttons[i], GetMessage(kProjectButtonText[i]));
+  }
+  // The status line starts again from its first text, in the new language.
+  if (Widget line = GetMainQuickHelpLine()) SetQuickHelpText(line, GetMessage(QUICKHELP));
 }
+
+Widget GetDialogCaption(void) { return g_dialog_caption; }
 
 void EditProjectDocCb(Widget w, XtPointer, XtPointer) {
   PrjRec *prj = GetCurrentProject();

@@ -26,7 +26,8 @@ Widget CreateMainWorkArea(Widget parent);
 void RaiseMainWindow(void);
 /* Around modal activities: busy cursor, and the menu bar, the dialog row,
    the three project buttons and the twelve toolbar buttons insensitive;
-   then all of them sensitive again with the normal cursor. */
+   then all of them sensitive again with the normal cursor, except the
+   project buttons while no project is open. */
 void SetMainWindowInsensitive(void);
 void SetMainWindowSensitive(void);
 
@@ -36,8 +37,10 @@ void SetMainWindowSensitive(void);
    insensitive, "Project documentation" shown); any other text makes them
    sensitive and hides that label. */
 void SetProjectLabel(const char *text);
-/* Relabels the caption and "Project documentation" labels in the current
-   language, and the project name label while no project is open. */
+/* Relabels the main window's own texts in the current language: the
+   caption, "Project documentation" and "Dialogs" labels, the project
+   buttons that show text, the project name label while no project is open;
+   and puts its first text ("Quickhelp") into the status line. */
 void RelabelMainWindow(void);
 
 /* Commands of the project bar's buttons. */
@@ -55,5 +58,7 @@ Widget GetProjectNameLabel(void);
 /* 0 view, 1 HTML edit, 2 project info. */
 Widget GetProjectButton(int i);
 Widget GetProjectDocLabel(void);
+/* The "Dialogs" caption over the dialog area. */
+Widget GetDialogCaption(void);
 
 #endif

@@ -1,4 +1,7 @@
 #include "foundation/catalogue.h"
+#include "foundation/quickhelp.h"
+#include "model/delete.h"
+#include "model/project.h"
 #include "foundation/windows.h"
 #include "shell/appres.h"
 #include "shell/mainwindow.h"
@@ -6,6 +9,7 @@
 
 #include <Xm/Form.h>
 #include <Xm/Scale.h>
+#include <Xm/TextF.h>
 #include <string>
 
 namespace {
@@ -85,10 +89,26 @@ TEST_F(MainWindow, ProjectLabelSwitchesTheProjectButtons) {
 }
 
 TEST_F(MainWindow, RelabelFollowsTheLanguage) {
+  Widget line = GetMainQuickHelpLine();
+  ASSERT_NE(line, nullptr);
+  SetQuickHelpText(line, "Project was loaded");
   SetLanguage(1);
   RelabelMainWindow();
   EXPECT_EQ(quontest::GetLabelText(GetProjectDocLabel()), GetMessage(QUON_PROJECT_DOCUMENTATION));
   EXPECT_EQ(quontest::GetLabelText(GetProjectNameLabel()), GetMessage(NO_CURRENT_PROJECT));
+  // Every label of the window: the dialog caption and the project buttons
+  // that show text (no pictures here) too, and the status line.
+  EXPECT_EQ(GetDialogCaption(), XtNameToWidget(XtNameToWidget(root_, "form"), "label"));
+  EXPECT_EQ(quontest::GetLabelText(GetDialogCaption()), "Dialoge");
+  EXPECT_EQ(quontest::GetLabelText(GetProjectButton(0)), GetMessage(QUON_DOCUMENTATION_VIEW));
+  EXPECT_EQ(quontest::GetLabelText(GetProjectButton(1)), GetMessage(QUON_DOCUMENTATION_EDIT));
+  EXPECT_EQ(quontest::GetLabelText(GetProjectButton(2)), GetMessage(PRJ_INFO_DLG));
+  char *status = XmTextFieldGetString(line);
+  EXPECT_STREQ(status, GetMessage(QUICKHELP));
+  XtFree(status);
+  SetLanguage(0);
+  EXPECT_NE(quontest::GetLabelText(GetProjectButton(0)), GetMessage(QUON_DOCUMENTATION_VIEW));
+  SetLanguage(1);
   std::string german = GetMessage(NO_CURRENT_PROJECT);
   SetLanguage(0);
   EXPECT_NE(german, GetMessage(NO_CURRENT_PROJECT));
@@ -101,8 +121,16 @@ TEST_F(MainWindow, InsensitiveAndSensitiveAgain) {
   SetMainWindowSensitive();
   EXPECT_TRUE(Sensitive(GetMainMenuBar()));
   EXPECT_TRUE(Sensitive(GetDialogRow()));
-  // Every project button is sensitive now, also without a project.
+  // Without a project the project buttons stay insensitive.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Sensitive(GetProjectButton(i))) << i;
+  // With one they come back.
+  PrjRec *prj = NewProject("x.prj");
+  SetMainWindowInsensitive();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Sensitive(GetProjectButton(i))) << i;
+  SetMainWindowSensitive();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Sensitive(GetProjectButton(i))) << i;
+  SetCurrentProject(nullptr);
+  DiscardProject(prj);
 }
 
 }  // namespace
