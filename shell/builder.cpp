@@ -80,7 +80,25 @@ int RescueProject(const char *message) {
   return 1;
 }
 
+void MergeInstalledDefaults(Widget toplevel) {
+  if (!toplevel) return;
+  std::string path = std::string(GetInstallDir()) + "/" QUON_APP_DEFAULTS_FILE;
+  if (access(path.c_str(), R_OK) != 0) return;
+  XrmDatabase db = XtScreenDatabase(XtScreen(toplevel));
+  /* Lowest priority: what the user's resources and the command line set
+     stays. */
+  XrmCombineFileDatabase(path.c_str(), &db, False);
+}
+
 void QuonErrorHandler(String message) {
+  /* A second fatal error during the rescue save ends the process at once. */
+  static bool rescuing = false;
+  if (rescuing) {
+    fflush(stdout);
+    fflush(stderr);
+    _exit(1);
+  }
+  rescuing = true;
   RescueProject(message);
   DbgExit(1, __FILE__, __LINE__);
   _exit(1); /* not reached */
@@ -93,6 +111,7 @@ void QuitBuilder(Widget, XtPointer, XtPointer) {
     XtUnrealizeWidget(g_toplevel);
     XtDestroyWidget(g_toplevel);
   }
+  ReleaseProjectLocks(); /* their lock files go */
   StoreRecentProjects();
   DispFree();
   WriteDefaults();
@@ -117,6 +136,7 @@ void BuilderMain(int argc, char **argv) {
   g_toplevel = XtAppInitialize(&app, const_cast<char *>("Quon"), nullptr, 0, &argc, argv,
                                nullptr, args, 2);
   XtVaSetValues(g_toplevel, XmNmappedWhenManaged, False, nullptr);
+  MergeInstalledDefaults(g_toplevel);
 
   /* The help browser lives on a connection of its own. */
   Display *help_dpy = XtOpenDisplay(app, nullptr, "Quon", "Quon", nullptr, 0, &argc, argv);

@@ -7,6 +7,9 @@
 /* The version text of the start-up line. */
 #define QUON_VERSION_TEXT "Quon V 3.0 Release 2.0"
 
+/* The application defaults file, below the installation directory. */
+#define QUON_APP_DEFAULTS_FILE "data/app-defaults/Quon"
+
 /* The installation directory under which "data/" lies: the current project's
    recorded directory when it is set, else $QUON, else the built-in default.
    Not a copy. */
@@ -32,13 +35,20 @@ void CheckInstallDir(void);
 /* The fatal error handler of the toolkit (installed on the application
    context once the main window exists): reports the message, saves the
    current project as "Panic.prj" in its directory and ends the process with
-   status 1. */
+   status 1. Entered again while it saves (a second fatal error), it ends
+   the process with status 1 at once. */
 void QuonErrorHandler(String message) _X_NORETURN;
 
 /* What the fatal error handler does before it exits: prints the report on
    standard error and saves the current project as "Panic.prj". Answers 1
    when the project was saved, 0 when there was none or saving failed. */
 int RescueProject(const char *message);
+
+/* Merges the installed application defaults file (QUON_APP_DEFAULTS_FILE
+   below GetInstallDir) into the resource database of the shell's screen,
+   below everything already there: the user's resources and the command
+   line keep their say. Nothing happens when the file cannot be read. */
+void MergeInstalledDefaults(Widget toplevel);
 
 /* The application's top-level shell (class Quon) once start-up made it. */
 Widget GetTopLevelShell(void);
