@@ -40,64 +40,117 @@ struct HeldLock {
   dev_t dev;
   ino_t ino;
   int fd;
-  std::string path; /* the project file */
+  std::string path;     /* the project file */
+  std::string lockPath; /* its lock file */
 };
 
 std::vector<HeldLock> g_locks;
 
-/* Takes the lock of the project file. *taken tells whether this call took
-   it (and so must release it when the read fails). */
-bool TakeLock(const std::string &path, bool *taken) {
-  *taken = false;
-  std::string lockPath = path + ".lock";
-  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return true; /* no lock file possible: open without lock */
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    close(fd);
-    return true;
-  }
-  for (const HeldLock &held : g_locks) {
-    if (held.dev == st.st_dev && held.ino == st.st_ino) {
-      close(fd);
-      return true; /* ours already */
-    }
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno;
-    close(fd);
-    return err != EWOULDBLOCK;
-  }
-  g_locks.push_back(HeldLock{st.st_dev, st.st_ino, fd, path});
-  *taken = true;
-  return true;
+std::string LockPathOf(const std::string &path) { return path + ".lock"; }
+
+/* The index of the held lock whose lock file is the one with that identity,
+   or -1. */
+long HeldIndex(dev_t dev, ino_t ino) {
+  for (size_t i = 0; i < g_locks.size(); i++)
+    if (g_locks[i].dev == dev && g_locks[i].ino == ino) return static_cast<long>(i);
+  return -1;
 }
 
+/* The index of the held lock of the project file, or -1. */
+long HeldIndexOf(const std::string &path) {
+  for (size_t i = 0; i < g_locks.size(); i++)
+    if (g_locks[i].path == path) return static_cast<long>(i);
+  struct stat st;
+  if (stat(LockPathOf(path).c_str(), &st) == 0) return HeldIndex(st.st_dev, st.st_ino);
+  return -1;
+}
+
+/* The lock file goes while it is still locked, so that no other builder
+   can take it over between the two steps. */
 void DropLock(size_t index) {
-  close(g_locks[index].fd);
+  HeldLock &held = g_locks[index];
+  struct stat st;
+  if (stat(held.lockPath.c_str(), &st) == 0 && st.st_dev == held.dev && st.st_ino == held.ino)
+    unlink(held.lockPath.c_str());
+  close(held.fd);
   g_locks.erase(g_locks.begin() + static_cast<long>(index));
 }
 
-void ShowNormalCursor() {
-  if (Widget main = GetMainWindow()) SetNormalCursor(main);
+enum LockAnswer { LOCK_FREE, LOCK_OURS, LOCK_TAKEN, LOCK_BUSY };
+
+/* Takes the lock of the project file. A lock file whose holder died is
+   free again (the system dropped its lock) and is taken over. */
+LockAnswer TakeLock(const std::string &path) {
+  std::string lockPath = LockPathOf(path);
+  for (int attempt = 0; attempt < 5; attempt++) {
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return LOCK_FREE; /* no lock file possible: open without lock */
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      close(fd);
+      return LOCK_FREE;
+    }
+    if (HeldIndex(st.st_dev, st.st_ino) >= 0) {
+      close(fd);
+      return LOCK_OURS;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      close(fd);
+      return err == EWOULDBLOCK ? LOCK_BUSY : LOCK_FREE;
+    }
+    /* The previous holder may have removed the file between our open and
+       our lock: then the lock is on a file nobody sees; try again. */
+    struct stat now;
+    if (stat(lockPath.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+      close(fd);
+      continue;
+    }
+    g_locks.push_back(HeldLock{st.st_dev, st.st_ino, fd, path, lockPath});
+    return LOCK_TAKEN;
+  }
+  return LOCK_BUSY;
+}
+
+/* Whether another holder keeps the lock of the project file; creates no
+   file. */
+bool LockedElsewhere(const std::string &path) {
+  int fd = open(LockPathOf(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st;
+  bool busy = false;
+  if (fstat(fd, &st) == 0 && HeldIndex(st.st_dev, st.st_ino) < 0) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+      flock(fd, LOCK_UN);
+    else
+      busy = errno == EWOULDBLOCK;
+  }
+  close(fd);
+  return busy;
 }
 
 }  // namespace
 
 int AskProjectLock(const char *path, int flag) {
   if (!path || !*path || flag) return 1;
-  bool taken;
-  return TakeLock(path, &taken) ? 1 : 0;
+  return LockedElsewhere(path) ? 0 : 1;
 }
 
+int TakeProjectLock(const char *path, int *fresh) {
+  if (fresh) *fresh = 0;
+  if (!path || !*path) return 1;
+  LockAnswer answer = TakeLock(path);
+  if (answer == LOCK_BUSY) return 0;
+  if (fresh) *fresh = answer == LOCK_TAKEN;
+  return 1;
+}
+
+int HoldsProjectLock(const char *path) { return path && *path && HeldIndexOf(path) >= 0; }
+
 void ReleaseProjectLock(const char *path) {
-  if (!path) return;
-  for (size_t i = 0; i < g_locks.size(); i++) {
-    if (g_locks[i].path == path) {
-      DropLock(i);
-      return;
-    }
-  }
+  if (!path || !*path) return;
+  long index = HeldIndexOf(path);
+  if (index >= 0) DropLock(static_cast<size_t>(index));
 }
 
 void ReleaseProjectLocks(void) {
@@ -139,7 +192,8 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
 
 int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lockFlag) {
   if (!prj) return LOAD_NO_RECORD;
-  if (Widget main = GetMainWindow()) SetBusyCursor(main);
+  /* The busy cursor goes on every way out. */
+  BusyCursorScope busy(GetMainWindow());
 
   /* Either a file name and its directory, or no name and a full path. */
   std::string path, pathDir;
@@ -153,9 +207,8 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
   }
   if (path.empty() || !OpenProjectFile(path.c_str(), PRJ_OPEN_READ)) return LOAD_CANNOT_OPEN;
 
-  bool lockTaken = false;
   bool lockable = mode == LOAD_ALL || mode == LOAD_NAMES;
-  if (lockable && lockFlag == 0 && !TakeLock(path, &lockTaken)) {
+  if (lockable && !AskProjectLock(path.c_str(), lockFlag)) {
     CloseProjectFile();
     return LOAD_LOCKED;
   }
@@ -199,17 +252,13 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
       PrintProjectFileError(code);
       result = LOAD_BAD_FILE;
     }
-    if (lockTaken) ReleaseProjectLock(path.c_str());
     return result;
   }
 
   if (mode == LOAD_NAMES) {
-    if (lockTaken) ReleaseProjectLock(path.c_str());
     DiscardProject(prj);
-    ShowNormalCursor();
     return LOAD_READ;
   }
-  ShowNormalCursor();
   if (mode == LOAD_ALL && prj->Options->AutoSaveOn && prj->Options->SaveTime >= 2)
     StartAutosaveTimer(GetMainWindow(),
                        static_cast<unsigned long>(prj->Options->SaveTime) * 60000UL);

@@ -51,7 +51,9 @@ int SaveProject(PrjRec *prj, const char *name, int join);
  * fills the path, the information texts and an empty option block.
  *
  * Modes LOAD_ALL and LOAD_NAMES ask the project lock first (`lockFlag`,
- * see AskProjectLock). A file newer than version 3 release 2 shows the
+ * see AskProjectLock) and answer LOAD_LOCKED when another builder holds
+ * it; the loader takes no lock itself (the caller that makes the project
+ * its current one does). A file newer than version 3 release 2 shows the
  * "Project Version" warning and is read on. A whole project with autosave
  * on and an interval of at least 2 minutes starts the autosave timer.
  */
@@ -59,19 +61,28 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
 
 /*
  * The project lock: an advisory lock on the file "<project file>.lock"
- * beside the project file, held by the process that opened the project,
- * and released by the system when that process ends.
+ * beside the project file, held by the builder whose current project the
+ * file is. The lock file exists only while the lock is held: releasing the
+ * lock removes it. A lock file left by a builder that died holds nothing
+ * (the system dropped its lock) and is taken over by the next builder.
  *
- * Flag 0 (opening a project, loading a linked project): takes the lock and
- * keeps it; answers 0 when another process or another open file of this
- * process holds it. A lock this process already keeps for the file is
- * answered 1. Where no lock file can be made (a read-only directory), the
- * project opens without lock.
+ * AskProjectLock only asks; it takes nothing and creates no file.
+ * Flag 0 (opening a project): answers 0 when another process (or another
+ * open file of this process) holds the lock of the file, else 1.
  * Flag 1 (reading another project only to list or import dialogs): reading
- * is always allowed, nothing is taken; answers 1.
+ * is always allowed; answers 1.
  */
 int AskProjectLock(const char *path, int flag);
-/* Releases the lock this process keeps for the project file. */
+/* Takes the lock of the project file for this process and keeps it.
+   Answers 0 when another holder keeps it; 1 when this process holds it now,
+   or when no lock file can be made there (a read-only directory: the
+   project is used without lock). *fresh (may be NULL) tells whether this
+   call took it, i.e. whether a failure of the caller must release it. */
+int TakeProjectLock(const char *path, int *fresh);
+/* Whether this process holds the lock of the project file. */
+int HoldsProjectLock(const char *path);
+/* Releases the lock this process keeps for the project file and removes
+   the lock file. */
 void ReleaseProjectLock(const char *path);
 /* Releases every lock this process keeps. */
 void ReleaseProjectLocks(void);

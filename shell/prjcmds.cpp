@@ -134,14 +134,23 @@ void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *p
 void DestroyShellCb(Widget w, XtPointer, XtPointer) { CloseBoxCb(w, nullptr, nullptr); }
 
 /* A message box over the main window whose buttons end it after the
-   caller's callback ran. */
+   caller's callback ran. The callbacks get `data` as client data; `gone`,
+   when given, runs (with `data`) when the box is destroyed, however it
+   goes, and frees what the box carried. */
 Widget AskBox(long title_id, const std::string &text, long ok_id, XtCallbackProc ok,
-              long cancel_id, XtCallbackProc cancel, long help_id) {
+              long cancel_id, XtCallbackProc cancel, long help_id, XtPointer data = nullptr,
+              XtCallbackProc gone = nullptr) {
   Widget main = GetMainWindow();
-  if (!main) return nullptr;
-  Widget box = ShowMessageDialog(main, title_id, text.c_str(), ok_id, ok, cancel_id, cancel,
-                                 help_id, nullptr);
-  if (!box) return nullptr;
+  Widget box = main ? ShowMessageDialog(main, title_id, text.c_str(), ok_id, nullptr, cancel_id,
+                                        nullptr, help_id, nullptr)
+                    : nullptr;
+  if (!box) {
+    if (gone) gone(nullptr, data, nullptr);
+    return nullptr;
+  }
+  if (gone) XtAddCallback(box, XmNdestroyCallback, gone, data);
+  if (ok) XtAddCallback(box, XmNokCallback, ok, data);
+  if (cancel) XtAddCallback(box, XmNcancelCallback, cancel, data);
   XtAddCallback(box, XmNokCallback, DestroyShellCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, DestroyShellCb, nullptr);
@@ -153,29 +162,95 @@ void ShowSaveError(void) {
   ShowStatus(SAVE_ERROR);
 }
 
-int SaveCurrent(void) {
+/* The project file is another builder's: a box says so. */
+void ShowLockedError(void) {
+  if (Widget main = GetMainWindow()) ErrorBox(main, AB_OPEN_ERROR_LOCKED);
+}
+
+enum SaveOutcome { SAVE_DONE, SAVE_FAILED, SAVE_LOCKED };
+
+/* Writes the project to the file at `path` and keeps that file's lock;
+   a file another builder holds is not written. A lock taken here goes
+   again when the write fails. */
+SaveOutcome SaveLocked(PrjRec *prj, const std::string &path, const char *name, int join) {
+  int fresh = 0;
+  if (!TakeProjectLock(path.c_str(), &fresh)) return SAVE_LOCKED;
+  if (SaveProject(prj, name, join)) return SAVE_DONE;
+  if (fresh) ReleaseProjectLock(path.c_str());
+  return SAVE_FAILED;
+}
+
+SaveOutcome SaveCurrent(void) {
   PrjRec *prj = GetCurrentProject();
-  return prj ? SaveProject(prj, prj->Path, 1) : 0;
+  if (!prj) return SAVE_FAILED;
+  /* A new project is locked at its first save. */
+  return SaveLocked(prj, ProjectFilePath(prj), prj->Path, 1);
+}
+
+void ShowSaveFailure(SaveOutcome outcome) {
+  if (outcome == SAVE_LOCKED) {
+    ShowLockedError();
+    ShowStatus(SAVE_ERROR);
+  } else {
+    ShowSaveError();
+  }
+}
+
+/* After a failed open: the status line says that no project is loaded
+   only when none is. */
+void ShowOpenFailed(void) {
+  if (GetCurrentProject()) {
+    if (Widget line = GetQuickHelpLine()) SetQuickHelpText(line, "");
+  } else {
+    ShowStatus(LOAD_CANCEL);
+  }
+}
+
+/* Takes the lock of the file at `path`, reads it into a new record and
+   adopts it with directory `dir` and label text `label`. On failure a box
+   has said why, the lock taken here is released and the current project
+   is untouched. */
+bool OpenLocked(const std::string &path, const std::string &dir, const std::string &label) {
+  int fresh = 0;
+  if (!TakeProjectLock(path.c_str(), &fresh)) {
+    ShowLockedError();
+    return false;
+  }
+  PrjRec *prj = DBG_NEW(PrjRec);
+  if (!LoadProjectChecked(path.c_str(), dir.c_str(), prj)) {
+    DiscardProject(prj);
+    if (fresh) ReleaseProjectLock(path.c_str());
+    return false;
+  }
+  AdoptProject(prj, dir.c_str(), label.c_str(), path.c_str(), true);
+  return true;
 }
 
 /* Opens the chosen file of a file box: read into a new record, adopted on
    success. */
 void OpenChosen(Widget box, const std::string &chosen, const std::string &dir) {
-  if (box) {
-    SetBusyCursor(box);
-    XmUpdateDisplay(box);
-  }
+  BusyCursorScope box_busy(box);
+  if (box) XmUpdateDisplay(box);
   DestroyFileBoxShell();
-  PrjRec *prj = DBG_NEW(PrjRec);
-  if (!LoadProjectChecked(chosen.c_str(), dir.c_str(), prj)) {
-    DiscardProject(prj);
-    ShowStatus(LOAD_CANCEL);
-    return;
-  }
-  char *path = PrefixString(chosen.c_str(), dir.empty() ? nullptr : dir.c_str());
-  AdoptProject(prj, dir.c_str(), chosen.c_str(), path, true);
-  DbgFree(path, __FILE__, __LINE__);
-  if (Widget main = GetMainWindow()) SetNormalCursor(main);
+  BusyCursorScope busy(GetMainWindow());
+  char *joined = PrefixString(chosen.c_str(), dir.empty() ? nullptr : dir.c_str());
+  std::string path = joined ? joined : chosen;
+  DbgFree(joined, __FILE__, __LINE__);
+  if (!OpenLocked(path, dir, chosen)) ShowOpenFailed();
+}
+
+/* What a file box names: the selection text V in the box's directory D.
+   A V that starts with '/' is the file as it stands, in its own
+   directory; any other V is looked for in D. */
+struct Chosen {
+  std::string text; /* V, or the full path for a typed absolute path */
+  std::string dir;
+};
+
+Chosen ChosenOf(const std::string &selection, const std::string &box_dir) {
+  Chosen out{selection, box_dir};
+  if (!selection.empty() && selection[0] == '/') out.dir = selection.substr(0, selection.rfind('/') + 1);
+  return out;
 }
 
 /* ---- editors bound to a project being freed --------------------------- */
@@ -197,17 +272,22 @@ void CollectDoc(StepVisitor *v) {
     list->push_back(EditorText{v->docEditorSlot, v->docTextSlot});
 }
 
+/* The question box that is up, for GetEditorQuestionBox. */
 Widget g_editor_question = nullptr;
-int g_editor_answer = -1;
 
-void EditorAnswerCb(Widget, XtPointer answer, XtPointer) {
-  g_editor_answer = static_cast<int>(reinterpret_cast<intptr_t>(answer));
-}
+/* The answer to one question, carried by its box. */
+struct EditorQuestion {
+  int answer = -1; /* 1 keep, 0 drop, -1 not yet */
+};
 
-void EditorQuestionGoneCb(Widget w, XtPointer, XtPointer) {
+void EditorKeepCb(Widget, XtPointer q, XtPointer) { static_cast<EditorQuestion *>(q)->answer = 1; }
+void EditorDropCb(Widget, XtPointer q, XtPointer) { static_cast<EditorQuestion *>(q)->answer = 0; }
+
+void EditorQuestionGoneCb(Widget w, XtPointer q, XtPointer) {
   if (w == g_editor_question) g_editor_question = nullptr;
   /* Closed without an answer: the change is kept rather than lost. */
-  if (g_editor_answer < 0) g_editor_answer = 1;
+  auto *question = static_cast<EditorQuestion *>(q);
+  if (question->answer < 0) question->answer = 1;
 }
 
 /* Asks whether to keep the editor's change; waits for the answer. */
@@ -217,23 +297,26 @@ bool AskKeepChange(EditorRec *ed) {
   std::string text = ed->name ? ed->name : "";
   text += "\n";
   text += GetMessageNl(EDIT_REALLY_QUIT);
-  g_editor_answer = -1;
+  EditorQuestion question;
   Widget box = ShowMessageDialog(main, QUESTION, text.c_str(), SAVE_AND_CLOSE, nullptr,
                                  CLOSE_WITHOUT_SAVE, nullptr, 0, nullptr);
   if (!box) return true;
   g_editor_question = box;
-  XtAddCallback(box, XmNokCallback, EditorAnswerCb, reinterpret_cast<XtPointer>(1));
-  XtAddCallback(box, XmNcancelCallback, EditorAnswerCb, reinterpret_cast<XtPointer>(0));
-  XtAddCallback(box, XmNdestroyCallback, EditorQuestionGoneCb, nullptr);
+  XtAddCallback(box, XmNokCallback, EditorKeepCb, &question);
+  XtAddCallback(box, XmNcancelCallback, EditorDropCb, &question);
+  XtAddCallback(box, XmNdestroyCallback, EditorQuestionGoneCb, &question);
   XtAddCallback(box, XmNokCallback, DestroyShellCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
   XtAppContext app = XtWidgetToApplicationContext(main);
-  while (g_editor_answer < 0) XtAppProcessEvent(app, XtIMAll);
+  while (question.answer < 0) XtAppProcessEvent(app, XtIMAll);
   if (g_editor_question == box) {
-    XtRemoveCallback(box, XmNdestroyCallback, EditorQuestionGoneCb, nullptr);
+    /* The box goes later; the answer on this stack does not outlive us. */
+    XtRemoveCallback(box, XmNokCallback, EditorKeepCb, &question);
+    XtRemoveCallback(box, XmNcancelCallback, EditorDropCb, &question);
+    XtRemoveCallback(box, XmNdestroyCallback, EditorQuestionGoneCb, &question);
     g_editor_question = nullptr;
   }
-  return g_editor_answer == 1;
+  return question.answer == 1;
 }
 
 void CloseEditor(EditorRec **slot, char **text) {
@@ -305,20 +388,27 @@ Widget GetEditorQuestionBox(void) { return g_editor_question; }
 
 /* ---- New ------------------------------------------------------------------ */
 
-static void OpenCreateBoxCb(Widget, XtPointer, XtPointer) { CreateProjectBox_Create(); }
+static void OpenCreateBoxCb(Widget w, XtPointer, XtPointer) {
+  /* The question goes, the create box comes. */
+  CloseBoxCb(w, nullptr, nullptr);
+  CreateProjectBox_Create();
+}
 
 void NewProjectCb(Widget, XtPointer, XtPointer) {
   Widget main = GetMainWindow();
   if (GetCurrentProject() && main) {
-    AttentionBox(main, OVERWRITE_PROJECT, OpenCreateBoxCb, nullptr, nullptr);
+    AttentionBox(main, OVERWRITE_PROJECT, OpenCreateBoxCb, CloseBoxCb, nullptr);
     return;
   }
   CreateProjectBox_Create();
 }
 
 void CreateProjectOkCb(Widget w, XtPointer, XtPointer) {
-  std::string dir = XmStringResource(w, XmNdirectory);
-  std::string chosen = XmStringResource(w, XmNtextString);
+  std::string box_dir = XmStringResource(w, XmNdirectory);
+  std::string selection = XmStringResource(w, XmNtextString);
+  Chosen pick = ChosenOf(selection, box_dir);
+  const std::string &dir = pick.dir;
+  const std::string &chosen = pick.text;
   if (chosen == dir) {
     InfoBox(w, AB_FILEBOX_MES, nullptr, nullptr, nullptr);
     return;
@@ -368,37 +458,23 @@ void OpenProject(Widget, XtPointer client, XtPointer) {
   DbgFree(dir_text, __FILE__, __LINE__);
 
   Widget main = GetMainWindow();
+  BusyCursorScope busy(main);
   if (main) {
-    SetBusyCursor(main);
     SetMainWindowInsensitive();
     XmUpdateDisplay(main);
   }
   ShowStatus(LOAD_PROJECT);
-  PrjRec *prj = DBG_NEW(PrjRec);
-  if (!LoadProjectChecked(path.c_str(), dir.c_str(), prj)) {
-    DiscardProject(prj);
-    SetMainWindowSensitive();
-    ShowStatus(LOAD_CANCEL);
-    return;
-  }
-  AdoptProject(prj, dir.c_str(), path.c_str(), path.c_str(), true);
-  if (main) SetNormalCursor(main);
+  bool opened = OpenLocked(path, dir, path);
   SetMainWindowSensitive();
+  if (!opened) ShowOpenFailed();
 }
 
-static char *g_recent_pending = nullptr;
-
-static void RecentOkCb(Widget, XtPointer, XtPointer) {
-  char *path = g_recent_pending;
-  g_recent_pending = nullptr;
-  if (path) OpenProject(nullptr, path, nullptr);
-  DbgFree(path, __FILE__, __LINE__);
+/* The path a recent-project question carries. */
+static void RecentOkCb(Widget, XtPointer path, XtPointer) {
+  OpenProject(nullptr, path, nullptr);
 }
 
-static void RecentCancelCb(Widget, XtPointer, XtPointer) {
-  DbgFree(g_recent_pending, __FILE__, __LINE__);
-  g_recent_pending = nullptr;
-}
+static void FreeTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, __FILE__, __LINE__); }
 
 void RecentProjectCb(Widget w, XtPointer path, XtPointer call) {
   if (!GetCurrentProject()) {
@@ -406,15 +482,17 @@ void RecentProjectCb(Widget w, XtPointer path, XtPointer call) {
     return;
   }
   if (!GetMainWindow() || !path) return;
-  DbgFree(g_recent_pending, __FILE__, __LINE__);
-  g_recent_pending = Copy(static_cast<const char *>(path));
-  AskBox(WARNING, GetMessageNl(AB_OVERWRITE_NEW), OK, RecentOkCb, CANCEL, RecentCancelCb, 0);
+  AskBox(WARNING, GetMessageNl(AB_OVERWRITE_NEW), OK, RecentOkCb, CANCEL, nullptr, 0,
+         Copy(static_cast<const char *>(path)), FreeTextCb);
 }
 
 void OpenProjectOkCb(Widget w, XtPointer, XtPointer) {
   if (w) XtSetSensitive(w, False);
-  std::string dir = XmStringResource(w, XmNdirectory);
-  std::string chosen = XmStringResource(w, XmNtextString);
+  std::string box_dir = XmStringResource(w, XmNdirectory);
+  std::string selection = XmStringResource(w, XmNtextString);
+  Chosen pick = ChosenOf(selection, box_dir);
+  const std::string &dir = pick.dir;
+  const std::string &chosen = pick.text;
   if (chosen.empty() || dir.empty()) {
     if (w) XtSetSensitive(w, True);
     return;
@@ -440,8 +518,9 @@ void SaveAndCloseCb(Widget w, XtPointer client, XtPointer call) {
   if (!prj) return;
   /* Changes still held in editors go into the project before it is saved. */
   CloseProjectEditors(prj);
-  if (!SaveCurrent()) {
-    ShowSaveError();
+  SaveOutcome saved = SaveCurrent();
+  if (saved != SAVE_DONE) {
+    ShowSaveFailure(saved);
     return;
   }
   CloseProject(w, client, call);
@@ -463,15 +542,13 @@ void SaveProjectCb(Widget w, XtPointer cursor_widget, XtPointer) {
     if (w) InfoBox(w, AB_LOAD_FIRST, nullptr, nullptr, nullptr);
     return;
   }
-  if (cursor) {
-    SetBusyCursor(cursor);
-    XmUpdateDisplay(cursor);
-  }
-  if (SaveCurrent())
+  BusyCursorScope busy(cursor);
+  if (cursor) XmUpdateDisplay(cursor);
+  SaveOutcome saved = SaveCurrent();
+  if (saved == SAVE_DONE)
     ShowStatus(AB_PROJECT_SAVED);
   else
-    ShowSaveError();
-  if (cursor) SetNormalCursor(cursor);
+    ShowSaveFailure(saved);
 }
 
 static void FreeRequest(SaveAsRequest *req) {
@@ -481,24 +558,33 @@ static void FreeRequest(SaveAsRequest *req) {
   DbgFree(req, __FILE__, __LINE__);
 }
 
-static SaveAsRequest *g_overwrite_request = nullptr;
+/* The request an overwrite question carries until OK hands it on or the
+   box goes. */
+struct PendingSaveAs {
+  SaveAsRequest *req;
+};
 
-static void OverwriteOkCb(Widget, XtPointer, XtPointer) {
-  SaveAsRequest *req = g_overwrite_request;
-  g_overwrite_request = nullptr;
+static void OverwriteOkCb(Widget, XtPointer data, XtPointer) {
+  auto *pending = static_cast<PendingSaveAs *>(data);
+  SaveAsRequest *req = pending->req;
+  pending->req = nullptr;
   if (req) SaveProjectAs(nullptr, req, nullptr);
 }
 
-static void OverwriteCancelCb(Widget, XtPointer, XtPointer) {
-  FreeRequest(g_overwrite_request);
-  g_overwrite_request = nullptr;
+static void OverwriteGoneCb(Widget, XtPointer data, XtPointer) {
+  auto *pending = static_cast<PendingSaveAs *>(data);
+  FreeRequest(pending->req);
+  delete pending;
 }
 
 void SaveAsOkCb(Widget w, XtPointer, XtPointer) {
-  std::string dir = XmStringResource(w, XmNdirectory);
-  std::string chosen = XmStringResource(w, XmNtextString);
+  std::string box_dir = XmStringResource(w, XmNdirectory);
+  std::string selection = XmStringResource(w, XmNtextString);
+  Chosen pick = ChosenOf(selection, box_dir);
+  const std::string &dir = pick.dir;
+  const std::string &chosen = pick.text;
   Widget box_shell = w ? XtParent(w) : nullptr;
-  if (chosen != dir && !chosen.empty()) {
+  if (chosen != dir && !chosen.empty() && !StripSuffix(FileOf(chosen)).empty()) {
     std::string file = StripSuffix(FileOf(chosen)) + ".prj";
     char *joined = PrefixString(file.c_str(), dir.empty() ? nullptr : dir.c_str());
     auto *req = DBG_NEW(SaveAsRequest);
@@ -507,12 +593,11 @@ void SaveAsOkCb(Widget w, XtPointer, XtPointer) {
     std::vector<char> probe(req->path, req->path + strlen(req->path) + 1);
     Widget main = GetMainWindow();
     if (CheckProjectFile(probe.data()) == PROJECT_FILE_EXISTS && main) {
-      FreeRequest(g_overwrite_request);
-      g_overwrite_request = req;
       std::string text = GetMessageNl(AB_SAVE_AS_OVERWRITE);
       text += req->path;
       text += " ?\n";
-      AskBox(QUESTION, text, OK, OverwriteOkCb, CANCEL, OverwriteCancelCb, 0);
+      AskBox(QUESTION, text, OK, OverwriteOkCb, CANCEL, nullptr, 0, new PendingSaveAs{req},
+             OverwriteGoneCb);
     } else {
       SaveProjectAs(nullptr, req, nullptr);
     }
@@ -528,14 +613,18 @@ void SaveProjectAs(Widget, XtPointer client, XtPointer) {
     FreeRequest(req);
     return;
   }
-  if (SaveProject(prj, req->path, 0)) {
+  std::string old_path = ProjectFilePath(prj);
+  SaveOutcome saved = SaveLocked(prj, req->path, req->path, 0);
+  if (saved == SAVE_DONE) {
+    /* The lock follows the file being edited. */
+    if (!old_path.empty() && !SameFile(old_path, req->path)) ReleaseProjectLock(old_path.c_str());
     Replace(&prj->Path, req->path);
     SetProjectLabel(req->path);
     AddRecentProject(req->path);
     Replace(&prj->ProDir, req->dir);
     ShowStatus(SAVE_OK);
   } else {
-    ShowSaveError();
+    ShowSaveFailure(saved);
   }
   FreeRequest(req);
 }
@@ -548,8 +637,9 @@ void SaveAndQuitCb(Widget w, XtPointer, XtPointer) {
     return;
   }
   CloseProjectEditors(GetCurrentProject());
-  if (!SaveCurrent()) {
-    ShowSaveError();
+  SaveOutcome saved = SaveCurrent();
+  if (saved != SAVE_DONE) {
+    ShowSaveFailure(saved);
     return;
   }
   ShowStatus(SAVE_OK);

@@ -717,7 +717,8 @@ TEST_F(SaveLoadTest, MissingRequiredKeysAbortWithTheirCode) {
     std::string out;
     EXPECT_EQ(LoadBytes(c.bytes, &p, &out), LOAD_BAD_FILE);
     EXPECT_NE(out.find(c.code), std::string::npos) << out;
-    EXPECT_NE(out.find("prjfile.cpp"), std::string::npos) << out;
+    /* The module by its file name, not the build machine's source path. */
+    EXPECT_NE(out.find(" in prjfile.cpp\n"), std::string::npos) << out;
   }
   /* A file cut anywhere answers 10 or reads with defaults; never more. */
   PrjRec *whole = Own(RichProject(dir_));
@@ -1206,38 +1207,62 @@ TEST_F(SaveLoadTest, WriterLeavesOutEmptyGroups) {
 TEST_F(SaveLoadTest, ProjectLock) {
   PrjRec *p = Own(RichProject(dir_));
   std::string path = dir_.File("a.prj");
+  std::string lock = path + ".lock";
   ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
 
   /* Another holder of the lock. */
-  int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(AskProjectLock(path.c_str(), 0), 0);
   EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_LOCKED);
+  int fresh = 1;
+  EXPECT_EQ(TakeProjectLock(path.c_str(), &fresh), 0);
+  EXPECT_EQ(fresh, 0);
   PrjRec *names = DBG_NEW(PrjRec);
   EXPECT_EQ(LoadProject(path.c_str(), nullptr, names, LOAD_NAMES, 1), LOAD_READ);
   /* Information only asks no lock. */
   EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_INFO, 0), LOAD_READ);
   close(fd);
 
-  /* This process opens the project and keeps the lock; opening it again is
-     its own business. */
+  /* A lock file whose holder is gone blocks nothing and is taken over. */
+  ASSERT_TRUE(Exists(lock));
+  EXPECT_EQ(AskProjectLock(path.c_str(), 0), 1);
+  ASSERT_EQ(TakeProjectLock(path.c_str(), &fresh), 1);
+  EXPECT_EQ(fresh, 1);
+  EXPECT_TRUE(HoldsProjectLock(path.c_str()));
+  /* Held by this process: taking it again is no new lock, reading is ours. */
+  EXPECT_EQ(TakeProjectLock(path.c_str(), &fresh), 1);
+  EXPECT_EQ(fresh, 0);
   EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
-  EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
-  fd = open((path + ".lock").c_str(), O_RDWR);
+  fd = open(lock.c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
-  ReleaseProjectLock(path.c_str());
-  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
   close(fd);
+  /* Releasing removes the lock file. */
+  ReleaseProjectLock(path.c_str());
+  EXPECT_FALSE(HoldsProjectLock(path.c_str()));
+  EXPECT_FALSE(Exists(lock));
 
-  /* A failed read keeps no lock. */
+  /* Reading takes no lock and leaves no lock file, whether it succeeds or
+     fails; a linked project loaded for generation holds nothing. */
+  EXPECT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
+  EXPECT_FALSE(Exists(lock));
+  EXPECT_FALSE(HoldsProjectLock(path.c_str()));
   WriteText(dir_.File("bad.prj"), "Quon and nothing else");
   EXPECT_EQ(LoadProject(dir_.File("bad.prj").c_str(), nullptr, Fresh(), LOAD_ALL, 0),
             LOAD_BAD_FILE);
-  fd = open(dir_.File("bad.prj.lock").c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-  close(fd);
+  EXPECT_EQ(LoadProject(dir_.File("none.prj").c_str(), nullptr, Fresh(), LOAD_ALL, 0),
+            LOAD_CANNOT_OPEN);
+  EXPECT_FALSE(Exists(dir_.File("bad.prj.lock")));
+  EXPECT_FALSE(Exists(dir_.File("none.prj.lock")));
+
+  /* Releasing all removes every lock file of this process. */
+  ASSERT_EQ(TakeProjectLock(path.c_str(), nullptr), 1);
+  ASSERT_EQ(TakeProjectLock(dir_.File("bad.prj").c_str(), nullptr), 1);
+  ReleaseProjectLocks();
+  EXPECT_FALSE(Exists(lock));
+  EXPECT_FALSE(Exists(dir_.File("bad.prj.lock")));
 }
 
 /* Tests with the main window: the saved text, the version warning and the
