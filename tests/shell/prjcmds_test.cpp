@@ -31,6 +31,9 @@
 #include <Xm/TextF.h>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -176,6 +179,27 @@ class PrjCmds : public quontest::XTest {
   void NewProject(const std::string &chosen) {
     CreateProjectOkCb(Box(dir_ + chosen), nullptr, nullptr);
     Pump();
+  }
+
+  /* A status line of the main window's kind, made the current one. */
+  Widget StatusLine() {
+    Widget line = XtVaCreateManagedWidget("status", xmTextFieldWidgetClass, main_, nullptr);
+    SetQuickHelpLine(line);
+    Pump();
+    return line;
+  }
+  std::string TextOf(Widget line) {
+    char *t = XmTextFieldGetString(line);
+    std::string out = t ? t : "";
+    XtFree(t);
+    return out;
+  }
+  /* The lock files in a directory. */
+  std::vector<std::string> LockFiles(const std::string &dir) {
+    std::vector<std::string> out;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".lock") out.push_back(e.path().filename().string());
+    return out;
   }
 
   quontest::TempDir tmp_{"quon-prjcmds"};
@@ -658,6 +682,251 @@ TEST_F(PrjCmds, MenuCommandsNeedingAProjectOrDialogs) {
     EXPECT_EQ(LastMessage(), GetMessage(NO_DIALOG_NOW));
     Press(Boxes().back(), XmDIALOG_OK_BUTTON);
   }
+}
+
+/* A box's message as shown: its lines run together. */
+std::string Shown(long id) {
+  std::string text = GetMessageNl(id);
+  std::string out;
+  for (char c : text)
+    if (c != '\n') out += c;
+  return out;
+}
+
+/* A project that cannot be written: its directory is gone. */
+void MakeUnwritable(PrjRec *prj, const std::string &gone_dir) { SetText(&prj->ProDir, gone_dir.c_str()); }
+
+TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
+  Widget line = StatusLine();
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Exists(dir_ + "calc.prj"));
+  PrjRec *prj = GetCurrentProject();
+  std::string gone = root_ + "/gone/";
+  MakeUnwritable(prj, gone);
+
+  /* Save: the error box and the status text. */
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(TextOf(line), GetMessage(SAVE_ERROR));
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+
+  /* Save and quit: the same, and the builder goes on (this test with it). */
+  SetQuickHelpText(line, "");
+  SaveAndQuitCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(TextOf(line), GetMessage(SAVE_ERROR));
+  EXPECT_EQ(GetCurrentProject(), prj);
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+
+  /* Save and close: the project stays open. */
+  SaveAndCloseCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(GetCurrentProject(), prj);
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+
+  /* Save as into a directory that is not there: path and directory stay. */
+  SetText(&prj->ProDir, dir_.c_str());
+  SetQuickHelpText(line, "");
+  SaveAsOkCb(Box(gone + "other.prj"), nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(TextOf(line), GetMessage(SAVE_ERROR));
+  EXPECT_STREQ(prj->Path, "calc.prj");
+  EXPECT_EQ(std::string(prj->ProDir), dir_);
+  EXPECT_FALSE(Exists(gone));
+  /* The file kept its lock; nothing else is locked. */
+  EXPECT_TRUE(HoldsProjectLock((dir_ + "calc.prj").c_str()));
+  EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"calc.prj.lock"});
+}
+
+TEST_F(PrjCmds, TheLockFollowsTheEditedFileAndGoesWithIt) {
+  std::string calc = dir_ + "calc.prj", other = dir_ + "other.prj";
+  /* A new project is locked at its first save. */
+  NewProject("calc");
+  EXPECT_TRUE(LockFiles(dir_).empty());
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(HoldsProjectLock(calc.c_str()));
+  /* Save as: the new file is locked, the old one released. */
+  SaveAsOkCb(Box(other), nullptr, nullptr);
+  Pump();
+  ASSERT_STREQ(GetCurrentProject()->Path, other.c_str());
+  EXPECT_TRUE(HoldsProjectLock(other.c_str()));
+  EXPECT_FALSE(HoldsProjectLock(calc.c_str()));
+  EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"other.prj.lock"});
+  /* Close releases it. */
+  CloseProject(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(LockFiles(dir_).empty());
+
+  /* Open locks; opening another releases the first; failed opens of any
+     file leave no lock file. */
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"calc.prj.lock"});
+  std::ofstream(dir_ + "notes.txt") << "text";
+  for (const std::string &bad : {dir_ + "notes.txt", dir_ + "none.prj", dir_ + "calc.prj.lock"}) {
+    OpenProject(nullptr, const_cast<char *>(bad.c_str()), nullptr);
+    Pump();
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  }
+  EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"calc.prj.lock"});
+  OpenProject(nullptr, const_cast<char *>(other.c_str()), nullptr);
+  EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"other.prj.lock"});
+  /* Opening the current project again keeps its lock. */
+  OpenProject(nullptr, const_cast<char *>(other.c_str()), nullptr);
+  EXPECT_TRUE(HoldsProjectLock(other.c_str()));
+  /* Quit releases every lock: the builder's quit runs this. */
+  ReleaseProjectLocks();
+  EXPECT_TRUE(LockFiles(dir_).empty());
+}
+
+TEST_F(PrjCmds, AProjectLockedByAnotherBuilderShowsTheLockedBox) {
+  Widget line = StatusLine();
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  std::string calc = dir_ + "calc.prj";
+  int fd = open((calc + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  EXPECT_EQ(LastMessage(), Shown(AB_OPEN_ERROR_LOCKED));
+  EXPECT_EQ(TextOf(line), GetMessage(LOAD_CANCEL));
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+
+  /* With a project open the status line does not claim that none is. */
+  NewProject("second");
+  PrjRec *second = GetCurrentProject();
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), second);
+  EXPECT_EQ(LastMessage(), Shown(AB_OPEN_ERROR_LOCKED));
+  EXPECT_NE(TextOf(line), GetMessage(LOAD_CANCEL));
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  std::ofstream(dir_ + "bad.prj") << "no project at all";
+  std::string bad = dir_ + "bad.prj";
+  OpenProject(nullptr, const_cast<char *>(bad.c_str()), nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), second);
+  EXPECT_NE(TextOf(line), GetMessage(LOAD_CANCEL));
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+
+  /* Saving onto the locked file is refused with the same box. */
+  SaveAsOkCb(Box(calc), nullptr, nullptr);
+  Pump();
+  for (Widget b : Boxes())
+    if (Message(b).find("?") != std::string::npos) Press(b, XmDIALOG_OK_BUTTON);
+  Pump();
+  EXPECT_EQ(LastMessage(), Shown(AB_OPEN_ERROR_LOCKED));
+  EXPECT_STREQ(GetCurrentProject()->Path, "second.prj");
+  close(fd);
+}
+
+TEST_F(PrjCmds, ATypedAbsolutePathIsTakenAsItStands) {
+  std::string elsewhere = root_ + "/q/";
+  std::filesystem::create_directories(elsewhere);
+  /* New: the project goes where the path says, not into the box's
+     directory. */
+  CreateProjectOkCb(Box(elsewhere + "calc.prj"), nullptr, nullptr);
+  Pump();
+  PrjRec *prj = GetCurrentProject();
+  ASSERT_NE(prj, nullptr);
+  EXPECT_EQ(std::string(prj->ProDir), elsewhere);
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(Exists(elsewhere + "calc.prj"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  CloseProject(nullptr, nullptr, nullptr);
+
+  /* Open: the file is found, in its own directory. */
+  OpenProjectOkCb(Box(elsewhere + "calc.prj"), nullptr, nullptr);
+  Pump();
+  ASSERT_NE(GetCurrentProject(), nullptr) << AllMessages();
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+  EXPECT_EQ(std::string(GetCurrentProject()->ProDir), elsewhere);
+  EXPECT_EQ(std::string(GetRecentProject(0)), elsewhere + "calc.prj");
+
+  /* Save as: likewise. */
+  SaveAsOkCb(Box(elsewhere + "copy"), nullptr, nullptr);
+  Pump();
+  EXPECT_TRUE(Exists(elsewhere + "copy.prj"));
+  EXPECT_EQ(std::string(GetCurrentProject()->ProDir), elsewhere);
+
+  /* A relative name keeps the box's directory. */
+  SaveAsOkCb(Box("rel"), nullptr, nullptr);
+  Pump();
+  EXPECT_TRUE(Exists(dir_ + "rel.prj"));
+}
+
+TEST_F(PrjCmds, TheOpenBoxReadsAStoredDirectoryWithoutItsEnd) {
+  /* The stored bytes lack their terminating zero. */
+  StoreDefault("LoadPrjDir", static_cast<int>(dir_.size()), dir_.data());
+  LoadProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  Widget box = quontest::FindByName(GetFileBoxShell(), "LoadProject");
+  ASSERT_NE(box, nullptr);
+  XmString xd = nullptr;
+  XtVaGetValues(box, XmNdirectory, &xd, nullptr);
+  EXPECT_EQ(XmText(xd), dir_);
+  XmStringFree(xd);
+  LoadProjectCancelCb(nullptr, nullptr, nullptr);
+  Pump();
+}
+
+TEST_F(PrjCmds, NewWithAProjectOpenLeavesNoQuestionBehind) {
+  NewProject("calc");
+  auto popups = [&] {
+    int n = 0;
+    for (Cardinal i = 0; i < main_->core.num_popups; ++i)
+      if (!main_->core.popup_list[i]->core.being_destroyed) n++;
+    return n;
+  };
+  int before = popups();
+  for (unsigned char button : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON}) {
+    NewProjectCb(nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+    Press(Boxes().back(), button);
+    Pump();
+    DestroyFileBoxShell();
+    quontest::PumpUntil([&] { return popups() == before; }, 1000);
+    std::string names;
+    for (Cardinal i = 0; i < main_->core.num_popups; ++i)
+      if (!main_->core.popup_list[i]->core.being_destroyed)
+        names += std::string(XtName(main_->core.popup_list[i])) + " ";
+    EXPECT_EQ(popups(), before) << static_cast<int>(button) << " " << names;
+  }
+}
+
+TEST_F(PrjCmds, ClosingTheLanguageChooserThroughTheWindowManagerCancels) {
+  Widget bar = CreateMainMenuBar(form_);
+  LanguageCb(nullptr, nullptr, nullptr);
+  Pump();
+  Widget chooser = Chooser();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_FALSE(XtIsSensitive(GetMainMenuBar()));
+  Widget shell = XtParent(chooser);
+  Display *dpy = XtDisplay(shell);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = dpy;
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Chooser() == nullptr; }, 2000));
+  EXPECT_TRUE(XtIsSensitive(GetMainMenuBar()));
+  EXPECT_TRUE(XtIsSensitive(GetDialogRow() ? GetDialogRow() : GetMainMenuBar()));
+  XtDestroyWidget(bar);
+  Pump();
 }
 
 }  // namespace
