@@ -105,6 +105,31 @@ TEST_F(DefaultsTest, StoreAndGet) {
   EXPECT_EQ(GetDefault(""), nullptr);
 }
 
+/* Texts come back with their end, whether or not the stored bytes had one. */
+TEST_F(DefaultsTest, TextsAlwaysEndInAZeroByte) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+    int length;
+    const char *text;
+  } cases[] = {
+      {"Terminated", std::string("/home/u/\0", 9), 1, "/home/u/"},
+      {"Unterminated", "/home/u/p/", 10, "/home/u/p/"},
+      {"OneByte", "x", 1, "x"},
+      {"InnerZero", std::string("ab\0cd", 5), 5, "ab"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreDefault(c.name, c.length, c.bytes.data());
+    char *text = GetDefaultText(c.name);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, c.text);
+    DbgFree(text, __FILE__, __LINE__);
+  }
+  EXPECT_EQ(GetDefaultText("NotStored"), nullptr);
+  EXPECT_EQ(GetDefaultText(nullptr), nullptr);
+}
+
 TEST_F(DefaultsTest, WritesTheFileLayout) {
   StoreDefault("ImportDir", 1, "/x/");
   int32_t n = -2;

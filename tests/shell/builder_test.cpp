@@ -2,12 +2,18 @@
 #include "foundation/dbg.h"
 #include "model/delete.h"
 #include "model/project.h"
+#include "shell/appres.h"
 #include "shell/builder.h"
+#include "shell/mainwindow.h"
 #include "support/xtest.h"
 #include "support/files.h"
 #include "support/ci.h"
 
+#include <X11/Shell.h>
+#include <Xm/TextF.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <string>
 
@@ -120,6 +126,83 @@ TEST(FatalErrorDeathTest, ProjectIsSavedAsPanic) {
   // A directory that cannot be written: no claim that anything was saved.
   EXPECT_EXIT(rescue(dir + "missing/"), ::testing::ExitedWithCode(1),
               "boom \n(.|\n)*nothing saved");
+}
+
+// A shell of class Quon on a display connection of its own, so that what a
+// death test's child does stays out of the parent's connection and
+// resource database.
+Widget OwnShell() {
+  int argc = 1;
+  char name[] = "quon";
+  char *argv[] = {name, nullptr};
+  Display *dpy = XtOpenDisplay(quontest::App(), DisplayString(quontest::Dpy()), "quon", "Quon",
+                               nullptr, 0, &argc, argv);
+  if (!dpy) _exit(3);
+  return XtVaAppCreateShell("quon", "Quon", applicationShellWidgetClass, dpy, nullptr);
+}
+
+// The installed application defaults file is found below the installation
+// directory and says that it exists, and changes no default; the user's
+// settings keep their say over it.
+TEST(AppDefaultsDeathTest, InstalledFileIsMergedBelowTheUsersSettings) {
+  ASSERT_NE(quontest::Dpy(), nullptr);  // the X server runs before any child
+  const char *data = getenv("QUON_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  std::string install = std::string(data) + "/..";
+  ASSERT_EQ(access((install + "/" QUON_APP_DEFAULTS_FILE).c_str(), R_OK), 0);
+  auto check = [&](bool user_setting) {
+    setenv("QUON", install.c_str(), 1);
+    Widget shell = OwnShell();
+    if (user_setting) {
+      XrmDatabase db = XtScreenDatabase(XtScreen(shell));
+      XrmPutStringResource(&db, "quon.AppExist", "False");
+    }
+    MergeInstalledDefaults(shell);
+    AppResources res;
+    ReadAppResources(shell, &res);
+    bool defaults = res.SizeValue == 14 && res.Language == 2 && res.QuonBackground == 1 &&
+                    res.ColorToolbox && !res.ShowKelmo;
+    _exit(!defaults ? 4 : res.AppExist ? 10 : 11);
+  };
+  EXPECT_EXIT(check(false), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT(check(true), ::testing::ExitedWithCode(11), "");
+  // Without the file nothing is merged.
+  EXPECT_EXIT(
+      {
+        setenv("QUON", "/nonexistent-quon-install", 1);
+        Widget shell = OwnShell();
+        MergeInstalledDefaults(shell);
+        AppResources res;
+        ReadAppResources(shell, &res);
+        _exit(res.AppExist ? 10 : 11);
+      },
+      ::testing::ExitedWithCode(11), "");
+}
+
+// A second fatal error while the rescue save runs ends the process with
+// status 1 at once: the status line written by the save raises it here.
+void RaiseAgainCb(Widget, XtPointer, XtPointer) { QuonErrorHandler(const_cast<char *>("again")); }
+
+TEST(FatalErrorDeathTest, SecondErrorDuringTheRescueEndsAtOnce) {
+  ASSERT_NE(quontest::Dpy(), nullptr);  // the X server runs before any child
+  char dir_template[] = "/tmp/quonpanicXXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  std::string dir = std::string(dir_template) + "/";
+  auto rescue = [&] {
+    Widget shell = OwnShell();
+    Widget line = XtVaCreateManagedWidget("Quickhelp", xmTextFieldWidgetClass, shell, nullptr);
+    XtRealizeWidget(shell);
+    SetMainQuickHelpLine(line);
+    XtAddCallback(line, XmNvalueChangedCallback, RaiseAgainCb, nullptr);
+    PrjRec *prj = NewProject("demo.prj");
+    DbgFree(prj->ProDir, __FILE__, __LINE__);
+    prj->ProDir = DbgStrdup(dir.c_str(), __FILE__, __LINE__);
+    SetCurrentProject(prj);
+    QuonErrorHandler(const_cast<char *>("first"));
+  };
+  // The second error ends the process before the rescue reports anything.
+  EXPECT_EXIT(rescue(), ::testing::ExitedWithCode(1), "error detected:\nfirst \n$");
+  std::filesystem::remove_all(dir_template);
 }
 
 TEST(DesignState, InitResetFree) {

@@ -155,6 +155,8 @@ status=0
 test "$status" -eq 0 || fail "exit status $status"
 grep -qx "Quon Version: Quon V 3.0 Release 2.0" "$tmp/out" || fail "version line"
 grep -qx "LINUX  Version." "$tmp/out" || fail "LINUX line"
+# The installed application defaults file is found: no warning about it.
+grep -q "resource file 'Quon'" "$tmp/err" && fail "AppExist warning with the installed defaults file"
 size=$(check_layout "$tmp/home/.quonrc")
 test "$size" -eq 16005 || fail "fresh table has $size bytes"
 
