@@ -3,16 +3,45 @@
 # keyboard through xdotool on the private Xvfb: create a project, save it, close it without
 # saving again, quit; start again, reopen the project from the File menu's
 # recent list, save again and quit without saving. The project file and its
-# ".BAK" are on disk and both load.
+# ".BAK" are on disk and both load. A third run types absolute paths into
+# the file boxes, closes the language chooser through the window manager,
+# and lets a second builder try the project the first one holds; no lock
+# file is left once both have quit.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
 cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
-mkdir -p "$tmp/home" "$tmp/work"
+mkdir -p "$tmp/home" "$tmp/work" "$tmp/other"
 export QUON_TMP=$tmp
 export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
 export XWAIT_LOG=$tmp/err
+
+# Sends the window manager's close request (WM_DELETE_WINDOW) to a window.
+cat > "$tmp/wmclose.c" <<'C'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+#include <string.h>
+
+int main(int argc, char **argv) {
+  Display *dpy = XOpenDisplay(NULL);
+  XEvent ev;
+  Window w;
+  if (!dpy || argc != 2) return 2;
+  w = (Window)strtoul(argv[1], NULL, 0);
+  memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &ev);
+  XCloseDisplay(dpy);
+  return 0;
+}
+C
+"${CC:-cc}" -Wall -Wextra -Werror "$tmp/wmclose.c" -o "$tmp/wmclose" -lX11
 
 cat > "$tmp/session.sh" <<'SH'
 # One run of the builder; $1 names the steps to play (a shell function).
@@ -76,6 +105,41 @@ answer() {
   xdotool key "$2"
   wait_gone "$1"
 }
+# Replaces the selection field's text of the file box (emptied from its
+# end) and confirms; the box is gone before the next step.
+type_path() {
+  wait_focus "$1" || return 1
+  xdotool key End
+  xdotool key --delay 2 --repeat 200 BackSpace
+  xdotool type --delay 20 "$2"
+  answer "$1" Return
+}
+# The visible main windows (class Quon, 567 x 420), one per line.
+main_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 567x420' && echo "$w"
+  done
+  return 0
+}
+# The main window that is not in the list $1.
+new_main_window() {
+  local w
+  for w in $(main_windows); do
+    case " $1 " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
+  done
+  return 1
+}
+no_file() { [ ! -e "$1" ]; }
+# Options > Language from the keyboard: the File menu posted, four menus
+# to the right, Return.
+language_chooser() {
+  xdotool mousemove --window "$MAIN" 20 15 click 1
+  local menu
+  menu=$(wait_menu "$MAIN") || return 1
+  xdotool key Right Right Right Right Return
+  wait_window "^Language dialog\$"
+}
 # Entries of the File menu: New 0, Open 1, Close 2, Save 3, Save as 4,
 # Save and quit 5, then the recent projects, then Quit.
 first_run() {
@@ -96,6 +160,61 @@ first_run() {
   box=$(window Question) || return 5
   wait_focus "$box" || return 5
   xdotool key Return
+}
+# Paths typed into the boxes start with '/': they are taken as they stand.
+# The language chooser closed by the window manager leaves the main window
+# usable. A second builder finds the project locked.
+third_run() {
+  local T=$QUON_TMP box
+  MAIN=$(main_window) || return 1
+  # New, with a path outside the box's directory.
+  file_entry 0 || return 2
+  box=$(window CreateProject) || return 2
+  type_path "$box" "$T/other/typed" || return 3
+  # Options > Language, closed as a window manager closes it.
+  box=$(language_chooser) || return 4
+  "$T/wmclose" "$box"
+  wait_gone "$box" || return 5
+  # The menus work again: Save writes the new project where it was named,
+  # and locks it.
+  file_entry 3 || return 6
+  wait_file "$T/other/typed.prj" || return 6
+  wait_file "$T/other/typed.prj.lock" || return 7
+  # Open, with a path outside the box's start directory.
+  file_entry 1 || return 8
+  box=$(window "Achtung:") || return 8
+  answer "$box" Return || return 8
+  box=$(window LoadProject) || return 9
+  type_path "$box" "$T/work/calc.prj" || return 9
+  wait_file "$T/work/calc.prj.lock" || return 10
+  wait_until 20 "the lock of the project left" no_file "$T/other/typed.prj.lock" || return 11
+  # A second builder opens the same project: the locked box.
+  local others second pid2
+  others=$(main_windows | tr '\n' ' ')
+  HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
+  pid2=$!
+  wait_until 30 "a second main window" new_main_window "$others" >/dev/null || { kill $pid2; return 12; }
+  second=$(new_main_window "$others")
+  MAIN=$second
+  file_entry 1 || { kill $pid2; return 13; }
+  box=$(window LoadProject) || { kill $pid2; return 13; }
+  type_path "$box" "$T/work/calc.prj" || { kill $pid2; return 13; }
+  box=$(window "Fehler:") || { kill $pid2; return 14; }
+  answer "$box" Return || { kill $pid2; return 15; }
+  # It leaves without a project; the first builder's lock stays.
+  "$T/wmclose" "$second"
+  box=$(window Question) || { kill $pid2; return 16; }
+  wait_focus "$box" || { kill $pid2; return 16; }
+  xdotool key Return
+  wait_exit $pid2 || { kill $pid2; return 17; }
+  wait $pid2 || return 18
+  [ -e "$T/work/calc.prj.lock" ] || { echo "the second builder took the lock" >>"$T/err"; return 19; }
+  # The first builder quits without saving.
+  MAIN=$(main_window) || return 20
+  file_entry 7 || return 21
+  box=$(window Question) || return 21
+  wait_focus "$box" || return 21
+  xdotool key Escape
 }
 second_run() {
   MAIN=$(main_window) || return 1
@@ -131,4 +250,15 @@ test -f "$tmp/work/calc.prj" || fail "project file gone"
 test -f "$tmp/work/calc.prj.BAK" || fail "no backup"
 "$QUON_LOADCHECK" "$tmp/work/calc.prj" calc || fail "project file does not load"
 "$QUON_LOADCHECK" "$tmp/work/calc.prj.BAK" calc || fail "backup does not load"
+touch "$tmp/out2" "$tmp/err2"
+status=0
+"$QUON_XVFB_HELPER" bash "$tmp/session.sh" third_run || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "--- second builder"; cat "$tmp/out2" "$tmp/err2"
+  fail "third run: status $status"
+fi
+test -f "$tmp/other/typed.prj" || fail "the typed path was not taken as it stands"
+"$QUON_LOADCHECK" "$tmp/other/typed.prj" typed || fail "typed project does not load"
+locks=$(ls -a "$tmp/work" "$tmp/other" | grep '\.lock$' || true)
+test -z "$locks" || fail "lock files left after quit: $locks"
 echo "ok"
