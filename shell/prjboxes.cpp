@@ -135,7 +135,7 @@ void LoadProjectCb(Widget, XtPointer client, XtPointer) {
   if (main) XFlush(XtDisplay(main));
   bool link = reinterpret_cast<intptr_t>(client) == LOAD_BOX_LINK_MODE;
   if (!link && GetCurrentProject() && main) {
-    AttentionBox(main, OVERWRITE_PROJECT, LoadProjectBoxCb, nullptr, nullptr);
+    AttentionBox(main, OVERWRITE_PROJECT, LoadProjectBoxCb, CloseBoxCb, nullptr);
     return;
   }
   BuildLoadBox(link);

@@ -879,28 +879,35 @@ TEST_F(PrjCmds, TheOpenBoxReadsAStoredDirectoryWithoutItsEnd) {
   Pump();
 }
 
-TEST_F(PrjCmds, NewWithAProjectOpenLeavesNoQuestionBehind) {
+/* The question New and Open ask while a project is open goes, whichever
+   button answers it. */
+TEST_F(PrjCmds, NewOrOpenWithAProjectOpenLeavesNoQuestionBehind) {
   NewProject("calc");
   auto popups = [&] {
-    int n = 0;
-    for (Cardinal i = 0; i < main_->core.num_popups; ++i)
-      if (!main_->core.popup_list[i]->core.being_destroyed) n++;
-    return n;
-  };
-  int before = popups();
-  for (unsigned char button : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON}) {
-    NewProjectCb(nullptr, nullptr, nullptr);
-    Pump();
-    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
-    Press(Boxes().back(), button);
-    Pump();
-    DestroyFileBoxShell();
-    quontest::PumpUntil([&] { return popups() == before; }, 1000);
     std::string names;
     for (Cardinal i = 0; i < main_->core.num_popups; ++i)
       if (!main_->core.popup_list[i]->core.being_destroyed)
         names += std::string(XtName(main_->core.popup_list[i])) + " ";
-    EXPECT_EQ(popups(), before) << static_cast<int>(button) << " " << names;
+    return names;
+  };
+  std::string before = popups();
+  struct Case {
+    XtCallbackProc command;
+    unsigned char button;
+  } cases[] = {{NewProjectCb, XmDIALOG_OK_BUTTON},
+               {NewProjectCb, XmDIALOG_CANCEL_BUTTON},
+               {LoadProjectCb, XmDIALOG_OK_BUTTON},
+               {LoadProjectCb, XmDIALOG_CANCEL_BUTTON}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.button));
+    c.command(nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+    Press(Boxes().back(), c.button);
+    Pump();
+    DestroyFileBoxShell();
+    quontest::PumpUntil([&] { return popups() == before; }, 1000);
+    EXPECT_EQ(popups(), before);
   }
 }
 
