@@ -2,9 +2,9 @@
 
 #include "designer/editor.h"
 #include "foundation/dbg.h"
+#include "foundation/windows.h"
 #include "model/project.h"
 #include "model/visitors.h"
-#include "shell/mainwindow.h"
 #include "shell/sortlist.h"
 #include <Xm/XQuon.h>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/windows.h"
 #include "model/defaults.h"
 #include "model/saveload.h"
-#include "shell/mainwindow.h"
 
 #include <cstdint>
 #include <cstdio>

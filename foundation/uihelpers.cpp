@@ -4,8 +4,8 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/windows.h"
 #include "model/records.h"
-#include "shell/mainwindow.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>

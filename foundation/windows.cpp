@@ -3,8 +3,6 @@
 #include "foundation/kittext.h"
 #include "foundation/menukit.h"
 #include "foundation/quickhelp.h"
-#include "shell/appres.h"
-#include "shell/mainwindow.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/Form.h>
@@ -195,4 +193,48 @@ Widget CreateRootParent(Widget parent, const char *, int width, int height,
   ManageIf(work);
   ManageIf(menu);
   return form;
+}
+
+static Widget g_main_form = nullptr;
+static Widget g_main_quickhelp = nullptr;
+
+Widget GetMainWindow(void) { return g_main_form; }
+
+// The main window's body and status line are forgotten when they are
+// destroyed, so that nothing later writes into a destroyed widget.
+static void ForgetMainWidgetCb(Widget w, XtPointer, XtPointer) {
+  if (g_main_form == w) g_main_form = nullptr;
+  if (g_main_quickhelp == w) g_main_quickhelp = nullptr;
+}
+
+static void WatchMainWidget(Widget w) {
+  if (!w) return;
+  XtRemoveCallback(w, XtNdestroyCallback, ForgetMainWidgetCb, nullptr);
+  XtAddCallback(w, XtNdestroyCallback, ForgetMainWidgetCb, nullptr);
+}
+
+void SetMainWindow(Widget form) {
+  g_main_form = form;
+  WatchMainWidget(form);
+}
+
+Widget GetMainQuickHelpLine(void) { return g_main_quickhelp; }
+
+void SetMainQuickHelpLine(Widget line) {
+  g_main_quickhelp = line;
+  WatchMainWidget(line);
+}
+
+static unsigned g_size_value = SIZE_VALUE_DEFAULT;
+
+unsigned GetSizeValue(void) { return g_size_value; }
+void SetSizeValue(unsigned value) { g_size_value = value & 0xFFFFu; }
+
+Dimension ScaleSize(unsigned size) {
+  unsigned s = size & 0xFFFFu;
+  if (g_size_value == 0) return static_cast<Dimension>(s);
+  /* Exact in integers: 1.4 has no exact binary form, and (14 / 10.0) * 350
+     would truncate to 489. */
+  unsigned long scaled = static_cast<unsigned long>(s) * g_size_value / 10u;
+  return static_cast<Dimension>(scaled & 0xFFFFu);
 }

@@ -35,4 +35,27 @@ Widget CreateMenuFormDialog(Widget parent, const char *title, int x, int y, int 
 Widget CreateRootParent(Widget parent, const char *title, int width, int height,
                         RootBuilderProc menuBar, RootBuilderProc workArea);
 
+/* The form that holds the main window's body; parent of the builder's
+   message boxes and source of display and application context. Forgotten
+   (NULL again) when it is destroyed. */
+Widget GetMainWindow(void);
+/* Records the main window's body form (set once while it is built). */
+void SetMainWindow(Widget form);
+
+/* The main window's quick-help (status) line; forgotten when destroyed. */
+Widget GetMainQuickHelpLine(void);
+void SetMainQuickHelpLine(Widget line);
+
+/* Defaults and bounds of SizeValue (window scale in tenths). */
+enum { SIZE_VALUE_DEFAULT = 14, SIZE_VALUE_MAX = 50 };
+
+/* Window scale in tenths (SizeValue), SIZE_VALUE_DEFAULT until start-up sets it. */
+unsigned GetSizeValue(void);
+void SetSizeValue(unsigned value);
+
+/* Scales a window dimension (its low 16 bits) by SizeValue / 10, truncated
+   toward zero and reduced to 16 bits; SizeValue 0 leaves it unchanged.
+   With 14: 405 gives 567, 300 gives 420, 7 gives 9. */
+Dimension ScaleSize(unsigned size);
+
 #endif

@@ -2,12 +2,12 @@
 
 #include "editors/font_util.h"
 #include "foundation/dbg.h"
+#include "foundation/windows.h"
 #include "generator/codewriter.h"
 #include "model/project.h"
 #include "model/rescatalog.h"
 #include "model/resname.h"
 #include "model/visitors.h"
-#include "shell/mainwindow.h"
 #include "types/classmessage.h"
 
 #include <Xm/Xm.h>

@@ -5,12 +5,12 @@
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
+#include "foundation/windows.h"
 #include "model/delete.h"
 #include "model/fileops.h"
 #include "model/prjfile.h"
 #include "model/project.h"
 #include "shell/autosave.h"
-#include "shell/mainwindow.h"
 #include "shell/versionbox.h"
 
 #include <cerrno>

@@ -47,7 +47,6 @@ struct Kept {
   char *HelpBrowser = nullptr;
   char *RgbPath = nullptr;
   char *PrinterName = nullptr;
-  unsigned SizeValue = SIZE_VALUE_DEFAULT;
   unsigned QuonBackground = 1;
   unsigned TbXOffset = 4;
   unsigned TbYOffset = 23;
@@ -81,7 +80,7 @@ void KeepAppResources(const AppResources *res) {
   Replace(&g_kept.HelpBrowser, res->HelpBrowser);
   Replace(&g_kept.RgbPath, res->RgbPath);
   Replace(&g_kept.PrinterName, res->PrinterName);
-  g_kept.SizeValue = res->SizeValue;
+  SetSizeValue(res->SizeValue);
   g_kept.QuonBackground = res->QuonBackground;
   g_kept.TbXOffset = res->TbXOffset;
   g_kept.TbYOffset = res->TbYOffset;
@@ -100,6 +99,7 @@ void FreeAppResources(void) {
     *slot = nullptr;
   }
   g_kept = Kept();
+  SetSizeValue(SIZE_VALUE_DEFAULT);
 }
 
 int CheckSizeValue(AppResources *res) {
@@ -115,18 +115,6 @@ int GetIntroMode(const char *intro) {
 }
 
 int GetLanguageIndex(const AppResources *res) { return static_cast<int>(res->Language) - 1; }
-
-unsigned GetSizeValue(void) { return g_kept.SizeValue; }
-void SetSizeValue(unsigned value) { g_kept.SizeValue = value & 0xFFFFu; }
-
-Dimension ScaleSize(unsigned size) {
-  unsigned s = size & 0xFFFFu;
-  if (g_kept.SizeValue == 0) return static_cast<Dimension>(s);
-  /* Exact in integers: 1.4 has no exact binary form, and (14 / 10.0) * 350
-     would truncate to 489. */
-  unsigned long scaled = static_cast<unsigned long>(s) * g_kept.SizeValue / 10u;
-  return static_cast<Dimension>(scaled & 0xFFFFu);
-}
 
 const char *GetRubberColor(void) { return Or(g_kept.RubberColor, "white"); }
 const char *GetEntryColor(void) { return Or(g_kept.EntryColor, "cyan"); }

@@ -9,6 +9,8 @@
 #ifndef QUON_SHELL_APPRES_H
 #define QUON_SHELL_APPRES_H
 
+#include "foundation/windows.h"
+
 #include <X11/Intrinsic.h>
 
 /* The record filled from the resource table, fields in table order. The
@@ -36,9 +38,6 @@ struct AppResources {
   Dimension TbXOffset;
   Dimension TbYOffset;
 };
-
-/* Defaults and bounds of SizeValue (window scale in tenths). */
-enum { SIZE_VALUE_DEFAULT = 14, SIZE_VALUE_MAX = 50 };
 
 /* Intro modes chosen by the Intro resource. */
 enum { INTRO_COLOR = 1, INTRO_NO_COLOR = 2, INTRO_TEXT = 3 };
@@ -69,15 +68,6 @@ int GetIntroMode(const char *intro);
 /* Catalogue language index of a Language value (Language - 1): 1 English
    gives 0, 2 German gives 1; 0 gives -1, which the catalogue ignores. */
 int GetLanguageIndex(const AppResources *res);
-
-/* Window scale in tenths as kept. */
-unsigned GetSizeValue(void);
-void SetSizeValue(unsigned value);
-
-/* Scales a window dimension (its low 16 bits) by SizeValue / 10, truncated
-   toward zero and reduced to 16 bits; SizeValue 0 leaves it unchanged.
-   With 14: 405 gives 567, 300 gives 420, 7 gives 9. */
-Dimension ScaleSize(unsigned size);
 
 /* Kept texts: the builder's copies, not freed by callers. */
 const char *GetRubberColor(void);

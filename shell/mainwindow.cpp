@@ -30,8 +30,6 @@
 #include <cstring>
 #include <string>
 
-static Widget g_main_form = nullptr;
-static Widget g_main_quickhelp = nullptr;
 static Widget g_menubar = nullptr;
 static Widget g_caption = nullptr;
 static Widget g_project_name = nullptr;
@@ -45,33 +43,6 @@ static Widget g_dialog_caption = nullptr;
 // their pictures cannot be loaded.
 static const long kProjectButtonText[3] = {QUON_DOCUMENTATION_VIEW, QUON_DOCUMENTATION_EDIT,
                                            PRJ_INFO_DLG};
-
-Widget GetMainWindow(void) { return g_main_form; }
-
-// The main window's body and status line are forgotten when they are
-// destroyed, so that nothing later writes into a destroyed widget.
-static void ForgetMainWidgetCb(Widget w, XtPointer, XtPointer) {
-  if (g_main_form == w) g_main_form = nullptr;
-  if (g_main_quickhelp == w) g_main_quickhelp = nullptr;
-}
-
-static void WatchMainWidget(Widget w) {
-  if (!w) return;
-  XtRemoveCallback(w, XtNdestroyCallback, ForgetMainWidgetCb, nullptr);
-  XtAddCallback(w, XtNdestroyCallback, ForgetMainWidgetCb, nullptr);
-}
-
-void SetMainWindow(Widget form) {
-  g_main_form = form;
-  WatchMainWidget(form);
-}
-
-Widget GetMainQuickHelpLine(void) { return g_main_quickhelp; }
-
-void SetMainQuickHelpLine(Widget line) {
-  g_main_quickhelp = line;
-  WatchMainWidget(line);
-}
 
 Widget GetMainMenuBar(void) { return g_menubar; }
 Widget GetDialogRow(void) { return g_dialog_row; }
@@ -396,8 +367,8 @@ Widget CreateMainWorkArea(Widget parent) {
 }
 
 void RaiseMainWindow(void) {
-  if (!g_main_form) return;
-  Widget shell = XtParent(g_main_form);
+  if (!GetMainWindow()) return;
+  Widget shell = XtParent(GetMainWindow());
   if (shell && XtIsRealized(shell)) XMapRaised(XtDisplay(shell), XtWindow(shell));
 }
 
@@ -409,18 +380,18 @@ static void SetSwitches(Boolean on, int first_tool, int last_tool) {
 }
 
 void SetMainWindowInsensitive(void) {
-  if (!g_main_form) return;
-  SetBusyCursor(g_main_form);
+  if (!GetMainWindow()) return;
+  SetBusyCursor(GetMainWindow());
   if (g_menubar) XtSetSensitive(g_menubar, False);
   if (g_dialog_row) XtSetSensitive(g_dialog_row, False);
   SetSwitches(False, 0, TOOLBAR_BUTTONS - 1);
 }
 
 void SetMainWindowSensitive(void) {
-  if (!g_main_form) return;
+  if (!GetMainWindow()) return;
   if (g_menubar) XtSetSensitive(g_menubar, True);
   if (g_dialog_row) XtSetSensitive(g_dialog_row, True);
-  SetNormalCursor(g_main_form);
+  SetNormalCursor(GetMainWindow());
   SetSwitches(True, 0, TOOLBAR_BUTTONS - 1);
   // The project buttons work on a project only.
   if (!GetCurrentProject())
@@ -491,25 +462,25 @@ void ViewDocTimerCb(XtPointer main_window, XtIntervalId *) {
 
 void ViewProjectDocCb(Widget, XtPointer, XtPointer) {
   PrjRec *prj = GetCurrentProject();
-  if (!prj || !g_main_form) return;
-  SetBusyCursor(g_main_form);
-  XmUpdateDisplay(g_main_form);
+  if (!prj || !GetMainWindow()) return;
+  SetBusyCursor(GetMainWindow());
+  XmUpdateDisplay(GetMainWindow());
   std::string path = std::string(prj->ProDir ? prj->ProDir : "") +
                      (prj->ProName ? prj->ProName : "") + ".html";
   GenerateHtml(prj);
-  Widget form = ShowHelpBrowser(g_main_form, path.c_str(), nullptr);
+  Widget form = ShowHelpBrowser(GetMainWindow(), path.c_str(), nullptr);
   if (form) {
-    XtAddEventHandler(form, StructureNotifyMask, False, NormalCursorHandler, g_main_form);
+    XtAddEventHandler(form, StructureNotifyMask, False, NormalCursorHandler, GetMainWindow());
   } else {
-    XtAppAddTimeOut(XtWidgetToApplicationContext(g_main_form), 2000, ViewDocTimerCb,
-                    g_main_form);
+    XtAppAddTimeOut(XtWidgetToApplicationContext(GetMainWindow()), 2000, ViewDocTimerCb,
+                    GetMainWindow());
   }
 }
 
 void ProjectInfoButtonCb(Widget, XtPointer, XtPointer) {
   PrjRec *prj = GetCurrentProject();
   if (prj)
-    ProjectInfo_Create(g_main_form, prj);
+    ProjectInfo_Create(GetMainWindow(), prj);
   else
-    AttentionBox(g_main_form, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
+    AttentionBox(GetMainWindow(), NO_PROJECT_NOW, nullptr, nullptr, nullptr);
 }

@@ -6,16 +6,9 @@
 #ifndef QUON_SHELL_MAINWINDOW_H
 #define QUON_SHELL_MAINWINDOW_H
 
+#include "foundation/windows.h"
+
 #include <X11/Intrinsic.h>
-
-/* The form that holds the main window's body; parent of the builder's
-   message boxes and source of display and application context. */
-Widget GetMainWindow(void);
-/* Records the main window's body form (set once while it is built). */
-void SetMainWindow(Widget form);
-
-Widget GetMainQuickHelpLine(void);
-void SetMainQuickHelpLine(Widget line);
 
 /* Builders handed to the main window's frame: the menu bar "menu" (filled
    by CreateMainMenus) and the work area "form". */

@@ -2,8 +2,6 @@
 #include "foundation/catalogue.h"
 #include "foundation/formrows.h"
 #include "foundation/quickhelp.h"
-#include "shell/appres.h"
-#include "shell/mainwindow.h"
 #include "support/xtest.h"
 #include "tests/foundation/kit_pointer.h"
 
