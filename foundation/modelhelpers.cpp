@@ -2,10 +2,10 @@
 
 #include "designer/editor.h"
 #include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "model/project.h"
 #include "model/visitors.h"
-#include "shell/sortlist.h"
 #include <Xm/XQuon.h>
 #include <cstring>
 #include <string>

@@ -1,14 +1,14 @@
 #include "foundation/texthelp.h"
 
-#include "shell/sortlist.h"
-
 #include "foundation/dbg.h"
 
 #include <Xm/XQuon.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -260,4 +260,68 @@ void LinkWithoutZelv(char *text) {
   if (!text) return;
   const size_t n = strlen("-lZelv ");
   for (char *p = strstr(text, "-lZelv "); p; p = strstr(p + n, "-lZelv ")) memset(p, ' ', n);
+}
+
+/* ---- sorting ------------------------------------------------------------ */
+
+namespace {
+
+/* Byte comparison of the texts of two compound strings; a string without
+   a text counts as the empty text. */
+int CompareXmStrings(XmString a, XmString b) {
+  char *ta = nullptr;
+  char *tb = nullptr;
+  if (a) XmStringGetLtoR(a, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &ta);
+  if (b) XmStringGetLtoR(b, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &tb);
+  int r = strcmp(ta ? ta : "", tb ? tb : "");
+  XtFree(ta);
+  XtFree(tb);
+  return r;
+}
+
+}  // namespace
+
+void SortXmStrings(XmString *items, int count) {
+  if (!items || count < 2) return;
+  /* Bubble sort: stable, and the lists are short. */
+  for (int i = 0; i < count; i++) {
+    bool swapped = false;
+    for (int j = 0; j < count - i - 1; j++) {
+      if (CompareXmStrings(items[j], items[j + 1]) > 0) {
+        XmString t = items[j];
+        items[j] = items[j + 1];
+        items[j + 1] = t;
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+}
+
+int CompareNoCase(const void *a, const void *b) {
+  const unsigned char *x = *static_cast<const unsigned char *const *>(a);
+  const unsigned char *y = *static_cast<const unsigned char *const *>(b);
+  for (;; x++, y++) {
+    int cx = toupper(*x), cy = toupper(*y);
+    if (cx != cy || !cx) return cx - cy;
+  }
+}
+
+char *GetDateString(void) {
+  /* The names of ctime, whatever the locale. */
+  static const char kDays[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static char buf[64];
+  time_t now = time(nullptr);
+  struct tm tm;
+  if (!localtime_r(&now, &tm) || tm.tm_wday < 0 || tm.tm_wday > 6 || tm.tm_mon < 0 ||
+      tm.tm_mon > 11) {
+    buf[0] = '\0';
+    return buf;
+  }
+  snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[tm.tm_wday],
+           kMonths[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+           tm.tm_year + 1900);
+  return buf;
 }

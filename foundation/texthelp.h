@@ -89,4 +89,19 @@ char *LinkAfterXquon(const char *text, const char *option);
 /* Blanks out every "-lZelv " in place. */
 void LinkWithoutZelv(char *text);
 
+/* ---- sorting and dates -------------------------------------------------- */
+
+/* Sorts the compound strings in place by their text (default character set),
+   ascending by byte comparison. */
+void SortXmStrings(XmString *items, int count);
+
+/* qsort comparison of two text pointers (char **): their upper-case forms,
+   byte-wise. */
+int CompareNoCase(const void *a, const void *b);
+
+/* The current local date and time as 24 characters in the form of ctime
+   without its newline ("Sat Dec 12 04:15:48 1998"); a static buffer that the
+   next call overwrites. */
+char *GetDateString(void);
+
 #endif

@@ -1,11 +1,11 @@
 #include "model/prjfile.h"
 
 #include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/panes.h"
 #include "shell/names.h"
-#include "shell/services.h"
 #include "types/classmessage.h"
 
 #include <X11/Intrinsic.h>

@@ -140,25 +140,6 @@ int MoveFile(const char *source, const char *target) {
   return -1;
 }
 
-char *GetDateString(void) {
-  /* The names of ctime, whatever the locale. */
-  static const char kDays[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  static char buf[64];
-  time_t now = time(nullptr);
-  struct tm tm;
-  if (!localtime_r(&now, &tm) || tm.tm_wday < 0 || tm.tm_wday > 6 || tm.tm_mon < 0 ||
-      tm.tm_mon > 11) {
-    buf[0] = '\0';
-    return buf;
-  }
-  snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[tm.tm_wday],
-           kMonths[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-           tm.tm_year + 1900);
-  return buf;
-}
-
 int GetLineOffset(const char *text, int line) {
   if (!text || line <= 1) return 0;
   int passed = 0;

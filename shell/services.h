@@ -41,11 +41,6 @@ int CheckProjectFile(char *path);
    reported on standard error. */
 int MoveFile(const char *source, const char *target);
 
-/* The current local date and time as 24 characters in the form of ctime
-   without its newline ("Sat Dec 12 04:15:48 1998"); a static buffer that the
-   next call overwrites. */
-char *GetDateString(void);
-
 /* Offset of the first character of the line (counted from 1): 0 for no text
    or a line of 1 or less; when the text ends first, the offset of its last
    character (0 for an empty text). */

@@ -1,9 +1,9 @@
 #include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "foundation/modelhelpers.h"
+#include "foundation/texthelp.h"
 #include "model/destroy.h"
 #include "model/project.h"
-#include "shell/sortlist.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>

@@ -1,4 +1,5 @@
 #include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include "shell/services.h"
 #include "support/xtest.h"
 #include "support/files.h"
