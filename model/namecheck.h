@@ -8,6 +8,8 @@
 #define QUON_MODEL_NAMECHECK_H
 
 #include "model/records.h"
+#include <stddef.h>
+#include <string>
 
 /* Answers of the name checks. */
 enum {
@@ -37,5 +39,31 @@ int CheckNameInMenu(WidRec *skip, MenuRec *menu, const char *name);
 /* 1 when a dialog name, widget ID or menu ID equals the name, else 0. */
 int NameUsedInProject(PrjRec *prj, const char *name);
 int NameUsedInDialog(DlgRec *dlg, const char *name);
+
+/* ---- names of the generated code ---------------------------------------- */
+
+/* NAME_IS_RESERVED (8) when the name (compared whole and case-sensitively)
+   is one the generated code declares itself, 0 otherwise and for no name. */
+int IsReservedName(const char *name);
+
+/* A C identifier made from the text: a first character that is not an ASCII
+   letter or '_' gets '_' in front of it; of the rest only ASCII letters,
+   digits and '_' are kept. No text or an empty text gives "". */
+char *MakeIdentifier(const char *text);
+
+/* The name of a project function, read from the header at the start of its
+   text: the last word before the first "(" (a word ends backwards at a blank
+   or '*'), or the first word when there is no "(" after the first character;
+   newlines removed, made an identifier. NULL for no text or blanks only.
+   Every tab before the first "(" becomes a blank in the text itself. */
+char *GetFuncName(char *text);
+
+/* 1 when the file name is longer than 5 characters and ends in ".Func"
+   (case-sensitive), else 0 (also for no name). */
+int IsFuncFileName(const char *name);
+
+/* MakeIdentifier's rule over the first len characters of the text, as a
+   string; no text or len 0 gives "". */
+std::string MakeIdentifierString(const char *text, size_t len);
 
 #endif

@@ -4,8 +4,8 @@
 #include "foundation/texthelp.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
+#include "model/namecheck.h"
 #include "model/panes.h"
-#include "shell/names.h"
 #include "types/classmessage.h"
 
 #include <X11/Intrinsic.h>

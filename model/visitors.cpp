@@ -7,7 +7,6 @@
 #include "model/project.h"
 #include "model/menus.h"
 #include "model/traverse.h"
-#include "shell/names.h"
 #include <Xm/XQuon.h>
 #include <Xm/Xm.h>
 #include <cstring>

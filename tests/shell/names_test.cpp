@@ -1,4 +1,5 @@
 #include "foundation/dbg.h"
+#include "model/namecheck.h"
 #include "shell/names.h"
 
 #include <string>
@@ -74,7 +75,6 @@ TEST(IsFuncFileName, LengthAndCase) {
 
 #include "support/compile_c.h"
 #include "generator/codewriter.h"
-#include "model/namecheck.h"
 #include "model/project.h"
 
 namespace {

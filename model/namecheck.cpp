@@ -1,0 +1,81 @@
+#include "model/namecheck.h"
+
+#include "foundation/dbg.h"
+#include <cstring>
+#include <string>
+
+namespace {
+
+char *Dup(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
+
+}  // namespace
+
+std::string MakeIdentifierString(const char *text, size_t len) {
+  std::string out;
+  if (!text || len == 0) return out;
+  size_t i = 0;
+  if (IsAsciiLetter(text[0]) || text[0] == '_') {
+    out += text[0];
+    i = 1;
+  } else {
+    out += '_';
+  }
+  for (; i < len; i++)
+    if (IsIdentChar(text[i])) out += text[i];
+  return out;
+}
+
+int IsReservedName(const char *name) {
+  static const char *const kReserved[] = {
+      "MainShell",        "buf", "n",   "tmpLabelString", "args",
+      "PulldownMenu",     "BackgroundPixmap", "XPM", "XBM", "XWD",
+      "PushButtonPixmap", "ToggleButtonPixmap"};
+  if (!name) return 0;
+  for (const char *r : kReserved)
+    if (strcmp(name, r) == 0) return NAME_IS_RESERVED;
+  return 0;
+}
+
+char *MakeIdentifier(const char *text) {
+  return Dup(MakeIdentifierString(text, text ? strlen(text) : 0));
+}
+
+char *GetFuncName(char *text) {
+  if (!text) return nullptr;
+  char *bracket = strchr(text, '(');
+  if (bracket)
+    for (char *p = text; p < bracket; p++)
+      if (*p == '\t') *p = ' ';
+
+  size_t begin, end; /* the name is text[begin, end) */
+  if (bracket && bracket > text) {
+    size_t e = static_cast<size_t>(bracket - text);
+    while (e > 0 && text[e - 1] == ' ') e--;
+    size_t b = e;
+    while (b > 0 && text[b - 1] != ' ' && text[b - 1] != '*') b--;
+    begin = b;
+    end = e;
+  } else {
+    size_t b = 0;
+    while (text[b] == ' ') b++;
+    if (text[b] == '\0') return nullptr;
+    size_t e = b;
+    while (text[e] != '\0' && text[e] != ' ') e++;
+    begin = b;
+    end = e;
+  }
+  std::string piece;
+  for (size_t i = begin; i < end; i++)
+    if (text[i] != '\n') piece += text[i];
+  return Dup(MakeIdentifierString(piece.c_str(), piece.size()));
+}
+
+int IsFuncFileName(const char *name) {
+  if (!name) return 0;
+  size_t len = strlen(name);
+  return len > 5 && strcmp(name + len - 5, ".Func") == 0 ? 1 : 0;
+}
