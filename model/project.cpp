@@ -5,6 +5,7 @@
 #include "shell/workbench.h"
 #include <Xm/XQuon.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -145,6 +146,14 @@ PrjRec *NewProject(const char *path) {
 PrjRec *GetCurrentProject(void) { return g_project; }
 
 const char *GetCurrentProjectPath(void) { return g_project ? g_project->Path : nullptr; }
+
+const char *GetInstallDir(void) {
+  PrjRec *prj = GetCurrentProject();
+  if (prj && QStringNonEmpty(prj->InstallDir)) return prj->InstallDir;
+  const char *env = getenv("QUON");
+  if (env && *env) return env;
+  return QUON_DEFAULT_INSTALL_DIR;
+}
 
 void SetCurrentProject(PrjRec *prj) {
   g_project = prj;

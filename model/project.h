@@ -8,6 +8,10 @@
 PrjRec *NewProject(const char *path);
 PrjRec *GetCurrentProject(void);
 const char *GetCurrentProjectPath(void);
+/* The installation directory under which "data/" lies: the current project's
+   recorded directory when it is set, else $QUON, else the built-in default.
+   Not a copy. */
+const char *GetInstallDir(void);
 void SetCurrentProject(PrjRec *prj);
 DlgRec *GetCurrentDialog(void);
 void SetCurrentDialog(DlgRec *dlg);

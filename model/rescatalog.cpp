@@ -2,7 +2,7 @@
 
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
-#include "shell/builder.h"
+#include "model/project.h"
 
 #include <Xm/Text.h>
 #include <algorithm>

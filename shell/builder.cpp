@@ -37,14 +37,6 @@ Widget GetTopLevelShell(void) { return g_toplevel; }
 
 Widget GetHelpBrowserShell(void) { return g_help_shell; }
 
-const char *GetInstallDir(void) {
-  PrjRec *prj = GetCurrentProject();
-  if (prj && QStringNonEmpty(prj->InstallDir)) return prj->InstallDir;
-  const char *env = getenv("QUON");
-  if (env && *env) return env;
-  return QUON_DEFAULT_INSTALL_DIR;
-}
-
 void CheckInstallDir(void) {
   if (!getenv("QUON")) {
     XtWarning(

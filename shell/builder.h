@@ -10,11 +10,6 @@
 /* The application defaults file, below the installation directory. */
 #define QUON_APP_DEFAULTS_FILE "data/app-defaults/Quon"
 
-/* The installation directory under which "data/" lies: the current project's
-   recorded directory when it is set, else $QUON, else the built-in default.
-   Not a copy. */
-const char *GetInstallDir(void);
-
 /* The installation check of start-up: without QUON in the environment it
    warns and exports QUON with the built-in default (children inherit it);
    when "<install dir>/data/QUON32" does not exist it prints how to set QUON
