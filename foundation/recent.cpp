@@ -1,11 +1,7 @@
 #include "foundation/recent.h"
 
-#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/msgbox.h"
-#include "foundation/windows.h"
 #include "model/defaults.h"
-#include "model/saveload.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -117,37 +113,4 @@ void FreeRecentProjects(void) {
   for (char *text : g_recent.retired) DbgFree(text, __FILE__, __LINE__);
   std::vector<char *>().swap(g_recent.retired);
   g_recent.present = false;
-}
-
-long ReadStatusMessageId(int status) {
-  switch (status) {
-    case 8:
-      return AB_INTERN_ERROR;
-    case 9:
-      return AB_NEWER_PROJECT;
-    case 10:
-      return AB_BAD_PROJECT;
-    case 11:
-      return AB_WRONG_PROJECT;
-    case 12:
-      return OLD_PROJECT;
-    case 13:
-      return AB_OPEN_ERROR;
-    case LOAD_LOCKED:
-      return -2;
-    default:
-      return -1;
-  }
-}
-
-int LoadProjectChecked(const char *path, const char *dir, PrjRec *prj) {
-  Widget main = GetMainWindow();
-  BusyCursorScope busy(main);
-  long id = ReadStatusMessageId(LoadProject(path, dir, prj, LOAD_ALL, 0));
-  if (id == -1) {
-    busy.Keep(); /* loaded: the caller's busy cursor stays until it is done */
-    return 1;
-  }
-  if (id >= 0 && main) ErrorBox(main, id);
-  return 0;
 }

@@ -16,6 +16,7 @@
 #include "shell/mainwindow.h"
 #include "shell/prjboxes.h"
 #include "shell/prjinfo.h"
+#include "shell/prjload.h"
 #include "shell/services.h"
 #include "shell/thumbnails.h"
 #include "shell/workbench.h"

@@ -4,6 +4,7 @@
 #include "model/defaults.h"
 #include "model/destroy.h"
 #include "model/saveload.h"
+#include "shell/prjload.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
