@@ -7,6 +7,14 @@
 #include <Xm/Text.h>
 #include <cstring>
 
+static int g_next_editor_id = 1;
+
+EditorRec *NewEditorRec(void) {
+  EditorRec *ed = DBG_NEW(EditorRec);
+  if (ed) ed->id = g_next_editor_id++;
+  return ed;
+}
+
 void EditDiscard(EditorRec *ed) {
   if (!ed) return;
   if (ed->shell) {

@@ -40,6 +40,10 @@ struct EditorRec {
   SearchState *searchState;
 };
 
+/* A new zero-filled source-editor record whose id is the next of one
+   process-wide counter starting at 1; no window is created. */
+EditorRec *NewEditorRec(void);
+
 /*
  * Used while the model is freed: destroys the editor's window without
  * storing its geometry and frees the record. Null does nothing.

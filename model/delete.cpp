@@ -1,9 +1,9 @@
 #include "model/delete.h"
 
 #include "foundation/dbg.h"
-#include "foundation/modelhelpers.h"
 #include "model/destroy.h"
 #include "model/menus.h"
+#include "model/modelhelpers.h"
 #include "model/panes.h"
 #include "model/project.h"
 #include "model/undo.h"

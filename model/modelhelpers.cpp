@@ -1,6 +1,5 @@
-#include "foundation/modelhelpers.h"
+#include "model/modelhelpers.h"
 
-#include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-int g_next_editor_id = 1;
 
 bool Same(const char *a, const char *b) { return a && b && strcmp(a, b) == 0; }
 
@@ -182,9 +179,3 @@ int MenuHasManagedSubmenu(DlgRec *dlg) {
 int PixelsToDialogUnitsX(DlgRec *dlg, int pixels) { return ToDialogUnits(dlg, pixels, XmHORIZONTAL); }
 
 int PixelsToDialogUnitsY(DlgRec *dlg, int pixels) { return ToDialogUnits(dlg, pixels, XmVERTICAL); }
-
-EditorRec *NewEditorRec(void) {
-  EditorRec *ed = DBG_NEW(EditorRec);
-  if (ed) ed->id = g_next_editor_id++;
-  return ed;
-}

@@ -1,10 +1,10 @@
 /*
  * Helpers over the project tree shared by several builder modules: widget
  * type usage, attachment targets and their upkeep when widgets are renamed
- * or deleted, menu-bar state, dialog units and source-editor records.
+ * or deleted, menu-bar state and dialog units.
  */
-#ifndef QUON_FOUNDATION_MODELHELPERS_H
-#define QUON_FOUNDATION_MODELHELPERS_H
+#ifndef QUON_MODEL_MODELHELPERS_H
+#define QUON_MODEL_MODELHELPERS_H
 
 #include "model/records.h"
 #include <Xm/Xm.h>
@@ -50,9 +50,5 @@ int MenuHasManagedSubmenu(DlgRec *dlg);
    font units); other unit types give the value unchanged. */
 int PixelsToDialogUnitsX(DlgRec *dlg, int pixels);
 int PixelsToDialogUnitsY(DlgRec *dlg, int pixels);
-
-/* A new zero-filled source-editor record whose id is the next of one
-   process-wide counter starting at 1; no window is created. */
-EditorRec *NewEditorRec(void);
 
 #endif

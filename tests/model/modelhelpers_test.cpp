@@ -1,8 +1,8 @@
 #include "designer/editor.h"
 #include "foundation/dbg.h"
-#include "foundation/modelhelpers.h"
 #include "foundation/texthelp.h"
 #include "model/destroy.h"
+#include "model/modelhelpers.h"
 #include "model/project.h"
 #include "support/xtest.h"
 
