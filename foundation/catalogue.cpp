@@ -14,10 +14,6 @@
 #include <utility>
 #include <vector>
 
-#ifndef QUON_DEFAULT_INSTALL_DIR
-#define QUON_DEFAULT_INSTALL_DIR "/usr/lib/X11/quon"
-#endif
-
 namespace {
 
 // One row of a catalogue. Absent texts (possible in a table read from a

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kTypeRoom = 100;
 constexpr int kEntryRoom = 2000;
-constexpr const char *kSaveDefaultDir = "/usr/lib/X11/quon";
+constexpr const char *kSaveDefaultDir = QUON_DEFAULT_INSTALL_DIR;
 
 template <class Row>
 struct Table {

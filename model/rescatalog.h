@@ -99,8 +99,8 @@ int CountResourceTypes(void);
 int FreeResourceCatalogues(void);
 
 /*
- * Writes both files into "<dir>/data/" (null: "/usr/lib/X11/quon"), the
- * resource rows sorted by class and name. 0 on success, 1/2 when the type
+ * Writes both files into "<dir>/data/" (null: the built-in installation
+ * directory), the resource rows sorted by class and name. 0 on success, 1/2 when the type
  * or resource file cannot be created, 3/4 when writing it fails.
  */
 int SaveResourceCatalogues(const char *dir);

@@ -26,10 +26,6 @@
 #include <string>
 #include <unistd.h>
 
-#ifndef QUON_DEFAULT_INSTALL_DIR
-#define QUON_DEFAULT_INSTALL_DIR "/usr/lib/X11/quon"
-#endif
-
 static Widget g_toplevel = nullptr;
 static Widget g_help_shell = nullptr;
 

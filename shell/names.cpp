@@ -52,7 +52,7 @@ char *MakeWidgetId(MenuRec *menu, WidRec *parent, WidRec *wid) {
   if (!wid) return Dup("");
   DlgRec *dlg = GetCurrentDialog();
   const char *dlgName = dlg ? Text(dlg->Name) : "";
-  bool separator = wid->Typ == WT_SEPARATOR;
+  bool separator = wid->Typ == WT_MENUSEP;
   std::string label = separator ? "SEP" : Text(EntryLabel(wid));
   std::string base;
   if (parent)

@@ -13,9 +13,6 @@
 #include "model/records.h"
 #include <stdio.h>
 
-/* Widget type code of a menu separator. */
-enum { WT_SEPARATOR = 23 };
-
 /* A default identifier for a new menu entry `wid` of `menu` (none for an
    entry outside a menu), below the cascade entry `parent` (or none): from
    the parent's ID, else the current dialog's name and the menu's ID, and the

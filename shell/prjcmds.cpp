@@ -36,7 +36,7 @@
 
 namespace {
 
-const char kDefaultInstallDir[] = "/usr/lib/X11/quon";
+const char kDefaultInstallDir[] = QUON_DEFAULT_INSTALL_DIR;
 
 void ShowStatus(long id) {
   if (Widget line = GetQuickHelpLine()) SetQuickHelpText(line, GetMessage(id));

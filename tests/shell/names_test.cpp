@@ -147,9 +147,9 @@ class NamesModel : public ::testing::Test {
 };
 
 TEST_F(NamesModel, SeparatorsAreNumberedWithinTheMenu) {
-  EXPECT_STREQ("Main_SEP", AddEntry(WT_SEPARATOR, nullptr)->ID);
-  EXPECT_STREQ("Main_SEP_1", AddEntry(WT_SEPARATOR, nullptr)->ID);
-  EXPECT_STREQ("Main_SEP_2", AddEntry(WT_SEPARATOR, nullptr)->ID);
+  EXPECT_STREQ("Main_SEP", AddEntry(WT_MENUSEP, nullptr)->ID);
+  EXPECT_STREQ("Main_SEP_1", AddEntry(WT_MENUSEP, nullptr)->ID);
+  EXPECT_STREQ("Main_SEP_2", AddEntry(WT_MENUSEP, nullptr)->ID);
 }
 
 TEST_F(NamesModel, MenuEntryIdentifiers) {
@@ -158,7 +158,7 @@ TEST_F(NamesModel, MenuEntryIdentifiers) {
   EXPECT_STREQ("Main_FileMenu_Saveas_1", AddEntry(501, "Save as")->ID);
   // Below a cascade entry the parent's identifier leads.
   EXPECT_STREQ("Main_FileMenu_Saveas_Recent", AddEntry(501, "Recent", save)->ID);
-  EXPECT_STREQ("Main_FileMenu_Saveas_SEP", AddEntry(WT_SEPARATOR, nullptr, save)->ID);
+  EXPECT_STREQ("Main_FileMenu_Saveas_SEP", AddEntry(WT_MENUSEP, nullptr, save)->ID);
   // The entry itself does not clash with its own identifier.
   EXPECT_EQ("Main_FileMenu_Saveas", Take(MakeWidgetId(menu_, nullptr, save)));
   // Without a menu only reserved names are avoided.
