@@ -8,6 +8,9 @@
 #include <X11/Intrinsic.h>
 #include <stddef.h>
 
+#include <memory>
+#include <string>
+
 void *DbgMalloc(size_t size, const char *file, int line);
 void *DbgMallocNoClear(size_t size);
 void DbgFree(void *block, const char *file, int line);
@@ -22,7 +25,26 @@ char *TextGetStringDup(Widget w, const char *file, int line);
 char *TextFieldGetStringDup(Widget w, const char *file, int line);
 int IsLiveWidget(Widget w, const char *file, int line);
 
+/* DbgStrdup of a string's text. */
+inline char *DbgStrdup(const std::string &text, const char *file, int line) {
+  return DbgStrdup(text.c_str(), file, line);
+}
+
 /* Allocates a zero-filled record of the given type. */
 #define DBG_NEW(T) static_cast<T *>(DbgMalloc(sizeof(T), __FILE__, __LINE__))
+/* A tracked copy of a text (char * or std::string); NULL stays NULL. */
+#define DBG_STRDUP(text) DbgStrdup((text), __FILE__, __LINE__)
+/* Releases a tracked block; NULL is ignored. */
+#define DBG_FREE(block) DbgFree((block), __FILE__, __LINE__)
+
+/* Releases a tracked block when its owner goes. */
+struct DbgDeleter {
+  void operator()(void *block) const { DbgFree(block, __FILE__, __LINE__); }
+};
+
+/* Owner of a tracked text (or block) handed out by DbgStrdup, DbgMalloc,
+   GetDefault and their kin: freed with DbgFree at the end of its scope,
+   or handed on with release(). */
+using OwnedText = std::unique_ptr<char, DbgDeleter>;
 
 #endif

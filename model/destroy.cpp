@@ -8,39 +8,37 @@
 
 namespace {
 
-void Free(void *p) { DbgFree(p, __FILE__, __LINE__); }
-
 void FreeProjectFields(PrjRec *prj) {
-  Free(prj->Path);
-  Free(prj->Docu);
-  Free(prj->Designer);
-  Free(prj->ProName);
-  Free(prj->ProResName);
-  Free(prj->ProDir);
-  Free(prj->ProVersion);
-  Free(prj->ProDate);
-  Free(prj->InstallDir);
-  Free(prj->Header);
-  Free(prj->HObj);
-  Free(prj->HFile);
-  Free(prj->ResCont);
-  Free(prj->FbCont);
-  Free(prj->Options);
+  DBG_FREE(prj->Path);
+  DBG_FREE(prj->Docu);
+  DBG_FREE(prj->Designer);
+  DBG_FREE(prj->ProName);
+  DBG_FREE(prj->ProResName);
+  DBG_FREE(prj->ProDir);
+  DBG_FREE(prj->ProVersion);
+  DBG_FREE(prj->ProDate);
+  DBG_FREE(prj->InstallDir);
+  DBG_FREE(prj->Header);
+  DBG_FREE(prj->HObj);
+  DBG_FREE(prj->HFile);
+  DBG_FREE(prj->ResCont);
+  DBG_FREE(prj->FbCont);
+  DBG_FREE(prj->Options);
 
   for (int i = 0; i < prj->FuncCount; i++) {
-    if (prj->FuncCode) Free(prj->FuncCode[i]);
-    if (prj->FuncDoku) Free(prj->FuncDoku[i]);
+    if (prj->FuncCode) DBG_FREE(prj->FuncCode[i]);
+    if (prj->FuncDoku) DBG_FREE(prj->FuncDoku[i]);
     if (prj->FuncCodeEd) EditDiscard(prj->FuncCodeEd[i]);
     if (prj->FuncDokuEd) EditDiscard(prj->FuncDokuEd[i]);
   }
-  Free(prj->FuncCode);
-  Free(prj->FuncDoku);
-  Free(prj->Func_IE);
-  Free(prj->FuncCodeEd);
-  Free(prj->FuncDokuEd);
-  Free(prj->FuncCodeGeom);
-  Free(prj->FuncDokuGeom);
-  for (LineRange *lines : prj->FuncLines) Free(lines);
+  DBG_FREE(prj->FuncCode);
+  DBG_FREE(prj->FuncDoku);
+  DBG_FREE(prj->Func_IE);
+  DBG_FREE(prj->FuncCodeEd);
+  DBG_FREE(prj->FuncDokuEd);
+  DBG_FREE(prj->FuncCodeGeom);
+  DBG_FREE(prj->FuncDokuGeom);
+  for (LineRange *lines : prj->FuncLines) DBG_FREE(lines);
 
   EditDiscard(prj->HeaderEd);
   EditDiscard(prj->FbContEd);
@@ -48,90 +46,90 @@ void FreeProjectFields(PrjRec *prj) {
 
   if (prj->Fonts) {
     for (FontAliasRec *f = prj->Fonts; f->Font; f++) {
-      Free(f->Font);
-      Free(f->Alias);
+      DBG_FREE(f->Font);
+      DBG_FREE(f->Alias);
     }
-    Free(prj->Fonts);
+    DBG_FREE(prj->Fonts);
   }
 
   for (LinkPrjRec *link = prj->Links; link;) {
     LinkPrjRec *next = link->Next;
-    Free(link->Path);
+    DBG_FREE(link->Path);
     if (link->DlgNames)
-      for (int i = 0; i < link->DlgCount; i++) Free(link->DlgNames[i]);
-    Free(link->DlgNames);
-    Free(link);
+      for (int i = 0; i < link->DlgCount; i++) DBG_FREE(link->DlgNames[i]);
+    DBG_FREE(link->DlgNames);
+    DBG_FREE(link);
     link = next;
   }
-  Free(prj);
+  DBG_FREE(prj);
 }
 
 void FreeDialogFields(DlgRec *dlg) {
-  Free(dlg->Title);
-  Free(dlg->Name);
-  Free(dlg->Par);
-  Free(dlg->Init);
-  Free(dlg->Finit);
-  Free(dlg->Doku);
-  Free(dlg->HObj);
-  Free(dlg->HFile);
+  DBG_FREE(dlg->Title);
+  DBG_FREE(dlg->Name);
+  DBG_FREE(dlg->Par);
+  DBG_FREE(dlg->Init);
+  DBG_FREE(dlg->Finit);
+  DBG_FREE(dlg->Doku);
+  DBG_FREE(dlg->HObj);
+  DBG_FREE(dlg->HFile);
   EditDiscard(dlg->InitEd);
   EditDiscard(dlg->FinitEd);
   EditDiscard(dlg->DokuEd);
   if (DcRec *dc = dlg->Dc) {
     if (dc->Labels) {
-      for (int i = 0; i < FSB_LABEL_COUNT; i++) Free(dc->Labels[i]);
-      Free(dc->Labels);
+      for (int i = 0; i < FSB_LABEL_COUNT; i++) DBG_FREE(dc->Labels[i]);
+      DBG_FREE(dc->Labels);
     }
-    Free(dc);
+    DBG_FREE(dc);
   }
-  Free(dlg);
+  DBG_FREE(dlg);
 }
 
 void FreeWidgetFields(WidRec *w) {
   DispForgetWidget(w);
-  Free(w->ID);
-  Free(w->ResName);
-  Free(w->Qhelp_name);
-  Free(w->Hyper_object);
-  Free(w->Hyper_file);
+  DBG_FREE(w->ID);
+  DBG_FREE(w->ResName);
+  DBG_FREE(w->Qhelp_name);
+  DBG_FREE(w->Hyper_object);
+  DBG_FREE(w->Hyper_file);
   for (AttRec *att : w->Att) {
     if (!att) continue;
-    Free(att->WidId);
-    Free(att);
+    DBG_FREE(att->WidId);
+    DBG_FREE(att);
   }
-  Free(w->BgPixmap);
+  DBG_FREE(w->BgPixmap);
   for (ResRec *res = w->Resources; res;) {
     ResRec *next = res->Next;
-    Free(res->Name);
-    Free(res->Class);
-    Free(res->Prefix);
-    Free(res->Value);
-    Free(res);
+    DBG_FREE(res->Name);
+    DBG_FREE(res->Class);
+    DBG_FREE(res->Prefix);
+    DBG_FREE(res->Value);
+    DBG_FREE(res);
     res = next;
   }
   for (EvRec *ev = w->Events; ev;) {
     EvRec *next = ev->Next;
-    Free(ev->Name);
-    Free(ev->Data);
-    Free(ev->Mask);
-    Free(ev);
+    DBG_FREE(ev->Name);
+    DBG_FREE(ev->Data);
+    DBG_FREE(ev->Mask);
+    DBG_FREE(ev);
     ev = next;
   }
   ClassMessage(MSG_FREE_DATA, nullptr, w, nullptr);
-  Free(w);
+  DBG_FREE(w);
 }
 
 void FreeCallbackFields(CbRec *cb) {
   EditDiscard(cb->CodeEd);
   EditDiscard(cb->DokuEd);
-  Free(cb->Name);
-  Free(cb->Type);
-  Free(cb->Data);
-  Free(cb->CbTyp);
-  Free(cb->Code);
-  Free(cb->Doku);
-  Free(cb);
+  DBG_FREE(cb->Name);
+  DBG_FREE(cb->Type);
+  DBG_FREE(cb->Data);
+  DBG_FREE(cb->CbTyp);
+  DBG_FREE(cb->Code);
+  DBG_FREE(cb->Doku);
+  DBG_FREE(cb);
 }
 
 /* The destructor hook: frees the object the engine presents. The walk runs
@@ -146,7 +144,7 @@ void DestroyHook(StepVisitor *v) {
       FreeDialogFields(v->dialog);
       break;
     case TRAV_LEVEL_CONTAINER:
-      Free(v->container);
+      DBG_FREE(v->container);
       break;
     case TRAV_LEVEL_WIDGET:
       FreeWidgetFields(v->widget);
@@ -155,8 +153,8 @@ void DestroyHook(StepVisitor *v) {
       FreeCallbackFields(v->callback);
       break;
     case TRAV_LEVEL_MENU:
-      Free(v->menu->ID);
-      Free(v->menu);
+      DBG_FREE(v->menu->ID);
+      DBG_FREE(v->menu);
       break;
     default:
       break;

@@ -6,8 +6,6 @@
 
 namespace {
 
-char *Dup(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
@@ -41,7 +39,7 @@ int IsReservedName(const char *name) {
 }
 
 char *MakeIdentifier(const char *text) {
-  return Dup(MakeIdentifierString(text, text ? strlen(text) : 0));
+  return DBG_STRDUP(MakeIdentifierString(text, text ? strlen(text) : 0));
 }
 
 char *GetFuncName(char *text) {
@@ -71,7 +69,7 @@ char *GetFuncName(char *text) {
   std::string piece;
   for (size_t i = begin; i < end; i++)
     if (text[i] != '\n') piece += text[i];
-  return Dup(MakeIdentifierString(piece.c_str(), piece.size()));
+  return DBG_STRDUP(MakeIdentifierString(piece.c_str(), piece.size()));
 }
 
 int IsFuncFileName(const char *name) {

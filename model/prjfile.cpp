@@ -30,8 +30,6 @@
 
 namespace {
 
-void Free(void *p) { DbgFree(p, AT); }
-
 bool TextLayout() { return GetProjectFileLayout() == PRJ_LAYOUT_TEXT; }
 
 /* A count read from the file that the rest of the file cannot hold (every
@@ -53,14 +51,14 @@ struct DialogNameList : std::vector<char *> {
   DialogNameList(const DialogNameList &) = delete;
   DialogNameList &operator=(const DialogNameList &) = delete;
   ~DialogNameList() {
-    for (char *name : *this) Free(name);
+    for (char *name : *this) DBG_FREE(name);
   }
 };
 
 DialogNameList g_dialogNames;
 
 void ClearDialogNames() {
-  for (char *name : g_dialogNames) Free(name);
+  for (char *name : g_dialogNames) DBG_FREE(name);
   std::vector<char *>().swap(g_dialogNames);
 }
 
@@ -479,7 +477,7 @@ void ReadTextFunctions(PrjRec *prj) {
     if (!prj->FuncCode[i]) continue;
     char *name = GetFuncName(prj->FuncCode[i]);
     prj->FuncDoku[i] = ReadNamedFile(prj, name, ".Doku", kSilent);
-    Free(name);
+    DBG_FREE(name);
   }
 }
 
@@ -569,7 +567,7 @@ void ReadFontGroup(PrjRec *prj) {
       pair.Alias = alias;
       used++;
     } else {
-      Free(alias);
+      DBG_FREE(alias);
     }
     REQUIRE(found, PRJ_READ_PROJECT);
   }
@@ -627,7 +625,7 @@ void ReadAttachments(WidRec *w) {
     char *id = nullptr;
     int hasId = FileOps.ReadString(key, &id, AT);
     if (!hasOffset || !hasId) {
-      Free(id);
+      DBG_FREE(id);
       continue;
     }
     AttRec *att = DBG_NEW(AttRec);
@@ -683,7 +681,7 @@ void ReadCallbacks(PrjRec *prj, WidRec *w) {
     REQUIRE(FileOps.ReadString("CB.Type", &cb->Type, AT), PRJ_READ_CALLBACK);
     char *older = nullptr;
     FileOps.ReadString("CB.Text", &older, AT); /* replaced by CB.Data */
-    Free(older);
+    DBG_FREE(older);
     REQUIRE(FileOps.ReadString("CB.Data", &cb->Data, AT), PRJ_READ_CALLBACK);
     REQUIRE(FileOps.ReadString("CB.CbTyp", &cb->CbTyp, AT), PRJ_READ_CALLBACK);
     REQUIRE(FileOps.ReadFlag("CB.ExternCb", &cb->ExternCb, AT), PRJ_READ_CALLBACK);
@@ -928,7 +926,7 @@ void WriteProjectRecords(PrjRec *prj) {
 void ReadProjectInfo(PrjRec *prj, const char *openedPath, const char *dir) {
   g_reading = prj;
   REQUIRE(FileOps.ReadString("Prj.Name", &prj->Path, AT), PRJ_READ_PROJECT);
-  Free(prj->Path);
+  DBG_FREE(prj->Path);
   prj->Path = DbgStrdup(openedPath, AT);
   REQUIRE(FileOps.ReadString("Prj.Docu", &prj->Docu, AT), PRJ_READ_PROJECT);
   REQUIRE(FileOps.ReadString("Prj.Designer", &prj->Designer, AT), PRJ_READ_PROJECT);
@@ -936,7 +934,7 @@ void ReadProjectInfo(PrjRec *prj, const char *openedPath, const char *dir) {
   if (!FileOps.ReadString("Prj.ProResName", &prj->ProResName, AT))
     prj->ProResName = DbgStrdup(prj->ProName, AT);
   REQUIRE(FileOps.ReadString("Prj.ProDir", &prj->ProDir, AT), PRJ_READ_PROJECT);
-  Free(prj->ProDir);
+  DBG_FREE(prj->ProDir);
   prj->ProDir = DbgStrdup(dir, AT);
   ReadString("Prj.ProVersion", &prj->ProVersion, "Unknown");
   ReadString("Prj.ProDate", &prj->ProDate, "Unknown");

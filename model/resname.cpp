@@ -18,8 +18,6 @@ const char *S(const char *s) { return s ? s : ""; }
 
 bool Same(const char *a, const char *b) { return a && b && strcmp(a, b) == 0; }
 
-char *Copy(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
-
 /* The first "<base><n>", n counted from 1, that the predicate accepts. */
 std::string FirstNumbered(const char *base, const std::function<bool(const char *)> &free) {
   for (long n = 1;; n++) {
@@ -91,22 +89,24 @@ char *UniqueResourceName(WidRec *w, const char *base) {
   CtRec *owner = w->Owner;
   if (!owner) return DbgStrdup(S(base), __FILE__, __LINE__);
   if (IsOwnOrFrame(w) && !owner->Parent)
-    return Copy(FirstNumbered(base, [](const char *n) { return !UsedAsRootName(n); }));
+    return DBG_STRDUP(FirstNumbered(base, [](const char *n) { return !UsedAsRootName(n); }));
   if (w->Typ >= 202 && w->Typ <= 204)
-    return Copy(FirstNumbered(
+    return DBG_STRDUP(FirstNumbered(
         base, [](const char *n) { return ResNameUsedInProject(GetCurrentProject(), n) == 0; }));
   const CtRec *scope = IsOwnOrFrame(w) ? owner->Parent : owner;
-  return Copy(FirstNumbered(base, [scope](const char *n) { return !UsedInScope(scope, n); }));
+  return DBG_STRDUP(FirstNumbered(base, [scope](const char *n) { return !UsedInScope(scope, n); }));
 }
 
 char *UniqueContainerResName(WidRec *w, const char *base) {
   if (!w) return nullptr;
-  return Copy(FirstNumbered(base, [w](const char *n) { return ResNameFreeInContainer(w, n) == 1; }));
+  return DBG_STRDUP(
+      FirstNumbered(base, [w](const char *n) { return ResNameFreeInContainer(w, n) == 1; }));
 }
 
 char *UniqueMenuResName(MenuRec *menu, const char *base) {
   if (!menu) return nullptr;
-  return Copy(FirstNumbered(base, [menu](const char *n) { return ResNameFreeInMenu(menu, n) == 1; }));
+  return DBG_STRDUP(
+      FirstNumbered(base, [menu](const char *n) { return ResNameFreeInMenu(menu, n) == 1; }));
 }
 
 char *GetResourcePath(WidRec *w) {
@@ -115,16 +115,16 @@ char *GetResourcePath(WidRec *w) {
   if (!o) {
     /* A menu item has no container path of its own. */
     PrjRec *prj = GetCurrentProject();
-    return Copy(std::string(prj ? S(prj->ProResName) : "") + "*" + S(w->ResName));
+    return DBG_STRDUP(std::string(prj ? S(prj->ProResName) : "") + "*" + S(w->ResName));
   }
   bool own = IsContainerType(w->Typ);
   std::string path = ContainerPath(own && o->Parent ? o->Parent : o);
-  if (own && !o->Parent) return Copy(path);
+  if (own && !o->Parent) return DBG_STRDUP(path);
   if (own) {
     bool frame = w->Typ > 2000 ? AsDialog(w) == 0 : o->ShowFrame != 0;
     if (frame && o->Frame) path += std::string(".") + S(o->Frame->ResName);
   }
-  return Copy(path + Separator(w->Typ) + S(w->ResName));
+  return DBG_STRDUP(path + Separator(w->Typ) + S(w->ResName));
 }
 
 char *GetMenuItemResourcePath(WidRec *item, PrjRec *prj) {
@@ -134,7 +134,8 @@ char *GetMenuItemResourcePath(WidRec *item, PrjRec *prj) {
                  (d->MenuBar && HoldsItem(d->MenuBar->Items, item));
     if (!found) continue;
     const char *root = d->Containers ? SelfName(d->Containers) : "";
-    return Copy(std::string(S(prj->ProResName)) + "*" + root + ".menuBar*" + S(item->ResName));
+    return DBG_STRDUP(std::string(S(prj->ProResName)) + "*" + root + ".menuBar*" +
+                      S(item->ResName));
   }
   return nullptr;
 }

@@ -24,8 +24,6 @@ const char *S(const char *s) { return s ? s : ""; }
 bool Empty(const char *s) { return !s || !*s; }
 bool Same(const char *a, const char *b) { return a && b && strcmp(a, b) == 0; }
 
-void Free(void *p) { DbgFree(p, __FILE__, __LINE__); }
-
 void AddArg(ArgList args, Cardinal *count, const char *name, XtArgVal value) {
   XtSetArg(args[*count], const_cast<char *>(name), value);
   (*count)++;
@@ -251,7 +249,7 @@ std::string PathOf(WidRec *w) {
                    ? GetMenuItemResourcePath(w, GetCurrentProject())
                    : GetResourcePath(w);
   std::string out = S(path);
-  Free(path);
+  DBG_FREE(path);
   return out;
 }
 
@@ -261,11 +259,11 @@ ResRec *NewResource(void) { return DBG_NEW(ResRec); }
 
 void FreeResource(ResRec *res) {
   if (!res) return;
-  Free(res->Name);
-  Free(res->Class);
-  Free(res->Prefix);
-  Free(res->Value);
-  Free(res);
+  DBG_FREE(res->Name);
+  DBG_FREE(res->Class);
+  DBG_FREE(res->Prefix);
+  DBG_FREE(res->Value);
+  DBG_FREE(res);
 }
 
 int SetResource(WidRec *w, ResRec *res) {

@@ -78,15 +78,13 @@ std::string Format(const Header &h, int style, bool prototype) {
   return prototype ? s : s + "\n{";
 }
 
-char *Dup(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
-
 /* The code with its header rebuilt after `change` altered the parse. */
 template <class Change>
 char *Rebuild(const char *code, Change change) {
   Header h;
   if (Parse(code, &h) != HEADER_OK) return DbgStrdup(code, __FILE__, __LINE__);
   change(&h);
-  return Dup(Format(h, 2, true) + (code + h.close + 1));
+  return DBG_STRDUP(Format(h, 2, true) + (code + h.close + 1));
 }
 
 }  // namespace
@@ -100,7 +98,7 @@ char *RewriteFuncHeader(const char *text, int style, int prototype) {
   if (style < 1 || style > 3) return nullptr;
   Header h;
   if (Parse(text, &h) != HEADER_OK) return nullptr;
-  return Dup(Format(h, style, prototype != 0));
+  return DBG_STRDUP(Format(h, style, prototype != 0));
 }
 
 char *SetHeaderDataType(const char *code, const char *type) {

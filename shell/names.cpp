@@ -9,8 +9,6 @@
 
 namespace {
 
-char *Dup(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
-
 const char *Text(const char *s) { return s ? s : ""; }
 
 bool IsWhite(char c) {
@@ -49,7 +47,7 @@ bool KrParameterName(const char *par, std::string *name) {
 }  // namespace
 
 char *MakeWidgetId(MenuRec *menu, WidRec *parent, WidRec *wid) {
-  if (!wid) return Dup("");
+  if (!wid) return DBG_STRDUP("");
   DlgRec *dlg = GetCurrentDialog();
   const char *dlgName = dlg ? Text(dlg->Name) : "";
   bool separator = wid->Typ == WT_MENUSEP;
@@ -65,12 +63,12 @@ char *MakeWidgetId(MenuRec *menu, WidRec *parent, WidRec *wid) {
   std::string candidate = id;
   for (long n = 1; CheckNameInMenu(wid, menu, candidate.c_str()) != 0; n++)
     candidate = id + "_" + std::to_string(n);
-  return Dup(candidate);
+  return DBG_STRDUP(candidate);
 }
 
 char *MakeVarName(WidRec *wid) {
   DlgRec *dlg = GetCurrentDialog();
-  if (!dlg || !wid) return Dup("\"\"");
+  if (!dlg || !wid) return DBG_STRDUP("\"\"");
   CtRec *enclosing = wid->Owner;
   if (enclosing && IsContainerType(wid->Typ)) enclosing = enclosing->Parent;
   if (!enclosing) enclosing = dlg->Containers;
@@ -84,11 +82,11 @@ char *MakeVarName(WidRec *wid) {
   std::string out;
   for (char c : name)
     if (!IsWhite(c)) out += c;
-  return Dup(out);
+  return DBG_STRDUP(out);
 }
 
 char *MakeDialogCreateHeader(DlgRec *dlg, PrjRec *prj, int prototype) {
-  if (!dlg) return Dup("");
+  if (!dlg) return DBG_STRDUP("");
   std::string s = dlg->Stat ? "static " : "";
   std::string n = MakeIdentifierString(Text(dlg->Name), strlen(Text(dlg->Name)));
   const char *par = Text(dlg->Par);
@@ -96,14 +94,14 @@ char *MakeDialogCreateHeader(DlgRec *dlg, PrjRec *prj, int prototype) {
   std::string head = s + "Widget " + n + "_Create(";
   if (lan == LAN_KR_C) {
     std::string p;
-    if (prototype) return Dup(head + ")");
+    if (prototype) return DBG_STRDUP(head + ")");
     if (KrParameterName(par, &p))
-      return Dup(head + "parent, " + p + ")\nWidget parent;\n" + par + ";\n");
-    return Dup(head + "parent)\nWidget parent;\n");
+      return DBG_STRDUP(head + "parent, " + p + ")\nWidget parent;\n" + par + ";\n");
+    return DBG_STRDUP(head + "parent)\nWidget parent;\n");
   }
   const char *rest = par + strspn(par, " ");
-  if (*rest) return Dup(head + "Widget parent," + rest + ")");
-  return Dup(head + "Widget parent)");
+  if (*rest) return DBG_STRDUP(head + "Widget parent," + rest + ")");
+  return DBG_STRDUP(head + "Widget parent)");
 }
 
 void WriteEscapedString(const char *text, FILE *file) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-char *Dup(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
-
 Widget g_label_text_field = nullptr;
 unsigned char g_attr_dialog_busy = 0;
 
@@ -93,10 +91,10 @@ int CopyAcross(const char *source, const char *target) {
 }  // namespace
 
 char *GetDirWithSlash(const char *path) {
-  if (!path) return Dup("");
+  if (!path) return DBG_STRDUP("");
   const char *slash = strrchr(path, '/');
-  if (!slash) return Dup("");
-  return Dup(std::string(path, static_cast<size_t>(slash - path) + 1));
+  if (!slash) return DBG_STRDUP("");
+  return DBG_STRDUP(std::string(path, static_cast<size_t>(slash - path) + 1));
 }
 
 char *GetDirOfPath(const char *path) { return GetDirWithSlash(path); }
@@ -105,7 +103,7 @@ char *GetFileOfPath(char *path) {
   if (!path) return nullptr;
   const char *slash = strrchr(path, '/');
   if (!slash) return path;
-  return Dup(slash + 1);
+  return DBG_STRDUP(slash + 1);
 }
 
 int CheckProjectFile(char *path) {
