@@ -13,13 +13,11 @@
 
 namespace {
 
-char *Dup(const char *s) { return DbgStrdup(s, __FILE__, __LINE__); }
-
 AttRec *CopyAttachment(const AttRec *a) {
   if (!a) return nullptr;
   AttRec *n = DBG_NEW(AttRec);
   *n = *a;
-  n->WidId = Dup(a->WidId);
+  n->WidId = DBG_STRDUP(a->WidId);
   return n;
 }
 
@@ -30,7 +28,7 @@ DcRec *CopyDc(const DcRec *dc) {
   n->Labels = nullptr;
   if (dc->Labels) {
     n->Labels = static_cast<char **>(DbgMalloc(sizeof(char *) * FSB_LABEL_COUNT, __FILE__, __LINE__));
-    for (int i = 0; i < FSB_LABEL_COUNT; i++) n->Labels[i] = Dup(dc->Labels[i]);
+    for (int i = 0; i < FSB_LABEL_COUNT; i++) n->Labels[i] = DBG_STRDUP(dc->Labels[i]);
   }
   return n;
 }
@@ -96,10 +94,10 @@ ResRec *CopyResources(ResRec *first) {
     ResRec *n = NewResource();
     n->Location = r->Location;
     n->Type = r->Type;
-    n->Name = Dup(r->Name);
-    n->Class = Dup(r->Class);
-    n->Prefix = Dup(r->Prefix);
-    n->Value = Dup(r->Value);
+    n->Name = DBG_STRDUP(r->Name);
+    n->Class = DBG_STRDUP(r->Class);
+    n->Prefix = DBG_STRDUP(r->Prefix);
+    n->Value = DBG_STRDUP(r->Value);
     *tail = n;
     tail = &n->Next;
   }
@@ -119,9 +117,9 @@ EvRec *CopyEventHandlers(WidRec *w) {
   EvRec *head = nullptr, **tail = &head;
   for (EvRec *e = w->Events; e; e = e->Next) {
     EvRec *n = DBG_NEW(EvRec);
-    n->Name = Dup(e->Name);
-    n->Mask = Dup(e->Mask);
-    n->Data = Dup(e->Data);
+    n->Name = DBG_STRDUP(e->Name);
+    n->Mask = DBG_STRDUP(e->Mask);
+    n->Data = DBG_STRDUP(e->Data);
     n->CTD = e->CTD;
     *tail = n;
     tail = &n->Next;
@@ -134,12 +132,12 @@ CbRec *CopyCallback(CbRec *cb) {
   CbRec *n = DBG_NEW(CbRec);
   *n = *cb; /* flags, line ranges, editor references and geometries */
   n->Next = nullptr;
-  n->Name = Dup(cb->Name);
-  n->Type = Dup(cb->Type);
-  n->Data = Dup(cb->Data);
-  n->CbTyp = Dup(cb->CbTyp);
-  n->Code = Dup(cb->Code);
-  n->Doku = Dup(cb->Doku);
+  n->Name = DBG_STRDUP(cb->Name);
+  n->Type = DBG_STRDUP(cb->Type);
+  n->Data = DBG_STRDUP(cb->Data);
+  n->CbTyp = DBG_STRDUP(cb->CbTyp);
+  n->Code = DBG_STRDUP(cb->Code);
+  n->Doku = DBG_STRDUP(cb->Doku);
   return n;
 }
 
@@ -153,12 +151,12 @@ WidRec *CopyOneWidget(WidRec *w, CtRec *owner, int keepLive, int withCallbacks) 
   *n = *w; /* the plain fields */
   n->Owner = owner;
   if (!keepLive) n->Live = n->Outer = nullptr;
-  n->ID = Dup(w->ID);
-  n->ResName = Dup(w->ResName);
-  n->Qhelp_name = Dup(w->Qhelp_name);
-  n->Hyper_object = Dup(w->Hyper_object);
-  n->Hyper_file = Dup(w->Hyper_file);
-  n->BgPixmap = Dup(w->BgPixmap);
+  n->ID = DBG_STRDUP(w->ID);
+  n->ResName = DBG_STRDUP(w->ResName);
+  n->Qhelp_name = DBG_STRDUP(w->Qhelp_name);
+  n->Hyper_object = DBG_STRDUP(w->Hyper_object);
+  n->Hyper_file = DBG_STRDUP(w->Hyper_file);
+  n->BgPixmap = DBG_STRDUP(w->BgPixmap);
   n->Events = CopyEventHandlers(w);
   for (int side = 0; side < 4; side++) n->Att[side] = CopyAttachment(w->Att[side]);
   n->Callbacks = nullptr;
@@ -236,7 +234,7 @@ CtRec *CopyContainerTree(CtRec *ct, CtRec *parent, int keepLive, int withSibling
 MenuRec *CopyMenu(MenuRec *menu, int keepLive) {
   if (!menu) return nullptr;
   MenuRec *n = DBG_NEW(MenuRec);
-  n->ID = Dup(menu->ID);
+  n->ID = DBG_STRDUP(menu->ID);
   n->Live = keepLive ? menu->Live : nullptr;
   n->Items = CopyWidgetTree(menu->Items, nullptr, keepLive, 1, 1);
   return n;
@@ -251,15 +249,15 @@ namespace {
 DlgRec *CopyOneDialog(DlgRec *dlg, int keepLive) {
   DlgRec *n = DBG_NEW(DlgRec);
   *n = *dlg; /* geometry, flags, line ranges, editor references and geometries */
-  n->Title = Dup(dlg->Title);
-  n->Name = Dup(dlg->Name);
+  n->Title = DBG_STRDUP(dlg->Title);
+  n->Name = DBG_STRDUP(dlg->Name);
   if (!keepLive) n->Shell = n->Thumb = nullptr;
-  n->Par = Dup(dlg->Par);
-  n->Init = Dup(dlg->Init);
-  n->Finit = Dup(dlg->Finit);
-  n->Doku = Dup(dlg->Doku);
-  n->HObj = Dup(dlg->HObj);
-  n->HFile = Dup(dlg->HFile);
+  n->Par = DBG_STRDUP(dlg->Par);
+  n->Init = DBG_STRDUP(dlg->Init);
+  n->Finit = DBG_STRDUP(dlg->Finit);
+  n->Doku = DBG_STRDUP(dlg->Doku);
+  n->HObj = DBG_STRDUP(dlg->HObj);
+  n->HFile = DBG_STRDUP(dlg->HFile);
   n->MenuBar = CopyMenu(dlg->MenuBar, keepLive);
   n->Popup = CopyMenu(dlg->Popup, keepLive);
   n->Containers = CopyContainerTree(dlg->Containers, nullptr, keepLive, 1);
