@@ -35,33 +35,30 @@ Widget g_entryProgress = nullptr;
 std::string g_conflict;
 bool g_hasConflict = false;
 
-char *Dup(const char *s) { return DbgStrdup(s, __FILE__, __LINE__); }
-void Free(void *p) { DbgFree(p, __FILE__, __LINE__); }
-
 char **DupValues(char *const *values, int count) {
   if (!values || count <= 0) return nullptr;
   char **out = static_cast<char **>(DbgMalloc(sizeof(char *) * count, __FILE__, __LINE__));
-  for (int i = 0; i < count; i++) out[i] = Dup(values[i]);
+  for (int i = 0; i < count; i++) out[i] = DBG_STRDUP(values[i]);
   return out;
 }
 
 void FreeValues(char **values, int count) {
   if (!values) return;
-  for (int i = 0; i < count; i++) Free(values[i]);
-  Free(values);
+  for (int i = 0; i < count; i++) DBG_FREE(values[i]);
+  DBG_FREE(values);
 }
 
 void ClearRow(ResTypeEntry &r) {
-  Free(r.Name);
+  DBG_FREE(r.Name);
   FreeValues(r.Values, r.ValueCount);
   r = ResTypeEntry{};
 }
 
 void ClearRow(ResCatEntry &r) {
-  Free(r.Name);
-  Free(r.Class);
-  Free(r.Prefix);
-  Free(r.Extra);
+  DBG_FREE(r.Name);
+  DBG_FREE(r.Class);
+  DBG_FREE(r.Prefix);
+  DBG_FREE(r.Extra);
   FreeValues(r.Values, r.ValueCount);
   r = ResCatEntry{};
 }
@@ -69,7 +66,7 @@ void ClearRow(ResCatEntry &r) {
 void CopyInto(ResTypeEntry &dst, const ResTypeEntry &src) {
   dst.Used = 1;
   dst.Id = src.Id;
-  dst.Name = Dup(src.Name);
+  dst.Name = DBG_STRDUP(src.Name);
   dst.ValueCount = src.Values && src.ValueCount > 0 ? src.ValueCount : 0;
   dst.Values = DupValues(src.Values, dst.ValueCount);
   dst.Extra1 = src.Extra1;
@@ -78,13 +75,13 @@ void CopyInto(ResTypeEntry &dst, const ResTypeEntry &src) {
 
 void CopyInto(ResCatEntry &dst, const ResCatEntry &src) {
   dst.Used = 1;
-  dst.Name = Dup(src.Name);
-  dst.Class = Dup(src.Class);
-  dst.Prefix = Dup(src.Prefix);
+  dst.Name = DBG_STRDUP(src.Name);
+  dst.Class = DBG_STRDUP(src.Class);
+  dst.Prefix = DBG_STRDUP(src.Prefix);
   dst.Type = src.Type;
   dst.ValueCount = src.Values && src.ValueCount > 0 ? src.ValueCount : 0;
   dst.Values = DupValues(src.Values, dst.ValueCount);
-  dst.Extra = Dup(src.Extra);
+  dst.Extra = DBG_STRDUP(src.Extra);
   dst.EditorKind = src.EditorKind;
   dst.EditAdvice = src.EditAdvice;
 }
@@ -118,7 +115,7 @@ void InstallDefaultTypes() {
   ResTypeEntry &r = g_types.rows[0];
   r.Used = 1;
   r.Id = 1;
-  r.Name = Dup("XmString");
+  r.Name = DBG_STRDUP("XmString");
   g_types.slots = 1;
   g_types.live = 1;
 }
@@ -279,10 +276,9 @@ int ReadFile(const std::string &path, std::string *out) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return 1;
   size_t length = 0;
-  char *data = ReadWholeFile(path.c_str(), &length);
+  OwnedText data(ReadWholeFile(path.c_str(), &length));
   if (!data) return 2;
-  out->assign(data, length);
-  DbgFree(data, __FILE__, __LINE__);
+  out->assign(data.get(), length);
   return 0;
 }
 
