@@ -28,10 +28,8 @@ namespace {
    contains it; empty when there is none. */
 std::string JoinPath(const char *name, const char *dir) {
   if (!name || !*name) return std::string();
-  char *joined = PrefixString(name, dir && *dir ? dir : nullptr);
-  std::string path = joined ? joined : "";
-  DbgFree(joined, __FILE__, __LINE__);
-  return path;
+  OwnedText joined(PrefixString(name, dir && *dir ? dir : nullptr));
+  return joined ? joined.get() : "";
 }
 
 /* ---- the project lock ------------------------------------------------------ */
