@@ -42,10 +42,8 @@ void ShowStatus(long id) {
   if (Widget line = GetQuickHelpLine()) SetQuickHelpText(line, GetMessage(id));
 }
 
-char *Copy(const char *text) { return DbgStrdup(text ? text : "", __FILE__, __LINE__); }
-
 void Replace(char **slot, const char *text) {
-  char *copy = Copy(text);
+  char *copy = DBG_STRDUP(text ? text : "");
   DbgFree(*slot, __FILE__, __LINE__);
   *slot = copy;
 }
@@ -77,10 +75,8 @@ std::string FileOf(const std::string &path) {
    holds it already. */
 std::string ProjectFilePath(const PrjRec *prj) {
   if (!prj || !prj->Path || !*prj->Path) return std::string();
-  char *joined = PrefixString(prj->Path, prj->ProDir && *prj->ProDir ? prj->ProDir : nullptr);
-  std::string path = joined ? joined : "";
-  DbgFree(joined, __FILE__, __LINE__);
-  return path;
+  OwnedText joined(PrefixString(prj->Path, prj->ProDir && *prj->ProDir ? prj->ProDir : nullptr));
+  return joined ? joined.get() : "";
 }
 
 /* The name without its ".prj" endings. */
@@ -234,9 +230,8 @@ void OpenChosen(Widget box, const std::string &chosen, const std::string &dir) {
   if (box) XmUpdateDisplay(box);
   DestroyFileBoxShell();
   BusyCursorScope busy(GetMainWindow());
-  char *joined = PrefixString(chosen.c_str(), dir.empty() ? nullptr : dir.c_str());
-  std::string path = joined ? joined : chosen;
-  DbgFree(joined, __FILE__, __LINE__);
+  OwnedText joined(PrefixString(chosen.c_str(), dir.empty() ? nullptr : dir.c_str()));
+  std::string path = joined ? joined.get() : chosen;
   if (!OpenLocked(path, dir, chosen)) ShowOpenFailed();
 }
 
@@ -420,9 +415,8 @@ void CreateProjectOkCb(Widget w, XtPointer, XtPointer) {
     return;
   }
   std::string file = name + ".prj";
-  char *joined = PrefixString(file.c_str(), dir.empty() ? nullptr : dir.c_str());
-  std::string path = joined ? joined : file;
-  DbgFree(joined, __FILE__, __LINE__);
+  OwnedText joined(PrefixString(file.c_str(), dir.empty() ? nullptr : dir.c_str()));
+  std::string path = joined ? joined.get() : file;
 
   std::vector<char> probe(path.begin(), path.end());
   probe.push_back('\0');
@@ -454,9 +448,8 @@ void OpenProject(Widget, XtPointer client, XtPointer) {
   const char *given = static_cast<const char *>(client);
   if (!given || !*given) return;
   std::string path = given; /* the recent list may change below */
-  char *dir_text = PathDirName(path.c_str());
-  std::string dir = dir_text ? dir_text : "";
-  DbgFree(dir_text, __FILE__, __LINE__);
+  OwnedText dir_text(PathDirName(path.c_str()));
+  std::string dir = dir_text ? dir_text.get() : "";
 
   Widget main = GetMainWindow();
   BusyCursorScope busy(main);
@@ -484,7 +477,7 @@ void RecentProjectCb(Widget w, XtPointer path, XtPointer call) {
   }
   if (!GetMainWindow() || !path) return;
   AskBox(WARNING, GetMessageNl(AB_OVERWRITE_NEW), OK, RecentOkCb, CANCEL, nullptr, 0,
-         Copy(static_cast<const char *>(path)), FreeTextCb);
+         DBG_STRDUP(static_cast<const char *>(path)), FreeTextCb);
 }
 
 void OpenProjectOkCb(Widget w, XtPointer, XtPointer) {
@@ -589,8 +582,8 @@ void SaveAsOkCb(Widget w, XtPointer, XtPointer) {
     std::string file = StripSuffix(FileOf(chosen)) + ".prj";
     char *joined = PrefixString(file.c_str(), dir.empty() ? nullptr : dir.c_str());
     auto *req = DBG_NEW(SaveAsRequest);
-    req->dir = Copy(dir.c_str());
-    req->path = joined ? joined : Copy(file.c_str());
+    req->dir = DBG_STRDUP(dir);
+    req->path = joined ? joined : DBG_STRDUP(file);
     std::vector<char> probe(req->path, req->path + strlen(req->path) + 1);
     Widget main = GetMainWindow();
     if (CheckProjectFile(probe.data()) == PROJECT_FILE_EXISTS && main) {
