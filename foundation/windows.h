@@ -2,7 +2,9 @@
  * Frames of the builder's own windows: a form (fractionBase 100) holding an
  * optional menu bar, the caller's work area, a separator and the window's
  * quick-help line. The caller creates menu bar and work area in builder
- * callbacks; the builder attaches and manages them.
+ * callbacks; the builder attaches and manages them. Also the main window's
+ * body and quick-help line once built, and the window scale (SizeValue)
+ * that sizes the builder's dialogs.
  */
 #ifndef QUON_FOUNDATION_WINDOWS_H
 #define QUON_FOUNDATION_WINDOWS_H

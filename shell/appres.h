@@ -1,7 +1,7 @@
 /*
  * Application resources of class Quon: the resource table, the record it
- * fills, what the builder keeps of it after start-up, and the window-size
- * scaling that follows SizeValue.
+ * fills and what the builder keeps of it after start-up. SizeValue is kept
+ * as the window scale of foundation/windows.h (SetSizeValue, ScaleSize).
  *
  * Until start-up has kept the values read (KeepAppResources), every getter
  * answers the table's default.
@@ -9,7 +9,7 @@
 #ifndef QUON_SHELL_APPRES_H
 #define QUON_SHELL_APPRES_H
 
-#include "foundation/windows.h"
+#include "foundation/windows.h" /* SizeValue: SIZE_VALUE_*, SetSizeValue, ScaleSize */
 
 #include <X11/Intrinsic.h>
 

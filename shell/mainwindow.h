@@ -6,7 +6,7 @@
 #ifndef QUON_SHELL_MAINWINDOW_H
 #define QUON_SHELL_MAINWINDOW_H
 
-#include "foundation/windows.h"
+#include "foundation/windows.h" /* GetMainWindow, GetMainQuickHelpLine */
 
 #include <X11/Intrinsic.h>
 
