@@ -1,8 +1,9 @@
 /*
- * Names and text fragments of the generated code: reserved names,
- * identifiers, default menu-entry identifiers, widget variable names, the
- * header of a dialog's creation function, string literals, position values
- * and Motif unit types; the name of a project function read from its text.
+ * Names and text fragments of the generated code: default menu-entry
+ * identifiers, widget variable names, the header of a dialog's creation
+ * function, string literals, position values and Motif unit types.
+ * Reserved names, identifiers and project function names are the model's
+ * (model/namecheck.h).
  *
  * Returned texts are allocated with DbgMalloc/DbgStrdup and freed by the
  * caller with DbgFree, unless noted otherwise.
