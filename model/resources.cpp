@@ -245,12 +245,10 @@ bool IsMenuItemType(int typ) { return typ == kMenuButton || typ == kMenuToggle; 
 
 /* The path before ".<name>" in resource lines; empty when there is none. */
 std::string PathOf(WidRec *w) {
-  char *path = IsMenuItemType(w->Typ) && !w->Owner
-                   ? GetMenuItemResourcePath(w, GetCurrentProject())
-                   : GetResourcePath(w);
-  std::string out = S(path);
-  DBG_FREE(path);
-  return out;
+  OwnedText path(IsMenuItemType(w->Typ) && !w->Owner
+                     ? GetMenuItemResourcePath(w, GetCurrentProject())
+                     : GetResourcePath(w));
+  return S(path.get());
 }
 
 }  // namespace
