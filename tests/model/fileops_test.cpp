@@ -25,31 +25,10 @@ void WriteBytes(const std::string &path, const Bytes &b) {
 
 Bytes Str(const std::string &s) { return Bytes(s.begin(), s.end()); }
 
-/* Hand-made pieces of the binary layout. */
-Bytes Field20(const std::string &s) {
-  Bytes b = Str(s);
-  b.resize(20, ' ');
-  return b;
-}
-Bytes Header(const std::string &version, const std::string &release) {
-  Bytes b = Field20("Quon von Drux");
-  Bytes v = Field20(version), r = Field20(release);
-  b.insert(b.end(), v.begin(), v.end());
-  b.insert(b.end(), r.begin(), r.end());
-  return b;
-}
-Bytes Key(const std::string &k) {
-  Bytes b = Str(k);
-  b.resize(25, ' ');
-  return b;
-}
+using namespace quontest::prjbytes;
 Bytes Cut(Bytes b, size_t n) {
   b.resize(n);
   return b;
-}
-Bytes operator+(Bytes a, const Bytes &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 void Free(void *p) { DbgFree(p, __FILE__, __LINE__); }

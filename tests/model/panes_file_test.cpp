@@ -13,7 +13,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using quontest::Bytes;
 
 class PaneFile : public ::testing::Test {
  protected:
@@ -85,26 +85,7 @@ class PaneFile : public ::testing::Test {
   WidRec *a_ = nullptr, *b_ = nullptr;
 };
 
-// Pieces of the binary layout, written by hand.
-Bytes Field(const std::string &s, size_t n) {
-  Bytes b(s.begin(), s.end());
-  b.resize(n, ' ');
-  return b;
-}
-Bytes operator+(Bytes a, const Bytes &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Bytes Header() {
-  return Field("Quon von Drux", 20) + Field("Version 3", 20) + Field("Release 2", 20);
-}
-Bytes Int(uint32_t v) {
-  Bytes b(9, 0);
-  for (int i = 0; i < 4; i++) b[i] = (v >> (8 * i)) & 0xff;
-  return b;
-}
-Bytes Key(const std::string &k) { return Field(k, 25); }
-Bytes Text(const std::string &t) { return Int(t.size()) + Bytes(t.begin(), t.end()); }
+using namespace quontest::prjbytes;
 
 }  // namespace
 

@@ -871,28 +871,12 @@ int CountList(WidRec *w) {
    the list. */
 TEST_F(SaveLoadTest, VeryLongSiblingLists) {
   constexpr int kWidgets = 200000;
-  BinFile f;
-  ProjectKeys(f)
-      .Int("ProjectNum", 1)
-      .Str("Prj.DlgName", "Big")
-      .Str("Dlg.Name", "big")
-      .Int("Dlg.Width", 300)
-      .Int("Dlg.Height", 200)
-      .Int("Dlg.X", 0)
-      .Int("Dlg.Y", 0)
-      .Int("Dlg.Resize", 1)
-      .Int("Dlg.Mod", 0)
-      .Int("PD.Present", 0)
-      .Int("CT.Cnt", 0)
-      .Int("CT.ShowFrame", 0)
-      .Widget(1003, "form")
-      .EndWidget()
-      .Int("CT.WidAnz", kWidgets);
-  for (int i = 0; i < kWidgets; i++)
-    f.Widget(WT_PUSH, ("w" + std::to_string(i)).c_str()).EndWidget();
-  f.Int("CT.CTAnz", 0);
+  Bytes big = OneContainer(kWidgets, [](BinFile &f) {
+    for (int i = 0; i < kWidgets; i++)
+      f.Widget(WT_PUSH, ("w" + std::to_string(i)).c_str()).EndWidget();
+  });
   std::string first = dir_.File("big.prj"), second = dir_.File("again.prj");
-  WriteBytes(first, f.Data());
+  WriteBytes(first, big);
 
   OnDefaultStack([&] {
     PrjRec *p = DBG_NEW(PrjRec);

@@ -918,17 +918,7 @@ TEST_F(PrjCmds, ClosingTheLanguageChooserThroughTheWindowManagerCancels) {
   Widget chooser = Chooser();
   ASSERT_NE(chooser, nullptr);
   EXPECT_FALSE(XtIsSensitive(GetMainMenuBar()));
-  Widget shell = XtParent(chooser);
-  Display *dpy = XtDisplay(shell);
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.display = dpy;
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
+  quontest::SendCloseRequest(XtParent(chooser));
   EXPECT_TRUE(quontest::PumpUntil([&] { return Chooser() == nullptr; }, 2000));
   EXPECT_TRUE(XtIsSensitive(GetMainMenuBar()));
   EXPECT_TRUE(XtIsSensitive(GetDialogRow() ? GetDialogRow() : GetMainMenuBar()));

@@ -18,30 +18,7 @@ export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
 export XWAIT_LOG=$tmp/err
 
 # Sends the window manager's close request (WM_DELETE_WINDOW) to a window.
-cat > "$tmp/wmclose.c" <<'C'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-#include <string.h>
-
-int main(int argc, char **argv) {
-  Display *dpy = XOpenDisplay(NULL);
-  XEvent ev;
-  Window w;
-  if (!dpy || argc != 2) return 2;
-  w = (Window)strtoul(argv[1], NULL, 0);
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = w;
-  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, w, False, NoEventMask, &ev);
-  XCloseDisplay(dpy);
-  return 0;
-}
-C
-"${CC:-cc}" -Wall -Wextra -Werror "$tmp/wmclose.c" -o "$tmp/wmclose" -lX11
+export WMCLOSE=${QUON_WMCLOSE:?the close-request tool}
 
 cat > "$tmp/session.sh" <<'SH'
 # One run of the builder; $1 names the steps to play (a shell function).
@@ -173,7 +150,7 @@ third_run() {
   type_path "$box" "$T/other/typed" || return 3
   # Options > Language, closed as a window manager closes it.
   box=$(language_chooser) || return 4
-  "$T/wmclose" "$box"
+  "$WMCLOSE" "$box"
   wait_gone "$box" || return 5
   # The menus work again: Save writes the new project where it was named,
   # and locks it.
@@ -202,7 +179,7 @@ third_run() {
   box=$(window "Fehler:") || { kill $pid2; return 14; }
   answer "$box" Return || { kill $pid2; return 15; }
   # It leaves without a project; the first builder's lock stays.
-  "$T/wmclose" "$second"
+  "$WMCLOSE" "$second"
   box=$(window Question) || { kill $pid2; return 16; }
   wait_focus "$box" || { kill $pid2; return 16; }
   xdotool key Return

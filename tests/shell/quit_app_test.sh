@@ -11,8 +11,8 @@ cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
 export QUON_TMP=$tmp
 export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
 
-# A small X client: waits for the builder's main window and closes it the
-# way a window manager does.
+# A small X client: waits for the builder's main window and the end of the
+# intro, and prints the main window's id.
 cat > "$tmp/closer.c" <<'C'
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -77,7 +77,6 @@ int main(int argc, char **argv) {
   }
   Window w = 0;
   int tries;
-  XEvent ev;
   if (!dpy) return 2;
   for (tries = 0; tries < 600 && !w; ++tries) {
     w = FindMain(dpy);
@@ -99,16 +98,8 @@ int main(int argc, char **argv) {
     fprintf(stderr, "the intro stays\n");
     return 1;
   }
-  memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = w;
-  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, w, False, NoEventMask, &ev);
   XCloseDisplay(dpy);
-  printf("closed\n");
+  printf("0x%lx\n", (unsigned long)w);
   return 0;
 }
 C
@@ -122,7 +113,9 @@ set -u
 HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" "$@" \
   >"$QUON_TMP/out" 2>"$QUON_TMP/err" &
 pid=$!
-"$QUON_TMP/closer" ${QUON_SIZE:-} || { kill $pid; exit 90; }
+w=$("$QUON_TMP/closer" ${QUON_SIZE:-}) || { kill $pid; exit 90; }
+# Closed the way a window manager closes it.
+"$QUON_WMCLOSE" "$w" || { kill $pid; exit 90; }
 # The close asks "Do you really want to quit?"; its default button quits.
 box=$(wait_window '^(Question|Frage)$') || { kill $pid; exit 92; }
 wait_focus "$box" || { kill $pid; exit 93; }

@@ -1,5 +1,6 @@
 // Scratch directories and byte files for tests.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,5 +62,34 @@ inline Bytes ReadBytes(const std::string &path) {
   fclose(f);
   return b;
 }
+
+// Pieces of the binary project-file layout, written by hand: a field blank
+// padded to its width, a 9-byte number word (little-endian value in its
+// first four bytes), a 25-byte key, a counted text, the 60-byte header.
+namespace prjbytes {
+
+inline Bytes operator+(Bytes a, const Bytes &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+inline Bytes Field(const std::string &s, size_t n) {
+  Bytes b(s.begin(), s.end());
+  b.resize(n, ' ');
+  return b;
+}
+inline Bytes Header(const std::string &version = "Version 3",
+                    const std::string &release = "Release 2") {
+  return Field("Quon von Drux", 20) + Field(version, 20) + Field(release, 20);
+}
+inline Bytes Int(uint32_t v) {
+  Bytes b(9, 0);
+  for (int i = 0; i < 4; i++) b[i] = (v >> (8 * i)) & 0xff;
+  return b;
+}
+inline Bytes Key(const std::string &k) { return Field(k, 25); }
+inline Bytes Text(const std::string &t) { return Int(t.size()) + Bytes(t.begin(), t.end()); }
+inline Bytes EndMark() { return Key("Next.Key") + Int(1); }
+
+}  // namespace prjbytes
 
 }  // namespace quontest
