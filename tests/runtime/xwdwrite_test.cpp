@@ -1,0 +1,292 @@
+// XWD files written from image records: the bytes, and other programs
+// reading them back (ImageMagick; xwud on the private X server).
+#include <Xm/QImage.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/files.h"
+#include "support/xtest.h"
+#include "support/xvfb.h"
+
+extern char **environ;
+
+namespace {
+
+using quontest::Bytes;
+using quontest::ReadBytes;
+using quontest::TempDir;
+
+uint32_t Be32(const Bytes &b, size_t at) {
+  return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+unsigned Be16(const Bytes &b, size_t at) { return (unsigned(b[at]) << 8) | b[at + 1]; }
+
+// Header field n (0..24).
+uint32_t HeaderField(const Bytes &b, int n) { return Be32(b, 4 * static_cast<size_t>(n)); }
+
+// Runs a program; its standard output (and error, when asked) go to `out`.
+int Capture(const std::vector<std::string> &argv, std::string *out, bool with_stderr = false) {
+  TempDir dir("quon-capture");
+  std::string file = dir.File("out");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (with_stderr) posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char *> args;
+  for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  int status = -1;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  waitpid(pid, &status, 0);
+  Bytes b = ReadBytes(file);
+  out->assign(b.begin(), b.end());
+  return status;
+}
+
+const size_t kHeader = 113;
+
+TEST(WriteXWD, BlackAndWhiteRowsArePackedMostSignificantBitFirst) {
+  TempDir dir;
+  ImageRec *image = CreateBlackWhiteImage(10, 2);
+  image->black_white = 1;
+  const unsigned char row[10] = {1, 0, 1, 1, 0, 0, 0, 0, 0, 1};
+  memcpy(image->data, row, 10);
+  memset(image->data + 10, 0, 10);
+  std::string path = dir.File("bw.xwd");
+  ASSERT_EQ(WriteXWD(path.c_str(), image), 0);
+  ReleaseImage(image);
+
+  Bytes b = ReadBytes(path);
+  const uint32_t expected[25] = {113, 7, 2, 1, 10, 2, 0, 1, 8, 1, 8, 1, 2,
+                                 0, 0, 0, 0, 1, 2, 2, 10, 2, 0, 0, 0};
+  for (int i = 0; i < 25; i++) EXPECT_EQ(HeaderField(b, i), expected[i]) << "field " << i;
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(&b[100]), 13), std::string("XPaint Image\0", 13));
+  // Entries: black then white, flags 7.
+  EXPECT_EQ(Be32(b, kHeader), 0u);
+  EXPECT_EQ(Be16(b, kHeader + 4), 0u);
+  EXPECT_EQ(Be32(b, kHeader + 12), 1u);
+  EXPECT_EQ(Be16(b, kHeader + 16), 65535u);
+  EXPECT_EQ(Be16(b, kHeader + 20), 65535u);
+  EXPECT_EQ(b[kHeader + 22], 7);
+  EXPECT_EQ(b[kHeader + 23], 0);
+  size_t pixels = kHeader + 24;
+  ASSERT_EQ(b.size(), pixels + 4);
+  EXPECT_EQ(b[pixels], 0xB0);
+  EXPECT_EQ(b[pixels + 1], 0x40);
+  EXPECT_EQ(b[pixels + 2], 0);
+}
+
+TEST(WriteXWD, TrueColourPixelsAreZeroRedGreenBlue) {
+  TempDir dir;
+  ImageRec *image = CreateRgbImage(3, 1);
+  for (int x = 0; x < 3; x++) {
+    image->data[3 * x] = 18;
+    image->data[3 * x + 1] = 52;
+    image->data[3 * x + 2] = 86;
+  }
+  std::string path = dir.File("rgb.xwd");
+  ASSERT_EQ(WriteXWD(path.c_str(), image), 0);
+  ReleaseImage(image);
+  Bytes b = ReadBytes(path);
+  const uint32_t expected[25] = {113, 7, 2, 24, 3, 1, 0, 1, 32, 1, 32, 32, 12,
+                                 5, 0xff0000, 0xff00, 0xff, 24, 256, 0, 3, 1, 0, 0, 0};
+  for (int i = 0; i < 25; i++) EXPECT_EQ(HeaderField(b, i), expected[i]) << "field " << i;
+  ASSERT_EQ(b.size(), kHeader + 12);
+  EXPECT_EQ(Be32(b, kHeader), 0x00123456u);
+  EXPECT_EQ(Be32(b, kHeader + 8), 0x00123456u);
+}
+
+TEST(WriteXWD, GreyAndLargeMaps) {
+  TempDir dir;
+  ImageRec *grey = CreateGreyImage(4, 1);
+  for (int x = 0; x < 4; x++) grey->data[x] = static_cast<unsigned char>(x * 80);
+  std::string gpath = dir.File("grey.xwd");
+  ASSERT_EQ(WriteXWD(gpath.c_str(), grey), 0);
+  ReleaseImage(grey);
+  Bytes g = ReadBytes(gpath);
+  EXPECT_EQ(HeaderField(g, 3), 8u);
+  EXPECT_EQ(HeaderField(g, 13), 0u);
+  EXPECT_EQ(HeaderField(g, 19), 256u);
+  for (unsigned i : {0u, 1u, 255u}) {
+    size_t at = kHeader + 12 * i;
+    EXPECT_EQ(Be32(g, at), i);
+    for (int c = 0; c < 3; c++) EXPECT_EQ(Be16(g, at + 4 + 2 * c), i * 256) << i;
+  }
+  ASSERT_EQ(g.size(), kHeader + 12 * 256 + 4);
+  EXPECT_EQ(g[kHeader + 12 * 256 + 3], 240);
+
+  ImageRec *big = CreateMappedImage(3, 2, 300);
+  for (int i = 0; i < 300; i++) memset(big->map + 3 * i, i, 3);
+  big->map[3 * 299] = 255;
+  const uint16_t idx[6] = {0, 1, 299, 258, 7, 256};
+  memcpy(big->data, idx, sizeof idx);
+  std::string bpath = dir.File("big.xwd");
+  ASSERT_EQ(WriteXWD(bpath.c_str(), big), 0);
+  ReleaseImage(big);
+  Bytes m = ReadBytes(bpath);
+  EXPECT_EQ(HeaderField(m, 3), 16u);   // depth
+  EXPECT_EQ(HeaderField(m, 11), 16u);  // bits per pixel
+  EXPECT_EQ(HeaderField(m, 12), 6u);   // bytes per line
+  EXPECT_EQ(HeaderField(m, 13), 3u);   // PseudoColor
+  EXPECT_EQ(HeaderField(m, 19), 300u);
+  EXPECT_EQ(Be16(m, kHeader + 12 * 299 + 4), 65280u);
+  size_t px = kHeader + 12 * 300;
+  ASSERT_EQ(m.size(), px + 12);
+  for (int i = 0; i < 6; i++) EXPECT_EQ(Be16(m, px + 2 * static_cast<size_t>(i)), idx[i]);
+}
+
+TEST(WriteXWD, UnwritablePathAnswersOne) {
+  ImageRec *image = CreateRgbImage(1, 1);
+  EXPECT_EQ(WriteXWD("/nonexistent-dir/x.xwd", image), 1);
+  if (access("/dev/full", W_OK) == 0) {
+    EXPECT_EQ(WriteXWD("/dev/full", image), 1);
+  }
+  ReleaseImage(image);
+}
+
+// ImageMagick reads black-and-white, mapped and true-colour files.
+TEST(WriteXWD, ImageMagickReadsTheFiles) {
+  TempDir dir;
+  ImageRec *bw = CreateBlackWhiteImage(10, 1);
+  bw->black_white = 1;
+  const unsigned char row[10] = {1, 0, 1, 1, 0, 0, 0, 0, 0, 1};
+  memcpy(bw->data, row, 10);
+  ImageRec *mapped = CreateMappedImage(2, 1, 2);
+  const unsigned char map[6] = {255, 0, 0, 0, 0, 255};
+  memcpy(mapped->map, map, 6);
+  mapped->data[0] = 1;
+  mapped->data[1] = 0;
+  ImageRec *rgb = CreateRgbImage(2, 1);
+  const unsigned char px[6] = {18, 52, 86, 255, 255, 0};
+  memcpy(rgb->data, px, 6);
+
+  struct Case {
+    const char *name;
+    ImageRec *image;
+    std::vector<std::string> pixels;  // "x,y: (r,g,b" as 8-bit values
+  } cases[] = {
+      {"bw", bw, {"0,0: (255,255,255", "1,0: (0,0,0", "9,0: (255,255,255"}},
+      {"mapped", mapped, {"0,0: (0,0,254", "1,0: (254,0,0"}},
+      {"rgb", rgb, {"0,0: (18,52,86", "1,0: (255,255,0"}},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.File(std::string(c.name) + ".xwd");
+    ASSERT_EQ(WriteXWD(path.c_str(), c.image), 0);
+    ReleaseImage(c.image);
+    std::string out;
+    ASSERT_EQ(Capture({"identify", path}, &out), 0) << out;
+    EXPECT_NE(out.find("XWD"), std::string::npos) << out;
+    ASSERT_EQ(Capture({"convert", path, "-depth", "8", "txt:-"}, &out), 0) << out;
+    for (const std::string &p : c.pixels) {
+      // ImageMagick writes "x,y: (r,g,b)" or with spaces after the commas.
+      std::string compact;
+      for (char ch : out)
+        if (ch != ' ') compact += ch;
+      std::string want;
+      for (char ch : p)
+        if (ch != ' ') want += ch;
+      EXPECT_NE(compact.find(want), std::string::npos) << p << " in\n" << out;
+    }
+  }
+}
+
+// xwud shows grey and 16-bit files (ImageMagick refuses them): the window it
+// opens on the private server shows the file's colours.
+class XwudShows : public ::testing::Test {
+ protected:
+  // Starts xwud on the file, waits for its window and answers the colour
+  // (0xRRGGBB) of the given pixels of it; stops xwud again.
+  std::vector<unsigned long> Show(const std::string &path, const std::vector<std::pair<int, int>> &at) {
+    quontest::EnsureXvfb();
+    Display *dpy = XOpenDisplay(nullptr);
+    if (!dpy) return {};
+    std::vector<std::string> argv{"xwud", "-noclick", "-in", path};
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid;
+    std::vector<unsigned long> colours;
+    if (posix_spawnp(&pid, "xwud", nullptr, nullptr, args.data(), environ) != 0) {
+      XCloseDisplay(dpy);
+      return {};
+    }
+    Window found = 0;
+    for (int tries = 0; tries < 100 && !found; tries++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      Window root_ret, parent, *children = nullptr;
+      unsigned n = 0;
+      XQueryTree(dpy, DefaultRootWindow(dpy), &root_ret, &parent, &children, &n);
+      for (unsigned i = 0; i < n && !found; i++) {
+        char *name = nullptr;
+        XWindowAttributes wa;
+        if (XFetchName(dpy, children[i], &name) && name && strstr(name, "XPaint Image") &&
+            XGetWindowAttributes(dpy, children[i], &wa) && wa.map_state == IsViewable)
+          found = children[i];
+        if (name) XFree(name);
+      }
+      if (children) XFree(children);
+    }
+    if (found) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first expose
+      for (auto [x, y] : at) {
+        XImage *img = XGetImage(dpy, found, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!img) continue;
+        unsigned long p = XGetPixel(img, 0, 0);
+        XColor c;
+        c.pixel = p;
+        XWindowAttributes wa;
+        XGetWindowAttributes(dpy, found, &wa);
+        XQueryColor(dpy, wa.colormap, &c);
+        colours.push_back(((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8));
+        XDestroyImage(img);
+      }
+    }
+    kill(pid, SIGTERM);
+    int status;
+    waitpid(pid, &status, 0);
+    XCloseDisplay(dpy);
+    return colours;
+  }
+};
+
+TEST_F(XwudShows, GreyAndSixteenBitFiles) {
+  TempDir dir;
+  ImageRec *grey = CreateGreyImage(4, 4);
+  for (int i = 0; i < 16; i++) grey->data[i] = static_cast<unsigned char>(i < 8 ? 0x40 : 0xc0);
+  std::string gpath = dir.File("grey.xwd");
+  ASSERT_EQ(WriteXWD(gpath.c_str(), grey), 0);
+  ReleaseImage(grey);
+  EXPECT_EQ(Show(gpath, {{0, 0}, {3, 3}}), (std::vector<unsigned long>{0x404040, 0xc0c0c0}));
+
+  ImageRec *big = CreateMappedImage(4, 4, 300);
+  for (int i = 0; i < 300; i++) {
+    big->map[3 * i] = static_cast<unsigned char>(i);
+    big->map[3 * i + 1] = 0x20;
+    big->map[3 * i + 2] = static_cast<unsigned char>(i >> 1);
+  }
+  uint16_t idx[16];
+  for (int i = 0; i < 16; i++) idx[i] = i < 8 ? 0x12 : 290;
+  memcpy(big->data, idx, sizeof idx);
+  std::string bpath = dir.File("big.xwd");
+  ASSERT_EQ(WriteXWD(bpath.c_str(), big), 0);
+  ReleaseImage(big);
+  EXPECT_EQ(Show(bpath, {{0, 0}, {3, 3}}), (std::vector<unsigned long>{0x122009, 0x222091}));
+}
+
+}  // namespace
