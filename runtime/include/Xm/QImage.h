@@ -9,6 +9,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XWDFile.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -96,6 +97,11 @@ int CompareEntryColor(void *element, void *key);
  */
 int WriteXWD(const char *path, ImageRec *image);
 XImage *ReadXWD(const char *path, Widget w);
+
+/* Checks an XWD header (fields in host byte order) against the size of its
+   file: NULL when every size it states fits into the file and an image can
+   be made from it, else the reason. Needs no display. */
+const char *CheckXWDHeader(const XWDFileHeader *header, unsigned long long file_size);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,312 @@
+// XWD files read into X images: the header checks (without a display) and
+// reading on the private X server.
+#include <Xm/QImage.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/xtest.h"
+
+namespace {
+
+using quontest::Bytes;
+using quontest::TempDir;
+using quontest::WriteBytes;
+
+void Put32(Bytes &b, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
+}
+
+// An 8-bit PseudoColor header of a 4 x 2 image with `ncolors` entries.
+XWDFileHeader Pseudo8(uint32_t ncolors) {
+  XWDFileHeader h{};
+  h.header_size = 100 + 5;
+  h.file_version = 7;
+  h.pixmap_format = ZPixmap;
+  h.pixmap_depth = 8;
+  h.pixmap_width = 4;
+  h.pixmap_height = 2;
+  h.byte_order = MSBFirst;
+  h.bitmap_unit = 8;
+  h.bitmap_bit_order = MSBFirst;
+  h.bitmap_pad = 8;
+  h.bits_per_pixel = 8;
+  h.bytes_per_line = 4;
+  h.visual_class = PseudoColor;
+  h.bits_per_rgb = 8;
+  h.colormap_entries = ncolors;
+  h.ncolors = ncolors;
+  h.window_width = 4;
+  h.window_height = 2;
+  return h;
+}
+
+unsigned long long FileSize(const XWDFileHeader &h) {
+  return h.header_size + 12ull * h.ncolors + 1ull * h.bytes_per_line * h.pixmap_height;
+}
+
+// The file's bytes: header, name "test", the entries and the data.
+Bytes FileBytes(const XWDFileHeader &h, const std::vector<XColor> &colours, const Bytes &data) {
+  Bytes b;
+  const CARD32 *f = reinterpret_cast<const CARD32 *>(&h);
+  for (size_t i = 0; i < sz_XWDheader / 4; i++) Put32(b, f[i]);
+  std::string name = "test";
+  name.resize(h.header_size >= 100 ? h.header_size - 100 : 0, '\0');
+  b.insert(b.end(), name.begin(), name.end());
+  for (const XColor &c : colours) {
+    Put32(b, static_cast<uint32_t>(c.pixel));
+    for (unsigned v : {c.red, c.green, c.blue}) {
+      b.push_back(static_cast<unsigned char>(v >> 8));
+      b.push_back(static_cast<unsigned char>(v));
+    }
+    b.push_back(7);
+    b.push_back(0);
+  }
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+TEST(CheckXWDHeader, HostileHeadersAreRefused) {
+  XWDFileHeader good = Pseudo8(16);
+  EXPECT_EQ(CheckXWDHeader(&good, FileSize(good)), nullptr);
+  struct Case {
+    const char *what;
+    std::function<void(XWDFileHeader &)> change;
+    long long size_delta;  // added to the size the header asks for
+  } cases[] = {
+      {"file one byte short", [](XWDFileHeader &) {}, -1},
+      {"name past the end", [](XWDFileHeader &h) { h.header_size = 0xfffffff0u; }, 0},
+      {"colour count past the end", [](XWDFileHeader &h) { h.ncolors = 0x20000000u; }, 0},
+      {"colour count that wraps 32 bits", [](XWDFileHeader &h) { h.ncolors = 0x15555556u; }, 0},
+      {"height past the end", [](XWDFileHeader &h) { h.pixmap_height = 0x7fff; }, 0},
+      {"bytes per line x height past 2^32",
+       [](XWDFileHeader &h) {
+         h.bytes_per_line = 0x10000;
+         h.pixmap_height = 0x7fff;
+       },
+       0},
+      {"bytes per line below the width", [](XWDFileHeader &h) { h.bytes_per_line = 3; }, 0},
+      {"bits per pixel below the depth", [](XWDFileHeader &h) { h.bits_per_pixel = 4; }, 0},
+      {"odd bits per pixel", [](XWDFileHeader &h) { h.bits_per_pixel = 12; }, 0},
+      {"depth 0", [](XWDFileHeader &h) { h.pixmap_depth = 0; }, 0},
+      {"depth 33", [](XWDFileHeader &h) { h.pixmap_depth = 33; }, 0},
+      {"XY planes past the end", [](XWDFileHeader &h) { h.pixmap_format = XYPixmap; }, 0},
+      {"XYBitmap of depth 8", [](XWDFileHeader &h) { h.pixmap_format = XYBitmap; }, 0},
+      {"format 3", [](XWDFileHeader &h) { h.pixmap_format = 3; }, 0},
+      {"width 0", [](XWDFileHeader &h) { h.pixmap_width = 0; }, 0},
+      {"huge width", [](XWDFileHeader &h) { h.pixmap_width = 0xffffffffu; }, 0},
+      {"bitmap pad 7", [](XWDFileHeader &h) { h.bitmap_pad = 7; }, 0},
+      {"bitmap unit 0", [](XWDFileHeader &h) { h.bitmap_unit = 0; }, 0},
+      {"byte order 2", [](XWDFileHeader &h) { h.byte_order = 2; }, 0},
+      {"visual class 6", [](XWDFileHeader &h) { h.visual_class = 6; }, 0},
+      {"TrueColor with a zero mask",
+       [](XWDFileHeader &h) {
+         h.visual_class = TrueColor;
+         h.red_mask = 0xe0;
+         h.green_mask = 0;
+         h.blue_mask = 0x3;
+       },
+       0},
+      {"version 6", [](XWDFileHeader &h) { h.file_version = 6; }, 0},
+      {"header size 99", [](XWDFileHeader &h) { h.header_size = 99; }, 0},
+  };
+  for (const Case &c : cases) {
+    XWDFileHeader h = good;
+    c.change(h);
+    unsigned long long size = FileSize(good) + static_cast<unsigned long long>(c.size_delta);
+    EXPECT_NE(CheckXWDHeader(&h, size), nullptr) << c.what;
+  }
+  // An XYPixmap file with all its planes is fine.
+  XWDFileHeader xy = good;
+  xy.pixmap_format = XYPixmap;
+  EXPECT_EQ(CheckXWDHeader(&xy, FileSize(good) + 7ull * 8), nullptr);
+}
+
+// Counts the open file descriptors of this process.
+int OpenFiles() {
+  int n = 0;
+  if (DIR *d = opendir("/proc/self/fd")) {
+    while (readdir(d)) n++;
+    closedir(d);
+  }
+  return n;
+}
+
+class ReadXWDTest : public ::testing::Test {
+ protected:
+  Widget W() { return quontest::Toplevel(); }
+  Display *D() { return XtDisplay(W()); }
+  std::string Write(const std::string &name, const Bytes &b) {
+    std::string path = dir_.File(name);
+    EXPECT_TRUE(WriteBytes(path, b));
+    return path;
+  }
+  // The default colormap's colour of a pixel value as 0xRRGGBB.
+  unsigned long ColourOf(unsigned long pixel) {
+    XColor c;
+    c.pixel = pixel;
+    XQueryColor(D(), DefaultColormap(D(), DefaultScreen(D())), &c);
+    return ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+  }
+  TempDir dir_;
+};
+
+TEST_F(ReadXWDTest, VersionAndHeaderSizeAreCheckedFirst) {
+  XWDFileHeader v6 = Pseudo8(0);
+  v6.file_version = 6;
+  v6.pixmap_depth = 99;  // would be refused too, but the version comes first
+  std::string path = Write("v6.xwd", FileBytes(v6, {}, Bytes(8, 0)));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadXWD(path.c_str(), W()), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "xwud: XWD file format version mismatch.");
+
+  XWDFileHeader small = Pseudo8(0);
+  small.header_size = 99;
+  path = Write("small.xwd", FileBytes(small, {}, Bytes(8, 0)));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadXWD(path.c_str(), W()), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "xwud: XWD header size is too small.");
+
+  EXPECT_EQ(ReadXWD(nullptr, W()), nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadXWD(dir_.File("missing.xwd").c_str(), W()), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't open file '"), std::string::npos);
+}
+
+TEST_F(ReadXWDTest, PseudoColorFileGetsTheDisplaysPixelValues) {
+  std::vector<XColor> colours(16);
+  for (int i = 0; i < 16; i++) {
+    colours[i].pixel = static_cast<unsigned long>(i);
+    colours[i].red = static_cast<unsigned short>(i * 4096);
+    colours[i].green = static_cast<unsigned short>(65535 - i * 4096);
+    colours[i].blue = 0x8000;
+  }
+  XWDFileHeader h = Pseudo8(16);
+  h.header_size = 100;  // an empty window name
+  Bytes data{0, 1, 2, 3, 15, 15, 7, 0};
+  std::string path = Write("p8.xwd", FileBytes(h, colours, data));
+  XImage *img = ReadXWD(path.c_str(), W());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
+  for (int i = 0; i < 8; i++) {
+    XColor want = colours[data[static_cast<size_t>(i)]];
+    ASSERT_TRUE(XAllocColor(D(), DefaultColormap(D(), DefaultScreen(D())), &want));
+    EXPECT_EQ(XGetPixel(img, i % 4, i / 4), want.pixel) << i;
+  }
+  XDestroyImage(img);
+}
+
+TEST_F(ReadXWDTest, BlackAndWhiteFileComesBackAsBitmap) {
+  ImageRec *bw = CreateBlackWhiteImage(10, 2);
+  bw->black_white = 1;
+  const unsigned char row[20] = {1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
+  memcpy(bw->data, row, 20);
+  std::string path = dir_.File("bw.xwd");
+  ASSERT_EQ(WriteXWD(path.c_str(), bw), 0);
+  ReleaseImage(bw);
+  XImage *img = ReadXWD(path.c_str(), W());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->depth, 1);
+  EXPECT_EQ(img->format, XYBitmap);
+  for (int i = 0; i < 20; i++) EXPECT_EQ(XGetPixel(img, i % 10, i / 10), row[i]) << i;
+  XDestroyImage(img);
+}
+
+TEST_F(ReadXWDTest, OwnTrueColourAndImageMagickFilesShowTheirColours) {
+  ImageRec *rgb = CreateRgbImage(2, 1);
+  const unsigned char px[6] = {18, 52, 86, 255, 255, 0};
+  memcpy(rgb->data, px, 6);
+  std::string own = dir_.File("rgb.xwd");
+  ASSERT_EQ(WriteXWD(own.c_str(), rgb), 0);
+  ReleaseImage(rgb);
+  XImage *img = ReadXWD(own.c_str(), W());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(ColourOf(XGetPixel(img, 0, 0)), 0x123456u);
+  EXPECT_EQ(ColourOf(XGetPixel(img, 1, 0)), 0xffff00u);
+  XDestroyImage(img);
+
+  std::string blue = dir_.File("b.xwd");
+  ASSERT_EQ(quontest::RunProgram({"convert", "-size", "4x4", "xc:blue", blue}), 0);
+  img = ReadXWD(blue.c_str(), W());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(ColourOf(XGetPixel(img, 3, 3)), 0x0000ffu);
+  XDestroyImage(img);
+}
+
+TEST_F(ReadXWDTest, DirectColourOfAnotherDepthIsTranslated) {
+  // 16-bit 5-6-5 pixels, no colour entries: no visual of the server fits,
+  // so every pixel is scaled to 16-bit components and allocated.
+  XWDFileHeader h = Pseudo8(0);
+  h.pixmap_depth = 16;
+  h.bits_per_pixel = 16;
+  h.bitmap_unit = 16;
+  h.bitmap_pad = 16;
+  h.bytes_per_line = 8;
+  h.visual_class = DirectColor;
+  h.red_mask = 0xf800;
+  h.green_mask = 0x07e0;
+  h.blue_mask = 0x001f;
+  Bytes data{0xff, 0xff, 0xf8, 0x00, 0x07, 0xe0, 0x00, 0x1f,
+             0xf8, 0x00, 0xf8, 0x00, 0x00, 0x00, 0xff, 0xff};
+  std::string path = Write("d16.xwd", FileBytes(h, {}, data));
+  XImage *img = ReadXWD(path.c_str(), W());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
+  const unsigned long want[8] = {0xffffff, 0xff0000, 0x00ff00, 0x0000ff,
+                                 0xff0000, 0xff0000, 0x000000, 0xffffff};
+  for (int i = 0; i < 8; i++) EXPECT_EQ(ColourOf(XGetPixel(img, i % 4, i / 4)), want[i]) << i;
+  XDestroyImage(img);
+}
+
+TEST_F(ReadXWDTest, HostileFilesGiveNullAndCloseTheFile) {
+  std::vector<XColor> colours(4);
+  for (XColor &c : colours) c.red = c.green = c.blue = 0x1234;
+  XWDFileHeader p8 = Pseudo8(4);
+  std::vector<std::string> paths;
+  // A pixel past the colour entries.
+  paths.push_back(Write("index.xwd", FileBytes(p8, colours, Bytes{0, 1, 2, 3, 200, 0, 0, 0})));
+  // Colour components past the entries of a DirectColor file.
+  XWDFileHeader dc = p8;
+  dc.visual_class = DirectColor;
+  dc.red_mask = 0xe0;
+  dc.green_mask = 0x1c;
+  dc.blue_mask = 0x03;
+  paths.push_back(Write("component.xwd", FileBytes(dc, colours, Bytes{0, 0, 0, 0, 0xff, 0, 0, 0})));
+  // A zero colour mask.
+  dc.green_mask = 0;
+  paths.push_back(Write("mask.xwd", FileBytes(dc, colours, Bytes(8, 0))));
+  // Data cut short, a colour count past the end, a header cut short.
+  paths.push_back(Write("short.xwd", FileBytes(p8, colours, Bytes(7, 0))));
+  XWDFileHeader many = p8;
+  many.ncolors = 0xffffffffu;
+  paths.push_back(Write("ncolors.xwd", FileBytes(many, colours, Bytes(8, 0))));
+  Bytes cut = FileBytes(p8, colours, Bytes(8, 0));
+  cut.resize(60);
+  paths.push_back(Write("header.xwd", cut));
+
+  int before = OpenFiles();
+  for (const std::string &p : paths) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadXWD(p.c_str(), W()), nullptr) << p;
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "") << p << ": no message";
+  }
+  // Successful reads close the file too.
+  std::string good = Write("good.xwd", FileBytes(p8, colours, Bytes{0, 1, 2, 3, 3, 2, 1, 0}));
+  for (int i = 0; i < 3; i++) {
+    XImage *img = ReadXWD(good.c_str(), W());
+    ASSERT_NE(img, nullptr);
+    XDestroyImage(img);
+  }
+  EXPECT_EQ(OpenFiles(), before);
+}
+
+}  // namespace
