@@ -1,6 +1,8 @@
 // Reads an XWD file (version 7) into an X image for the default screen of a
 // widget's display: the pixels either as they are or translated into pixel
 // values of a visual of that screen, with the colours allocated there.
+#include "xwdfile.h"
+
 #include <Xm/QImage.h>
 
 #include <sys/stat.h>
@@ -97,7 +99,7 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
   return nullptr;
 }
 
-extern "C" XImage *ReadXWD(const char *path, Widget w) {
+XImage *LoadXWDFile(const char *path, XWDFileHeader *header, std::vector<XColor> *colours) {
   if (!path) return nullptr;
   File file;
   file.f = fopen(path, "rb");
@@ -110,7 +112,7 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
     Warn("Unable to read dump file header.");
     return nullptr;
   }
-  XWDFileHeader h;
+  XWDFileHeader &h = *header;
   CARD32 *fields = reinterpret_cast<CARD32 *>(&h);
   for (size_t i = 0; i < sz_XWDheader / 4; i++) fields[i] = FromBigEndian(raw + 4 * i);
   if (h.file_version != XWD_FILE_VERSION) {
@@ -128,9 +130,6 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
     Warn(why);
     return nullptr;
   }
-  if (!w || !XtIsObject(w)) return nullptr;
-  Display *dpy = XtDisplayOfObject(w);
-  int screen = DefaultScreen(dpy);
 
   std::string name = "xwud: ";
   name.resize(name.size() + (h.header_size - sz_XWDheader));
@@ -146,15 +145,16 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
     Warn("Unable to read color map from xwd file.");
     return nullptr;
   }
-  std::vector<XColor> colors(ncolors);
+  colours->assign(ncolors, XColor{});
   for (size_t i = 0; i < ncolors; i++) {
     const unsigned char *e = entries.data() + i * sz_XWDColor;
-    colors[i].pixel = FromBigEndian(e);
-    colors[i].red = static_cast<unsigned short>((e[4] << 8) | e[5]);
-    colors[i].green = static_cast<unsigned short>((e[6] << 8) | e[7]);
-    colors[i].blue = static_cast<unsigned short>((e[8] << 8) | e[9]);
-    colors[i].flags = static_cast<char>(e[10]);
-    colors[i].pad = static_cast<char>(e[11]);
+    XColor &c = (*colours)[i];
+    c.pixel = FromBigEndian(e);
+    c.red = static_cast<unsigned short>((e[4] << 8) | e[5]);
+    c.green = static_cast<unsigned short>((e[6] << 8) | e[7]);
+    c.blue = static_cast<unsigned short>((e[8] << 8) | e[9]);
+    c.flags = static_cast<char>(e[10]);
+    c.pad = static_cast<char>(e[11]);
   }
 
   size_t planes = h.pixmap_format == ZPixmap ? 1 : h.pixmap_depth;
@@ -177,11 +177,10 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
     Warn("Can't malloc data buffer.");
     return nullptr;
   }
-  bool raw_bits = h.pixmap_depth == 1;
   in->width = static_cast<int>(h.pixmap_width);
   in->height = static_cast<int>(h.pixmap_height);
   in->xoffset = static_cast<int>(h.xoffset);
-  in->format = raw_bits ? XYBitmap : static_cast<int>(h.pixmap_format);
+  in->format = h.pixmap_depth == 1 ? XYBitmap : static_cast<int>(h.pixmap_format);
   in->data = data;
   in->byte_order = static_cast<int>(h.byte_order);
   in->bitmap_unit = static_cast<int>(h.bitmap_unit);
@@ -198,6 +197,22 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
     Warn("XWD file: the image cannot be made.");
     return nullptr;
   }
+  return in;
+}
+
+extern "C" XImage *ReadXWD(const char *path, Widget w) {
+  XWDFileHeader h;
+  std::vector<XColor> colors;
+  XImage *in = LoadXWDFile(path, &h, &colors);
+  if (!in) return nullptr;
+  if (!w || !XtIsObject(w)) {
+    XDestroyImage(in);
+    return nullptr;
+  }
+  Display *dpy = XtDisplayOfObject(w);
+  int screen = DefaultScreen(dpy);
+  size_t ncolors = colors.size();
+  bool raw_bits = h.pixmap_depth == 1;
 
   XVisualInfo tmpl;
   tmpl.screen = screen;

@@ -1,0 +1,10 @@
+// The display-free half of the XWD reader, inside the runtime library.
+#pragma once
+#include <Xm/QImage.h>
+
+#include <vector>
+
+// Reads an XWD file into an image laid out as the file says (its header in
+// host byte order, its colour entries) after checking the header against
+// the file's size; NULL after a message. The file is closed on every path.
+XImage *LoadXWDFile(const char *path, XWDFileHeader *header, std::vector<XColor> *colours);
