@@ -193,7 +193,8 @@ XImage *LoadXWDFile(const char *path, XWDFileHeader *header, std::vector<XColor>
   in->green_mask = h.green_mask;
   in->blue_mask = h.blue_mask;
   if (!XInitImage(in)) {
-    XDestroyImage(in);
+    free(data);  // no functions were set: XDestroyImage cannot be used yet
+    free(in);
     Warn("XWD file: the image cannot be made.");
     return nullptr;
   }

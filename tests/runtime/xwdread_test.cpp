@@ -289,6 +289,13 @@ TEST_F(ReadXWDTest, HostileFilesGiveNullAndCloseTheFile) {
   XWDFileHeader many = p8;
   many.ncolors = 0xffffffffu;
   paths.push_back(Write("ncolors.xwd", FileBytes(many, colours, Bytes(8, 0))));
+  // A header that passes the size checks but from which Xlib makes no image.
+  XWDFileHeader xy = p8;
+  xy.pixmap_format = XYPixmap;
+  xy.pixmap_depth = 4;
+  xy.bits_per_pixel = 33;
+  xy.bytes_per_line = 1;
+  paths.push_back(Write("xlib.xwd", FileBytes(xy, colours, Bytes(8, 0))));
   Bytes cut = FileBytes(p8, colours, Bytes(8, 0));
   cut.resize(60);
   paths.push_back(Write("header.xwd", cut));
