@@ -11,9 +11,11 @@ test -f "$tmp/quon/lib/libWidgets.a"
 test -f "$tmp/quon/lib/libZelv.a"
 test -f "$tmp/quon/data/QUON32"
 test -f "$tmp/quon/include/Xm/XQuon.h"
+test -f "$tmp/quon/include/Xm/QImage.h"
 
 cat > "$tmp/prog.c" <<'C'
 #include <Xm/XQuon.h>
+#include <Xm/QImage.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,6 +24,13 @@ int main(void) {
   char path[] = "/usr/src/file.tar.gz";
   char *base = QGetBaseName(path);
   int ok = base != NULL && strcmp(base, "file") == 0;
+  ImageRec *image = CreateRgbImage(2, 1);
+  if (!image) return 1;
+  memset(image->data, 0, 3);
+  memset(image->data + 3, 255, 3);
+  image = ReduceColorsMedianCut(image, 256);
+  ok = ok && image->map_size == 2;
+  ReleaseImage(image);
   printf("%s\n", base ? base : "(null)");
   free(base);
   return ok ? 0 : 1;
@@ -34,7 +43,7 @@ for std in c89 c99; do
       -I"$tmp/quon/include" "$tmp/prog.c" 2>"$tmp/err" || { cat "$tmp/err"; exit 1; }
 done
 # The header also compiles as C++.
-printf '#include <Xm/XQuon.h>\nint main() { return QStringNonEmpty(0) != 0; }\n' > "$tmp/prog.cc"
+printf '#include <Xm/XQuon.h>\n#include <Xm/QImage.h>\nint main() { return QStringNonEmpty(0) != 0; }\n' > "$tmp/prog.cc"
 g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$tmp/quon/include" "$tmp/prog.cc"
 
 # The link line a C program needs: the runtime library is C++ inside.
