@@ -275,8 +275,18 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
       static_cast<size_t>(v.colormap_size) >= ncolors && v.red_mask == h.red_mask &&
       v.green_mask == h.green_mask && v.blue_mask == h.blue_mask) {
     cmap = XCreateColormap(dpy, root, v.visual, AllocAll);
-    for (XColor &c : colors) c.flags = DoRed | DoGreen | DoBlue;
-    if (ncolors) XStoreColors(dpy, cmap, colors.data(), static_cast<int>(ncolors));
+    // Only entries that name a cell of the map are stored: the server
+    // answers any other pixel value with an error that ends the program.
+    unsigned long planes = v.red_mask | v.green_mask | v.blue_mask;
+    std::vector<XColor> cells;
+    for (XColor c : colors) {
+      bool fits = v.c_class == DirectColor ? (c.pixel & ~planes) == 0
+                                           : c.pixel < static_cast<unsigned long>(v.colormap_size);
+      if (!fits) continue;
+      c.flags = DoRed | DoGreen | DoBlue;
+      cells.push_back(c);
+    }
+    if (!cells.empty()) XStoreColors(dpy, cmap, cells.data(), static_cast<int>(cells.size()));
   } else if (v.visual == default_visual && !new_map) {
     cmap = DefaultColormap(dpy, screen);
     default_map = true;

@@ -242,6 +242,37 @@ TEST_F(ReadXWDTest, OwnTrueColourAndImageMagickFilesShowTheirColours) {
   XDestroyImage(img);
 }
 
+TEST_F(ReadXWDTest, EntriesOutsideANewColourMapAreNotStored) {
+  // A 24-bit DirectColor file as the server's DirectColor visual takes it:
+  // its pixels stay as they are and its entries go into a new colour map.
+  // An entry whose pixel names no cell must not reach the server, whose
+  // error would end the program.
+  XWDFileHeader h = Pseudo8(2);
+  h.pixmap_depth = 24;
+  h.bits_per_pixel = 32;
+  h.bitmap_unit = 32;
+  h.bitmap_pad = 32;
+  h.bytes_per_line = 16;
+  h.visual_class = DirectColor;
+  h.red_mask = 0xff0000;
+  h.green_mask = 0xff00;
+  h.blue_mask = 0xff;
+  std::vector<XColor> colours(2);
+  colours[0].pixel = 0x010101;
+  colours[1].pixel = 0xff000000;
+  std::string path = Write("cells.xwd", FileBytes(h, colours, Bytes(32, 0)));
+  XErrorHandler old = XSetErrorHandler([](Display *, XErrorEvent *) -> int {
+    ADD_FAILURE() << "X error";
+    return 0;
+  });
+  XImage *img = ReadXWD(path.c_str(), W());
+  XSync(D(), False);
+  XSetErrorHandler(old);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->depth, 24);
+  XDestroyImage(img);
+}
+
 TEST_F(ReadXWDTest, DirectColourOfAnotherDepthIsTranslated) {
   // 16-bit 5-6-5 pixels, no colour entries: no visual of the server fits,
   // so every pixel is scaled to 16-bit components and allocated.
