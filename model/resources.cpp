@@ -16,6 +16,27 @@
 #include <cstring>
 #include <string>
 
+std::string CStringLiteralText(const char *text) {
+  std::string out;
+  for (const unsigned char *s = reinterpret_cast<const unsigned char *>(text ? text : ""); *s; s++) {
+    switch (*s) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (*s < 0x20 && *s != '\t') {
+          char oct[8];
+          snprintf(oct, sizeof oct, "\\%03o", *s);
+          out += oct;
+        } else {
+          out += static_cast<char>(*s);
+        }
+    }
+  }
+  return out;
+}
+
 namespace {
 
 constexpr int kMenuButton = 22, kMenuToggle = 27;
@@ -78,26 +99,7 @@ int FontListToArg(ResRec *res, WidRec *w, ArgList args, Cardinal *count) {
 /* ---- generated text ---- */
 
 /* The text as it stands inside a C string literal. */
-std::string CEscape(const char *text) {
-  std::string out;
-  for (const unsigned char *s = reinterpret_cast<const unsigned char *>(S(text)); *s; s++) {
-    switch (*s) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (*s < 0x20 && *s != '\t') {
-          char oct[8];
-          snprintf(oct, sizeof oct, "\\%03o", *s);
-          out += oct;
-        } else {
-          out += static_cast<char>(*s);
-        }
-    }
-  }
-  return out;
-}
+std::string CEscape(const char *text) { return CStringLiteralText(text); }
 
 /* The text with its line breaks taken out (a resource-file value). */
 std::string OneLine(const char *text) {

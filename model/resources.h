@@ -10,6 +10,16 @@
 #include <X11/Intrinsic.h>
 #include <stdio.h>
 
+#include <string>
+
+/*
+ * The text as it stands inside a C string literal of the generated code:
+ * the one escaper of every text written into such a literal. A quote, a
+ * backslash, a newline and a carriage return get their backslash escapes,
+ * other control bytes (but a tab) an octal escape; null counts as empty.
+ */
+std::string CStringLiteralText(const char *text);
+
 ResRec *NewResource(void);
 /* Frees the record and its four texts; null is ignored. */
 void FreeResource(ResRec *res);

@@ -4,6 +4,7 @@
 #include "types/typetable.h"
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -40,8 +41,19 @@ ClassHandler SetClassHandler(int32_t typ, ClassHandler handler) {
   return before;
 }
 
+int ClassSendToType(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m) {
+  return Dispatch(typ, msg, parent, w, m);
+}
+
 int ClassFallback(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m) {
   const TypeEntry *e = FindTypeEntry(typ);
+  /* A type whose line names its class answers the class name itself. */
+  if (msg == MSG_GET_CLASS_NAME && e && e->className) {
+    if (!m) return 0;
+    DbgFree(m->text, __FILE__, __LINE__);
+    m->text = DbgStrdup(e->className, __FILE__, __LINE__);
+    return m->text ? 1 : 0;
+  }
   int32_t fallback = e ? e->fallback : TYPE_FALLBACK_BASE;
   if (fallback == TYPE_FALLBACK_NONE) return 0;
   if (fallback == TYPE_FALLBACK_BASE) return ManagerClassMessage(msg, parent, w, m);
@@ -57,31 +69,6 @@ int ClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
   return Dispatch(w->Typ, msg, parent, w, m);
 }
 
-int ManagerClassMessage(int msg, Widget /*parent*/, WidRec *w, MsgRec *m) {
-  if (!w) return 0;
-  /* The payload fields of the record's own type, when it has a table. */
-  const TypeEntry *e = FindTypeEntry(w->Typ);
-  const PayloadTable *payload = e ? e->payload : nullptr;
-  switch (msg) {
-    case MSG_FREE_DATA:
-      FreePayload(payload, w);
-      return 1;
-    case MSG_SAVE_WIDGETS:
-      SavePayload(payload, w);
-      return 1;
-    case MSG_LOAD_WIDGETS:
-      LoadPayload(payload, w);
-      return 1;
-    case MSG_COPY_DATA:
-      /* Without a table the sender copies the plain words itself. */
-      if (!payload) return 0;
-      if (m && m->copy) CopyPayload(payload, w, m->copy, m->copyKeepLive ? 1 : 0);
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 /* ---- the message record of one exchange -------------------------------- */
 
 MsgGuard::MsgGuard() : rec_(DBG_NEW(MsgRec)) {}
@@ -91,4 +78,39 @@ MsgGuard::~MsgGuard() {
   DbgFree(rec_->text, __FILE__, __LINE__);
   DbgFree(rec_->cbName, __FILE__, __LINE__);
   DbgFree(rec_, __FILE__, __LINE__);
+}
+
+/* ---- senders ----------------------------------------------------------- */
+
+const char *MessageName(int msg) {
+  switch (msg) {
+#define NAME(code) \
+  case code:       \
+    return #code;
+    NAME(MSG_NONE) NAME(MSG_ADD_WIDGET) NAME(MSG_GET_CALLBACKS) NAME(MSG_GET_CALLBACK_COUNT)
+    NAME(MSG_ADD_DIALOG) NAME(MSG_SET_WIDGET) NAME(MSG_SET_DATA) NAME(MSG_CREATE_WIDGET)
+    NAME(MSG_SAVE_WIDGETS) NAME(MSG_LOAD_WIDGETS) NAME(MSG_GET_CBS_TYPE)
+    NAME(MSG_GENERATE_WIDGET) NAME(MSG_GET_DEFAULT_CALLBACK) NAME(MSG_GET_CBS_MEMBERS)
+    NAME(MSG_GET_CBS_MEMBER) NAME(MSG_GET_CBS_MEMBER_COUNT) NAME(MSG_GET_CLASS_NAME)
+    NAME(MSG_SET_POSITION) NAME(MSG_NEW) NAME(MSG_STATIC_POSITION) NAME(MSG_DYNAMIC_POSITION)
+    NAME(MSG_ROWCOL_POSITION) NAME(MSG_GENERATE_POSITION) NAME(MSG_STATIC_GENERATE_POSITION)
+    NAME(MSG_DYNAMIC_GENERATE_POSITION) NAME(MSG_ROWCOL_GENERATE_POSITION)
+    NAME(MSG_GET_MENU_NAME) NAME(MSG_FREE_DATA) NAME(MSG_PANED_POSITION)
+    NAME(MSG_PANED_GENERATE_POSITION) NAME(MSG_DESTROY_WIDGET) NAME(MSG_GET_LABEL_RESOURCE)
+    NAME(MSG_REDISPLAY) NAME(MSG_COPY_DATA) NAME(MSG_AS_DIALOG) NAME(MSG_GENERATE_RESOURCES)
+    NAME(MSG_HAS_WORK_AREA) NAME(MSG_GET_HELPFUNCS) NAME(MSG_GET_HELPFUNC_COUNT)
+    NAME(MSG_GET_HELPFUNC)
+#undef NAME
+    default:
+      return "MSG_UNKNOWN";
+  }
+}
+
+int ClassMessageOrWarn(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  int result = ClassMessage(msg, parent, w, m);
+  if (!result) {
+    std::string warning = std::string("Undef Function in ") + MessageName(msg);
+    XtWarning(warning.c_str());
+  }
+  return result;
 }

@@ -127,9 +127,17 @@ int ClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
  */
 ClassHandler SetClassHandler(int32_t typ, ClassHandler handler);
 
-/* The base handler, where every fallback chain ends. It answers the payload
-   messages (save, load, copy, free) through the payload table of the
-   record's own type. */
+/* The name of a message code as senders print it ("MSG_NEW"). */
+const char *MessageName(int msg);
+
+/*
+ * ClassMessage for a sender that needs the answer: when nobody answers, an
+ * Xt warning "Undef Function in " with the message's name; the sender goes
+ * on with its next step. Answers what ClassMessage answered.
+ */
+int ClassMessageOrWarn(int msg, Widget parent, WidRec *w, MsgRec *m);
+
+/* The base handler, where every fallback chain ends (types/manager.h). */
 int ManagerClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "types/frame.h"
 #include "types/paned.h"
+#include "types/pulldown.h"
 
 #include <algorithm>
 
@@ -22,8 +23,8 @@ const TypeEntry kTypes[] = {
     {7, "separator", nullptr, BASE, "separator", nullptr, nullptr},
     {9, "draw", nullptr, BASE, "drawingArea", nullptr, nullptr},
     {10, "arrow", nullptr, BASE, "arrowButton", nullptr, nullptr},
-    {12, "pulldown", nullptr, NONE, nullptr, nullptr, nullptr},
-    {13, "popup", nullptr, NONE, "rowColumn", nullptr, nullptr},
+    {WT_MENUBAR, "pulldown", PulldownClassMessage, NONE, nullptr, nullptr, nullptr},
+    {WT_POPUP, "popup", PopupClassMessage, NONE, "rowColumn", nullptr, nullptr},
     {19, "draw_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
     {20, "anim_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
     {21, "pix_but", nullptr, BASE, "drawnButton", nullptr, nullptr},

@@ -55,4 +55,11 @@ const char *TypeResourceBase(int32_t code);
  */
 int ClassFallback(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m);
 
+/*
+ * Sends the message straight to the handler of type `typ` (its fallback
+ * when the type has no module yet), whatever the record's own type: the
+ * base handler places a child through the type of its parent container so.
+ */
+int ClassSendToType(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m);
+
 #endif

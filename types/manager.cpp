@@ -1,0 +1,335 @@
+#include "types/manager.h"
+
+#include "designer/visdialog.h"
+#include "foundation/dbg.h"
+#include "generator/codewriter.h"
+#include "model/geometry.h"
+#include "model/namecheck.h"
+#include "model/resources.h"
+#include "shell/names.h"
+#include "types/typetable.h"
+#include <Xm/XQuon.h>
+
+#include <string>
+
+#define AT __FILE__, __LINE__
+
+namespace {
+
+const char *const kCbsMembers[] = {"int reason", "XEvent *event"};
+const char *const kCbsAccess[] = {"cbs->reason", "cbs->event"};
+
+/* Gives the record's `text` a new copy of the answer. */
+int AnswerText(MsgRec *m, const char *text) {
+  if (!m) return 0;
+  DbgFree(m->text, AT);
+  m->text = DbgStrdup(text, AT);
+  return m->text ? 1 : 0;
+}
+
+XmString Compound(const char *text) {
+  return XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+}
+
+/* A live Xt object, realized or not, that is not being destroyed. */
+bool IsLive(Widget w) {
+  int status = GetWidgetStatus(w);
+  return status == 1 || status == -4;
+}
+
+/* The container's own CtRec when the record is a container's own record. */
+CtRec *OwnCt(const WidRec *w) {
+  return w && IsContainerType(w->Typ) && w->Owner && w->Owner->Self == w ? w->Owner : nullptr;
+}
+
+/* The container that holds the record (null for a dialog's root). */
+CtRec *HoldingCt(const WidRec *w) {
+  if (!w) return nullptr;
+  if (CtRec *own = OwnCt(w)) return own->Parent;
+  return w->Owner;
+}
+
+/* The live widget, managed, with the designer's crossing handlers. */
+void ManageLive(WidRec *w) {
+  if (!w || !w->Live) return;
+  XtManageChild(w->Live);
+  VisAddCrossingHandlers(w->Live);
+}
+
+/* MSG_ADD_WIDGET under the parent, then managed; false after the warning. */
+bool AddManaged(WidRec *w, Widget parent) {
+  if (!ClassMessage(MSG_ADD_WIDGET, parent, w, nullptr)) {
+    XtWarning("ERROR IN ADD WIDGETS (FROM: STATIC)");
+    return false;
+  }
+  ManageLive(w);
+  return true;
+}
+
+/* The file name without directory and extension. */
+std::string BaseName(const char *path) {
+  std::string name = path ? path : "";
+  size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  size_t dot = name.find('.');
+  if (dot != std::string::npos) name.erase(dot);
+  /* It names the XPM data array: an identifier of the generated code. */
+  return MakeIdentifierString(name.c_str(), name.size());
+}
+
+}  // namespace
+
+int32_t ManagerParentType(const WidRec *w) {
+  CtRec *ct = HoldingCt(w);
+  return ct && ct->Self ? ct->Self->Typ : 0;
+}
+
+int ManagerClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (!w) return 0;
+  /* The payload fields of the record's own type, when it has a table. */
+  const TypeEntry *e = FindTypeEntry(w->Typ);
+  const PayloadTable *payload = e ? e->payload : nullptr;
+  switch (msg) {
+    case MSG_SAVE_WIDGETS:
+      SavePayload(payload, w);
+      return 1;
+    case MSG_LOAD_WIDGETS:
+      LoadPayload(payload, w);
+      return 1;
+    case MSG_GENERATE_WIDGET:
+      return 1;
+    case MSG_GET_DEFAULT_CALLBACK:
+      return AnswerText(m, "activateCallback");
+    case MSG_GET_CBS_MEMBERS:
+      if (!m || !m->items) return 0;
+      for (int i = 0; i < 2; i++) m->items[i] = Compound(kCbsMembers[i]);
+      return 1;
+    case MSG_GET_CBS_MEMBER:
+      if (!m || m->count < 1 || m->count > 2) return 0;
+      if (m->items) m->items[0] = Compound(kCbsAccess[m->count - 1]);
+      return AnswerText(m, kCbsAccess[m->count - 1]);
+    case MSG_GET_CBS_MEMBER_COUNT:
+      if (!m) return 0;
+      m->count = 2;
+      return 1;
+    case MSG_GET_CLASS_NAME:
+      return AnswerText(m, "manager");
+    case MSG_SET_POSITION:
+      return ManagerSetPosition(w, m);
+    case MSG_NEW:
+      return ManagerNew(w, m);
+    case MSG_GENERATE_POSITION:
+      return ManagerGeneratePosition(w, m);
+    case MSG_FREE_DATA:
+      FreePayload(payload, w);
+      return 1;
+    case MSG_DESTROY_WIDGET:
+      return ManagerDestroyWidget(w);
+    case MSG_REDISPLAY:
+      return ManagerRedisplay(parent, w, m);
+    case MSG_COPY_DATA:
+      /* Without a table the sender copies the plain words itself. */
+      if (!payload) return 0;
+      if (m && m->copy) CopyPayload(payload, w, m->copy, m->copyKeepLive ? 1 : 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int ManagerSetPosition(WidRec *w, MsgRec *m) {
+  if (!m) {
+    XtWarning("ManagerSetPosition: MSG is NULL !!!");
+    return 0;
+  }
+  if (m->state == 0) m->state = POS_XYWH;
+  int32_t parentType = ManagerParentType(w);
+  switch (parentType) {
+    case 1002:
+    case 1008:
+      return ClassSendToType(parentType, MSG_STATIC_POSITION, nullptr, w, m);
+    case 1003:
+      return ClassSendToType(1003, MSG_DYNAMIC_POSITION, nullptr, w, m);
+    case 2001:
+    case 2002:
+    case 2003:
+    case 2004:
+      m->state = POS_BOX_CHILD;
+      return ClassSendToType(1003, MSG_DYNAMIC_POSITION, nullptr, w, m);
+    case 1005:
+      return ClassSendToType(1005, MSG_ROWCOL_POSITION, nullptr, w, m);
+    case WT_PANED:
+      return ClassSendToType(WT_PANED, MSG_PANED_POSITION, nullptr, w, m);
+    case 1004:
+    case 1009:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int ManagerGeneratePosition(WidRec *w, MsgRec *m) {
+  if (!w || !m) return 0;
+  if (m->state == 0) m->state = POS_XYWH;
+  int32_t parentType = ManagerParentType(w);
+  if (!HoldingCt(w) && OwnCt(w)) parentType = w->Typ; /* a dialog's root */
+  switch (parentType) {
+    case 1002:
+    case 1007:
+    case 1008:
+      return ClassSendToType(parentType, MSG_STATIC_GENERATE_POSITION, nullptr, w, m);
+    case 1003:
+    case 2001:
+    case 2002:
+    case 2003:
+    case 2004:
+      return ClassSendToType(1003, MSG_DYNAMIC_GENERATE_POSITION, nullptr, w, m);
+    case 1005:
+      return ClassSendToType(1005, MSG_ROWCOL_GENERATE_POSITION, nullptr, w, m);
+    case WT_PANED:
+      return ClassSendToType(WT_PANED, MSG_PANED_GENERATE_POSITION, nullptr, w, m);
+    case 1004:
+    case 1009:
+      return 1;
+    default:
+      XtWarning("ERROR IN ManagerGeneratePosition");
+      return 0;
+  }
+}
+
+int ManagerNew(WidRec *w, MsgRec *m) {
+  if (!w) return 0;
+  MsgRec local{};
+  MsgRec *msg = m ? m : &local;
+  char *before = msg->text;
+  msg->text = nullptr;
+  char *name = nullptr;
+  if (ClassMessage(MSG_GET_CLASS_NAME, nullptr, w, msg) && msg->text) {
+    name = msg->text; /* the record takes the answer over */
+    msg->text = nullptr;
+  }
+  msg->text = before;
+  DbgFree(w->ResName, AT);
+  w->ResName = name ? name : DbgStrdup("Quon", AT);
+  if (!w->ID || !*w->ID) {
+    DbgFree(w->ID, AT);
+    w->ID = MakeVarName(w);
+  }
+  w->Active = 1;
+  return 1;
+}
+
+int ManagerAddContainer(WidRec *w) {
+  CtRec *ct = OwnCt(w);
+  if (!ct) return 0;
+  for (WidRec *child = ct->Widgets; child; child = child->Next)
+    if (!AddManaged(child, w->Live)) return 0;
+  CtRec *parent = ct->Parent;
+  bool inPaned = parent && parent->Self && parent->Self->Typ == WT_PANED;
+  if (!inPaned && ct->Next && ct->Next->Self)
+    if (!AddManaged(ct->Next->Self, parent && parent->Self ? parent->Self->Live : nullptr))
+      return 0;
+  if (ct->Subs && ct->Subs->Self) {
+    WidRec *sub = ct->Subs->Self;
+    if (!ClassMessage(MSG_ADD_WIDGET, w->Live, sub, nullptr)) {
+      XtWarning("ERROR IN ADD WIDGETS (FROM: STATIC)");
+      return 0;
+    }
+    if (w->Typ == 1007 && w->Live && ct->Subs->Frame && ct->Subs->Frame->Live)
+      XtVaSetValues(w->Live, XmNworkWindow, ct->Subs->Frame->Live, nullptr);
+    ManageLive(sub);
+  }
+  if (w->Typ == 1003) ManagerApplyAttachments(w);
+  ManageLive(w);
+  return 1;
+}
+
+Widget ManagerCreateFrame(Widget parent, WidRec *w, MsgRec *m) {
+  CtRec *ct = OwnCt(w);
+  if (!ct) return nullptr;
+  WidRec *frame = DBG_NEW(WidRec);
+  if (!frame) return nullptr;
+  frame->Left = w->Left;
+  frame->Top = w->Top;
+  frame->Typ = WT_FRAME;
+  frame->Owner = ct;
+  if (!ClassMessage(MSG_CREATE_WIDGET, parent, frame, nullptr)) {
+    XtWarning("Undef Function in MSG_CREATE_WIDGET");
+    DbgFree(frame, AT);
+    return nullptr;
+  }
+  ClassMessage(MSG_NEW, parent, frame, m);
+  if (ct->Frame && ct->Frame != frame) {
+    /* A container has one frame record: the one it had goes. */
+    ClassMessage(MSG_FREE_DATA, nullptr, ct->Frame, nullptr);
+    DbgFree(ct->Frame->ID, AT);
+    DbgFree(ct->Frame->ResName, AT);
+    DbgFree(ct->Frame, AT);
+  }
+  ct->Frame = frame;
+  return frame->Live;
+}
+
+int ManagerDestroyWidget(WidRec *w) {
+  if (!w || !IsLive(w->Live) || !XtIsManaged(w->Live)) return 0;
+  XtUnmanageChild(w->Live);
+  XtDestroyWidget(w->Live);
+  CtRec *ct = OwnCt(w);
+  if (ct && ct->Frame && IsLive(ct->Frame->Live)) {
+    if (XtIsManaged(ct->Frame->Live)) XtUnmanageChild(ct->Frame->Live);
+    XtDestroyWidget(ct->Frame->Live);
+  }
+  return 1;
+}
+
+int ManagerRedisplay(Widget parent, WidRec *w, MsgRec *m) {
+  ClassMessage(MSG_DESTROY_WIDGET, parent, w, m);
+  if (IsContainerType(w->Typ)) return 1; /* the designer rebuilds the whole preview */
+  if (ClassMessage(MSG_ADD_WIDGET, parent, w, m))
+    ManageLive(w);
+  else
+    XtWarning("Error in ManagerRedisplay: Unable to add widget");
+  return 1;
+}
+
+void ManagerDestroyContainer(WidRec *w, MsgRec *m) {
+  CtRec *ct = OwnCt(w);
+  if (!ct) return;
+  for (WidRec *child = ct->Widgets; child; child = child->Next)
+    ClassMessage(MSG_DESTROY_WIDGET, w->Live, child, m);
+  bool inPaned = ct->Parent && ct->Parent->Self && ct->Parent->Self->Typ == WT_PANED;
+  if (!inPaned && ct->Next && ct->Next->Self)
+    ClassMessage(MSG_DESTROY_WIDGET, w->Live, ct->Next->Self, m);
+  if (ct->Subs && ct->Subs->Self) ClassMessage(MSG_DESTROY_WIDGET, w->Live, ct->Subs->Self, m);
+  ClassMessage(MSG_DESTROY_WIDGET, w->Live, w, m);
+}
+
+void ManagerSetBackgroundPixmap(WidRec *w) {
+  if (!w || !w->BgPixmap || !*w->BgPixmap || !IsLive(w->Live)) return;
+  Pixmap pixmap = QLoadXPM(w->Live, w->BgPixmap);
+  if (pixmap) XtVaSetValues(w->Live, XmNbackgroundPixmap, pixmap, nullptr);
+}
+
+void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w) {
+  if (!m || !w || !w->BgPixmap || !*w->BgPixmap) return;
+  FILE *f = m->file;
+  WriteCode(f, "  {\n    Pixmap BackgroundPixmap;\n\n");
+  if (w->IncPix) {
+    WriteCode(f, "    int status;            %s XPM return status              %s\n\n",
+              CommentOpen(), CommentClose());
+    WriteCode(f,
+              "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
+              "RootWindowOfScreen(XtScreen(parent)), \n");
+    WriteCode(f, "                                     %s, &BackgroundPixmap, NULL, NULL);\n",
+              BaseName(w->BgPixmap).c_str());
+    WriteCode(f, "    if (status != XpmSuccess) BackgroundPixmap = (Pixmap) NULL;\n");
+  } else {
+    WriteCode(f, "    BackgroundPixmap = QLoadXPM(parent,\"%s\");\n\n",
+              CStringLiteralText(w->BgPixmap).c_str());
+  }
+  WriteCode(f, "    if (!(BackgroundPixmap)) XtWarning(\"Wrong pixmap\");\n");
+  WriteCode(f, "    else {\n");
+  WriteCode(f, "      XtSetArg(args[n], XmNbackgroundPixmap, BackgroundPixmap); n++;\n");
+  WriteCode(f, "    }\n");
+  WriteCode(f, "  }\n");
+}

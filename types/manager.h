@@ -1,0 +1,82 @@
+/*
+ * The base handler at the end of every fallback chain, the placing of a
+ * child through the type of its parent container, the live subtree of a
+ * container, frame records, background pixmaps and form attachments.
+ */
+#ifndef QUON_TYPES_MANAGER_H
+#define QUON_TYPES_MANAGER_H
+
+#include "types/classmessage.h"
+
+/* Position codes of MsgRec.state. */
+enum {
+  POS_XY = 3,
+  POS_XYWH = 4, /* the default */
+  POS_XYW = 5,
+  POS_XYH = 6,
+  POS_DEFAULT_BUTTON = 9,
+  POS_TEXT_BOTTOM = 10,
+  POS_BOX_CHILD = 11
+};
+
+/* Generation contexts of MSG_GENERATE_WIDGET. */
+enum { GEN_MAIN_ROOT = 7, GEN_OTHER_ROOT = 8, GEN_CASCADE_ITEM = 33 };
+
+/* The type code of the container that holds the record: the owner's for a
+   widget, the parent container's for a container's own record; 0 when
+   there is none. */
+int32_t ManagerParentType(const WidRec *w);
+
+/* MSG_SET_POSITION: sends the parent container's placing message for the
+   child. 1 for radio-box parents, the container's answer, else 0. */
+int ManagerSetPosition(WidRec *w, MsgRec *m);
+/* MSG_GENERATE_POSITION: the same for the generated position arguments. */
+int ManagerGeneratePosition(WidRec *w, MsgRec *m);
+/* MSG_NEW: resource name from the class name, a variable name, active. */
+int ManagerNew(WidRec *w, MsgRec *m);
+/* Builds the live children, the next sibling and the first sub-container of
+   a container whose own live widget exists; 1, or 0 at the first failure. */
+int ManagerAddContainer(WidRec *w);
+/* Creates the frame record of a container with its live frame widget under
+   the parent; the frame's live widget, or null. */
+Widget ManagerCreateFrame(Widget parent, WidRec *w, MsgRec *m);
+/* MSG_DESTROY_WIDGET; 0 when there was no managed live widget. */
+int ManagerDestroyWidget(WidRec *w);
+/* MSG_REDISPLAY: the live widget rebuilt under the parent; 1. */
+int ManagerRedisplay(Widget parent, WidRec *w, MsgRec *m);
+/* Destroys the live widgets of a container subtree, the container last. */
+void ManagerDestroyContainer(WidRec *w, MsgRec *m);
+/* The container's background pixmap on its live widget, when it loads. */
+void ManagerSetBackgroundPixmap(WidRec *w);
+/* The generated lines of the container's background pixmap. */
+void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w);
+
+/* ---- form attachments ---------------------------------------------------- */
+
+/* AttRec.Type values. */
+enum {
+  ATTACH_FORM = 4,
+  ATTACH_OPPOSITE_FORM = 5,
+  ATTACH_WIDGET = 6,
+  ATTACH_OPPOSITE_WIDGET = 7,
+  ATTACH_NONE = 8,
+  ATTACH_POSITION = 9
+};
+
+/* The sibling that the record's attachment names by ID, or null. */
+WidRec *ManagerFindAttachedWidget(WidRec *w, const char *id);
+/* Applies one side's attachment to the live widget (full build). */
+void ManagerApplyAttachment(WidRec *w, int side);
+/* Applies every side of every child and sub-container of a container. */
+void ManagerApplyAttachments(WidRec *container);
+/* Applies one side when one child is placed; 1 when something was set. */
+int DynamicApplyAttachment(WidRec *w, int side);
+/* Writes the position lines of one side except the widget kinds; 1 when
+   the side has an attachment. */
+int DynamicGenerateAttachment(WidRec *w, int side, MsgRec *m);
+/* Writes the lines of one side's widget attachment; 1 when written. */
+int ManagerGenerateAttachment(WidRec *w, int side, FILE *file);
+/* 1 when a side is attached to a widget. */
+int ManagerHasWidgetAttachment(WidRec *w);
+
+#endif
