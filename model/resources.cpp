@@ -37,6 +37,27 @@ std::string CStringLiteralText(const char *text) {
   return out;
 }
 
+std::string XrmValueText(const char *text) {
+  std::string out;
+  const unsigned char *start = reinterpret_cast<const unsigned char *>(text ? text : "");
+  for (const unsigned char *s = start; *s; s++) {
+    if (*s == '\\') {
+      out += "\\\\";
+    } else if (*s == '\n') {
+      out += "\\n";
+    } else if (*s < 0x20 || *s == 0x7f || ((*s == ' ' || *s == '\t') && s == start)) {
+      /* Control bytes, and blank space that the reader would drop at the
+         start of the value. */
+      char oct[8];
+      snprintf(oct, sizeof oct, "\\%03o", *s);
+      out += oct;
+    } else {
+      out += static_cast<char>(*s);
+    }
+  }
+  return out;
+}
+
 namespace {
 
 constexpr int kMenuButton = 22, kMenuToggle = 27;
@@ -420,7 +441,8 @@ void WriteResourceFileLines(FILE *out, WidRec *w) {
     if (!FindResourceType(r->Type)) break;
     if (r->Location != RES_IN_FILE && r->Location != RES_IN_FILE_AND_FALLBACK) continue;
     const char *format = IsMenuItemType(w->Typ) ? "%s.%s:\t%s\n" : "%s.%s: \t%s\n";
-    WriteCode(out, format, PathOf(w).c_str(), OneLine(r->Name).c_str(), OneLine(r->Value).c_str());
+    WriteCode(out, format, PathOf(w).c_str(), OneLine(r->Name).c_str(),
+              XrmValueText(r->Value).c_str());
   }
 }
 
@@ -433,7 +455,7 @@ void WriteFallbackLines(FILE *out, WidRec *w) {
                          : w->Owner             ? "\"%s.%s:         %s\",\n"
                                                 : "\"%s.%s:\t%s\",\n";
     WriteCode(out, format, CEscape(PathOf(w).c_str()).c_str(), CEscape(r->Name).c_str(),
-              CEscape(r->Value).c_str());
+              CEscape(XrmValueText(r->Value).c_str()).c_str());
   }
 }
 

@@ -20,6 +20,15 @@
  */
 std::string CStringLiteralText(const char *text);
 
+/*
+ * A value as it stands in a line of an X resource file (Xrm syntax): a
+ * backslash doubled, a newline as backslash and 'n', other control bytes
+ * and a blank or tab at the start as a backslash and three octal digits,
+ * so that the value reads back unchanged and never starts a new line.
+ * Values of fallback resources go through CStringLiteralText after this.
+ */
+std::string XrmValueText(const char *text);
+
 ResRec *NewResource(void);
 /* Frees the record and its four texts; null is ignored. */
 void FreeResource(ResRec *res);

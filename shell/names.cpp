@@ -1,9 +1,12 @@
 #include "shell/names.h"
 
+#include "model/resources.h"
+
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
+#include "model/resources.h"
 #include <cstring>
 #include <string>
 
@@ -107,14 +110,14 @@ char *MakeDialogCreateHeader(DlgRec *dlg, PrjRec *prj, int prototype) {
 void WriteEscapedString(const char *text, FILE *file) {
   if (!text) return;
   bool longText = strlen(text) >= 256;
+  std::string out;
   for (const char *p = text; *p; p++) {
-    if (*p == '"')
-      WriteCode(file, "\\\"");
-    else if (*p == '\n')
-      WriteCode(file, "%s", longText ? "\\n\\\n" : "\\n");
+    if (*p == '\n' && longText)
+      out += "\\n\\\n";
     else
-      WriteCode(file, "%c", *p);
+      out += CStringLiteralText(std::string(1, *p).c_str());
   }
+  WriteCode(file, "%s", out.c_str());
 }
 
 int HasNewline(const char *text) { return text && strchr(text, '\n') ? 1 : 0; }

@@ -38,11 +38,11 @@ char *MakeVarName(WidRec *wid);
    Callers append ";" or the body. A new string of any length. */
 char *MakeDialogCreateHeader(DlgRec *dlg, PrjRec *prj, int prototype);
 
-/* Writes the text as the inside of a C string literal through WriteCode:
-   '"' as backslash and quote; a newline as backslash and 'n', in a text of
-   256 characters or more followed by backslash and a real newline so that
-   the literal goes on over source lines; every other character (a backslash
-   too) unchanged. No text writes nothing. */
+/* Writes the text as the inside of a C string literal through WriteCode,
+   escaped as CStringLiteralText does (model/resources.h); in a text of 256
+   characters or more each newline's escape is followed by backslash and a
+   real newline, so that the literal goes on over source lines. No text
+   writes nothing. */
 void WriteEscapedString(const char *text, FILE *file);
 
 /* 1 when the text holds a newline, else 0 (also for no text). */

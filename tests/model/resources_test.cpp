@@ -237,9 +237,9 @@ TEST_F(Resources, ResourceFileAndFallbackLines) {
   Add(push, Res("height", 6, "6", RES_IN_FALLBACK));
   EXPECT_EQ(Output([&](FILE *f) { WriteResourceFileLines(f, push); }),
             "app*form1.frame1.form2.push3.background: \tred\n"
-            "app*form1.frame1.form2.push3.labelString: \tsay \"hi\"now\n");
+            "app*form1.frame1.form2.push3.labelString: \tsay \"hi\"\\nnow\n");
   EXPECT_EQ(Output([&](FILE *f) { WriteFallbackLines(f, push); }),
-            "\"app*form1.frame1.form2.push3.labelString: \tsay \\\"hi\\\"\\nnow\",\n"
+            "\"app*form1.frame1.form2.push3.labelString: \tsay \\\"hi\\\"\\\\nnow\",\n"
             "\"app*form1.frame1.form2.push3.height: \t6\",\n");
 
   // Menu items: a toggle of the menu bar, and an option-menu entry.
@@ -417,6 +417,26 @@ TEST_F(Resources, EveryCatalogueResourceGeneratesCompilableCode) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(0, quontest::CompileC(text.str(), {"-std=c99", "-I" + RuntimeIncludes()}));
+}
+
+// Values of the resource file read back unchanged through Xrm, and none
+// starts a line of its own.
+TEST(ResourceFileValues, ReadBackUnchangedByXrm) {
+  const char *values[] = {"two\nlines", "back\\slash\\", " leading blank", "\tleading tab",
+                          "ctl\001byte", "plain"};
+  XrmInitialize();
+  for (const char *value : values) {
+    std::string line = "app.value: " + XrmValueText(value) + "\n";
+    EXPECT_EQ(line.size() - 1, line.find('\n')) << line;
+    XrmDatabase db = XrmGetStringDatabase(line.c_str());
+    char *type = nullptr;
+    XrmValue got{};
+    ASSERT_TRUE(XrmGetResource(db, "app.value", "App.Value", &type, &got)) << line;
+    EXPECT_EQ(std::string(value), std::string(got.addr, got.size - 1)) << line;
+    XrmDestroyDatabase(db);
+  }
+  EXPECT_EQ("a\\\"b\\\\c\\n", CStringLiteralText("a\"b\\c\n"));
+  EXPECT_EQ("", CStringLiteralText(nullptr));
 }
 
 }  // namespace

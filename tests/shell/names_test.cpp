@@ -299,7 +299,11 @@ std::string Escaped(const char *text) {
 }
 
 TEST(EscapedStrings, QuotesNewlinesAndLongTexts) {
-  EXPECT_EQ("say \\\"hi\\\"\\nC:\\dir 100%", Escaped("say \"hi\"\nC:\\dir 100%"));
+  EXPECT_EQ("say \\\"hi\\\"\\nC:\\\\dir 100%", Escaped("say \"hi\"\nC:\\dir 100%"));
+  // A backslash at the end cannot swallow the closing quote; control bytes
+  // get their escapes.
+  EXPECT_EQ("end\\\\", Escaped("end\\"));
+  EXPECT_EQ("a\\rb\\033c\td", Escaped("a\rb\033c\td"));
   EXPECT_EQ("", Escaped(nullptr));
   EXPECT_EQ("", Escaped(""));
   std::string first(150, 'a'), second(149, 'b');
