@@ -1,6 +1,7 @@
 #include "model/namecheck.h"
 
 #include "foundation/dbg.h"
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -76,4 +77,24 @@ int IsFuncFileName(const char *name) {
   if (!name) return 0;
   size_t len = strlen(name);
   return len > 5 && strcmp(name + len - 5, ".Func") == 0 ? 1 : 0;
+}
+
+namespace {
+
+bool AsciiAlnum(unsigned char c) { return c < 128 && isalnum(c); }
+
+}  // namespace
+
+int IsCIdentifier(const char *text) {
+  if (!text || !*text || (*text != '_' && !(AsciiAlnum(*text) && !isdigit(*text)))) return 0;
+  for (const char *p = text + 1; *p; p++)
+    if (*p != '_' && !AsciiAlnum(static_cast<unsigned char>(*p))) return 0;
+  return 1;
+}
+
+int IsXtName(const char *text) {
+  if (!text || !*text) return 0;
+  for (const char *p = text; *p; p++)
+    if (*p != '_' && *p != '-' && !AsciiAlnum(static_cast<unsigned char>(*p))) return 0;
+  return 1;
 }

@@ -46,6 +46,13 @@ int NameUsedInDialog(DlgRec *dlg, const char *name);
    is one the generated code declares itself, 0 otherwise and for no name. */
 int IsReservedName(const char *name);
 
+/* 1 when the text is a C identifier: an ASCII letter or '_', then ASCII
+   letters, digits and '_'; else 0 (also for no text or ""). */
+int IsCIdentifier(const char *text);
+/* 1 when the text can stand as a widget name in a resource specification
+   (ASCII letters, digits, '_' and '-', at least one); else 0. */
+int IsXtName(const char *text);
+
 /* A C identifier made from the text: a first character that is not an ASCII
    letter or '_' gets '_' in front of it; of the rest only ASCII letters,
    digits and '_' are kept. No text or an empty text gives "". */

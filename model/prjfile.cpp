@@ -6,6 +6,7 @@
 #include "model/fileops.h"
 #include "model/namecheck.h"
 #include "model/panes.h"
+#include "model/resources.h"
 #include "types/classmessage.h"
 
 #include <X11/Intrinsic.h>
@@ -723,6 +724,26 @@ void DropWidget(WidRec *w) {
   FreeWidget(w);
 }
 
+/* A widget's ID must be a C identifier of the generated code and its
+   resource name a widget name of the resource files; a set one that is
+   neither ends the read with a message that names it. */
+void CheckLoadedNames(const WidRec *w) {
+  const char *what = nullptr;
+  const char *name = nullptr;
+  if (w->ID && *w->ID && !IsCIdentifier(w->ID)) {
+    what = "widget identifier";
+    name = w->ID;
+  } else if (w->ResName && *w->ResName && !IsXtName(w->ResName)) {
+    what = "widget resource name";
+    name = w->ResName;
+  }
+  if (!what) return;
+  printf("Error: the %s \"%s\" is not usable in generated code\n", what,
+         CStringLiteralText(name).c_str());
+  fflush(stdout);
+  AbortProjectRead(PRJ_READ_NAME, AT);
+}
+
 /* One widget record into `w` (already linked where it belongs). */
 WidgetRead ReadWidget(WidRec *w, CtRec *owner, bool frame) {
   Nested nested;
@@ -740,6 +761,7 @@ WidgetRead ReadWidget(WidRec *w, CtRec *owner, bool frame) {
   WIDGET_KEY(FileOps.ReadInt("Wid.GlobVar", &w->GlobVar, AT));
   WIDGET_KEY(FileOps.ReadString("Wid.ID", &w->ID, AT));
   WIDGET_KEY(FileOps.ReadString("Wid.ResName", &w->ResName, AT));
+  CheckLoadedNames(w);
   FileOps.ReadString("Wid.Qhelp_name", &w->Qhelp_name, AT);
   FileOps.ReadString("Wid.Hyper_object", &w->Hyper_object, AT);
   FileOps.ReadString("Wid.Hyper_file", &w->Hyper_file, AT);

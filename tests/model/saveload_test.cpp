@@ -1356,4 +1356,47 @@ TEST_F(SaveLoadXTest, SaveShowsItsTextInTheStatusLine) {
   XtDestroyWidget(line);
 }
 
+/* Widget IDs must be C identifiers and resource names widget names of the
+   resource files: a project with another one is refused with a message
+   that names it, instead of generating code that does not compile. */
+TEST_F(SaveLoadTest, UnusableWidgetNamesEndTheRead) {
+  const struct {
+    const char *id;
+    const char *resName;
+    const char *message; /* null: the project loads */
+  } cases[] = {
+      {"okButton_1", "ok-button_1", nullptr},
+      {"_x", "pushButton", nullptr},
+      {"", "", nullptr}, /* not set */
+      {"1st", "b", "the widget identifier \"1st\""},
+      {"a b", "b", "the widget identifier \"a b\""},
+      {"x\");system(\"rm", "b", "the widget identifier \"x\\\");system(\\\"rm\""},
+      {"ok", "a.b", "the widget resource name \"a.b\""},
+      {"ok", "two\nlines", "the widget resource name \"two\\nlines\""},
+      {"ok", "star*", "the widget resource name \"star*\""},
+  };
+  for (const auto &c : cases) {
+    Bytes file = OneContainer(1, [&c](BinFile &f) {
+      f.Int("Wid.Typ", WT_PUSH).Int("Wid.Left", 0).Int("Wid.Right", 0);
+      f.Int("Wid.Top", 0).Int("Wid.Bottom", 0).Int("Wid.FrameW", 0).Int("Wid.ShadowW", 2);
+      f.Int("Wid.Active", 1).Int("Wid.GlobVar", 0).Str("Wid.ID", c.id).Str("Wid.ResName", c.resName);
+      f.EndWidget();
+    });
+    PrjRec *p = nullptr;
+    std::string out;
+    testing::internal::CaptureStderr();
+    int rc = LoadBytes(file, &p, &out);
+    testing::internal::GetCapturedStderr();
+    if (!c.message) {
+      EXPECT_EQ(rc, LOAD_READ) << c.id << " " << c.resName;
+    } else {
+      EXPECT_EQ(rc, LOAD_BAD_FILE) << c.id;
+      EXPECT_NE(out.find(std::string("Error: ") + c.message + " is not usable in generated code"),
+                std::string::npos)
+          << out;
+    }
+    ReleaseProjectLocks();
+  }
+}
+
 }  // namespace
