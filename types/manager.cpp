@@ -77,6 +77,16 @@ std::string BaseName(const char *path) {
   return MakeIdentifierString(name.c_str(), name.size());
 }
 
+/* The live widget that holds the container's next sibling: the parent
+   container's, or for a dialog's roots the one that holds this root's
+   frame. */
+Widget SiblingParent(WidRec *w) {
+  CtRec *ct = OwnCt(w);
+  if (ct->Parent && ct->Parent->Self) return ct->Parent->Self->Live;
+  Widget held = ct->Frame && ct->Frame->Live ? ct->Frame->Live : w->Live;
+  return held ? XtParent(held) : nullptr;
+}
+
 }  // namespace
 
 int32_t ManagerParentType(const WidRec *w) {
@@ -226,9 +236,8 @@ int ManagerAddContainer(WidRec *w) {
     if (!AddManaged(child, w->Live)) return 0;
   CtRec *parent = ct->Parent;
   bool inPaned = parent && parent->Self && parent->Self->Typ == WT_PANED;
-  if (!inPaned && ct->Next && ct->Next->Self)
-    if (!AddManaged(ct->Next->Self, parent && parent->Self ? parent->Self->Live : nullptr))
-      return 0;
+  if (!inPaned && ct->Next && ct->Next->Self && !AddManaged(ct->Next->Self, SiblingParent(w)))
+    return 0;
   if (ct->Subs && ct->Subs->Self) {
     WidRec *sub = ct->Subs->Self;
     if (!ClassMessage(MSG_ADD_WIDGET, w->Live, sub, nullptr)) {
@@ -283,6 +292,7 @@ int ManagerDestroyWidget(WidRec *w) {
 }
 
 int ManagerRedisplay(Widget parent, WidRec *w, MsgRec *m) {
+  if (!w) return 0;
   ClassMessage(MSG_DESTROY_WIDGET, parent, w, m);
   if (IsContainerType(w->Typ)) return 1; /* the designer rebuilds the whole preview */
   if (ClassMessage(MSG_ADD_WIDGET, parent, w, m))

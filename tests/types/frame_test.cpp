@@ -187,4 +187,46 @@ TEST(AddContainer, ChildrenManagedAndAttachmentsApplied) {
   XtDestroyWidget(t.self.Live);
 }
 
+/* A test container type whose preview is a bare form. */
+int FormContainer(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (msg == MSG_ADD_WIDGET) {
+    if (!parent) return 0;
+    w->Live = w->Outer = XmCreateForm(parent, const_cast<char *>("sibling"), nullptr, 0);
+    return 1;
+  }
+  return ClassFallback(1002, msg, parent, w, m);
+}
+
+TEST(AddContainer, NextSiblingAndFirstSubContainerAreBuilt) {
+  ClassHandler before = SetClassHandler(1002, FormContainer);
+  Framed t;
+  Widget outer = XmCreateForm(quontest::Toplevel(), const_cast<char *>("outer"), nullptr, 0);
+  t.parentSelf.Live = outer;
+  t.self.Live = XmCreateForm(outer, const_cast<char *>("first"), nullptr, 0);
+  WidRec nextSelf{}, subSelf{};
+  CtRec next{}, sub{};
+  nextSelf.Typ = subSelf.Typ = 1002;
+  next.Self = &nextSelf;
+  nextSelf.Owner = &next;
+  next.Parent = &t.parent;
+  sub.Self = &subSelf;
+  subSelf.Owner = &sub;
+  sub.Parent = &t.ct;
+  t.ct.Next = &next;
+  t.ct.Subs = &sub;
+  ASSERT_EQ(1, ManagerAddContainer(&t.self));
+  ASSERT_NE(nullptr, nextSelf.Live);
+  ASSERT_NE(nullptr, subSelf.Live);
+  EXPECT_EQ(outer, XtParent(nextSelf.Live));
+  EXPECT_EQ(t.self.Live, XtParent(subSelf.Live));
+  EXPECT_TRUE(XtIsManaged(nextSelf.Live));
+  EXPECT_TRUE(XtIsManaged(subSelf.Live));
+  EXPECT_TRUE(XtIsManaged(t.self.Live));
+
+  /* Torn down in the same order: children, sibling, sub-container, itself. */
+  ManagerDestroyContainer(&t.self, nullptr);
+  SetClassHandler(1002, before);
+  XtDestroyWidget(outer);
+}
+
 }  // namespace
