@@ -175,8 +175,12 @@ void BuilderMain(int argc, char **argv) {
 
   XtVaSetValues(g_toplevel, XmNwidth, ScaleSize(405), XmNheight, ScaleSize(300), nullptr);
   LoadResourceCatalogue(nullptr);
+  /* The help browser's window exists before the main window shows. */
+  if (g_help_shell) {
+    XtRealizeWidget(g_help_shell);
+    XFlush(XtDisplay(g_help_shell));
+  }
   XMapWindow(XtDisplay(g_toplevel), XtWindow(g_toplevel));
-  if (g_help_shell) XtRealizeWidget(g_help_shell);
   XtAppMainLoop(app);
   DbgExit(0, __FILE__, __LINE__);
   _exit(0); /* not reached */

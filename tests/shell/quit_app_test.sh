@@ -88,6 +88,8 @@ int main(int argc, char **argv) {
   }
   /* The help browser's shell exists, unmapped; the intro goes once the
      main window is drawn. */
+  for (tries = 0; tries < 200 && TitledState(dpy, "Quon Help Browser") < 0; ++tries)
+    usleep(50000);
   if (TitledState(dpy, "Quon Help Browser") != IsUnmapped) {
     fprintf(stderr, "no unmapped help browser shell\n");
     return 1;
