@@ -331,6 +331,7 @@ TEST_F(ReadXWDTest, HostileFilesGiveNullAndCloseTheFile) {
   cut.resize(60);
   paths.push_back(Write("header.xwd", cut));
 
+  W();  // the display connection is open before the descriptors are counted
   int before = OpenFiles();
   for (const std::string &p : paths) {
     testing::internal::CaptureStderr();
