@@ -16,6 +16,17 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+/* A byte as a three-digit octal escape, which C and Xrm both read. */
+void AppendOctal(std::string &out, unsigned char c) {
+  char oct[8];
+  snprintf(oct, sizeof oct, "\\%03o", c);
+  out += oct;
+}
+
+}  // namespace
+
 std::string CStringLiteralText(const char *text) {
   std::string out;
   for (const unsigned char *s = reinterpret_cast<const unsigned char *>(text ? text : ""); *s; s++) {
@@ -26,9 +37,7 @@ std::string CStringLiteralText(const char *text) {
       case '\r': out += "\\r"; break;
       default:
         if (*s < 0x20 && *s != '\t') {
-          char oct[8];
-          snprintf(oct, sizeof oct, "\\%03o", *s);
-          out += oct;
+          AppendOctal(out, *s);
         } else {
           out += static_cast<char>(*s);
         }
@@ -48,9 +57,7 @@ std::string XrmValueText(const char *text) {
     } else if (*s < 0x20 || *s == 0x7f || ((*s == ' ' || *s == '\t') && s == start)) {
       /* Control bytes, and blank space that the reader would drop at the
          start of the value. */
-      char oct[8];
-      snprintf(oct, sizeof oct, "\\%03o", *s);
-      out += oct;
+      AppendOctal(out, *s);
     } else {
       out += static_cast<char>(*s);
     }
