@@ -325,3 +325,24 @@ char *GetDateString(void) {
            tm.tm_year + 1900);
   return buf;
 }
+
+std::string XmStringPlainText(XmString value) {
+  std::string text;
+  if (!value) return text;
+  char *plain = static_cast<char *>(
+      XmStringUnparse(value, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  if (plain) {
+    text = plain;
+    XtFree(plain);
+  }
+  return text;
+}
+
+std::string XmStringResourceText(Widget w, const char *resource) {
+  if (!w) return std::string();
+  XmString value = nullptr;
+  XtVaGetValues(w, resource, &value, nullptr);
+  std::string text = XmStringPlainText(value);
+  if (value) XmStringFree(value);
+  return text;
+}

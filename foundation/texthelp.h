@@ -9,6 +9,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include <string>
+
 /* ---- paths and names ----------------------------------------------------- */
 
 /* Pointer into the path just after its last '/'; the path itself without
@@ -103,5 +105,14 @@ int CompareNoCase(const void *a, const void *b);
    without its newline ("Sat Dec 12 04:15:48 1998"); a static buffer that the
    next call overwrites. */
 char *GetDateString(void);
+
+/* ---- compound strings ----------------------------------------------------- */
+
+/* The plain text of a compound string (all its segments); "" for NULL. */
+std::string XmStringPlainText(XmString value);
+
+/* The plain text of a compound-string resource of the widget (the value the
+   widget hands out is freed); "" for a NULL widget or an unset resource. */
+std::string XmStringResourceText(Widget w, const char *resource);
 
 #endif

@@ -5,6 +5,7 @@
 #include "foundation/dbg.h"
 #include "foundation/menukit.h"
 #include "foundation/msgbox.h"
+#include "foundation/texthelp.h"
 #include "foundation/recent.h"
 #include "generator/gencmds.h"
 #include "model/project.h"
@@ -289,22 +290,8 @@ Widget LanguageDialog_Create(void) {
 
 void LanguageOkCb(Widget w, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmSelectionBoxCallbackStruct *>(call);
-  std::string chosen;
-  XmString value = cbs ? cbs->value : nullptr;
-  XmString own = nullptr;
-  if (!value && w) {
-    XtVaGetValues(w, XmNtextString, &own, nullptr);
-    value = own;
-  }
-  if (value) {
-    char *text = static_cast<char *>(XmStringUnparse(value, nullptr, XmCHARSET_TEXT,
-                                                     XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    if (text) {
-      chosen = text;
-      XtFree(text);
-    }
-  }
-  if (own) XmStringFree(own);
+  std::string chosen = cbs && cbs->value ? XmStringPlainText(cbs->value)
+                                           : XmStringResourceText(w, XmNtextString);
   if (!chosen.empty()) {
     for (int i = 0; i < LANGUAGE_SLOTS; ++i) {
       if (g_languages[i] != chosen) continue;

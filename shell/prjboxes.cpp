@@ -3,6 +3,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/texthelp.h"
 #include "model/defaults.h"
 #include "model/delete.h"
 #include "model/project.h"
@@ -266,10 +267,7 @@ void ProjectPreviewForm_Create(Widget box) {
 void ProjectPreviewCb(Widget, XtPointer dir_list, XtPointer call) {
   auto *cbs = static_cast<XmListCallbackStruct *>(call);
   if (!cbs || cbs->selected_item_count != 1 || !cbs->item) return;
-  char *item = static_cast<char *>(XmStringUnparse(cbs->item, nullptr, XmCHARSET_TEXT,
-                                                   XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  std::string chosen = item ? item : "";
-  if (item) XtFree(item);
+  std::string chosen = XmStringPlainText(cbs->item);
   if (chosen.empty() || !dir_list) return;
   size_t slash = chosen.rfind('/');
   std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);

@@ -48,23 +48,6 @@ void Replace(char **slot, const char *text) {
   *slot = copy;
 }
 
-/* Text of a compound-string resource of the widget, "" when it has none. */
-std::string XmStringResource(Widget w, const char *resource) {
-  std::string text;
-  if (!w) return text;
-  XmString value = nullptr;
-  XtVaGetValues(w, resource, &value, nullptr);
-  if (!value) return text;
-  char *plain = static_cast<char *>(
-      XmStringUnparse(value, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  if (plain) {
-    text = plain;
-    XtFree(plain);
-  }
-  XmStringFree(value);
-  return text;
-}
-
 /* The part of the path after its last '/'. */
 std::string FileOf(const std::string &path) {
   size_t slash = path.rfind('/');
@@ -400,8 +383,8 @@ void NewProjectCb(Widget, XtPointer, XtPointer) {
 }
 
 void CreateProjectOkCb(Widget w, XtPointer, XtPointer) {
-  std::string box_dir = XmStringResource(w, XmNdirectory);
-  std::string selection = XmStringResource(w, XmNtextString);
+  std::string box_dir = XmStringResourceText(w, XmNdirectory);
+  std::string selection = XmStringResourceText(w, XmNtextString);
   Chosen pick = ChosenOf(selection, box_dir);
   const std::string &dir = pick.dir;
   const std::string &chosen = pick.text;
@@ -482,8 +465,8 @@ void RecentProjectCb(Widget w, XtPointer path, XtPointer call) {
 
 void OpenProjectOkCb(Widget w, XtPointer, XtPointer) {
   if (w) XtSetSensitive(w, False);
-  std::string box_dir = XmStringResource(w, XmNdirectory);
-  std::string selection = XmStringResource(w, XmNtextString);
+  std::string box_dir = XmStringResourceText(w, XmNdirectory);
+  std::string selection = XmStringResourceText(w, XmNtextString);
   Chosen pick = ChosenOf(selection, box_dir);
   const std::string &dir = pick.dir;
   const std::string &chosen = pick.text;
@@ -572,8 +555,8 @@ static void OverwriteGoneCb(Widget, XtPointer data, XtPointer) {
 }
 
 void SaveAsOkCb(Widget w, XtPointer, XtPointer) {
-  std::string box_dir = XmStringResource(w, XmNdirectory);
-  std::string selection = XmStringResource(w, XmNtextString);
+  std::string box_dir = XmStringResourceText(w, XmNdirectory);
+  std::string selection = XmStringResourceText(w, XmNtextString);
   Chosen pick = ChosenOf(selection, box_dir);
   const std::string &dir = pick.dir;
   const std::string &chosen = pick.text;

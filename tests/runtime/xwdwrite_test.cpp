@@ -210,9 +210,12 @@ TEST(WriteXWD, ImageMagickReadsTheFiles) {
 // opens on the private server shows the file's colours.
 class XwudShows : public ::testing::Test {
  protected:
-  // Starts xwud on the file, waits for its window and answers the colour
-  // (0xRRGGBB) of the given pixels of it; stops xwud again.
-  std::vector<unsigned long> Show(const std::string &path, const std::vector<std::pair<int, int>> &at) {
+  // Starts xwud on the file, waits for its window and answers the colours
+  // (0xRRGGBB) of the given pixels of it once they are the expected ones, or
+  // what they are after five seconds (xwud draws at its first exposure);
+  // stops xwud again.
+  std::vector<unsigned long> Show(const std::string &path, const std::vector<std::pair<int, int>> &at,
+                                  const std::vector<unsigned long> &expected) {
     quontest::EnsureXvfb();
     Display *dpy = XOpenDisplay(nullptr);
     if (!dpy) return {};
@@ -242,8 +245,9 @@ class XwudShows : public ::testing::Test {
       }
       if (children) XFree(children);
     }
-    if (found) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first expose
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (found) {
+      colours.clear();
       for (auto [x, y] : at) {
         XImage *img = XGetImage(dpy, found, x, y, 1, 1, AllPlanes, ZPixmap);
         if (!img) continue;
@@ -256,6 +260,8 @@ class XwudShows : public ::testing::Test {
         colours.push_back(((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8));
         XDestroyImage(img);
       }
+      if (colours == expected || std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     kill(pid, SIGTERM);
     int status;
@@ -272,7 +278,8 @@ TEST_F(XwudShows, GreyAndSixteenBitFiles) {
   std::string gpath = dir.File("grey.xwd");
   ASSERT_EQ(WriteXWD(gpath.c_str(), grey), 0);
   ReleaseImage(grey);
-  EXPECT_EQ(Show(gpath, {{0, 0}, {3, 3}}), (std::vector<unsigned long>{0x404040, 0xc0c0c0}));
+  const std::vector<unsigned long> greys{0x404040, 0xc0c0c0};
+  EXPECT_EQ(Show(gpath, {{0, 0}, {3, 3}}, greys), greys);
 
   ImageRec *big = CreateMappedImage(4, 4, 300);
   for (int i = 0; i < 300; i++) {
@@ -286,7 +293,8 @@ TEST_F(XwudShows, GreyAndSixteenBitFiles) {
   std::string bpath = dir.File("big.xwd");
   ASSERT_EQ(WriteXWD(bpath.c_str(), big), 0);
   ReleaseImage(big);
-  EXPECT_EQ(Show(bpath, {{0, 0}, {3, 3}}), (std::vector<unsigned long>{0x122009, 0x222091}));
+  const std::vector<unsigned long> colours{0x122009, 0x222091};
+  EXPECT_EQ(Show(bpath, {{0, 0}, {3, 3}}, colours), colours);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "foundation/catalogue.h"
+#include "foundation/texthelp.h"
 #include "shell/intro.h"
 #include "shell/intropics.h"
 #include "shell/tiles.h"
@@ -108,13 +109,7 @@ void WaitsOnceThenEnds() {
 
   Widget button = quontest::FindByName(shell, "drawnButton");
   ASSERT_NE(button, nullptr);
-  XmString label = nullptr;
-  XtVaGetValues(button, XmNlabelString, &label, nullptr);
-  char *raw = static_cast<char *>(
-      XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  std::string text = raw ? raw : "";
-  XtFree(raw);
-  XmStringFree(label);
+  std::string text = XmStringResourceText(button, XmNlabelString);
   EXPECT_NE(text.find("Quon Version 3.0 ..."), std::string::npos);
   EXPECT_NE(text.find(GetMessage(INTRO_STARTED)), std::string::npos);
   EXPECT_NE(text.find(GetMessage(INTRO_WAIT)), std::string::npos);

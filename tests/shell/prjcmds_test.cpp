@@ -5,6 +5,7 @@
 #include "foundation/dbg.h"
 #include "foundation/quickhelp.h"
 #include "foundation/recent.h"
+#include "foundation/texthelp.h"
 #include "model/defaults.h"
 #include "model/delete.h"
 #include "model/project.h"
@@ -43,22 +44,7 @@ namespace {
 
 using quontest::Pump;
 
-std::string XmText(XmString s) {
-  if (!s) return std::string();
-  char *t = static_cast<char *>(
-      XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  std::string out = t ? t : "";
-  XtFree(t);
-  return out;
-}
-
-std::string LabelOf(Widget w) {
-  XmString s = nullptr;
-  XtVaGetValues(w, XmNlabelString, &s, nullptr);
-  std::string out = XmText(s);
-  XmStringFree(s);
-  return out;
-}
+std::string LabelOf(Widget w) { return XmStringResourceText(w, XmNlabelString); }
 
 void SetText(char **slot, const char *text) {
   DbgFree(*slot, __FILE__, __LINE__);
@@ -154,13 +140,7 @@ class PrjCmds : public quontest::XTest {
     }
     return out;
   }
-  std::string Message(Widget box) {
-    XmString s = nullptr;
-    XtVaGetValues(box, XmNmessageString, &s, nullptr);
-    std::string out = XmText(s);
-    XmStringFree(s);
-    return out;
-  }
+  std::string Message(Widget box) { return XmStringResourceText(box, XmNmessageString); }
   /* The message of the newest box, "" without one. */
   std::string LastMessage() {
     std::vector<Widget> b = Boxes();
@@ -499,7 +479,7 @@ TEST_F(PrjCmds, OpenBoxStartsInTheLastDirectoryAndPreviewsAProject) {
   ASSERT_NE(box, nullptr);
   XmString xd = nullptr;
   XtVaGetValues(box, XmNdirectory, &xd, nullptr);
-  EXPECT_EQ(XmText(xd), dir_);
+  EXPECT_EQ(XmStringPlainText(xd), dir_);
   XmStringFree(xd);
 
   Widget files = XmFileSelectionBoxGetChild(box, XmDIALOG_LIST);
@@ -873,7 +853,7 @@ TEST_F(PrjCmds, TheOpenBoxReadsAStoredDirectoryWithoutItsEnd) {
   ASSERT_NE(box, nullptr);
   XmString xd = nullptr;
   XtVaGetValues(box, XmNdirectory, &xd, nullptr);
-  EXPECT_EQ(XmText(xd), dir_);
+  EXPECT_EQ(XmStringPlainText(xd), dir_);
   XmStringFree(xd);
   LoadProjectCancelCb(nullptr, nullptr, nullptr);
   Pump();

@@ -14,7 +14,7 @@ wait_until() {
       echo "timed out after ${seconds}s waiting for $what" >>"${XWAIT_LOG:-/dev/stderr}"
       return 1
     fi
-    sleep 0.05
+    sleep 0.05 # the polling step of the condition above, not a wait for the program
   done
 }
 
