@@ -37,6 +37,15 @@ inline char *DbgStrdup(const std::string &text, const char *file, int line) {
 /* Releases a tracked block; NULL is ignored. */
 #define DBG_FREE(block) DbgFree((block), __FILE__, __LINE__)
 
+/* Replaces the tracked text in *slot by a tracked copy of text (NULL stays
+   NULL); the copy is made first, so text may be the old value itself. */
+inline void DbgReplaceText(char **slot, const char *text, const char *file, int line) {
+  char *copy = DbgStrdup(text, file, line);
+  DbgFree(*slot, file, line);
+  *slot = copy;
+}
+#define DBG_REPLACE(slot, text) DbgReplaceText((slot), (text), __FILE__, __LINE__)
+
 /* Releases a tracked block when its owner goes. */
 struct DbgDeleter {
   void operator()(void *block) const { DbgFree(block, __FILE__, __LINE__); }

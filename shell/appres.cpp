@@ -59,11 +59,6 @@ struct Kept {
 };
 Kept g_kept;
 
-void Replace(char **slot, const char *value) {
-  DbgFree(*slot, __FILE__, __LINE__);
-  *slot = DbgStrdup(value, __FILE__, __LINE__);
-}
-
 const char *Or(const char *kept, const char *deflt) { return kept ? kept : deflt; }
 
 }  // namespace
@@ -74,12 +69,12 @@ void ReadAppResources(Widget toplevel, AppResources *res) {
 }
 
 void KeepAppResources(const AppResources *res) {
-  Replace(&g_kept.RubberColor, res->RubberColor);
-  Replace(&g_kept.EntryColor, res->EntryColor);
-  Replace(&g_kept.Company, res->Company);
-  Replace(&g_kept.HelpBrowser, res->HelpBrowser);
-  Replace(&g_kept.RgbPath, res->RgbPath);
-  Replace(&g_kept.PrinterName, res->PrinterName);
+  DBG_REPLACE(&g_kept.RubberColor, res->RubberColor);
+  DBG_REPLACE(&g_kept.EntryColor, res->EntryColor);
+  DBG_REPLACE(&g_kept.Company, res->Company);
+  DBG_REPLACE(&g_kept.HelpBrowser, res->HelpBrowser);
+  DBG_REPLACE(&g_kept.RgbPath, res->RgbPath);
+  DBG_REPLACE(&g_kept.PrinterName, res->PrinterName);
   SetSizeValue(res->SizeValue);
   g_kept.QuonBackground = res->QuonBackground;
   g_kept.TbXOffset = res->TbXOffset;

@@ -42,11 +42,6 @@ void ShowStatus(long id) {
   if (Widget line = GetQuickHelpLine()) SetQuickHelpText(line, GetMessage(id));
 }
 
-void Replace(char **slot, const char *text) {
-  char *copy = DBG_STRDUP(text ? text : "");
-  DbgFree(*slot, __FILE__, __LINE__);
-  *slot = copy;
-}
 
 /* The part of the path after its last '/'. */
 std::string FileOf(const std::string &path) {
@@ -100,11 +95,11 @@ void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *p
   WorkbenchUpdateFunctions();
   WorkbenchUpdateCallbacks();
   WorkbenchUpdateDialogs();
-  Replace(&prj->ProDir, dir);
+  DBG_REPLACE(&prj->ProDir, dir ? dir : "");
   StoreDefault("LoadPrjDir", 1, dir ? dir : "");
   AddRecentProject(path);
   const char *install = getenv("QUON");
-  Replace(&prj->InstallDir, install ? install : kDefaultInstallDir);
+  DBG_REPLACE(&prj->InstallDir, install ? install : kDefaultInstallDir);
   if (!opened) return;
   for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) CreateDialogThumbnail(dlg);
   SetThumbScaleValue(prj);
@@ -413,12 +408,12 @@ void CreateProjectOkCb(Widget w, XtPointer, XtPointer) {
   PrjRec *prj = NewProject(file.c_str());
   SetCurrentProject(current);
   AdoptProject(prj, dir.c_str(), file.c_str(), path.c_str(), false);
-  Replace(&prj->ProName, name.c_str());
+  DBG_REPLACE(&prj->ProName, name.c_str());
   std::vector<char> res(name.begin(), name.end());
   res.push_back('\0');
   CapitalizeName(res.data());
-  Replace(&prj->ProResName, res.data());
-  Replace(&prj->ProDate, GetDateString());
+  DBG_REPLACE(&prj->ProResName, res.data());
+  DBG_REPLACE(&prj->ProDate, GetDateString());
 
   DestroyFileBoxShell();
   ShowStatus(NEW_OK);
@@ -595,10 +590,10 @@ void SaveProjectAs(Widget, XtPointer client, XtPointer) {
   if (saved == SAVE_DONE) {
     /* The lock follows the file being edited. */
     if (!old_path.empty() && !SameFile(old_path, req->path)) ReleaseProjectLock(old_path.c_str());
-    Replace(&prj->Path, req->path);
+    DBG_REPLACE(&prj->Path, req->path);
     SetProjectLabel(req->path);
     AddRecentProject(req->path);
-    Replace(&prj->ProDir, req->dir);
+    DBG_REPLACE(&prj->ProDir, req->dir);
     ShowStatus(SAVE_OK);
   } else {
     ShowSaveFailure(saved);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/file.h>
 #include <string>
 #include <unistd.h>
@@ -28,20 +29,14 @@ class RecentTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(tmp_.Path().empty());
     dir_ = tmp_.Path();
-    const char *home = getenv("HOME");
-    hadHome_ = home != nullptr;
-    if (home) oldHome_ = home;
-    setenv("HOME", dir_.c_str(), 1);
+    home_.emplace("HOME", dir_);
     ForgetDefaults();
     FreeRecentProjects();
   }
   void TearDown() override {
     FreeRecentProjects();
     ForgetDefaults();
-    if (hadHome_)
-      setenv("HOME", oldHome_.c_str(), 1);
-    else
-      unsetenv("HOME");
+    home_.reset();
   }
   std::vector<std::string> List() {
     std::vector<std::string> out;
@@ -52,8 +47,8 @@ class RecentTest : public ::testing::Test {
   static void StoreCount(int32_t n) { StoreDefault("DefPrjAnz", 4, &n); }
 
   quontest::TempDir tmp_{"quon-recent"};
-  std::string dir_, oldHome_;
-  bool hadHome_ = false;
+  std::string dir_;
+  std::optional<quontest::EnvOverride> home_;
 };
 
 using Paths = std::vector<std::string>;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,17 +51,13 @@ class DefaultsTest : public ::testing::Test {
   void SetUp() override {
     dir_ = tmp_.Path();
     ASSERT_FALSE(dir_.empty());
-    const char *home = getenv("HOME");
-    hadHome_ = home != nullptr;
-    if (home) oldHome_ = home;
-    setenv("HOME", dir_.c_str(), 1);
+    home_.emplace("HOME", dir_);
     file_ = dir_ + "/.quonrc";
     ForgetDefaults();
   }
   void TearDown() override {
     ForgetDefaults();
-    if (hadHome_) setenv("HOME", oldHome_.c_str(), 1);
-    else unsetenv("HOME");
+    home_.reset();
   }
   quontest::TempDir tmp_{"quon-defaults"};
   /* Files in the home directory other than .quonrc (left-over temporaries). */
@@ -71,8 +68,8 @@ class DefaultsTest : public ::testing::Test {
     return n;
   }
 
-  std::string dir_, file_, oldHome_;
-  bool hadHome_ = false;
+  std::string dir_, file_;
+  std::optional<quontest::EnvOverride> home_;
 };
 
 TEST_F(DefaultsTest, StoreAndGet) {

@@ -36,6 +36,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -46,10 +47,6 @@ using quontest::Pump;
 
 std::string LabelOf(Widget w) { return XmStringResourceText(w, XmNlabelString); }
 
-void SetText(char **slot, const char *text) {
-  DbgFree(*slot, __FILE__, __LINE__);
-  *slot = DbgStrdup(text, __FILE__, __LINE__);
-}
 
 bool Exists(const std::string &path) { return std::filesystem::exists(path); }
 
@@ -63,10 +60,7 @@ class PrjCmds : public quontest::XTest {
     ASSERT_FALSE(root_.empty());
     dir_ = root_ + "/p/";
     std::filesystem::create_directories(dir_);
-    const char *home = getenv("HOME");
-    had_home_ = home != nullptr;
-    if (home) old_home_ = home;
-    setenv("HOME", root_.c_str(), 1);
+    home_.emplace("HOME", root_);
     ForgetDefaults();
     FreeRecentProjects();
     SetLanguage(0);
@@ -97,10 +91,7 @@ class PrjCmds : public quontest::XTest {
     ReleaseProjectLocks();
     FreeRecentProjects();
     ForgetDefaults();
-    if (had_home_)
-      setenv("HOME", old_home_.c_str(), 1);
-    else
-      unsetenv("HOME");
+    home_.reset();
     quontest::XTest::TearDown();
   }
 
@@ -183,8 +174,8 @@ class PrjCmds : public quontest::XTest {
   }
 
   quontest::TempDir tmp_{"quon-prjcmds"};
-  std::string root_, dir_, old_home_;
-  bool had_home_ = false;
+  std::string root_, dir_;
+  std::optional<quontest::EnvOverride> home_;
   Widget main_ = nullptr;
 };
 
@@ -219,7 +210,7 @@ TEST_F(PrjCmds, ConfirmingWithoutAFileKeepsTheBoxAndAsks) {
 
 TEST_F(PrjCmds, SaveTwiceLeavesTheFileAndItsBackupBothLoadable) {
   NewProject("calc");
-  SetText(&GetCurrentProject()->Designer, "Ann");
+  DBG_REPLACE(&GetCurrentProject()->Designer, "Ann");
   SaveProjectCb(nullptr, nullptr, nullptr);
   std::string file = dir_ + "calc.prj";
   ASSERT_TRUE(Exists(file));
@@ -237,7 +228,7 @@ TEST_F(PrjCmds, SaveTwiceLeavesTheFileAndItsBackupBothLoadable) {
 
 TEST_F(PrjCmds, NewOntoAnExistingProjectOpensIt) {
   NewProject("calc");
-  SetText(&GetCurrentProject()->Designer, "Ann");
+  DBG_REPLACE(&GetCurrentProject()->Designer, "Ann");
   SaveProjectCb(nullptr, nullptr, nullptr);
   CloseProject(nullptr, nullptr, nullptr);
   ASSERT_EQ(GetCurrentProject(), nullptr);
@@ -419,9 +410,9 @@ TEST_F(PrjCmds, EditorsOfAClosedProjectAskWhereTheyHoldChanges) {
   for (int answer : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON}) {
     NewProject("calc");
     PrjRec *prj = GetCurrentProject();
-    SetText(&prj->Header, "old");
+    DBG_REPLACE(&prj->Header, "old");
     prj->HeaderEd = OpenEditor(main_, "Header", "old", "new");
-    SetText(&prj->ResCont, "same");
+    DBG_REPLACE(&prj->ResCont, "same");
     prj->ResContEd = OpenEditor(main_, "Resources", "same", "same");
     Widget header_shell = prj->HeaderEd->shell;
     g_answer_button = answer;
@@ -446,7 +437,7 @@ TEST_F(PrjCmds, EditorsOfAClosedProjectAskWhereTheyHoldChanges) {
 TEST_F(PrjCmds, SaveAndCloseKeepsTheEditorsChangeInTheFile) {
   NewProject("calc");
   PrjRec *prj = GetCurrentProject();
-  SetText(&prj->Header, "/* old */");
+  DBG_REPLACE(&prj->Header, "/* old */");
   prj->HeaderEd = OpenEditor(main_, "Header", "/* old */", "/* new */");
   g_answer_button = XmDIALOG_OK_BUTTON;
   XtAppAddTimeOut(quontest::App(), 20, AnswerTimer, nullptr);
@@ -464,9 +455,9 @@ TEST_F(PrjCmds, SaveAndCloseKeepsTheEditorsChangeInTheFile) {
 TEST_F(PrjCmds, OpenBoxStartsInTheLastDirectoryAndPreviewsAProject) {
   NewProject("calc");
   PrjRec *prj = GetCurrentProject();
-  SetText(&prj->Designer, "Ann");
-  SetText(&prj->ProVersion, "1.2");
-  SetText(&prj->Docu, "A calculator");
+  DBG_REPLACE(&prj->Designer, "Ann");
+  DBG_REPLACE(&prj->ProVersion, "1.2");
+  DBG_REPLACE(&prj->Docu, "A calculator");
   SaveProjectCb(nullptr, nullptr, nullptr);
   CloseProject(nullptr, nullptr, nullptr);
   std::ofstream(dir_ + "notes.txt") << "text";
@@ -674,7 +665,7 @@ std::string Shown(long id) {
 }
 
 /* A project that cannot be written: its directory is gone. */
-void MakeUnwritable(PrjRec *prj, const std::string &gone_dir) { SetText(&prj->ProDir, gone_dir.c_str()); }
+void MakeUnwritable(PrjRec *prj, const std::string &gone_dir) { DBG_REPLACE(&prj->ProDir, gone_dir.c_str()); }
 
 TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   Widget line = StatusLine();
@@ -710,7 +701,7 @@ TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   Press(Boxes().back(), XmDIALOG_OK_BUTTON);
 
   /* Save as into a directory that is not there: path and directory stay. */
-  SetText(&prj->ProDir, dir_.c_str());
+  DBG_REPLACE(&prj->ProDir, dir_.c_str());
   SetQuickHelpText(line, "");
   SaveAsOkCb(Box(gone + "other.prj"), nullptr, nullptr);
   Pump();

@@ -44,6 +44,30 @@ class TempDir {
   std::string path_;
 };
 
+// Sets an environment variable for its lifetime and restores the previous
+// value (or its absence) at the end.
+class EnvOverride {
+ public:
+  EnvOverride(const char *name, const std::string &value) : name_(name) {
+    const char *old = getenv(name);
+    had_ = old != nullptr;
+    if (old) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvOverride() {
+    if (had_)
+      setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+  EnvOverride(const EnvOverride &) = delete;
+  EnvOverride &operator=(const EnvOverride &) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
 // Writes the bytes as the whole file; answers whether it worked.
 inline bool WriteBytes(const std::string &path, const Bytes &b) {
   FILE *f = fopen(path.c_str(), "wb");
