@@ -334,12 +334,18 @@ Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCall
 /* ---- helpers ------------------------------------------------------------ */
 
 void SetDeleteWindowCb(Widget w, Widget shell, XtCallbackProc callback) {
-  if (!w || !shell) return;
+  if (!w) return;
+  InstallCloseHandler(shell, callback, shell);
+}
+
+void InstallCloseHandler(Widget shell, XtCallbackProc callback, XtPointer client) {
+  if (!shell) return;
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
-  Display *dpy = XtDisplayOfObject(w);
+  if (!callback) return;
+  Display *dpy = XtDisplayOfObject(shell);
   Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
   Atom delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  XmAddProtocolCallback(shell, protocols, delete_window, callback, (XtPointer)shell);
+  XmAddProtocolCallback(shell, protocols, delete_window, callback, client);
 }
 
 void SetNormalCursor(Widget w) { ShowCursor(w, XC_left_ptr, &g_arrow); }

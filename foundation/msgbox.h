@@ -80,6 +80,9 @@ Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCall
 /* Makes the window manager's close request of shell call the callback
    (with the shell as client data) instead of closing. */
 void SetDeleteWindowCb(Widget w, Widget shell, XtCallbackProc callback);
+/* The shell's close box runs the callback with the client data and
+   nothing else (the shell's delete response becomes "do nothing"). */
+void InstallCloseHandler(Widget shell, XtCallbackProc callback, XtPointer client);
 
 /* Arrow and watch cursors on the widget's window, created once and kept.
    They show when the request buffer is next flushed. */

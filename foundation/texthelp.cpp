@@ -279,23 +279,40 @@ int CompareXmStrings(XmString a, XmString b) {
   return r;
 }
 
-}  // namespace
-
-void SortXmStrings(XmString *items, int count) {
+/* Bubble sort: stable, and the lists are short. */
+template <typename T, typename Compare>
+void BubbleSort(T *items, int count, Compare compare) {
   if (!items || count < 2) return;
-  /* Bubble sort: stable, and the lists are short. */
   for (int i = 0; i < count; i++) {
     bool swapped = false;
     for (int j = 0; j < count - i - 1; j++) {
-      if (CompareXmStrings(items[j], items[j + 1]) > 0) {
-        XmString t = items[j];
-        items[j] = items[j + 1];
-        items[j + 1] = t;
+      if (compare(items[j], items[j + 1]) > 0) {
+        std::swap(items[j], items[j + 1]);
         swapped = true;
       }
     }
     if (!swapped) break;
   }
+}
+
+}  // namespace
+
+void SortXmStrings(XmString *items, int count) { BubbleSort(items, count, CompareXmStrings); }
+
+void SortStrings(char **items, int count) {
+  BubbleSort(items, count,
+             [](const char *a, const char *b) { return strcmp(a ? a : "", b ? b : ""); });
+}
+
+XmString *NewXmStringArray(const std::vector<const char *> &texts) {
+  if (texts.empty()) return nullptr;
+  XmString *list =
+      static_cast<XmString *>(DbgMalloc(texts.size() * sizeof(XmString), __FILE__, __LINE__));
+  if (!list) return nullptr;
+  for (size_t i = 0; i < texts.size(); i++)
+    list[i] = XmStringCreate(const_cast<char *>(texts[i] ? texts[i] : ""),
+                             const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  return list;
 }
 
 int CompareNoCase(const void *a, const void *b) {

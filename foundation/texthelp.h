@@ -10,6 +10,7 @@
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
 /* ---- paths and names ----------------------------------------------------- */
 
@@ -96,6 +97,13 @@ void LinkWithoutZelv(char *text);
 /* Sorts the compound strings in place by their text (default character set),
    ascending by byte comparison. */
 void SortXmStrings(XmString *items, int count);
+/* The same sort over plain texts (NULL sorts as ""). */
+void SortStrings(char **items, int count);
+
+/* A new array (DbgFree) of one compound string (XmStringFree) per text,
+   made with the default font-list tag, a NULL text as ""; NULL for no
+   texts. */
+XmString *NewXmStringArray(const std::vector<const char *> &texts);
 
 /* qsort comparison of two text pointers (char **): their upper-case forms,
    byte-wise. */

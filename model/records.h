@@ -334,9 +334,14 @@ enum {
   LTREE_INCL_WORD = 4
 };
 
+/* Payload word of a text field (WT_TEXTFIELD) that the shell reads: set
+   when the field shows the dialog's quick help ("Ent.Qhelp"). */
+enum { TEXTFIELD_QHELP_WORD = 4 };
+
 /* Widget type codes the model itself knows. */
 enum {
   WT_PUSH = 1,
+  WT_TEXTFIELD = 4,
   WT_TOGGLE = 5,
   WT_MENUBUTTON = 22,
   WT_MENUSEP = 23,

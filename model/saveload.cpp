@@ -10,7 +10,6 @@
 #include "model/fileops.h"
 #include "model/prjfile.h"
 #include "model/project.h"
-#include "shell/autosave.h"
 #include "shell/versionbox.h"
 
 #include <cerrno>
@@ -257,8 +256,8 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
     DiscardProject(prj);
     return LOAD_READ;
   }
-  if (mode == LOAD_ALL && prj->Options->AutoSaveOn && prj->Options->SaveTime >= 2)
-    StartAutosaveTimer(GetMainWindow(),
-                       static_cast<unsigned long>(prj->Options->SaveTime) * 60000UL);
+  /* The autosave lock marks an activity of the session that saved the file
+     (a panic save keeps it set); none runs in a project just read. */
+  if (mode == LOAD_ALL) prj->Options->AutoSaveLocked = 0;
   return LOAD_READ;
 }

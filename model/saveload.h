@@ -55,7 +55,9 @@ int SaveProject(PrjRec *prj, const char *name, int join);
  * it; the loader takes no lock itself (the caller that makes the project
  * its current one does). A file newer than version 3 release 2 shows the
  * "Project Version" warning and is read on. A whole project with autosave
- * on and an interval of at least 2 minutes starts the autosave timer.
+ * on does not start the autosave timer here: the caller that makes it
+ * its current project does (the file may be a linked project or an import
+ * source). A whole project reads with the autosave lock cleared.
  */
 int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lockFlag);
 

@@ -10,7 +10,20 @@
 
 namespace {
 
+const unsigned long kMinute = 60000;
+const unsigned long kRetry = 10000;
+
 XtIntervalId g_timer = 0;
+unsigned long g_minute = kMinute;
+unsigned long g_retry = kRetry;
+
+bool AutosaveWanted(const PrjRec *prj) {
+  return prj && prj->Options && prj->Options->AutoSaveOn && prj->Options->SaveTime >= 2;
+}
+
+unsigned long Interval(const PrjRec *prj) {
+  return static_cast<unsigned long>(prj->Options->SaveTime) * g_minute;
+}
 
 }  // namespace
 
@@ -19,6 +32,18 @@ void StartAutosaveTimer(Widget mainWindow, unsigned long milliseconds) {
   StopAutosaveTimer();
   g_timer = XtAppAddTimeOut(XtWidgetToApplicationContext(mainWindow), milliseconds,
                             AutosaveTimer, mainWindow);
+}
+
+void ArmAutosaveTimer(Widget mainWindow, PrjRec *prj) {
+  if (AutosaveWanted(prj))
+    StartAutosaveTimer(mainWindow, Interval(prj));
+  else
+    StopAutosaveTimer();
+}
+
+void SetAutosaveTimeUnits(unsigned long minute, unsigned long retry) {
+  g_minute = minute ? minute : kMinute;
+  g_retry = retry ? retry : kRetry;
 }
 
 void StopAutosaveTimer(void) {
@@ -32,13 +57,14 @@ void AutosaveTimer(XtPointer client, XtIntervalId *) {
   g_timer = 0; /* this one has fired */
   Widget mainWindow = static_cast<Widget>(client);
   PrjRec *prj = GetCurrentProject();
-  if (!prj || !prj->Options || !prj->Options->AutoSaveOn || prj->Options->SaveTime < 2) return;
+  if (!mainWindow || !AutosaveWanted(prj)) return;
   if (prj->Options->AutoSaveLocked) {
     SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(MSG_AUTOSAVE_LOCKED));
-    StartAutosaveTimer(mainWindow, 10000);
+    StartAutosaveTimer(mainWindow, g_retry);
     return;
   }
   SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(MSG_AUTOSAVE_PERFORM));
   if (prj->Path) SaveProject(prj, (std::string(prj->Path) + ".sav").c_str(), 1);
-  StartAutosaveTimer(mainWindow, static_cast<unsigned long>(prj->Options->SaveTime) * 60000UL);
+  /* The interval is read again: a changed one applies from now on. */
+  StartAutosaveTimer(mainWindow, Interval(prj));
 }

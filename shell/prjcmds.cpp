@@ -12,6 +12,7 @@
 #include "model/project.h"
 #include "model/saveload.h"
 #include "model/traverse.h"
+#include "shell/autosave.h"
 #include "shell/builder.h"
 #include "shell/mainwindow.h"
 #include "shell/prjboxes.h"
@@ -91,6 +92,8 @@ void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *p
                   bool opened) {
   DropCurrentProject(prj, path ? path : "");
   SetCurrentProject(prj);
+  /* One autosave chain, for this project's options. */
+  ArmAutosaveTimer(GetMainWindow(), prj);
   SetProjectLabel(label);
   WorkbenchUpdateFunctions();
   WorkbenchUpdateCallbacks();
@@ -502,6 +505,7 @@ void CloseProject(Widget, XtPointer, XtPointer) {
   if (!GetCurrentProject()) return;
   DropCurrentProject(nullptr, std::string());
   SetCurrentProject(nullptr);
+  StopAutosaveTimer();
   SetProjectLabel(GetMessage(NO_CURRENT_PROJECT));
   WorkbenchClear();
 }

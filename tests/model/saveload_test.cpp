@@ -1305,41 +1305,25 @@ TEST_F(SaveLoadXTest, NewerVersionShowsTheWarningAndReadsOn) {
   EXPECT_EQ(quontest::FindByName(main_, "messageBox1"), nullptr);
 }
 
-TEST_F(SaveLoadXTest, LoadStartsOneAutosaveTimer) {
+/* The loader reads linked projects and import sources too: arming the
+   autosave timer is left to whoever makes the project current. A panic save
+   keeps the autosave lock of the moment; it reads back cleared, or autosave
+   would wait for an activity that no longer runs. */
+TEST_F(SaveLoadXTest, LoadLeavesAutosaveToTheCallerAndClearsItsLock) {
   BinFile f;
-  ProjectKeys(f).Int("Prj.SaveTime", 1).Int("Prj.AutoSaveOn", 1).Int("ProjectNum", 0);
+  ProjectKeys(f)
+      .Int("Prj.SaveTime", 5)
+      .Int("Prj.AutoSaveOn", 1)
+      .Int("Prj.AutoSaveLocked", 1)
+      .Int("ProjectNum", 0);
   std::string path = dir_.File("auto.prj");
   WriteBytes(path, f.Data());
-  ASSERT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
-  EXPECT_FALSE(AutosaveTimerPending()); /* an interval of 1 starts none */
-
-  BinFile five;
-  ProjectKeys(five).Int("Prj.SaveTime", 5).Int("Prj.AutoSaveOn", 1).Int("ProjectNum", 0);
-  WriteBytes(path, five.Data());
   PrjRec *p = Fresh();
   ASSERT_EQ(LoadProject(path.c_str(), nullptr, p, LOAD_ALL, 0), LOAD_READ);
-  EXPECT_TRUE(AutosaveTimerPending());
-  ASSERT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
-
-  /* However often it is armed, one timer fires: one autosave, no backup of
-     an earlier one. */
-  SetCurrentProject(p);
-  p->Options->SaveTime = 2;
-  StartAutosaveTimer(main_, 30);
-  StartAutosaveTimer(main_, 40);
-  std::string sav = path + ".sav";
-  EXPECT_TRUE(quontest::PumpUntil([&] { return Exists(sav); }));
-  quontest::PumpFor(200);
-  EXPECT_FALSE(Exists(sav + ".BAK"));
-  EXPECT_TRUE(AutosaveTimerPending()); /* the next one, in two minutes */
-
-  /* Locked: no save, another try later. */
-  unlink(sav.c_str());
-  p->Options->AutoSaveLocked = 1;
-  StartAutosaveTimer(main_, 10);
-  quontest::PumpFor(200);
-  EXPECT_FALSE(Exists(sav));
-  EXPECT_TRUE(AutosaveTimerPending());
+  EXPECT_FALSE(AutosaveTimerPending());
+  EXPECT_EQ(p->Options->AutoSaveOn, 1);
+  EXPECT_EQ(p->Options->SaveTime, 5);
+  EXPECT_EQ(p->Options->AutoSaveLocked, 0);
 }
 
 TEST_F(SaveLoadXTest, SaveShowsItsTextInTheStatusLine) {

@@ -10,6 +10,7 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/saveload.h"
+#include "shell/autosave.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/prjboxes.h"
@@ -895,6 +896,38 @@ TEST_F(PrjCmds, ClosingTheLanguageChooserThroughTheWindowManagerCancels) {
   EXPECT_TRUE(XtIsSensitive(GetDialogRow() ? GetDialogRow() : GetMainMenuBar()));
   XtDestroyWidget(bar);
   Pump();
+}
+
+}  // namespace
+
+namespace {
+
+/* Opening a project with autosave on arms one chain, for that project's
+   interval, however often it is opened again; closing it ends the chain. */
+TEST_F(PrjCmds, OpeningArmsOneAutosaveChainAndClosingEndsIt) {
+  SetAutosaveTimeUnits(100, 60);
+  NewProject("calc");
+  EXPECT_FALSE(AutosaveTimerPending()); /* a new project: autosave off */
+  PrjRec *prj = GetCurrentProject();
+  ASSERT_NE(prj, nullptr);
+  prj->Options->AutoSaveOn = 1;
+  prj->Options->SaveTime = 2;
+  std::string path = dir_ + "calc.prj";
+  ASSERT_EQ(SaveProject(prj, nullptr, 1), 1);
+
+  std::string sav = path + ".sav";
+  for (int i = 0; i < 3; i++) OpenProject(nullptr, const_cast<char *>(path.c_str()), nullptr);
+  ASSERT_NE(GetCurrentProject(), prj);
+  EXPECT_TRUE(AutosaveTimerPending());
+  ASSERT_TRUE(quontest::PumpUntil([&] { return Exists(sav); }));
+  StopAutosaveTimer();
+  quontest::PumpFor(500);
+  EXPECT_FALSE(Exists(sav + ".BAK"));
+
+  ArmAutosaveTimer(main_, GetCurrentProject());
+  CloseProject(nullptr, nullptr, nullptr);
+  EXPECT_FALSE(AutosaveTimerPending());
+  SetAutosaveTimeUnits(0, 0);
 }
 
 }  // namespace

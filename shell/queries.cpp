@@ -1,0 +1,220 @@
+#include "shell/queries.h"
+
+#include "foundation/texthelp.h"
+#include "model/project.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using WidgetFn = std::function<void(WidRec *)>;
+
+/* The widget and its child tree, depth first. */
+void VisitTree(WidRec *w, const WidgetFn &fn) {
+  fn(w);
+  for (WidRec *c = w->Children; c; c = c->Next) VisitTree(c, fn);
+}
+
+void VisitList(WidRec *list, const WidgetFn &fn) {
+  for (WidRec *w = list; w; w = w->Next) VisitTree(w, fn);
+}
+
+void VisitContainers(CtRec *ct, const WidgetFn &fn) {
+  for (; ct; ct = ct->Next) {
+    if (ct->Self) fn(ct->Self);
+    VisitList(ct->Widgets, fn);
+    VisitContainers(ct->Subs, fn);
+  }
+}
+
+void VisitMenus(DlgRec *dlg, const WidgetFn &fn) {
+  if (dlg->MenuBar) VisitList(dlg->MenuBar->Items, fn);
+  if (dlg->Popup) VisitList(dlg->Popup->Items, fn);
+}
+
+/* Every widget of the dialog in visiting order. */
+void VisitDialog(DlgRec *dlg, const WidgetFn &fn) {
+  if (!dlg) return;
+  VisitContainers(dlg->Containers, fn);
+  VisitMenus(dlg, fn);
+}
+
+bool Same(const char *a, const char *b) { return a && b && strcmp(a, b) == 0; }
+
+CbRec *OwnCallback(WidRec *w, const char *name) {
+  for (CbRec *cb = w->Callbacks; cb; cb = cb->Next)
+    if (Same(cb->Name, name)) return cb;
+  return nullptr;
+}
+
+/* The widget's own callbacks, then its child tree. */
+CbRec *CallbackInTree(WidRec *w, const char *name) {
+  if (CbRec *cb = OwnCallback(w, name)) return cb;
+  for (WidRec *c = w->Children; c; c = c->Next)
+    if (CbRec *cb = CallbackInTree(c, name)) return cb;
+  return nullptr;
+}
+
+CbRec *CallbackInList(WidRec *list, const char *name) {
+  for (WidRec *w = list; w; w = w->Next)
+    if (CbRec *cb = CallbackInTree(w, name)) return cb;
+  return nullptr;
+}
+
+CbRec *CallbackInContainers(CtRec *ct, const char *name) {
+  for (; ct; ct = ct->Next) {
+    if (CbRec *cb = CallbackInList(ct->Widgets, name)) return cb;
+    if (ct->Self)
+      if (CbRec *cb = OwnCallback(ct->Self, name)) return cb;
+    if (CbRec *cb = CallbackInContainers(ct->Subs, name)) return cb;
+  }
+  return nullptr;
+}
+
+bool InTree(WidRec *list, WidRec *target) {
+  for (WidRec *w = list; w; w = w->Next)
+    if (w == target || InTree(w->Children, target)) return true;
+  return false;
+}
+
+WidRec *OptionMenuIn(CtRec *ct, WidRec *entry) {
+  for (; ct; ct = ct->Next) {
+    for (WidRec *w = ct->Widgets; w; w = w->Next)
+      if (w->Typ == WT_OPTION)
+        for (WidRec *c = w->Children; c; c = c->Next)
+          if (c == entry) return w;
+    if (WidRec *w = OptionMenuIn(ct->Subs, entry)) return w;
+  }
+  return nullptr;
+}
+
+/* First text field marked as quick-help display; child lists are searched
+   only below text fields. */
+WidRec *QuickhelpFieldIn(WidRec *list) {
+  for (WidRec *w = list; w; w = w->Next) {
+    if (w->Typ != WT_TEXTFIELD) continue;
+    if (w->Data[TEXTFIELD_QHELP_WORD]) return w;
+    if (WidRec *c = QuickhelpFieldIn(w->Children)) return c;
+  }
+  return nullptr;
+}
+
+WidRec *QuickhelpFieldIn(CtRec *ct) {
+  for (; ct; ct = ct->Next) {
+    if (WidRec *w = QuickhelpFieldIn(ct->Widgets)) return w;
+    if (WidRec *w = QuickhelpFieldIn(ct->Subs)) return w;
+  }
+  return nullptr;
+}
+
+XmString *IdArray(const std::vector<const char *> &ids, int *count) {
+  XmString *list = NewXmStringArray(ids);
+  if (count) *count = list ? static_cast<int>(ids.size()) : 0;
+  return list;
+}
+
+}  // namespace
+
+int CountWidgets(PrjRec *prj, int all) {
+  if (!prj) return 0;
+  int n = 0;
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next)
+    VisitDialog(dlg, [&](WidRec *w) {
+      if (all || w->GlobVar) n++;
+    });
+  return n;
+}
+
+XmString *GetDialogWidgetIds(DlgRec *dlg, int *count) {
+  std::vector<const char *> ids;
+  VisitDialog(dlg, [&](WidRec *w) { ids.push_back(w->ID); });
+  return IdArray(ids, count);
+}
+
+XmString *GetGlobalWidgetIds(int *count) {
+  std::vector<const char *> ids;
+  if (PrjRec *prj = GetCurrentProject())
+    for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next)
+      VisitDialog(dlg, [&](WidRec *w) {
+        if (w->GlobVar) ids.push_back(w->ID);
+      });
+  return IdArray(ids, count);
+}
+
+int CountProjectCallbacks(PrjRec *prj) {
+  if (!prj) return 0;
+  int n = 0;
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next)
+    VisitDialog(dlg, [&](WidRec *w) {
+      for (CbRec *cb = w->Callbacks; cb; cb = cb->Next)
+        if (!cb->ExternCb) n++;
+    });
+  return n;
+}
+
+CbRec *FindCallback(const char *name, WidRec *w) {
+  if (!name) return nullptr;
+  if (!w) return FindProjectCallback(GetCurrentProject(), name);
+  return OwnCallback(w, name);
+}
+
+CbRec *FindProjectCallback(PrjRec *prj, const char *name) {
+  if (!prj || !name) return nullptr;
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
+    if (CbRec *cb = CallbackInContainers(dlg->Containers, name)) return cb;
+    if (dlg->MenuBar)
+      if (CbRec *cb = CallbackInList(dlg->MenuBar->Items, name)) return cb;
+    if (dlg->Popup)
+      if (CbRec *cb = CallbackInList(dlg->Popup->Items, name)) return cb;
+  }
+  return nullptr;
+}
+
+WidRec *FindOwningOptionMenu(WidRec *w) {
+  if (!w || !w->Owner) return nullptr;
+  return OptionMenuIn(w->Owner, w);
+}
+
+const char *GetQuickhelpFieldId(DlgRec *dlg) {
+  if (!dlg) return nullptr;
+  WidRec *field = QuickhelpFieldIn(dlg->Containers);
+  if (!field) return nullptr;
+  bool helped = false;
+  auto check = [&](WidRec *w) {
+    if (w->Qhelp_name && *w->Qhelp_name) helped = true;
+  };
+  /* The containers' own widgets do not count. */
+  std::function<void(CtRec *)> inside = [&](CtRec *ct) {
+    for (; ct; ct = ct->Next) {
+      VisitList(ct->Widgets, check);
+      inside(ct->Subs);
+    }
+  };
+  inside(dlg->Containers);
+  VisitMenus(dlg, check);
+  return helped ? field->ID : nullptr;
+}
+
+int IsMenuBarItem(DlgRec *dlg, WidRec *w) {
+  if (!dlg || !dlg->MenuBar || !w) return 0;
+  for (WidRec *top = dlg->MenuBar->Items; top; top = top->Next)
+    if (InTree(top->Children, w)) return 1;
+  return 0;
+}
+
+void ClearOtherMainFlags(DlgRec *dlg) {
+  PrjRec *prj = GetCurrentProject();
+  if (!prj) return;
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next)
+    if (d != dlg) d->Main = 0;
+}
+
+DlgRec *FindMainDialog(void) {
+  PrjRec *prj = GetCurrentProject();
+  if (!prj) return nullptr;
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next)
+    if (d->Main) return d;
+  return nullptr;
+}
