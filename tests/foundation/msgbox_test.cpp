@@ -567,6 +567,27 @@ TEST_F(MsgBox, CloseRequestRunsTheCallbackWithTheShell) {
   Pump();
 }
 
+/* The close box runs the callback with the caller's data and nothing else:
+   the window stays. */
+TEST_F(MsgBox, CloseHandlerGetsItsClientData) {
+  Widget shell = XtVaAppCreateShell("closeHandler", "Quon", topLevelShellWidgetClass,
+                                    quontest::Dpy(), XmNwidth, 50, XmNheight, 50, nullptr);
+  XtVaCreateManagedWidget("b", xmPushButtonWidgetClass, shell, nullptr);
+  XtRealizeWidget(shell);
+  Pump();
+  g_close_data.clear();
+  int data = 0;
+  InstallCloseHandler(shell, CloseRequestCb, &data);
+  quontest::SendCloseRequest(shell);
+  quontest::SendCloseRequest(shell);
+  EXPECT_EQ(g_close_data, (std::vector<XtPointer>{&data, &data}));
+  EXPECT_TRUE(XtIsRealized(shell));
+  EXPECT_FALSE(shell->core.being_destroyed);
+  InstallCloseHandler(nullptr, CloseRequestCb, &data); /* nothing */
+  XtDestroyWidget(shell);
+  Pump();
+}
+
 TEST_F(MsgBox, CursorsAreMadeOnceAndKept) {
   SetBusyCursorCb(nullptr, nullptr, nullptr);  // ignored
   SetBusyCursor(form_);

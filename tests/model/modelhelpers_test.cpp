@@ -148,6 +148,18 @@ TEST(SortList, ByteOrder) {
   SortXmStrings(nullptr, 3);  // nothing to do
 }
 
+TEST(SortList, PlainTextsInByteOrder) {
+  char b[] = "b", B[] = "B", a[] = "a", ab[] = "ab";
+  char *texts[] = {b, B, nullptr, a, ab};
+  SortStrings(texts, 5);
+  EXPECT_EQ(texts[0], nullptr); /* as "" */
+  EXPECT_EQ(texts[1], B);
+  EXPECT_EQ(texts[2], a);
+  EXPECT_EQ(texts[3], ab);
+  EXPECT_EQ(texts[4], b);
+  SortStrings(nullptr, 2);
+}
+
 TEST(SortList, CompareNoCaseForQsort) {
   const char *names[] = {"beta", "Alpha", "ALPHA2", "alpha", "Gamma", ""};
   qsort(names, 6, sizeof names[0], CompareNoCase);
