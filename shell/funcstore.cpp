@@ -62,7 +62,7 @@ char *GetFuncText(PrjRec *prj, const char *name) {
 int SetFuncText(PrjRec *prj, const char *name, char *text) {
   int i = GetFuncNo(prj, name);
   if (i < 0) return 0;
-  DBG_FREE(prj->FuncCode[i]);
+  if (prj->FuncCode[i] != text) DBG_FREE(prj->FuncCode[i]);
   prj->FuncCode[i] = text;
   OwnedText newName(GetFuncName(text));
   if (!newName || !*newName.get()) return 0;
@@ -73,7 +73,7 @@ int SetFuncText(PrjRec *prj, const char *name, char *text) {
 int SetFuncDoc(PrjRec *prj, const char *name, char *text) {
   int i = GetFuncNo(prj, name);
   if (i < 0 || !prj->FuncDoku) return 0;
-  DBG_FREE(prj->FuncDoku[i]);
+  if (prj->FuncDoku[i] != text) DBG_FREE(prj->FuncDoku[i]);
   prj->FuncDoku[i] = text;
   return 1;
 }

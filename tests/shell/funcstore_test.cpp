@@ -140,6 +140,9 @@ TEST_F(FuncStore, NewTextRenamesTheHandlers) {
   EXPECT_EQ(SetFuncText(prj_, "oldName", S("int newName(void)\n{}\n")), 1);
   EXPECT_EQ(Handlers(), "newName");
   EXPECT_EQ(GetFuncNo(prj_, "newName"), 0);
+  /* The stored text itself handed back stays stored. */
+  EXPECT_EQ(SetFuncText(prj_, "newName", prj_->FuncCode[0]), 1);
+  EXPECT_STREQ(prj_->FuncCode[0], "int newName(void)\n{}\n");
   /* A text without a name is taken all the same. */
   EXPECT_EQ(SetFuncText(prj_, "newName", S("   ")), 0);
   EXPECT_STREQ(prj_->FuncCode[0], "   ");

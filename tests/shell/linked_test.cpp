@@ -19,6 +19,7 @@
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/TextF.h>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -175,8 +176,10 @@ TEST_F(Linked, ListOfLinkedFilesAndTheirDialogs) {
 TEST_F(Linked, UnlinkRemovesEveryEqualName) {
   LinkPrjRec *link = Link("/a.prj", {"x", "y", "z"});
   /* A file can hold the same name twice. */
-  link->DlgNames = static_cast<char **>(
-      memcpy(DbgMalloc(4 * sizeof(char *), "test", 0), link->DlgNames, 3 * sizeof(char *)));
+  char **names = static_cast<char **>(DbgMalloc(4 * sizeof(char *), "test", 0));
+  memcpy(names, link->DlgNames, 3 * sizeof(char *));
+  DBG_FREE(link->DlgNames);
+  link->DlgNames = names;
   link->DlgNames[3] = S("x");
   link->DlgCount = 4;
   UnlinkDialog(link, "x");
@@ -202,6 +205,8 @@ TEST_F(Linked, LoadInThePartOrderAndRemoveAgain) {
   Link(b, {"Bee"});
   std::vector<DlgRec *> before;
   for (DlgRec *d = prj_->Dialogs; d; d = d->Next) before.push_back(d);
+  const char *missing = GetMissingLinkedProject();
+  std::string missingBefore = missing ? missing : "<none>";
 
   ASSERT_EQ(LoadLinkedProjects(prj_), 0);
   EXPECT_EQ(Names(prj_->Dialogs), "a3,a1,b1,own1,own2");
@@ -215,7 +220,8 @@ TEST_F(Linked, LoadInThePartOrderAndRemoveAgain) {
   std::vector<DlgRec *> after;
   for (DlgRec *d = prj_->Dialogs; d; d = d->Next) after.push_back(d);
   EXPECT_EQ(after, before);
-  EXPECT_EQ(GetMissingLinkedProject(), nullptr);
+  missing = GetMissingLinkedProject();
+  EXPECT_EQ(missing ? missing : "<none>", missingBefore); /* only a failure sets it */
   EXPECT_TRUE(ErrorBoxes().empty());
 }
 
