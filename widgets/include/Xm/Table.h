@@ -1,0 +1,216 @@
+/*
+ * XsTable: a spreadsheet-like Motif manager widget of libWidgets with
+ * header buttons, scroll bars, an in-place input field and per-cell records.
+ *
+ * Rows and columns count from 1 for callers. Records and texts handed out
+ * are new copies that the caller frees; records handed in are copied or only
+ * read. Link with -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm.
+ */
+#ifndef QUON_XM_TABLE_H
+#define QUON_XM_TABLE_H
+
+#include <Xm/Xm.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- widget class ------------------------------------------------------- */
+
+extern WidgetClass xsTableWidgetClass;
+
+typedef struct _XsTableClassRec *XsTableWidgetClass;
+typedef struct _XsTableRec *XsTableWidget;
+
+Widget XsCreateTable(Widget parent, char *name, ArgList args, Cardinal num_args);
+
+/* ---- resources ---------------------------------------------------------- */
+
+#define XsNshadowThickness XmNshadowThickness
+#define XsNfontList XmNfontList
+#define XsNhighlightThickness XmNhighlightThickness
+#define XsNshowIndicator "showIndicator"
+#define XsNvalueChangedCallback "valueChangedCallback"
+#define XsNselectCallback "selectCallback"
+#define XsNmodifyVerifyCallback "modifyVerifyCallback"
+#define XsNmotionVerifyCallback "motionVerifyCallback"
+#define XsNcolumnNumber "columnNumber"
+#define XsNrowNumber "rowNumber"
+#define XsNvisibleRows "visibleRows"
+#define XsNvisibleRowOffset "visibleRowOffset"
+#define XsNvisibleColumns "visibleColumns"
+#define XsNvisibleColumnOffset "visibleColumnOffset"
+#define XsNselectStartRow "selectStartRow"
+#define XsNselectStartColumn "selectStartColumn"
+#define XsNselectEndRow "selectEndRow"
+#define XsNselectEndColumn "selectEndColumn"
+#define XsNrowGeometry "rowGeometry"
+#define XsNcolumnGeometry "columnGeometry"
+#define XsNrowDimensionType "rowDimensionType"
+#define XsNcolumnDimensionType "columnDimensionType"
+#define XsNeditable "editable"
+#define XsNlockUpdate "lockUpdate"
+#define XsNautoCalculate "autoCalculate"
+#define XsNscrollbarThickness "scrollbarThickness"
+#define XsNcellShadowThickness "cellShadowThickness"
+#define XsNcellBorderType "cellBorderType"
+#define XsNselectColor "selectColor"
+#define XsNgridColor "gridColor"
+#define XsNcellData "cellData"
+
+#define XsCShowIndicator "ShowIndicator"
+#define XsCCallback "Callback"
+#define XsCColumnNumber "ColumnNumber"
+#define XsCRowNumber "RowNumber"
+#define XsCVisibleRows "VisibleRows"
+#define XsCVisibleRowOffset "VisibleRowOffset"
+#define XsCVisibleColumns "VisibleColumns"
+#define XsCVisibleColumnOffset "VisibleColumnOffset"
+#define XsCSelectStartRow "SelectStartRow"
+#define XsCSelectStartColumn "SelectStartColumn"
+#define XsCSelectEndRow "SelectEndRow"
+#define XsCSelectEndColumn "SelectEndColumn"
+#define XsCRowGeometry "RowGeometry"
+#define XsCColumnGeometry "ColumnGeometry"
+#define XsCRowDimensionType "RowDimensionType"
+#define XsCColumnDimensionType "ColumnDimensionType"
+#define XsCEditable "Editable"
+#define XsCLockUpdate "LockUpdate"
+#define XsCAutoCalculate "AutoCalculate"
+#define XsCScrollbarThickness "ScrollbarThickness"
+#define XsCCellShadowThickness "CellShadowThickness"
+#define XsCCellBorderType "CellBorderType"
+#define XsCSelectColor "SelectColor"
+#define XsCGridColor "GridColor"
+#define XsCCellData "CellData"
+
+#define XsRRowColGeo "RowColGeo"
+#define XsRCellData "CellData"
+
+/* cellBorderType */
+#define XsSHADOW_CELL_FRAME 0
+#define XsLINE_CELL_FRAME 1
+
+/* ---- cell functions ----------------------------------------------------- */
+
+#define XsCELL_SET_REASON 0
+#define XsCELL_CHANGED_REASON 2
+
+typedef struct _XsCellProcCallbackStruct {
+  int reason;
+  int start_row;
+  int start_column;
+  int end_row;
+  int end_column;
+} XsCellProcCallbackStruct;
+
+struct _XsCellData;
+
+typedef void (*XsCellProc)(Widget table, struct _XsCellData *cell, XtPointer client_data,
+                           XsCellProcCallbackStruct *call_data);
+
+/* One function of a cell; an array of them ends with an all-zero entry. */
+typedef struct _XsCellFunction {
+  XsCellProc proc;
+  XtPointer client_data;
+  int start_row;
+  int end_row;
+  int start_column;
+  int end_column;
+} XsCellFunction;
+
+/* ---- cell records ------------------------------------------------------- */
+
+/* datatype */
+#define XsSTRING_TYPE 0
+#define XsPIXMAP_TYPE 1
+
+/* bordermask: which lines of a line frame are drawn */
+#define XsBORDER_TOP 0x01
+#define XsBORDER_BOTTOM 0x02
+#define XsBORDER_LEFT 0x04
+#define XsBORDER_RIGHT 0x08
+#define XsBORDER_DOUBLE_TOP 0x10
+#define XsBORDER_DOUBLE_BOTTOM 0x20
+#define XsBORDER_DOUBLE_LEFT 0x40
+#define XsBORDER_DOUBLE_RIGHT 0x80
+
+/*
+ * One cell. `text`, `pixmap`, `functions` and `dependants` belong to the
+ * record; the records listed in `dependants` and the `tag` text do not.
+ */
+typedef struct _XsCellData {
+  int row;                              /* 1-based */
+  int column;                           /* 1-based */
+  int datatype;                         /* XsSTRING_TYPE or XsPIXMAP_TYPE */
+  int changeable;                       /* the input field may change it */
+  int alignment;                        /* XmALIGNMENT_BEGINNING ... _END */
+  int margin_width;                     /* pixels free left and right */
+  char *tag;                            /* font-list tag of the text */
+  unsigned long bordermask;             /* XsBORDER_... bits */
+  XmString text;                        /* text of a string cell */
+  Pixmap pixmap;                        /* picture, or the rendered text */
+  XsCellFunction *functions;            /* ends with an all-zero entry */
+  struct _XsCellData **dependants;      /* NULL-terminated */
+  struct _XsCellData *next;             /* next record of the chain */
+  XtPointer user_data;                  /* never read by the widget */
+} XsCellData, *XsCellDataList;
+
+XsCellDataList XsAllocCellData(int num);
+XsCellDataList **XsAllocAndInitCellDataField(int rows, int columns);
+void XsFreeCellDataList(Widget w, XsCellDataList list);
+void XsRemoveCellDataFromList(Widget w, XsCellDataList cell);
+void XsInsertCellData(Widget w, XsCellDataList cell);
+XsCellDataList XsSortCellDataList(XsCellDataList list);
+XsCellDataList XsConvertStringArrayToCellData(XsCellDataList head, char ***txt, char *tag,
+                                              int sr, int nr, int sc, int nc);
+XsCellDataList XsConvertStringListToCellData(XsCellDataList head, char **txt, char *tag,
+                                             int sr, int nr, int sc, int nc);
+char *XsCellGetText(XsCellDataList cell);
+
+/* ---- row and column geometry ------------------------------------------- */
+
+/* One row height or column width; the resources take a NULL-terminated
+   array of pointers to such entries, each allocated with XtMalloc. */
+typedef struct _XsRowColGeo {
+  int number;          /* 1-based row or column */
+  Dimension dimension; /* height or width */
+} XsRowColGeo, *XsRowColGeoList;
+
+void XsFreeRowColGeoList(XsRowColGeoList *list);
+void XsSortRowColGeo(XsRowColGeoList *list);
+
+/* ---- call data ---------------------------------------------------------- */
+
+/* valueChangedCallback, modifyVerifyCallback, motionVerifyCallback; the
+   first eight fields are those of XmTextVerifyCallbackStruct. */
+typedef struct _XsTableTextVerifyCallbackStruct {
+  int reason;
+  XEvent *event;
+  Boolean doit;
+  XmTextPosition currInsert, newInsert;
+  XmTextPosition startPos, endPos;
+  XmTextBlock text;
+  Widget text_wid;
+  int row;
+  int column;
+  XsCellDataList cell;
+} XsTableTextVerifyCallbackStruct;
+
+#define XsCR_SELECT 50
+
+/* selectCallback */
+typedef struct _XsTableSelectCallbackStruct {
+  int reason;
+  XEvent *event;
+  int start_row;
+  int start_column;
+  int end_row;
+  int end_column;
+} XsTableSelectCallbackStruct;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUON_XM_TABLE_H */

@@ -1,0 +1,114 @@
+// Internal interface between the modules of the XsTable widget: methods of
+// the class record, layout, the input field, actions and callbacks. C++ names
+// in their own namespace, so that they never meet a program's symbols.
+#ifndef QUON_WIDGETS_TABLEINT_H
+#define QUON_WIDGETS_TABLEINT_H
+
+#include <Xm/TableP.h>
+
+namespace xstable {
+
+inline XsTablePart &T(Widget w) { return reinterpret_cast<XsTableWidget>(w)->table; }
+inline bool IsTable(Widget w) { return w && XtIsSubclass(w, xsTableWidgetClass); }
+inline Cardinal NumChildren(Widget w) {
+  return reinterpret_cast<XsTableWidget>(w)->composite.num_children;
+}
+// The corner button "TableButton" (the fourth child), or NULL without one.
+inline Widget CornerButton(Widget w) {
+  return T(w).showIndicator && NumChildren(w) > 3
+             ? reinterpret_cast<XsTableWidget>(w)->composite.children[3]
+             : nullptr;
+}
+
+// ---- cell records (tablecell.cpp) ----------------------------------------
+void CreateCellIndex(Widget w);
+void DestroyCellIndex(Widget w);
+// Frees the table's own records (dependences first) and forgets them.
+void FreeOwnCells(Widget w);
+
+// ---- geometry lists, visible counts, layout (tablelayout.cpp) ------------
+// Builds the full row (column) list from the current rowGeometry
+// (columnGeometry) and sets the header size. `pixels` takes the source sizes
+// as pixels whatever the dimension type says (the table's own list).
+void InitedRowGeo(Widget w, bool pixels = false);
+void InitedColGeo(Widget w, bool pixels = false);
+void CalVisibleLab(Widget w);
+void LayoutTable(Widget w);
+void MoveRowDown(Widget w, int rows);
+void MoveRowUp(Widget w, int rows);
+void MoveColumnRight(Widget w, int columns);
+void MoveColumnLeft(Widget w, int columns);
+void ScrollVerticalCB(Widget bar, XtPointer client, XtPointer call);
+void ScrollHorizontalCB(Widget bar, XtPointer client, XtPointer call);
+void Resize(Widget w);
+void SetValuesAlmost(Widget old, Widget w, XtWidgetGeometry *request, XtWidgetGeometry *reply);
+XtGeometryResult QueryGeometry(Widget w, XtWidgetGeometry *proposed, XtWidgetGeometry *answer);
+XtGeometryResult GeometryManager(Widget child, XtWidgetGeometry *request, XtWidgetGeometry *reply);
+void ChangeManaged(Widget w);
+// Pixel position of a row's top (a column's left edge) counted from the
+// first visible row (column); rows above the view give the header edge.
+int RowTop(Widget w, int row);
+int ColumnLeft(Widget w, int column);
+int RowHeight(Widget w, int row);
+int ColumnWidth(Widget w, int column);
+// XtConfigureWidget with every size at least 1 (X refuses empty windows).
+void ConfigureChild(Widget child, int x, int y, int width, int height, int border);
+// Header buttons (made as in creation; label is the 1-based number).
+Widget CreateRowButton(Widget w, int row);
+Widget CreateColumnButton(Widget w, int column);
+void SetButtonLabel(Widget button, int number);
+// Sets a scroll bar's value and slider size where they differ; true when
+// something changed.
+bool UpdateVerticalBar(Widget w);
+bool UpdateHorizontalBar(Widget w);
+// TF_ACTIVE_HIDDEN from the active cell and the visible block.
+void UpdateActiveHidden(Widget w);
+
+// ---- input field visibility and helpers (tablemap.cpp) --------------------
+int GiveWidgetFocus(Widget w);
+
+// ---- drawing (tabledraw.cpp) ----------------------------------------------
+void Redisplay(Widget w, XEvent *event, Region region);
+void ShowSelectSpaceInvers(Widget w);
+// Clears the whole window with exposures, which redraws every cell.
+void RedrawTable(Widget w);
+
+// ---- in-place editing and keyboard movement (tableedit.cpp) -------------
+extern const char TextOverrideTranslations[];
+// `commit` false: the field's text is not written into the old active cell
+// (at creation, when the field is still empty).
+void MoveTextField(Widget w, int row, int column, bool commit = true);
+void PassString(Widget from, Widget to, int row, int column);
+void HideInputField(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void ActiveSetBackUp(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void ActiveSetBackDown(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void ActiveSetBackLeft(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void ActiveSetBackRight(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void TextCB(Widget field, XtPointer client, XtPointer call);
+void TextmodifyVerifyCB(Widget field, XtPointer client, XtPointer call);
+void TextmotionVerifyCB(Widget field, XtPointer client, XtPointer call);
+
+// ---- pointer selection and resizing (tableselect.cpp) -------------------
+extern const char Table_defaultTranslations[];
+void TableSelectHandle(Widget w, XtPointer client, XEvent *event, Boolean *go_on);
+void ProcessBtnMotion(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void ProcessBtnDown(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void ProcessBtnUp(Widget w, XEvent *event, String *params, Cardinal *num_params);
+
+// ---- header buttons (tableheader.cpp) -------------------------------------
+extern XtTranslations columnMotionTranslations;
+extern XtTranslations rowMotionTranslations;
+void ColumnButtonArmCB(Widget button, XtPointer client, XtPointer call);
+void ColumnButtonDisarmCB(Widget button, XtPointer client, XtPointer call);
+void RowButtonArmCB(Widget button, XtPointer client, XtPointer call);
+void RowButtonDisarmCB(Widget button, XtPointer client, XtPointer call);
+void TableButtonCB(Widget button, XtPointer client, XtPointer call);
+void ColumnButtonAction(Widget w, XEvent *event, String *params, Cardinal *num_params);
+void RowButtonAction(Widget w, XEvent *event, String *params, Cardinal *num_params);
+
+// ---- resource changes (tableresources.cpp) ------------------------------
+Boolean SetValues(Widget old, Widget request, Widget w, ArgList args, Cardinal *num_args);
+
+}  // namespace xstable
+
+#endif  // QUON_WIDGETS_TABLEINT_H
