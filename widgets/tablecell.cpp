@@ -19,11 +19,49 @@ namespace {
 
 using CellPos = std::pair<int, int>;
 
-// The positions of the records on a table's cellData, in list order. It
-// holds no record pointers: a neighbour found here is read from the cell
-// matrix and checked against the list before it is trusted.
+// The positions of the records on a table's cellData, per row: the
+// columns of each row and the rows that hold any. It holds no record
+// pointers: a neighbour found here is read from the cell matrix and checked
+// against the list before it is trusted.
 struct CellIndex {
-  std::multiset<CellPos> positions;
+  std::vector<std::multiset<int>> columns;  // per row (0-based)
+  std::set<int> rows;                       // rows (1-based) with records
+  bool Holds(const CellPos &p) const {
+    return p.first >= 1 && p.first <= static_cast<int>(columns.size());
+  }
+  void Add(const CellPos &p) {
+    if (!Holds(p)) return;
+    columns[p.first - 1].insert(p.second);
+    rows.insert(p.first);
+  }
+  void Drop(const CellPos &p) {
+    if (!Holds(p)) return;
+    std::multiset<int> &row = columns[p.first - 1];
+    auto it = row.find(p.second);
+    if (it == row.end()) return;
+    row.erase(it);
+    if (row.empty()) rows.erase(p.first);
+  }
+  void Clear(int rowCount) {
+    columns.assign(std::max(rowCount, 0), std::multiset<int>());
+    rows.clear();
+  }
+  // The last position before p, if any.
+  bool Before(const CellPos &p, CellPos &out) const {
+    if (Holds(p)) {
+      const std::multiset<int> &row = columns[p.first - 1];
+      auto it = row.lower_bound(p.second);
+      if (it != row.begin()) {
+        out = {p.first, *std::prev(it)};
+        return true;
+      }
+    }
+    auto r = rows.lower_bound(p.first);
+    if (r == rows.begin()) return false;
+    const int before = *std::prev(r);
+    out = {before, *columns[before - 1].rbegin()};
+    return true;
+  }
 };
 
 CellIndex *IndexOf(Widget w) { return static_cast<CellIndex *>(T(w).cellIndex); }
@@ -70,13 +108,12 @@ XsCellDataList IndexedPredecessor(Widget w, const CellPos &p, bool &ok) {
   ok = false;
   CellIndex *index = IndexOf(w);
   if (!index) return nullptr;
-  auto it = index->positions.lower_bound(p);
-  if (it == index->positions.begin()) {
+  CellPos before;
+  if (!index->Before(p, before)) {
     XsCellDataList head = T(w).cellData;
     ok = !head || PositionOf(head) >= p;
     return nullptr;
   }
-  const CellPos before = *std::prev(it);
   XsCellDataList pred = MatrixAt(w, before);
   if (!pred || PositionOf(pred) != before) return nullptr;
   ok = !pred->next || PositionOf(pred->next) >= p;
@@ -111,7 +148,7 @@ void DestroyCellIndex(Widget w) {
 void FreeOwnCells(Widget w) {
   XsFreeCellDataList(w, T(w).cellData);
   T(w).cellData = nullptr;
-  if (CellIndex *index = IndexOf(w)) index->positions.clear();
+  if (CellIndex *index = IndexOf(w)) index->Clear(T(w).rowNumber);
 }
 
 }  // namespace xstable
@@ -188,10 +225,7 @@ void XsRemoveCellDataFromList(Widget w, XsCellDataList cell) {
   else
     t.cellData = cell->next;
   cell->next = nullptr;
-  if (CellIndex *index = IndexOf(w)) {
-    auto it = index->positions.find(PositionOf(cell));
-    if (it != index->positions.end()) index->positions.erase(it);
-  }
+  if (CellIndex *index = IndexOf(w)) index->Drop(PositionOf(cell));
   ReleaseFunctions(w, cell);
   FreeRecord(XtDisplay(w), cell);
 }
@@ -215,16 +249,15 @@ void XsInsertCellData(Widget w, XsCellDataList cell) {
     cell->next = t.cellData;
     t.cellData = cell;
   }
-  if (CellIndex *index = IndexOf(w)) index->positions.insert(index->positions.lower_bound(p), p);
+  if (CellIndex *index = IndexOf(w)) index->Add(p);
 }
 
 void XsTableRebuildCellIndex(Widget w) {
   if (!IsTable(w)) return;
   CellIndex *index = IndexOf(w);
   if (!index) return;
-  index->positions.clear();
-  for (XsCellDataList c = T(w).cellData; c; c = c->next)
-    index->positions.insert(index->positions.end(), PositionOf(c));
+  index->Clear(T(w).rowNumber);
+  for (XsCellDataList c = T(w).cellData; c; c = c->next) index->Add(PositionOf(c));
 }
 
 // A stable sort (merge sort) of the chain; of several records for one

@@ -1,0 +1,63 @@
+#!/bin/bash
+# A C program (gcc, c89 and c99) built against the installed table header
+# and libWidgets.a: it creates a table whose row geometry comes from the
+# command line as resource text and reads the rows back.
+set -euo pipefail
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/quon" >/dev/null
+test -f "$tmp/quon/include/Xm/Table.h"
+test -f "$tmp/quon/include/Xm/TableP.h"
+
+cat > "$tmp/table.c" <<'C'
+#include <Xm/XQuon.h>
+#include <Xm/QImage.h>
+#include <Xm/Table.h>
+#include <X11/Shell.h>
+#include <stdio.h>
+
+int main(int argc, char **argv) {
+  XtAppContext app;
+  Widget top, table;
+  XsRowColGeoList *rows = NULL;
+  int count = 0, i;
+  top = XtOpenApplication(&app, "TableDemo", NULL, 0, &argc, argv, NULL,
+                          applicationShellWidgetClass, NULL, 0);
+  table = XtVaCreateManagedWidget("table", xsTableWidgetClass, top, XmNwidth, 300,
+                                  XmNheight, 200, XsNrowNumber, 4, NULL);
+  XtRealizeWidget(top);
+  XtVaGetValues(table, XsNrowGeometry, &rows, NULL);
+  for (i = 0; rows && rows[i]; i++, count++)
+    if (i < 3) printf("%d:%d ", rows[i]->number, (int)rows[i]->dimension);
+  printf("rows %d\n", count);
+  XtDestroyWidget(top);
+  XtDestroyApplicationContext(app);
+  return 0;
+}
+C
+# Every installed public header together with the table's.
+for h in "$tmp"/quon/include/Xm/*.h; do
+  case "$h" in *P.h) ;; *) echo "#include <Xm/$(basename "$h")>" ;; esac
+done > "$tmp/all.h"
+printf '#include "all.h"\nint main(void) { return xsTableWidgetClass == 0; }\n' > "$tmp/all.c"
+cp "$tmp/all.c" "$tmp/prog.cc"
+printf '#include <Xm/TableP.h>\nint main() { return xsTableClassRec.table_class.extension != 0; }\n' > "$tmp/private.cc"
+for std in c89 c99; do
+  gcc -std=$std -Wall -Wextra -Werror -pedantic-errors -Wno-long-long -fsyntax-only \
+      -I"$tmp/quon/include" "$tmp/table.c"
+  gcc -std=$std -Wall -Wextra -Werror -pedantic-errors -Wno-long-long -fsyntax-only \
+      -I"$tmp/quon/include" "$tmp/all.c"
+  cp "$tmp/private.cc" "$tmp/private.c"
+  gcc -std=$std -Wall -Wextra -Werror -fsyntax-only -I"$tmp/quon/include" "$tmp/private.c"
+done
+g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$tmp/quon/include" "$tmp/prog.cc"
+g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$tmp/quon/include" "$tmp/private.cc"
+
+for std in c89 c99; do
+  gcc -std=$std ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/table.c" -o "$tmp/table" \
+      -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
+  out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/table" \
+        -xrm '*rowGeometry: 3,20;1,15;2,20;2,25;')
+  echo "$std: $out"
+  test "$out" = "1:15 2:25 3:20 rows 4"
+done
