@@ -41,9 +41,9 @@ void Fill(benchmark::State &state, Order order) {
   if (order == kRandom) std::shuffle(positions.begin(), positions.end(), std::mt19937(42));
   for (auto _ : state) {
     state.PauseTiming();
-    Widget table = XtVaCreateWidget("table", xsTableWidgetClass, Shell(), XsNrowNumber, rows,
-                                    XsNcolumnNumber, kColumns, XsNshowIndicator, False,
-                                    XmNwidth, 300, XmNheight, 200, nullptr);
+    Widget table =
+        XtVaCreateWidget("table", xsTableWidgetClass, Shell(), XsNrowNumber, rows, XsNcolumnNumber,
+                         kColumns, XsNshowIndicator, False, XmNwidth, 300, XmNheight, 200, nullptr);
     XsTablePart &t = reinterpret_cast<XsTableWidget>(table)->table;
     std::vector<XsCellDataList> cells;
     for (auto &p : positions) {

@@ -49,12 +49,12 @@ XtResource resources[] = {
     {const_cast<char *>(XsNcolumnNumber), const_cast<char *>(XsCColumnNumber),
      const_cast<char *>(XtRInt), sizeof(int), OFFSET(columnNumber),
      const_cast<char *>(XtRImmediate), reinterpret_cast<XtPointer>(25)},
-    {const_cast<char *>(XsNrowNumber), const_cast<char *>(XsCRowNumber),
-     const_cast<char *>(XtRInt), sizeof(int), OFFSET(rowNumber), const_cast<char *>(XtRImmediate),
+    {const_cast<char *>(XsNrowNumber), const_cast<char *>(XsCRowNumber), const_cast<char *>(XtRInt),
+     sizeof(int), OFFSET(rowNumber), const_cast<char *>(XtRImmediate),
      reinterpret_cast<XtPointer>(25)},
     {const_cast<char *>(XsNvisibleRows), const_cast<char *>(XsCVisibleRows),
-     const_cast<char *>(XtRInt), sizeof(int), OFFSET(visibleRows),
-     const_cast<char *>(XtRImmediate), nullptr},
+     const_cast<char *>(XtRInt), sizeof(int), OFFSET(visibleRows), const_cast<char *>(XtRImmediate),
+     nullptr},
     {const_cast<char *>(XsNvisibleRowOffset), const_cast<char *>(XsCVisibleRowOffset),
      const_cast<char *>(XtRInt), sizeof(int), OFFSET(visibleRowOffset),
      const_cast<char *>(XtRImmediate), nullptr},
@@ -136,8 +136,8 @@ XmSyntheticResource syn_resources[] = {
      _XsExportRowColValue, _XsImportRowColValue},
     {const_cast<char *>(XsNselectStartColumn), sizeof(int), OFFSET(selectStartColumn),
      _XsExportRowColValue, _XsImportRowColValue},
-    {const_cast<char *>(XsNselectEndRow), sizeof(int), OFFSET(selectEndRow),
-     _XsExportRowColValue, _XsImportRowColValue},
+    {const_cast<char *>(XsNselectEndRow), sizeof(int), OFFSET(selectEndRow), _XsExportRowColValue,
+     _XsImportRowColValue},
     {const_cast<char *>(XsNselectEndColumn), sizeof(int), OFFSET(selectEndColumn),
      _XsExportRowColValue, _XsImportRowColValue},
 };
@@ -164,13 +164,31 @@ XmBaseClassExtRec baseClassExtRec = {
     NULLQUARK,                  // record_type, XmQmotif from ClassInitialize
     XmBaseClassExtVersion,      // version
     sizeof(XmBaseClassExtRec),  // record_size
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {0},
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, False, nullptr, nullptr, nullptr,
+    nullptr,                    // initializePrehook
+    nullptr,                    // setValuesPrehook
+    nullptr,                    // initializePosthook
+    nullptr,                    // setValuesPosthook
+    nullptr,                    // secondaryObjectClass
+    nullptr,                    // secondaryObjectCreate
+    nullptr,                    // getSecResData
+    {0},                        // flags
+    nullptr,                    // getValuesPrehook
+    nullptr,                    // getValuesPosthook
+    nullptr,                    // classPartInitPrehook
+    nullptr,                    // classPartInitPosthook
+    nullptr,                    // ext_resources
+    nullptr,                    // compiled_ext_resources
+    0,                          // num_ext_resources
+    False,                      // use_sub_resources
+    nullptr,                    // widgetNavigable
+    nullptr,                    // focusChange
+    nullptr,                    // wrapperData
 };
 
-// A matrix of rows x columns cell pointers, or NULL when it cannot be had;
-// the table refuses such a size like an invalid count.
-const long kMaxCells = 1L << 26;
+// A matrix of rows x columns cell pointers, or NULL when it cannot be had:
+// more than 16M cells, or memory refused. The table refuses such a size
+// like an invalid count.
+const long kMaxCells = 1L << 24;
 
 XsCellDataList **TryAllocMatrix(int rows, int columns) {
   if (rows < 1 || columns < 1 || static_cast<long>(rows) * columns > kMaxCells) return nullptr;
@@ -260,7 +278,8 @@ void TakeCellData(Widget w, XsCellDataList given) {
 void CreateHeaderButtons(Widget w) {
   XsTablePart &t = T(w);
   XmManagerWidget mw = reinterpret_cast<XmManagerWidget>(w);
-  XmString empty = XmStringCreate(const_cast<char *>(""), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  XmString empty =
+      XmStringCreate(const_cast<char *>(""), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   Widget corner = XtVaCreateWidget(
       "TableButton", xmToggleButtonWidgetClass, w, XmNlabelString, empty, XmNindicatorOn, False,
       XmNnavigationType, XmNONE, XmNtraversalOn, False, XmNshadowThickness,
@@ -320,11 +339,10 @@ void CreateChildren(Widget w) {
   // that is not editable never maps it.
   Widget field = XtVaCreateWidget(
       "InputField", xmTextWidgetClass, w, XmNx, 0, XmNy, 0, XmNfontList, t.fontList, XmNeditMode,
-      XmSINGLE_LINE_EDIT, XmNscrollHorizontal, False, XmNscrollVertical, False,
-      XmNnavigationType, XmNONE, XmNshadowThickness, static_cast<int>(t.cellShadowThickness),
-      XmNhighlightThickness, 0, XmNhighlightColor, t.selectColor, XmNborderWidth, 0,
-      XmNbackground, w->core.background_pixel, XmNforeground, mw->manager.foreground,
-      XmNmappedWhenManaged, False, nullptr);
+      XmSINGLE_LINE_EDIT, XmNscrollHorizontal, False, XmNscrollVertical, False, XmNnavigationType,
+      XmNONE, XmNshadowThickness, static_cast<int>(t.cellShadowThickness), XmNhighlightThickness, 0,
+      XmNhighlightColor, t.selectColor, XmNborderWidth, 0, XmNbackground, w->core.background_pixel,
+      XmNforeground, mw->manager.foreground, XmNmappedWhenManaged, False, nullptr);
   XtAddCallback(field, XmNactivateCallback, TextCB, nullptr);
   XtAddCallback(field, XmNmodifyVerifyCallback, TextmodifyVerifyCB, nullptr);
   XtAddCallback(field, XmNmotionVerifyCallback, TextmotionVerifyCB, nullptr);
@@ -342,34 +360,40 @@ void CreateChildren(Widget w) {
 void Initialize(Widget request, Widget w, ArgList, Cardinal *) {
   (void)request;
   XsTablePart &t = T(w);
-  columnMotionTranslations = XtParseTranslationTable("<Btn1Motion>: TableColumnMotion()");
-  rowMotionTranslations = XtParseTranslationTable("<Btn1Motion>: TableRowMotion()");
+  // Parsed once for the process: a table parsed again would be lost.
+  if (!columnMotionTranslations)
+    columnMotionTranslations = XtParseTranslationTable("<Btn1Motion>: TableColumnMotion()");
+  if (!rowMotionTranslations)
+    rowMotionTranslations = XtParseTranslationTable("<Btn1Motion>: TableRowMotion()");
 
   t.tableFlags = 0;
   t.cellIndex = nullptr;
   t.cellMatrix = nullptr;
   // The counts are refused when they are invalid or their matrix cannot be
-  // allocated; the default size then takes their place.
-  if (t.rowNumber < 1 || !(t.cellMatrix = TryAllocMatrix(t.rowNumber, 1))) {
-    XtWarning("XsTableWidgetClass: number of rows isn't valid (using default value) \n");
+  // had; the default size then takes their place.
+  const char *const badRows =
+      "XsTableWidgetClass: number of rows isn't valid (using default value) \n";
+  const char *const badColumns =
+      "XsTabelWidgetClass: number of columns isn't vaild (using default value)\n";
+  if (t.rowNumber < 1 || t.rowNumber > kMaxCells) {
+    XtWarning(badRows);
     t.rowNumber = 25;
-  } else {
-    FreeMatrix(t.cellMatrix, t.rowNumber);
-    t.cellMatrix = nullptr;
   }
   if (t.columnNumber < 1 || !(t.cellMatrix = TryAllocMatrix(t.rowNumber, t.columnNumber))) {
-    XtWarning("XsTabelWidgetClass: number of columns isn't vaild (using default value)\n");
+    XtWarning(badColumns);
     t.columnNumber = 25;
-    t.cellMatrix = TryAllocMatrix(t.rowNumber, t.columnNumber);
-    if (!t.cellMatrix) t.cellMatrix = XsAllocAndInitCellDataField(t.rowNumber, t.columnNumber);
+    if (!(t.cellMatrix = TryAllocMatrix(t.rowNumber, t.columnNumber))) {
+      XtWarning(badRows);
+      t.rowNumber = 25;
+      t.cellMatrix = XsAllocAndInitCellDataField(t.rowNumber, t.columnNumber);
+    }
   }
 
   if (t.visibleRowOffset < 0 || t.visibleRowOffset > t.rowNumber - 1) t.visibleRowOffset = 0;
   if (t.selectStartRow < 0 || t.selectStartRow > t.rowNumber - 1) t.selectStartRow = 0;
   if (t.visibleColumnOffset < 0 || t.visibleColumnOffset > t.columnNumber - 1)
     t.visibleColumnOffset = 0;
-  if (t.selectStartColumn < 0 || t.selectStartColumn > t.columnNumber - 1)
-    t.selectStartColumn = 0;
+  if (t.selectStartColumn < 0 || t.selectStartColumn > t.columnNumber - 1) t.selectStartColumn = 0;
   if (t.selectEndRow < 0) t.selectEndRow = 0;
   if (t.selectEndRow > t.rowNumber - 1) t.selectEndRow = t.rowNumber - 1;
   if (t.selectEndRow < t.selectStartRow) std::swap(t.selectEndRow, t.selectStartRow);
@@ -472,8 +496,8 @@ void Destroy(Widget w) {
   XtFree(reinterpret_cast<char *>(t.columnButtons));
   t.rowButtons = t.columnButtons = nullptr;
   Display *display = XtDisplay(w);
-  Cursor cursors[] = {t.columnResizeCursor, t.rowResizeCursor, t.cornerResizeCursor,
-                      t.selectCursor, t.leaveCursor};
+  Cursor cursors[] = {t.columnResizeCursor, t.rowResizeCursor, t.cornerResizeCursor, t.selectCursor,
+                      t.leaveCursor};
   for (Cursor c : cursors)
     if (c != None) XFreeCursor(display, c);
 }
@@ -489,37 +513,37 @@ XsTableClassRec xsTableClassRec = {
     {
         // core_class
         reinterpret_cast<WidgetClass>(&xmManagerClassRec),  // superclass
-        const_cast<char *>("XsTable"),                       // class_name
-        sizeof(XsTableRec),                                   // widget_size
-        ClassInitialize,                                      // class_initialize
-        ClassPartInitialize,                                  // class_part_initialize
-        False,                                                // class_inited
-        Initialize,                                           // initialize
-        nullptr,                                              // initialize_hook
-        Realize,                                              // realize
-        actions,                                              // actions
-        XtNumber(actions),                                    // num_actions
-        resources,                                            // resources
-        XtNumber(resources),                                  // num_resources
-        NULLQUARK,                                            // xrm_class
-        False,                                                // compress_motion
-        XtExposeCompressMaximal,                              // compress_exposure
-        False,                                                // compress_enterleave
-        False,                                                // visible_interest
-        Destroy,                                              // destroy
-        Resize,                                               // resize
-        Redisplay,                                            // expose
-        SetValues,                                            // set_values
-        nullptr,                                              // set_values_hook
-        SetValuesAlmost,                                      // set_values_almost
-        nullptr,                                              // get_values_hook
-        nullptr,                                              // accept_focus
-        XtVersion,                                            // version
-        nullptr,                                              // callback_private
-        const_cast<char *>(Table_defaultTranslations),        // tm_table
-        QueryGeometry,                                        // query_geometry
-        nullptr,                                              // display_accelerator
-        reinterpret_cast<XtPointer>(&baseClassExtRec),        // extension
+        const_cast<char *>("XsTable"),                      // class_name
+        sizeof(XsTableRec),                                 // widget_size
+        ClassInitialize,                                    // class_initialize
+        ClassPartInitialize,                                // class_part_initialize
+        False,                                              // class_inited
+        Initialize,                                         // initialize
+        nullptr,                                            // initialize_hook
+        Realize,                                            // realize
+        actions,                                            // actions
+        XtNumber(actions),                                  // num_actions
+        resources,                                          // resources
+        XtNumber(resources),                                // num_resources
+        NULLQUARK,                                          // xrm_class
+        False,                                              // compress_motion
+        XtExposeCompressMaximal,                            // compress_exposure
+        False,                                              // compress_enterleave
+        False,                                              // visible_interest
+        Destroy,                                            // destroy
+        Resize,                                             // resize
+        Redisplay,                                          // expose
+        SetValues,                                          // set_values
+        nullptr,                                            // set_values_hook
+        SetValuesAlmost,                                    // set_values_almost
+        nullptr,                                            // get_values_hook
+        nullptr,                                            // accept_focus
+        XtVersion,                                          // version
+        nullptr,                                            // callback_private
+        const_cast<char *>(Table_defaultTranslations),      // tm_table
+        QueryGeometry,                                      // query_geometry
+        nullptr,                                            // display_accelerator
+        reinterpret_cast<XtPointer>(&baseClassExtRec),      // extension
     },
     {
         // composite_class

@@ -305,8 +305,8 @@ XsCellDataList AppendChain(XsCellDataList head, XsCellDataList chain) {
 
 extern "C" {
 
-XsCellDataList XsConvertStringArrayToCellData(XsCellDataList head, char ***txt, char *tag,
-                                              int sr, int nr, int sc, int nc) {
+XsCellDataList XsConvertStringArrayToCellData(XsCellDataList head, char ***txt, char *tag, int sr,
+                                              int nr, int sc, int nc) {
   XsCellDataList chain = XsAllocCellData(nr > 0 && nc > 0 ? nr * nc : 1);
   const int row0 = FirstOf(sr), column0 = FirstOf(sc);
   XsCellDataList cell = chain;
@@ -322,8 +322,8 @@ XsCellDataList XsConvertStringArrayToCellData(XsCellDataList head, char ***txt, 
   return AppendChain(head, chain);
 }
 
-XsCellDataList XsConvertStringListToCellData(XsCellDataList head, char **txt, char *tag,
-                                             int sr, int nr, int sc, int nc) {
+XsCellDataList XsConvertStringListToCellData(XsCellDataList head, char **txt, char *tag, int sr,
+                                             int nr, int sc, int nc) {
   XsCellDataList chain = XsAllocCellData(nr > 0 && nc > 0 ? nr * nc : 1);
   const int row0 = FirstOf(sr), column0 = FirstOf(sc);
   XsCellDataList cell = chain;
@@ -375,13 +375,20 @@ XsCellDataList XsCopyCellData(Widget w, XsCellDataList cell) {
       int x, y;
       unsigned width, height, border, depth;
       if (XGetGeometry(display, cell->pixmap, &root, &x, &y, &width, &height, &border, &depth)) {
+        // The copy has the picture's own depth: a picture of another depth
+        // than the widget's could not be copied into a pixmap of the
+        // widget's depth.
         Widget core = XtIsWidget(w) ? w : XtParent(w);
         copy->pixmap = XCreatePixmap(display, RootWindow(display, DefaultScreen(display)), width,
-                                     height, core->core.depth);
-        GC gc = IsTable(w) && T(w).foregroundGC
-                    ? T(w).foregroundGC
-                    : DefaultGC(display, DefaultScreen(display));
-        XCopyArea(display, cell->pixmap, copy->pixmap, gc, 0, 0, width, height, 0, 0);
+                                     height, depth);
+        if (IsTable(w) && T(w).foregroundGC && depth == core->core.depth) {
+          XCopyArea(display, cell->pixmap, copy->pixmap, T(w).foregroundGC, 0, 0, width, height, 0,
+                    0);
+        } else {
+          GC gc = XCreateGC(display, copy->pixmap, 0, nullptr);
+          XCopyArea(display, cell->pixmap, copy->pixmap, gc, 0, 0, width, height, 0, 0);
+          XFreeGC(display, gc);
+        }
       }
     }
   } else {

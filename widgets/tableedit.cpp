@@ -104,8 +104,7 @@ void MoveTextField(Widget w, int row, int column, bool commit) {
       XsChangeMapStat(w);
       const int d = t.cellBorderType != 0 ? 1 : 0;
       ConfigureChild(field, ColumnLeft(w, column) + d, RowTop(w, row) + d,
-                     ColumnWidth(w, column) - d, RowHeight(w, row) - d,
-                     field->core.border_width);
+                     ColumnWidth(w, column) - d, RowHeight(w, row) - d, field->core.border_width);
     } else {
       t.tableFlags &= ~TF_FIELD_WANTED;
       if (!field->core.mapped_when_managed && XtIsRealized(w))

@@ -28,8 +28,8 @@ void XsSetCellDependence(Widget w, XsCellDataList owner, int sr, int sc, int er,
       }
       int count = 0;
       while (cell->dependants && cell->dependants[count]) count++;
-      XsCellDataList *list = reinterpret_cast<XsCellDataList *>(
-          XtMalloc((count + 2) * sizeof(XsCellDataList)));
+      XsCellDataList *list =
+          reinterpret_cast<XsCellDataList *>(XtMalloc((count + 2) * sizeof(XsCellDataList)));
       std::copy(cell->dependants, cell->dependants + count, list);
       list[count] = owner;
       list[count + 1] = nullptr;

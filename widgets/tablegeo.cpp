@@ -43,8 +43,8 @@ void XsSortRowColGeo(XsRowColGeoList *list) {
 
 // Segments "index,size" separated by ";"; a final ";" adds nothing. A
 // segment that does not hold two numbers separated by a comma adds no entry.
-Boolean XsCvtStringToRowColGeo(Display *display, XrmValue *args, Cardinal *num_args,
-                               XrmValue *from, XrmValue *to, XtPointer *converter_data) {
+Boolean XsCvtStringToRowColGeo(Display *display, XrmValue *args, Cardinal *num_args, XrmValue *from,
+                               XrmValue *to, XtPointer *converter_data) {
   (void)args;
   (void)num_args;
   (void)converter_data;

@@ -18,7 +18,8 @@ XsTableWidget TW(Widget w) { return reinterpret_cast<XsTableWidget>(w); }
 
 // Width and height of a one-letter text in the table's font list.
 Dimension LetterExtent(Widget w, const char *letter, bool height) {
-  XmString s = XmStringCreate(const_cast<char *>(letter), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  XmString s =
+      XmStringCreate(const_cast<char *>(letter), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   Dimension size = height ? XmStringHeight(T(w).fontList, s) : XmStringWidth(T(w).fontList, s);
   XmStringFree(s);
   return size;
@@ -65,14 +66,19 @@ struct Axis {
 
 Axis RowAxis(Widget w) {
   XsTablePart &t = T(w);
-  return {true, t.visibleRowOffset, t.visibleRows, t.rowNumber, t.rowButtons,
-          XsTableVerticalBar(TW(w)), XsTableHorizontalBar(TW(w))};
+  return {true,
+          t.visibleRowOffset,
+          t.visibleRows,
+          t.rowNumber,
+          t.rowButtons,
+          XsTableVerticalBar(TW(w)),
+          XsTableHorizontalBar(TW(w))};
 }
 
 Axis ColumnAxis(Widget w) {
   XsTablePart &t = T(w);
-  return {false, t.visibleColumnOffset, t.visibleColumns, t.columnNumber, t.columnButtons,
-          XsTableHorizontalBar(TW(w)), XsTableVerticalBar(TW(w))};
+  return {false,           t.visibleColumnOffset,       t.visibleColumns,         t.columnNumber,
+          t.columnButtons, XsTableHorizontalBar(TW(w)), XsTableVerticalBar(TW(w))};
 }
 
 void RaiseWindow(Widget child) {
@@ -84,8 +90,7 @@ void PlaceButton(Widget w, const Axis &axis, Widget button, int index) {
   if (axis.rows)
     ConfigureChild(button, 0, RowTop(w, index), t.rowHeaderWidth, RowHeight(w, index), 0);
   else
-    ConfigureChild(button, ColumnLeft(w, index), 0, ColumnWidth(w, index), t.columnHeaderHeight,
-                   0);
+    ConfigureChild(button, ColumnLeft(w, index), 0, ColumnWidth(w, index), t.columnHeaderHeight, 0);
 }
 
 // Whether header buttons follow a selection of whole rows (whole columns),
@@ -158,8 +163,7 @@ void RebuildButtons(Widget w, const Axis &axis, int oldFirst, bool keep, bool pl
 
 bool UpdateBar(const Axis &axis) {
   int value = 0, slider = 0, maximum = 0;
-  XtVaGetValues(axis.bar, XmNvalue, &value, XmNsliderSize, &slider, XmNmaximum, &maximum,
-                nullptr);
+  XtVaGetValues(axis.bar, XmNvalue, &value, XmNsliderSize, &slider, XmNmaximum, &maximum, nullptr);
   const int newSlider = std::max(1, std::min(axis.visible, axis.number));
   const int newValue = std::max(0, std::min(axis.offset, axis.number - newSlider));
   if (value == newValue && slider == newSlider && maximum == axis.number) return false;
@@ -198,8 +202,7 @@ void ShiftView(Widget w, bool rows, int n, bool forward) {
         rows ? t.activeRow >= t.visibleRowOffset && t.activeRow < t.visibleRowOffset + t.visibleRows
              : t.activeColumn >= t.visibleColumnOffset &&
                    t.activeColumn < t.visibleColumnOffset + t.visibleColumns;
-    if (inView)
-      XtMoveWidget(field, ColumnLeft(w, t.activeColumn) + d, RowTop(w, t.activeRow) + d);
+    if (inView) XtMoveWidget(field, ColumnLeft(w, t.activeColumn) + d, RowTop(w, t.activeRow) + d);
   }
 }
 
@@ -295,8 +298,8 @@ Widget CreateRowButton(Widget w, int row) {
 }
 
 Widget CreateColumnButton(Widget w, int column) {
-  return CreateHeaderButton(w, "ColumnButton", column + 1, ColumnButtonArmCB,
-                            ColumnButtonDisarmCB, columnMotionTranslations);
+  return CreateHeaderButton(w, "ColumnButton", column + 1, ColumnButtonArmCB, ColumnButtonDisarmCB,
+                            columnMotionTranslations);
 }
 
 bool UpdateVerticalBar(Widget w) { return UpdateBar(RowAxis(w)); }
@@ -318,16 +321,16 @@ void InitedRowGeo(Widget w, bool pixels) {
   XsTablePart &t = T(w);
   const Dimension h = LetterExtent(w, "A", true);
   t.columnHeaderHeight = t.showIndicator ? static_cast<short>(2 * h) : 0;
-  t.rowGeometry = FullGeometry(t.rowGeometry, t.rowNumber, pixels || t.rowDimensionType, h,
-                               Clamp16(2L * h));
+  t.rowGeometry =
+      FullGeometry(t.rowGeometry, t.rowNumber, pixels || t.rowDimensionType, h, Clamp16(2L * h));
 }
 
 void InitedColGeo(Widget w, bool pixels) {
   XsTablePart &t = T(w);
   const Dimension cw = LetterExtent(w, "W", false);
   t.rowHeaderWidth = t.showIndicator ? static_cast<short>(3 * cw) : 0;
-  t.columnGeometry = FullGeometry(t.columnGeometry, t.columnNumber,
-                                  pixels || t.columnDimensionType, cw, Clamp16(6L * cw));
+  t.columnGeometry = FullGeometry(t.columnGeometry, t.columnNumber, pixels || t.columnDimensionType,
+                                  cw, Clamp16(6L * cw));
 }
 
 void CalVisibleLab(Widget w) {
@@ -381,16 +384,14 @@ void LayoutTable(Widget w) {
   if (t.rowNumber != t.visibleRows) {
     if (!vMapped) XtSetMappedWhenManaged(vbar, True);
     const int bw = vbar->core.width;
-    if (W >= bw)
-      ConfigureChild(vbar, W - bw, 0, bw, H - (hMapped ? hbar->core.height : 0), 0);
+    if (W >= bw) ConfigureChild(vbar, W - bw, 0, bw, H - (hMapped ? hbar->core.height : 0), 0);
   } else if (vMapped) {
     XtSetMappedWhenManaged(vbar, False);
   }
   if (t.columnNumber != t.visibleColumns) {
     if (!hMapped) XtSetMappedWhenManaged(hbar, True);
     const int bh = hbar->core.height;
-    if (H >= bh)
-      ConfigureChild(hbar, 0, H - bh, W - (vMapped ? vbar->core.width : 0), bh, 0);
+    if (H >= bh) ConfigureChild(hbar, 0, H - bh, W - (vMapped ? vbar->core.width : 0), bh, 0);
   } else if (hMapped) {
     XtSetMappedWhenManaged(hbar, False);
   }

@@ -27,8 +27,7 @@ void XsChangeMapStat(Widget w) {
   const unsigned flags = t.tableFlags;
   if (!t.editable || (flags & TF_INACTIVE) || (flags & TF_ACTIVE_HIDDEN) ||
       !(flags & TF_FIELD_WANTED)) {
-    if (field->core.mapped_when_managed)
-      XtVaSetValues(field, XmNmappedWhenManaged, False, nullptr);
+    if (field->core.mapped_when_managed) XtVaSetValues(field, XmNmappedWhenManaged, False, nullptr);
     return;
   }
   if (flags & TF_FIELD_RESIZE) {

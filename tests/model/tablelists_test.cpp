@@ -29,7 +29,9 @@ XsCellDataList Node(int row, int column, int datatype, const char *tag, const ch
   node->bordermask = 0x1f;
   node->user_data = reinterpret_cast<XtPointer>(0x55);
   node->tag = DBG_STRDUP(tag);
-  if (text) node->text = XmStringCreate(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  if (text)
+    node->text =
+        XmStringCreate(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   return node;
 }
 

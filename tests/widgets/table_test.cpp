@@ -65,8 +65,7 @@ class TableTest : public XTest {
  protected:
   void SetUp() override {
     XTest::SetUp();
-    XmFontListEntry entry = XmFontListEntryLoad(Dpy(), const_cast<char *>("fixed"),
-                                                XmFONT_IS_FONT,
+    XmFontListEntry entry = XmFontListEntryLoad(Dpy(), const_cast<char *>("fixed"), XmFONT_IS_FONT,
                                                 const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
     fonts_ = XmFontListAppendEntry(nullptr, entry);
     XmFontListEntryFree(&entry);
@@ -155,8 +154,8 @@ TEST_F(TableTest, DefaultsChildrenAndHeaderSizes) {
 
   // The resources read back through the toolkit; offsets count from 1.
   int rows = 0, offset = 0, start = 0;
-  XtVaGetValues(table, XsNrowNumber, &rows, XsNvisibleRowOffset, &offset, XsNselectStartRow,
-                &start, nullptr);
+  XtVaGetValues(table, XsNrowNumber, &rows, XsNvisibleRowOffset, &offset, XsNselectStartRow, &start,
+                nullptr);
   EXPECT_EQ(rows, 25);
   EXPECT_EQ(offset, 1);
   EXPECT_EQ(start, 1);
@@ -169,11 +168,12 @@ TEST_F(TableTest, InvalidCountsWarnOnceAndTakeTheDefault) {
     const char *warning;
   } cases[] = {
       {XsNrowNumber, 0, "XsTableWidgetClass: number of rows isn't valid (using default value) \n"},
-      {XsNrowNumber, -4,
-       "XsTableWidgetClass: number of rows isn't valid (using default value) \n"},
+      {XsNrowNumber, -4, "XsTableWidgetClass: number of rows isn't valid (using default value) \n"},
       {XsNcolumnNumber, 0,
        "XsTabelWidgetClass: number of columns isn't vaild (using default value)\n"},
       // A size whose cell matrix cannot be had is refused the same way.
+      {XsNrowNumber, 0x7fffffff,
+       "XsTableWidgetClass: number of rows isn't valid (using default value) \n"},
       {XsNcolumnNumber, 0x7fffffff,
        "XsTabelWidgetClass: number of columns isn't vaild (using default value)\n"},
   };
@@ -319,8 +319,8 @@ TEST_F(TableTest, CellDataIsCopiedSortedAndClippedToTheTable) {
     c->text = XmStringCreate(const_cast<char *>(texts[i]), const_cast<char *>(""));
     c->tag = const_cast<char *>("");
   }
-  Widget table = Make({MakeArg(XsNrowNumber, 5), MakeArg(XsNcolumnNumber, 5),
-                       MakeArg(XsNcellData, given)});
+  Widget table =
+      Make({MakeArg(XsNrowNumber, 5), MakeArg(XsNcolumnNumber, 5), MakeArg(XsNcellData, given)});
   XsTablePart &t = Part(table);
   std::vector<std::string> got;
   for (XsCellDataList r = t.cellData; r; r = r->next) {
@@ -460,8 +460,7 @@ TEST_F(TableTest, AllColumnsFittingForcesOffsetZero) {
   Pump();
   EXPECT_EQ(t.visibleColumns, 6);
   EXPECT_EQ(t.visibleColumnOffset, 0);
-  EXPECT_EQ(Labels(t.columnButtons),
-            (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(Labels(t.columnButtons), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   EXPECT_FALSE(Viewable(hbar));
 }
 
@@ -508,9 +507,9 @@ TEST_F(TableTest, ScrollingShiftsAndRelabelsTheRowButtons) {
 }
 
 TEST_F(TableTest, ScrollingColumnsKeepsWholeColumnSelectionOnTheButtons) {
-  Widget table = Make({MakeArg(XsNcolumnNumber, 40), MakeArg(XsNrowNumber, 5),
-                       MakeArg(XsNeditable, False)},
-                      300, 200);
+  Widget table =
+      Make({MakeArg(XsNcolumnNumber, 40), MakeArg(XsNrowNumber, 5), MakeArg(XsNeditable, False)},
+           300, 200);
   XsTablePart &t = Part(table);
   // Columns 9..10 (0-based) selected over all rows, out of view: the
   // buttons of the columns that scroll in show the selection.
@@ -537,7 +536,8 @@ TEST_F(TableTest, GeometryAnswers) {
   proposed.width = 300;
   proposed.height = 200;
   EXPECT_EQ(XtQueryGeometry(table, &proposed, &answer), XtGeometryYes);
-  EXPECT_EQ(answer.request_mode & (CWWidth | CWHeight), static_cast<XtGeometryMask>(CWWidth | CWHeight));
+  EXPECT_EQ(answer.request_mode & (CWWidth | CWHeight),
+            static_cast<XtGeometryMask>(CWWidth | CWHeight));
   EXPECT_EQ(answer.width, 300);
   EXPECT_EQ(answer.height, 200);
   proposed.width = 500;
@@ -568,11 +568,11 @@ TEST_F(TableTest, ActionsAreRegisteredByName) {
   for (Cardinal i = 0; i < count; i++) names.push_back(actions[i].string);
   XtFree(reinterpret_cast<char *>(actions));
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "TableColumnMotion", "TableHideInputField", "TableProcessBtnDown",
-                       "TableProcessBtnMotion", "TableProcessBtnUp", "TableRowMotion",
-                       "TableSetActiveBackDown", "TableSetActiveBackLeft",
-                       "TableSetActiveBackRight", "TableSetActiveBackUp"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TableColumnMotion", "TableHideInputField",
+                                             "TableProcessBtnDown", "TableProcessBtnMotion",
+                                             "TableProcessBtnUp", "TableRowMotion",
+                                             "TableSetActiveBackDown", "TableSetActiveBackLeft",
+                                             "TableSetActiveBackRight", "TableSetActiveBackUp"}));
   // Hiding the field commits its text to the active cell.
   Widget field = XsTableInputField(reinterpret_cast<XsTableWidget>(table));
   XmTextSetString(field, const_cast<char *>("typed"));

@@ -182,9 +182,9 @@ TEST(TableCell, CompareChains) {
 class TableCellWidget : public XTest {
  protected:
   Widget Make(int rows, int columns) {
-    Widget table = XtVaCreateManagedWidget("table", xsTableWidgetClass, form_, XsNrowNumber, rows,
-                                           XsNcolumnNumber, columns, XmNwidth, 200, XmNheight,
-                                           100, nullptr);
+    Widget table =
+        XtVaCreateManagedWidget("table", xsTableWidgetClass, form_, XsNrowNumber, rows,
+                                XsNcolumnNumber, columns, XmNwidth, 200, XmNheight, 100, nullptr);
     Pump();
     return table;
   }
@@ -258,6 +258,17 @@ TEST_F(TableCellWidget, CopyOfAPixmapCellCopiesThePicture) {
   EXPECT_EQ(w, 7u);
   EXPECT_EQ(h, 5u);
   EXPECT_EQ(copy->text, nullptr);
+  XsFreeCellDataList(table, copy);
+  XsFreeCellDataList(table, cell);
+
+  // A bitmap (depth 1) is copied as a bitmap, not refused by the server.
+  cell = Cell(1, 1, nullptr);
+  cell->datatype = XsPIXMAP_TYPE;
+  cell->pixmap = XCreatePixmap(dpy, DefaultRootWindow(dpy), 4, 4, 1);
+  copy = XsCopyCellData(table, cell);
+  XSync(dpy, False);
+  XGetGeometry(dpy, copy->pixmap, &root, &x, &y, &w, &h, &border, &depth);
+  EXPECT_EQ(depth, 1u);
   XsFreeCellDataList(table, copy);
   XsFreeCellDataList(table, cell);
 }
@@ -394,8 +405,9 @@ TEST(TableGeometry, NullTextWarnsAndFails) {
   EXPECT_TRUE(Converted(nullptr, &ok).empty());
   XtAppSetWarningMsgHandler(App(), old);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(g_messages, (std::vector<std::string>{
-                            "Resourcestring is empty|cvtStringToRowColGeo|XtToolkitError|erster Test"}));
+  EXPECT_EQ(g_messages,
+            (std::vector<std::string>{
+                "Resourcestring is empty|cvtStringToRowColGeo|XtToolkitError|erster Test"}));
 }
 
 TEST(TableGeometry, ConverterProtocol) {
@@ -422,8 +434,7 @@ TEST(TableGeometry, SortKeepsTheLastOfANumber) {
     e->dimension = static_cast<Dimension>(d);
     return e;
   };
-  XsRowColGeoList *list =
-      reinterpret_cast<XsRowColGeoList *>(XtCalloc(7, sizeof(XsRowColGeoList)));
+  XsRowColGeoList *list = reinterpret_cast<XsRowColGeoList *>(XtCalloc(7, sizeof(XsRowColGeoList)));
   int given[6][2] = {{5, 1}, {2, 1}, {5, 2}, {2, 2}, {2, 3}, {1, 9}};
   for (int i = 0; i < 6; i++) list[i] = entry(given[i][0], given[i][1]);
   XsSortRowColGeo(list);

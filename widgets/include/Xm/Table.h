@@ -140,20 +140,20 @@ typedef struct _XsCellFunction {
  * record; the records listed in `dependants` and the `tag` text do not.
  */
 typedef struct _XsCellData {
-  int row;                              /* 1-based */
-  int column;                           /* 1-based */
-  int datatype;                         /* XsSTRING_TYPE or XsPIXMAP_TYPE */
-  int changeable;                       /* the input field may change it */
-  int alignment;                        /* XmALIGNMENT_BEGINNING ... _END */
-  int margin_width;                     /* pixels free left and right */
-  char *tag;                            /* font-list tag of the text */
-  unsigned long bordermask;             /* XsBORDER_... bits */
-  XmString text;                        /* text of a string cell */
-  Pixmap pixmap;                        /* picture, or the rendered text */
-  XsCellFunction *functions;            /* ends with an all-zero entry */
-  struct _XsCellData **dependants;      /* NULL-terminated */
-  struct _XsCellData *next;             /* next record of the chain */
-  XtPointer user_data;                  /* never read by the widget */
+  int row;                         /* 1-based */
+  int column;                      /* 1-based */
+  int datatype;                    /* XsSTRING_TYPE or XsPIXMAP_TYPE */
+  int changeable;                  /* the input field may change it */
+  int alignment;                   /* XmALIGNMENT_BEGINNING ... _END */
+  int margin_width;                /* pixels free left and right */
+  char *tag;                       /* font-list tag of the text */
+  unsigned long bordermask;        /* XsBORDER_... bits */
+  XmString text;                   /* text of a string cell */
+  Pixmap pixmap;                   /* picture, or the rendered text */
+  XsCellFunction *functions;       /* ends with an all-zero entry */
+  struct _XsCellData **dependants; /* NULL-terminated */
+  struct _XsCellData *next;        /* next record of the chain */
+  XtPointer user_data;             /* never read by the widget */
 } XsCellData, *XsCellDataList;
 
 XsCellDataList XsAllocCellData(int num);
@@ -162,10 +162,10 @@ void XsFreeCellDataList(Widget w, XsCellDataList list);
 void XsRemoveCellDataFromList(Widget w, XsCellDataList cell);
 void XsInsertCellData(Widget w, XsCellDataList cell);
 XsCellDataList XsSortCellDataList(XsCellDataList list);
-XsCellDataList XsConvertStringArrayToCellData(XsCellDataList head, char ***txt, char *tag,
-                                              int sr, int nr, int sc, int nc);
-XsCellDataList XsConvertStringListToCellData(XsCellDataList head, char **txt, char *tag,
-                                             int sr, int nr, int sc, int nc);
+XsCellDataList XsConvertStringArrayToCellData(XsCellDataList head, char ***txt, char *tag, int sr,
+                                              int nr, int sc, int nc);
+XsCellDataList XsConvertStringListToCellData(XsCellDataList head, char **txt, char *tag, int sr,
+                                             int nr, int sc, int nc);
 char *XsCellGetText(XsCellDataList cell);
 
 /* ---- row and column geometry ------------------------------------------- */

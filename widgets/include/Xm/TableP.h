@@ -51,21 +51,21 @@ typedef struct _XsTablePart {
   int selectStartRow, selectStartColumn;
   int selectEndRow, selectEndColumn;
   int visibleRows, visibleColumns;
-  XsCellDataList cellData;          /* own records, sorted by position */
-  XsRowColGeoList *rowGeometry;     /* one entry per row, in pixels */
-  XsRowColGeoList *columnGeometry;  /* one entry per column, in pixels */
+  XsCellDataList cellData;         /* own records, sorted by position */
+  XsRowColGeoList *rowGeometry;    /* one entry per row, in pixels */
+  XsRowColGeoList *columnGeometry; /* one entry per column, in pixels */
   Boolean rowDimensionType, columnDimensionType;
   Boolean showIndicator, editable, lockUpdate, autoCalculate;
   int cellBorderType;
   short cellShadowThickness;
-  XmFontList fontList;              /* own copy */
-  XFontStruct *cellFont;            /* default font of fontList */
+  XmFontList fontList;   /* own copy */
+  XFontStruct *cellFont; /* default font of fontList */
   Dimension highlightThickness, scrollbarThickness;
   Pixel selectColor, gridColor;
   XtCallbackList valueChangedCallback, selectCallback;
   XtCallbackList modifyVerifyCallback, motionVerifyCallback;
   GC foregroundGC, selectGC, pixmapGC, gridGC;
-  XsCellDataList **cellMatrix;      /* [row][column], NULL for empty cells */
+  XsCellDataList **cellMatrix; /* [row][column], NULL for empty cells */
   int pointerMode;
   unsigned int tableFlags;
   Cursor columnResizeCursor, rowResizeCursor, cornerResizeCursor;
@@ -73,7 +73,7 @@ typedef struct _XsTablePart {
   int activeRow, activeColumn;
   int pointerRow, pointerColumn;
   short rowHeaderWidth, columnHeaderHeight;
-  WidgetList rowButtons, columnButtons;  /* NULL-terminated */
+  WidgetList rowButtons, columnButtons; /* NULL-terminated */
   Boolean layoutEnabled;
   /* Ordered index of the positions on cellData, so that inserting and
      removing a record finds its neighbour without walking the list. */
@@ -108,8 +108,8 @@ void XsRecomputeCell(Widget w, XsCellDataList cell);
 void XsTableRebuildCellIndex(Widget w);
 
 /* Geometry resource. */
-Boolean XsCvtStringToRowColGeo(Display *display, XrmValue *args, Cardinal *num_args,
-                               XrmValue *from, XrmValue *to, XtPointer *converter_data);
+Boolean XsCvtStringToRowColGeo(Display *display, XrmValue *args, Cardinal *num_args, XrmValue *from,
+                               XrmValue *to, XtPointer *converter_data);
 void XsCvtStringToRowColGeoDestructor(XtAppContext app, XrmValue *to, XtPointer converter_data,
                                       XrmValue *args, Cardinal *num_args);
 
