@@ -239,6 +239,17 @@ TEST_F(TableTest, NoHeaderButtonsWithoutIndicator) {
   Widget field = XsTableInputField(reinterpret_cast<XsTableWidget>(table));
   EXPECT_EQ(field->core.x, 0);
   EXPECT_EQ(field->core.y, 0);
+
+  // Resized, the bars follow the new edges.
+  Widget vbar = XsTableVerticalBar(reinterpret_cast<XsTableWidget>(table));
+  XtResizeWidget(table, 250, 180, 0);
+  Pump();
+  quontest::Geometry v = WindowGeometry(vbar);
+  EXPECT_TRUE(Viewable(vbar));
+  EXPECT_EQ(v.x + static_cast<int>(v.width), 250);
+  int slider = 0;
+  XtVaGetValues(vbar, XmNsliderSize, &slider, nullptr);
+  EXPECT_EQ(slider, t.visibleRows);
 }
 
 TEST_F(TableTest, InputFieldIsPlacedOnTheFirstCellAndStaysHidden) {
@@ -297,6 +308,23 @@ TEST_F(TableTest, ChangeMapStatFollowsTheFlags) {
   EXPECT_EQ(field->core.width, 6 * char_ - 1);
   EXPECT_FALSE(t.tableFlags & TF_FIELD_RESIZE);
   EXPECT_TRUE(Viewable(field));
+}
+
+TEST_F(TableTest, CreatedWithoutASizeItLaysOutOnceResized) {
+  Widget table = XtVaCreateManagedWidget("table", xsTableWidgetClass, form_, XsNshowIndicator,
+                                         True, XsNrowGeometry, nullptr, nullptr);
+  Pump();
+  ASSERT_TRUE(XtIsRealized(table));
+  EXPECT_EQ(Part(table).visibleRows, 0);
+  EXPECT_EQ(Part(table).rowButtons, nullptr);
+  int slider = 0;
+  XtVaGetValues(XsTableVerticalBar(reinterpret_cast<XsTableWidget>(table)), XmNsliderSize, &slider,
+                nullptr);
+  EXPECT_EQ(slider, 1);
+  XtResizeWidget(table, 200, 150, 0);
+  Pump();
+  EXPECT_GT(Part(table).visibleRows, 0);
+  EXPECT_EQ(Labels(Part(table).rowButtons).front(), "1");
 }
 
 TEST_F(TableTest, AllocWidgetList) {
