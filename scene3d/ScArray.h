@@ -28,7 +28,7 @@ struct ScArray {
   // The first number while the numbers are exactly start .. start+count-1;
   // 0 when they are not; -1 right after a foreign sort.
   int start;
-  int sorted;    // 1 while the slots stand in ascending number order
+  int sorted;  // 1 while the slots stand in ascending number order
 };
 
 // A new empty array; ends the program when there is no memory.

@@ -25,11 +25,11 @@ struct ScList {
   ScListCreateProc create;
   ScListDestroyProc destroy;
   ScListGetNameProc get_name;
-  int count;                // number of links
-  ScListNode *first;        // null when empty
-  int cursor_pos;           // 0-based, -1 when there is no cursor
-  ScListNode *cursor;       // the link at cursor_pos
-  ScListNode *last_found;   // the link most recently found or added
+  int count;               // number of links
+  ScListNode *first;       // null when empty
+  int cursor_pos;          // 0-based, -1 when there is no cursor
+  ScListNode *cursor;      // the link at cursor_pos
+  ScListNode *last_found;  // the link most recently found or added
 };
 
 // A new empty list; ends the program when there is no memory.

@@ -34,7 +34,8 @@ void DestroyRec(void **record, int flag) {
 int NumberOf(void *record) { return static_cast<Rec *>(record)->number; }
 void SetNumber(void *record, int number) { static_cast<Rec *>(record)->number = number; }
 int ByKey(const void *slot_1, const void *slot_2) {
-  int k1 = (*static_cast<Rec *const *>(slot_1))->key, k2 = (*static_cast<Rec *const *>(slot_2))->key;
+  int k1 = (*static_cast<Rec *const *>(slot_1))->key,
+      k2 = (*static_cast<Rec *const *>(slot_2))->key;
   return k1 < k2 ? -1 : k1 > k2 ? 1 : 0;
 }
 
@@ -148,9 +149,8 @@ TEST_F(ScArrTest, ConstantStep) {
     std::vector<int> numbers;
     int step, first;
   } cases[] = {
-      {{10, 20, 30}, 10, 10}, {{10, 20}, 0, 0},     {{5}, 1, 5},
-      {{}, 0, 0},             {{3, 4, 5, 6}, 1, 3}, {{2, 5, 8, 12}, 0, 0},
-      {{7, 9}, 0, 0},         {{1, 2}, 1, 1},
+      {{10, 20, 30}, 10, 10}, {{10, 20}, 0, 0},      {{5}, 1, 5},    {{}, 0, 0},
+      {{3, 4, 5, 6}, 1, 3},   {{2, 5, 8, 12}, 0, 0}, {{7, 9}, 0, 0}, {{1, 2}, 1, 1},
   };
   for (const Case &c : cases) {
     ScArrDestroy(&a);
@@ -273,7 +273,8 @@ TEST_F(ScArrTest, AssertionsNameTheOperationAndTheCondition) {
   using scenetest::AssertionText;
   EXPECT_DEATH(ScArrCreate(CreateRec, DestroyRec, NumberOf, nullptr),
                AssertionText("ScArrCreate", "create && destroy && get_number && set_number"));
-  EXPECT_DEATH(ScArrAddElement(a, nullptr, 0), AssertionText("ScArrAddElement", "a && a->create && init_data"));
+  EXPECT_DEATH(ScArrAddElement(a, nullptr, 0),
+               AssertionText("ScArrAddElement", "a && a->create && init_data"));
   EXPECT_DEATH(ScArrRemoveElement(a, 0, 0),
                AssertionText("ScArrRemoveElement", "a && a->get_number && (number > 0)"));
   EXPECT_DEATH(ScArrRenumber(a, 0), AssertionText("ScArrRenumber", "a && (offset > 0)"));

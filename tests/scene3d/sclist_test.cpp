@@ -44,7 +44,9 @@ class ScListTest : public testing::Test {
   void Add(std::initializer_list<const char *> names) {
     for (const char *name : names) ASSERT_NE(ScListAddElement(l, name), nullptr) << name;
   }
-  std::string At(int position) { return static_cast<Named *>(ScListGetElementN(l, position))->name; }
+  std::string At(int position) {
+    return static_cast<Named *>(ScListGetElementN(l, position))->name;
+  }
   std::vector<std::string> Names() {
     std::vector<std::string> out;
     char **names = ScListGetNames(l);
@@ -199,13 +201,15 @@ TEST_F(ScListTest, ClearDestroysEveryObjectAndKeepsTheList) {
 
 TEST_F(ScListTest, PositionOutOfRangeEndsTheProgram) {
   Add({"a", "b"});
-  const std::string message = scenetest::Literal("scene fatal error: ScListGetElementN: Ungueltiges Listenelement");
+  const std::string message =
+      scenetest::Literal("scene fatal error: ScListGetElementN: Ungueltiges Listenelement");
   EXPECT_EXIT(ScListGetElementN(l, 2), testing::ExitedWithCode(1), message);
   EXPECT_EXIT(ScListGetElementN(l, -1), testing::ExitedWithCode(1), message);
 }
 
 TEST_F(ScListTest, NullArgumentsAreAssertions) {
-  EXPECT_DEATH(ScListAddElement(l, nullptr), scenetest::AssertionText("ScListAddElement", "l && name"));
+  EXPECT_DEATH(ScListAddElement(l, nullptr),
+               scenetest::AssertionText("ScListAddElement", "l && name"));
   EXPECT_DEATH(ScListCreate(CreateNamed, nullptr, NameOf),
                scenetest::AssertionText("ScListCreate", "create && destroy && get_name"));
 }

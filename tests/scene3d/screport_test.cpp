@@ -13,7 +13,8 @@ TEST(ScReport, WarningGoesToStandardError) {
 }
 
 TEST(ScReport, FatalErrorEndsWithStatusOne) {
-  EXPECT_EXIT(zelv::ScFatal("ScCreate", "Kein Arbeitsspeicher verfuegbar"), testing::ExitedWithCode(1),
+  EXPECT_EXIT(zelv::ScFatal("ScCreate", "Kein Arbeitsspeicher verfuegbar"),
+              testing::ExitedWithCode(1),
               scenetest::Literal("scene fatal error: ScCreate: Kein Arbeitsspeicher verfuegbar\n"));
 }
 

@@ -23,7 +23,8 @@ void ExpectVector(const VxVector &v, double x, double y, double z) {
 
 void ExpectMatrix(const VxMatrix m, const double (&want)[4][4]) {
   for (int j = 0; j < 4; j++)
-    for (int i = 0; i < 4; i++) EXPECT_NEAR(m[j][i], want[j][i], 1e-12) << "m[" << j << "][" << i << "]";
+    for (int i = 0; i < 4; i++)
+      EXPECT_NEAR(m[j][i], want[j][i], 1e-12) << "m[" << j << "][" << i << "]";
 }
 
 const double kIdentity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
@@ -53,11 +54,10 @@ TEST(Vx, CompareDoubleScalesByTheFirstNumber) {
     double a, b;
     int result;
   } cases[] = {
-      {0, 1e-40, 0}, {1e-40, 0, 0}, {1, 2, -1}, {2, 1, 1}, {-1, 1, -1}, {5, 5, 0},
-      {0, 2e-32, -1}, {kNaN, 1, 1}, {1, kNaN, 1},
+      {0, 1e-40, 0}, {1e-40, 0, 0},  {1, 2, -1},   {2, 1, 1},    {-1, 1, -1},
+      {5, 5, 0},     {0, 2e-32, -1}, {kNaN, 1, 1}, {1, kNaN, 1},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(VxCompareDouble(c.a, c.b), c.result) << c.a << " " << c.b;
+  for (const Case &c : cases) EXPECT_EQ(VxCompareDouble(c.a, c.b), c.result) << c.a << " " << c.b;
 }
 
 TEST(Vx, CompareVectorsScaleByTheSecondVector) {
@@ -106,11 +106,12 @@ TEST(Vx, ClipCodeAgainstTheUnitCube) {
     VxHomogen v;
     int code;
   } cases[] = {
-      {{1, 0.5, 0.5, 0.5}, 0},   {{1, -0.1, 0.5, 1.2}, 33}, {{1, 1.5, 0.5, 0.5}, 16},
-      {{1, 0.5, 0, 0.5}, 8},     {{1, 0.5, 1, 0.5}, 4},     {{1, 0.5, 0.5, 0}, 2},
-      {{2, 1.5, 1.5, 1.5}, 0},   {{0, 0, 0, 0}, 63},
+      {{1, 0.5, 0.5, 0.5}, 0}, {{1, -0.1, 0.5, 1.2}, 33}, {{1, 1.5, 0.5, 0.5}, 16},
+      {{1, 0.5, 0, 0.5}, 8},   {{1, 0.5, 1, 0.5}, 4},     {{1, 0.5, 0.5, 0}, 2},
+      {{2, 1.5, 1.5, 1.5}, 0}, {{0, 0, 0, 0}, 63},
   };
-  for (const Case &c : cases) EXPECT_EQ(VxClipCode(&c.v), c.code) << c.v.x << " " << c.v.y << " " << c.v.z;
+  for (const Case &c : cases)
+    EXPECT_EQ(VxClipCode(&c.v), c.code) << c.v.x << " " << c.v.y << " " << c.v.z;
 }
 
 TEST(Vx, InverseOfIdentityAndOfAnInvertibleMatrix) {
@@ -161,9 +162,9 @@ TEST(Vx, RotationsAboutTheThreeAxes) {
     double degrees;
     VxVector in, out;
   } cases[] = {
-      {1, 90, {0, 1, 0}, {0, 0, 1}},  {1, 90, {0, 0, 1}, {0, -1, 0}},
-      {2, 90, {1, 0, 0}, {0, 0, -1}}, {2, 90, {0, 0, 1}, {1, 0, 0}},
-      {3, 90, {1, 0, 0}, {0, 1, 0}},  {3, -90, {1, 0, 0}, {0, -1, 0}},
+      {1, 90, {0, 1, 0}, {0, 0, 1}},    {1, 90, {0, 0, 1}, {0, -1, 0}},
+      {2, 90, {1, 0, 0}, {0, 0, -1}},   {2, 90, {0, 0, 1}, {1, 0, 0}},
+      {3, 90, {1, 0, 0}, {0, 1, 0}},    {3, -90, {1, 0, 0}, {0, -1, 0}},
       {3, 180, {1, 2, 3}, {-1, -2, 3}},
   };
   for (const Case &c : cases) {
@@ -311,8 +312,9 @@ TEST(VxDeathTest, AssertionsNameTheFunctionAndTheCondition) {
   VxVector v = {1, 2, 3}, w = {4, 5, 6};
   VxMatrix m;
   VxMatrixInit(m);
-  EXPECT_DEATH(VxProduct(&v, &w, &v),
-               AssertionText("VxProduct", "src_1 && src_2 && dest && src_1 != dest && src_2 != dest"));
+  EXPECT_DEATH(
+      VxProduct(&v, &w, &v),
+      AssertionText("VxProduct", "src_1 && src_2 && dest && src_1 != dest && src_2 != dest"));
   EXPECT_DEATH(VxRotate(4, 90, m), AssertionText("VxRotate", "m && 0 < axis && axis < 4"));
   EXPECT_DEATH(VxMiddle(&v, 0, &w), AssertionText("VxMiddle", "vertice && dest && n_vertex > 0"));
   EXPECT_DEATH(VxMatrixInv(m, m), AssertionText("VxMatrixInv", "s && d && s != d"));
