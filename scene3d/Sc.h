@@ -4,6 +4,20 @@
 
 namespace zelv {
 
+struct ScScene;
+
+// Object types of a scene; values only count them.
+enum ScObjectType { ScGEOMETRY = 1, ScVIEW = 2, ScTEXT = 3, ScSCENE = 4, ScVALUE = 5 };
+
+// The head with which every geometry, view, text and the scene begin.
+struct ScObject {
+  ScScene *scene;  // owning scene; null for the scene itself
+  int type;        // ScObjectType
+  char *name;      // own copy
+  long user_1;     // resource 1, initially 0
+  long user_2;     // resource 2, initially 1
+};
+
 // Prints "scene warning: <operation>: <message>" to standard error.
 void ScWarning(const char *operation, const char *message);
 

@@ -1,0 +1,41 @@
+// Knots of a geometry: the numbered nodes of a finite-element mesh. Each
+// knot heads the chain of the elements that use it; the drawing pipeline
+// writes its drawing fields (homogeneous and device point, shading, stamps,
+// clip code).
+#pragma once
+#include "Vx.h"
+
+namespace zelv {
+
+struct ScElement;
+
+struct ScKnot {
+  int number;             // >= 1 in a knot array
+  VxVector position;      // (given point + displacement) through the transformation
+  VxVector back;          // the displacement negated; zero without one
+  VxVector given;         // the point as the caller gave it
+  VxHomogen homogeneous;  // normalised projection coordinates (pipeline)
+  VxPoint3d device;       // device coordinates (pipeline)
+  VxVector normal;        // vertex normal, unit length once computed
+  int selected;
+  double *value;      // this knot's value in the active value data, or null
+  unsigned front[3];  // front and back shading (pipeline)
+  unsigned back_shade[3];
+  int hom_stamp;  // drawing pass of the homogeneous point and clip code
+  int dev_stamp;  // drawing pass of the device point
+  int clip_code;
+  ScElement *first;  // first element of this knot's chain, or null
+  int val_index;     // slot in the value data arrays
+};
+
+// Hooks of the geometry's knot array. ScKnotCreate takes a knot data record
+// (ScKnotData of the geometry: its number and x, y, z); the flag is ignored.
+void *ScKnotCreate(void *data, int flag);
+void ScKnotDestroy(void **k, int flag);
+int ScKnotGetNumber(void *k);
+void ScKnotSetNumber(void *k, int number);
+
+// Sets a knot to the state of a new knot numbered `number` at `point`.
+void ScKnotInit(ScKnot *k, int number, const VxVector *point);
+
+}  // namespace zelv
