@@ -151,10 +151,10 @@ int _GeoSetMatrix(ScGeo *g, const VxMatrix m) {
   return 1;
 }
 
-// A double of [0, 1]; a value that is not a number is refused.
+// A double clamped to [0, 1]; a value that is not finite is refused.
 int SetUnit(double *field, void *arg) {
   double v = *static_cast<const double *>(arg);
-  if (std::isnan(v)) return 0;
+  if (!Finite(v)) return 0;
   *field = v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v;
   return 1;
 }

@@ -122,7 +122,7 @@ int ScGeoValAdd(ScGeo *g, ScValData *data) {
     ScWarning("ScGeoValAdd", "Keine Postgroesse aktiv");
     return 0;
   }
-  if (v->type < ScELEMENT_CENTRAL || v->type > ScKNOT_VECTOR || !v->data) {
+  if (v->type < ScELEMENT_CENTRAL || v->type > ScKNOT_VECTOR) {
     ScWarning("ScGeoValAdd", "Keine Postgroesse aktiv");
     return 0;
   }
@@ -255,7 +255,7 @@ void ScGeoValSet(ScGeo *g, const char *name) {
     return;
   }
   ScGeoValue *v = g->active;
-  if (!v || !SameName(v->name, name) || !v->data) {
+  if (!v || !SameName(v->name, name)) {
     g->ctx.value_mode = ScNO_VALUE;
     return;
   }
@@ -274,7 +274,9 @@ void ScGeoValSet(ScGeo *g, const char *name) {
     case ScKNOT_SCALAR:
     case ScKNOT_VECTOR: {
       int slots = v->type == ScKNOT_SCALAR ? 1 : 3;
-      for (int i = 0; i < knots; i++) knot(i)->value = &v->data[slots * knot(i)->val_index];
+      for (int i = 0; i < knots; i++)
+        if (knot(i)->val_index < g->n_val_knots)
+          knot(i)->value = &v->data[slots * knot(i)->val_index];
       break;
     }
     default:

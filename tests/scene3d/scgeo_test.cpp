@@ -161,9 +161,9 @@ TEST_F(ScGeoTest, HueAndShrinkAreClampedAndMustBeNumbers) {
     int result;
     double stored;
   } cases[] = {
-      {ScGeoHUE, -0.5, 1, 0.0},     {ScGeoHUE, 0.25, 1, 0.25},   {ScGeoHUE, 7, 1, 1.0},
-      {ScGeoHUE, kNaN, 0, 1.0},     {ScGeoSHRINK, 2.0, 1, 1.0},  {ScGeoSHRINK, 0.5, 1, 0.5},
-      {ScGeoSHRINK, -kInf, 1, 0.0}, {ScGeoSHRINK, kNaN, 0, 0.0},
+      {ScGeoHUE, -0.5, 1, 0.0},   {ScGeoHUE, 0.25, 1, 0.25},    {ScGeoHUE, 7, 1, 1.0},
+      {ScGeoHUE, kNaN, 0, 1.0},   {ScGeoHUE, kInf, 0, 1.0},     {ScGeoSHRINK, 2.0, 1, 1.0},
+      {ScGeoSHRINK, 0.5, 1, 0.5}, {ScGeoSHRINK, -kInf, 0, 0.5}, {ScGeoSHRINK, kNaN, 0, 0.5},
   };
   for (const Case &c : cases) {
     double v = c.in;
