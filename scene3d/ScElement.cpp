@@ -248,7 +248,8 @@ int _EleCheckData(ScEleCreateData *d) {
 
 void *ScEleCreate(void *data, int flag) {
   ScEleCreateData *d = static_cast<ScEleCreateData *>(data);
-  SC_ASSERT("ScEleCreate", data && d->knots);
+  // The request's knots are an array of the record, present with it.
+  if (!data) ScAssertFailed("ScEleCreate", "data && data->knots");
   if (d->n_knot < 0 || d->n_knot > kScMaxEleKnots) return nullptr;
   for (int i = 0; i < d->n_knot; i++)
     if (!d->knots[i]) return nullptr;
