@@ -360,7 +360,12 @@ TEST_F(ScGeoTest, DuplicateElementLivesUntilTheFirstNeighbourUpdate) {
   EXPECT_EQ(ScGeoGetNumPoly(g), 2);
   EXPECT_EQ(Element(2, {2, 3, 1}), 0);  // immediate: refused at once
   EXPECT_EQ(Int(ScGeoELEMENT_COUNT), 2);
-  EXPECT_EQ(Element(2, {2, 4, 5}), 0);
+  int result = -1;
+  EXPECT_EQ(Warnings([&] {
+              result = Element(2, {2, 4, 5});
+            }),
+            "scene warning: _AddElement: Ungueltiger Knoten\n");
+  EXPECT_EQ(result, 0);
   Knot(5, 2, 2, 0);
   EXPECT_EQ(Element(2, {2, 5, 4}), 3);
   EXPECT_EQ(g->neighbours_outdated, 0);
