@@ -8,6 +8,7 @@
 #include "model/menus.h"
 #include "model/traverse.h"
 #include <Xm/XQuon.h>
+#include <Xm/XsNumberEntry.h>
 #include <Xm/Xm.h>
 #include <cstring>
 #include <string>
@@ -166,16 +167,13 @@ void Rename(T *object, int (*walk)(T *, StepVisitor *), const char *oldId, const
 
 /* ---- live widget back-references ------------------------------------------ */
 
-/* The text field inside a number entry. */
-Widget NumberEntryTextField(Widget entry) { return XtNameToWidget(entry, "*text_field"); }
-
 void SetUserDataHook(StepVisitor *v) {
   WidRec *w = v->widget;
   if (!w->Live || !XtIsObject(w->Live)) return;
   if (v->parentWidget && v->parentWidget->Typ == WT_OPTION) return;
   XtVaSetValues(w->Live, XmNuserData, static_cast<XtPointer>(w), nullptr);
   if (w->Typ == WT_NUM_ENTRY) {
-    if (Widget field = NumberEntryTextField(w->Live))
+    if (Widget field = XsNumberEntryGetTextField(w->Live))
       XtVaSetValues(field, XmNuserData, static_cast<XtPointer>(w), nullptr);
   }
 }

@@ -84,6 +84,13 @@ char *QGetBaseName(char *path) {
   return result;
 }
 
+char *QGetPath(const char *path) {
+  if (!path) return nullptr;
+  const char *slash = strrchr(path, '/');
+  if (!slash) return nullptr;
+  return strndup(path, (size_t)(slash - path) + 1);
+}
+
 char *QAddPrefix(char *text, char *prefix) {
   if (!text || !prefix) return nullptr;
   if (strstr(text, prefix)) return strdup(text);

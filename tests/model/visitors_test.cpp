@@ -9,6 +9,7 @@
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
+#include <Xm/XsNumberEntry.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -283,8 +284,9 @@ TEST_F(LiveVisitors, SetUserDataPointsLiveWidgetsAtTheirRecords) {
   m.ok->Live = XmCreatePushButton(form_, const_cast<char *>("ok"), nullptr, 0);
   // A number entry: its text field gets the record too.
   WidRec *num = Put(m.root, W("num", WT_NUM_ENTRY));
-  num->Live = XmCreateForm(form_, const_cast<char *>("num"), nullptr, 0);
-  Widget field = XmCreateTextField(num->Live, const_cast<char *>("text_field"), nullptr, 0);
+  num->Live = XsCreateNumberEntry(form_, const_cast<char *>("num"), nullptr, 0);
+  Widget field = XsNumberEntryGetTextField(num->Live);
+  ASSERT_NE(nullptr, field);
   // Entries of an option menu keep their own userData.
   WidRec *option = Put(m.root, W("option", WT_OPTION));
   WidRec *entry = Child(option, W("entry", WT_MENUBUTTON));

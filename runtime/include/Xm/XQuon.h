@@ -91,6 +91,86 @@ Widget QCreatePixmapButton(Widget parent, String name, char *file, ArgList args,
 void QCloseDialog(Widget w);
 int QAddDeleteWindowCallback(Widget w, XtCallbackProc callback, XtPointer client_data);
 
+/* ---- Text-field input filters, help history and HTML files -------------- */
+
+/*
+ * Input filters for XmTextField. ModifyVerifyResult gives the text the field
+ * would hold after the edit (XtFree it), or NULL. The predicates answer 1
+ * when that text passes their rule (the empty text always does), 0 when
+ * not. The ...Cb forms are modify-verify callbacks: on 0 they set doit to
+ * False and otherwise leave it alone, so an earlier refusal stands:
+ *   XtAddCallback(field, XmNmodifyVerifyCallback,
+ *                 (XtCallbackProc) ModifyVerifyCheckOnIntCb, NULL);
+ */
+char *ModifyVerifyResult(Widget w, XmTextVerifyCallbackStruct *cbs);
+int ModifyVerifyCheck(Widget w, XmTextVerifyCallbackStruct *cbs, const char *set);
+int ModifyVerifyCheckOnInt(Widget w, XmTextVerifyCallbackStruct *cbs);    /* [+-]digits */
+int ModifyVerifyCheckOnFloat(Widget w, XmTextVerifyCallbackStruct *cbs);  /* [+-]digits[.digits] */
+int ModifyVerifyCheckOnHex(Widget w, XmTextVerifyCallbackStruct *cbs);    /* no sign, no 0x */
+int ModifyVerifyCheckOnOct(Widget w, XmTextVerifyCallbackStruct *cbs);
+int ModifyVerifyCheckOnBin(Widget w, XmTextVerifyCallbackStruct *cbs);
+int ModifyVerifyCheckOnLetter(Widget w, XmTextVerifyCallbackStruct *cbs); /* ASCII letters */
+int ModifyVerifyCheckOnCName(Widget w, XmTextVerifyCallbackStruct *cbs);  /* C identifier */
+int ModifyVerifyCheckOnLen(Widget w, XmTextVerifyCallbackStruct *cbs, int max);
+void ModifyVerifyCheckOnIntCb(Widget w, XtPointer client_data, XtPointer call_data);
+void ModifyVerifyCheckOnFloatCb(Widget w, XtPointer client_data, XtPointer call_data);
+void ModifyVerifyCheckOnHexCb(Widget w, XtPointer client_data, XtPointer call_data);
+void ModifyVerifyCheckOnOctCb(Widget w, XtPointer client_data, XtPointer call_data);
+void ModifyVerifyCheckOnBinCb(Widget w, XtPointer client_data, XtPointer call_data);
+void ModifyVerifyCheckOnLetterCb(Widget w, XtPointer client_data, XtPointer call_data);
+void ModifyVerifyCheckOnCNameCb(Widget w, XtPointer client_data, XtPointer call_data);
+/* Activate callback: rewrites a hexadecimal text as decimal ("ff" -> "255"). */
+void ActivationHex2IntCb(Widget w, XtPointer client_data, XtPointer call_data);
+
+/*
+ * Password fields: with ModifyVerifyPasswordCb as modify-verify and
+ * MotionVerifyPasswordCb as motion-verify callback a field shows one '*'
+ * per typed character and only takes characters typed at its end. All
+ * password fields of the program share one buffer: QTextGetPassword hands
+ * out what was typed since its last call (free it) and empties the buffer;
+ * NULL when nothing was typed.
+ */
+void ModifyVerifyPasswordCb(Widget w, XtPointer client_data, XtPointer call_data);
+void MotionVerifyPasswordCb(Widget w, XtPointer client_data, XtPointer call_data);
+char *QTextGetPassword(void);
+
+/*
+ * Help history of an HTML view: the documents shown in it (file path and an
+ * optional location), for back and forward. Texts handed in are copied;
+ * texts handed out are new (free them). A history ends with its widget.
+ */
+int QHtmlSetHistory(Widget w, char *url, char *location);        /* 0 recorded, 1 NULL w or url */
+int QHtmlGetNextLink(Widget w, char **url, char **location);     /* !0: a further step exists */
+int QHtmlGetPreviousLink(Widget w, char **url, char **location); /* 1: a further step exists */
+int QHtmlGetFirstLink(Widget w, char **url, char **location);    /* 0, 1 no history, 2 empty */
+void QHtmlClearHistoryCache(Widget w);
+
+/*
+ * Files in an XmHTML view. These functions need XmHTML: link with
+ *   -lXquon -lXmHTML -lXm -lXt -lX11 -lstdc++ -lm
+ * QHtmlLoadFile reads a document: HTML and plain text as they are, an image
+ * (.gif .gzf .jpg .png .xbm .xpm) as a small page that shows it. It answers
+ * a new text (free it), or NULL and *err 1 when the file cannot be read.
+ * QHtmlShowFile shows a file at an anchor (NULL: the top) and changes the
+ * working directory to the file's; it answers path itself, or a new text
+ * (free it) when path was relative and has been made absolute.
+ * QHtmlActivateCallback is the view's XmNactivateCallback: it follows local
+ * links and records them in the history. QHtmlForward answers 3 and
+ * QHtmlBack -1 when there is no readable document in that direction; else
+ * whether a further step exists, with *shown the path and anchor (free it).
+ */
+char *QHtmlLoadFile(const char *path, int *err);
+int QHtmlSetFile(const char *path, Widget view);
+const char *QHtmlGetMimeType(const char *path);
+char *QHtmlShowFile(Widget view, char *path, char *anchor);
+void QHtmlActivateCallback(Widget view, XtPointer client_data, XtPointer call_data);
+int QHtmlForward(Widget view, char **shown);
+int QHtmlBack(Widget view, char **shown);
+/* The directory part of path with its last '/' (free it), or NULL. */
+char *QGetPath(const char *path);
+
+/* ---- end of text-field input filters, help history and HTML files --------- */
+
 #ifdef __cplusplus
 }
 #endif

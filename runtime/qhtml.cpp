@@ -1,0 +1,298 @@
+// Files in an XmHTML view: reading a file as a document (HTML and plain
+// text as they are, an image wrapped into a small page), showing a file at
+// an anchor, following local links with the help history, back and forward.
+// Only this module of the runtime library needs XmHTML.
+#include "Xm/XQuon.h"
+#include "runtime/qhtmlbase.h"
+
+#include <XmHTML/XmHTML.h>
+#include <X11/cursorfont.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// XESetCloseDisplay; its min and max macros would hide std::min and std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+namespace {
+
+struct Kind {
+  const char *type;
+  const char *lower;
+  const char *upper;
+};
+
+const Kind kKinds[] = {
+    {"text/html", ".html", ".HTM"},        {"image/gif", ".gif", ".GIF"},
+    {"image/gzf", ".gzf", ".GZF"},         {"image/jpeg", ".jpg", ".JPG"},
+    {"image/x-png", ".png", ".PNG"},       {"image/x-xbitmap", ".xbm", ".XBM"},
+    {"image/x-xpixmap", ".xpm", ".XPM"},   {"text/plain", ".txt", ".TXT"},
+};
+const int kPlainText = 7;
+
+// The first kind whose extension occurs anywhere in the path; plain text
+// when none does.
+int QHtmlMimeIndex(const char *path) {
+  for (int i = 0; i < kPlainText; i++)
+    if (strstr(path, kKinds[i].lower) || strstr(path, kKinds[i].upper)) return i;
+  return kPlainText;
+}
+
+// XmHTML keeps document lengths in int.
+const off_t kMaxDocument = INT_MAX - 1;
+
+void CannotLoad(const char *path, int *err) {
+  printf("Error: Unable to load file: %s\n", path);
+  fflush(stdout);
+  if (err) *err = 1;
+}
+
+std::string HtmlEscaped(const char *text) {
+  std::string out;
+  for (const char *c = text; *c; c++) {
+    switch (*c) {
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      default: out += *c;
+    }
+  }
+  return out;
+}
+
+char *CopyOf(const std::string &text) {
+  char *out = static_cast<char *>(malloc(text.size() + 1));
+  if (out) memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+// Reads a document. Only regular files are read: a directory, a FIFO or a
+// device, a file that cannot be opened and one too large to hold give the
+// error message, *err 1 and NULL, for every kind.
+char *QHtmlReadFile(const char *path, int *err) {
+  if (!path) return nullptr;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxDocument) {
+    if (fd >= 0) close(fd);
+    CannotLoad(path, err);
+    return nullptr;
+  }
+  int kind = QHtmlMimeIndex(path);
+  if (kind != 0 && kind != kPlainText) {
+    close(fd);
+    std::string page = "<html><body>\n<img src=\"" + HtmlEscaped(path) + "\">\n</body></html>";
+    return CopyOf(page);
+  }
+  size_t size = (size_t)st.st_size;
+  char *text = static_cast<char *>(malloc(size + 1));
+  if (!text) {
+    close(fd);
+    CannotLoad(path, err);
+    return nullptr;
+  }
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = read(fd, text + got, size - got);
+    if (n <= 0) break;
+    got += (size_t)n;
+  }
+  close(fd);
+  text[got] = '\0';
+  if (got < size) {
+    printf("Warning: did not read entire file!\n");
+    fflush(stdout);
+  }
+  return text;
+}
+
+// The arrow and the watch cursor of each display, forgotten when the
+// display is closed.
+struct Cursors {
+  Display *display;
+  Cursor arrow;
+  Cursor watch;
+};
+std::vector<Cursors> cursors;
+
+int ForgetCursors(Display *display, XExtCodes *) {
+  for (size_t i = 0; i < cursors.size(); i++)
+    if (cursors[i].display == display) {
+      cursors.erase(cursors.begin() + (long)i);
+      break;
+    }
+  return 0;
+}
+
+const Cursors &CursorsOf(Display *display) {
+  for (const Cursors &c : cursors)
+    if (c.display == display) return c;
+  XExtCodes *codes = XAddExtension(display);
+  XESetCloseDisplay(display, codes->extension, ForgetCursors);
+  cursors.push_back({display, XCreateFontCursor(display, XC_left_ptr),
+                     XCreateFontCursor(display, XC_watch)});
+  return cursors.back();
+}
+
+void ShowCursor(Widget view, bool busy) {
+  if (!XtIsWidget(view) || !XtIsRealized(view)) return;
+  const Cursors &c = CursorsOf(XtDisplay(view));
+  XDefineCursor(XtDisplay(view), XtWindow(view), busy ? c.watch : c.arrow);
+  XFlush(XtDisplay(view));
+}
+
+// The current document of the process (an absolute path), none at start.
+std::string current_document;
+bool has_current_document = false;
+
+std::string WorkingDirectory() {
+  std::vector<char> buf(256);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return ".";
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
+std::string DirectoryOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string Absolute(const char *path, const char *base) {
+  if (path[0] == '/') return path;
+  std::string dir = base && *base ? base : WorkingDirectory();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir + path;
+}
+
+// Shows a file in a view at an anchor and makes it the current document.
+// A relative path is made absolute against `base` (the working directory
+// when base is NULL) before anything else. With change_dir the process's
+// working directory follows the document's directory.
+std::string Show(Widget view, const char *path, const char *anchor, const char *base,
+                 bool change_dir) {
+  ShowCursor(view, true);
+  std::string shown = Absolute(path, base);
+  if (!has_current_document || shown != current_document) {
+    if (change_dir) {
+      std::string dir = DirectoryOf(shown);
+      if (!dir.empty() && chdir(dir.c_str()) != 0) {
+        // The document is still read by its absolute path.
+      }
+    }
+    QHtmlSetFile(shown.c_str(), view);
+  }
+  current_document = shown;
+  has_current_document = true;
+  if (XtIsObject(view)) {
+    if (anchor && *anchor)
+      XmHTMLAnchorScrollToName(view, const_cast<char *>(anchor));
+    else
+      XmHTMLTextScrollToLine(view, 0);
+  }
+  ShowCursor(view, false);
+  return shown;
+}
+
+// The directory against which a link in the shown document is resolved when
+// the working directory is kept.
+std::string CurrentBase() {
+  return has_current_document ? DirectoryOf(current_document) : WorkingDirectory();
+}
+
+void Activate(Widget view, XtPointer call, bool change_dir) {
+  auto *cbs = static_cast<XmHTMLAnchorCallbackStruct *>(call);
+  if (!cbs || cbs->reason != XmCR_ACTIVATE) return;
+  const char *href = cbs->href ? cbs->href : "";
+  if (cbs->url_type == ANCHOR_JUMP) {
+    if (XmHTMLAnchorGetId(view, const_cast<char *>(href)) != -1) {
+      cbs->doit = True;
+      cbs->visited = True;
+    }
+  } else if (cbs->url_type == ANCHOR_FILE_LOCAL) {
+    std::string file = href;
+    std::string anchor;
+    size_t hash = file.find('#');
+    if (hash != std::string::npos) {
+      anchor = file.substr(hash);
+      file.erase(hash);
+    }
+    std::string base = change_dir ? WorkingDirectory() : CurrentBase();
+    std::string shown =
+        Show(view, file.c_str(), hash == std::string::npos ? nullptr : anchor.c_str(),
+             base.c_str(), change_dir);
+    QHtmlSetHistory(view, const_cast<char *>(shown.c_str()),
+                    hash == std::string::npos ? nullptr : const_cast<char *>(anchor.c_str()));
+  } else {
+    fprintf(stderr, "don't know this type of url: %s\n", href);
+  }
+}
+
+int Step(Widget view, char **shown, bool forward, bool change_dir) {
+  char *url = nullptr, *location = nullptr;
+  int more = forward ? QHtmlGetNextLink(view, &url, &location)
+                     : QHtmlGetPreviousLink(view, &url, &location);
+  int result = forward ? 3 : -1;
+  if (shown) *shown = nullptr;
+  if (url && access(url, R_OK) == 0) {
+    std::string path = Show(view, url, location, nullptr, change_dir);
+    if (shown) *shown = CopyOf(path + (location ? location : ""));
+    result = more;
+  }
+  free(url);
+  free(location);
+  return result;
+}
+
+}  // namespace
+
+char *QHtmlLoadFile(const char *path, int *err) { return QHtmlReadFile(path, err); }
+
+int QHtmlSetFile(const char *path, Widget view) {
+  if (!path) return 0;
+  char *text = QHtmlReadFile(path, nullptr);
+  if (text && view && XtIsObject(view)) XmHTMLTextSetString(view, text);
+  free(text);
+  return 1;
+}
+
+const char *QHtmlGetMimeType(const char *path) {
+  return kKinds[path ? QHtmlMimeIndex(path) : kPlainText].type;
+}
+
+char *QHtmlShowFile(Widget view, char *path, char *anchor) {
+  if (!view || !path) return nullptr;
+  std::string shown = Show(view, path, anchor, nullptr, true);
+  return shown == path ? path : CopyOf(shown);
+}
+
+void QHtmlActivateCallback(Widget view, XtPointer, XtPointer call) { Activate(view, call, true); }
+
+int QHtmlForward(Widget view, char **shown) { return Step(view, shown, true, true); }
+
+int QHtmlBack(Widget view, char **shown) { return Step(view, shown, false, true); }
+
+char *QHtmlShowFileFrom(Widget view, const char *base, const char *path, const char *anchor) {
+  if (!view || !path) return nullptr;
+  return CopyOf(Show(view, path, anchor, base, false));
+}
+
+void QHtmlFollowLinkCallback(Widget view, XtPointer, XtPointer call) {
+  Activate(view, call, false);
+}
+
+int QHtmlForwardFrom(Widget view, char **shown) { return Step(view, shown, true, false); }
+
+int QHtmlBackFrom(Widget view, char **shown) { return Step(view, shown, false, false); }

@@ -1,0 +1,24 @@
+// Showing and following HTML pages without changing the working directory,
+// for the builder's own help browser: a relative path is resolved against a
+// base directory (the given one, or the directory of the current document
+// for links) instead of the process's working directory. Paths handed out
+// are new texts, freed with free().
+#pragma once
+#include <X11/Intrinsic.h>
+
+extern "C" {
+
+// Shows path at anchor (NULL: the top) in an XmHTML view; a relative path
+// is taken against base (NULL: the working directory). Answers the absolute
+// path shown, or NULL for a NULL view or path.
+char *QHtmlShowFileFrom(Widget view, const char *base, const char *path, const char *anchor);
+
+// The XmHTML activate callback that follows local links against the
+// directory of the current document and records them in the view's history.
+void QHtmlFollowLinkCallback(Widget view, XtPointer client_data, XtPointer call_data);
+
+// Forward and back through the view's history: as QHtmlForward and
+// QHtmlBack, without a change of directory.
+int QHtmlForwardFrom(Widget view, char **shown);
+int QHtmlBackFrom(Widget view, char **shown);
+}
