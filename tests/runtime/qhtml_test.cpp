@@ -1,1 +1,321 @@
+#include <X11/IntrinsicP.h>
+#include <X11/Shell.h>
+#include <XmHTML/XmHTML.h>
+#include <Xm/XQuon.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/qhtmlbase.h"
+#include "support/files.h"
 #include "support/xtest.h"
+
+namespace {
+
+using quontest::TempDir;
+using quontest::XTest;
+
+std::string Take(char *s) {
+  std::string out = s ? s : "<null>";
+  free(s);
+  return out;
+}
+
+void Write(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Cwd() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+std::string Source(Widget view) {
+  String text = XmHTMLTextGetSource(view);
+  return text ? text : "<null>";
+}
+
+XmHTMLAnchorCallbackStruct Anchor(URLType type, const char *href, int reason = XmCR_ACTIVATE) {
+  XmHTMLAnchorCallbackStruct cbs = {};
+  cbs.reason = reason;
+  cbs.url_type = type;
+  cbs.href = const_cast<char *>(href);
+  return cbs;
+}
+
+int g_x_errors = 0;
+int CountXError(Display *, XErrorEvent *) {
+  g_x_errors++;
+  return 0;
+}
+
+}  // namespace
+
+TEST(HtmlFile, KindsFollowTheTable) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"page.HTM", "text/html"},     {"page.html", "text/html"},     {"page.htm", "text/plain"},
+      {"logo.gif", "image/gif"},     {"pic.gif.txt", "image/gif"},   {"a.GZF", "image/gzf"},
+      {"a.jpg", "image/jpeg"},       {"a.PNG", "image/x-png"},       {"a.xbm", "image/x-xbitmap"},
+      {"a.XPM", "image/x-xpixmap"},  {"notes.txt", "text/plain"},    {"README", "text/plain"},
+      {"x.html.gif", "text/html"},
+  };
+  for (const auto &c : cases) EXPECT_STREQ(c.second, QHtmlGetMimeType(c.first)) << c.first;
+}
+
+TEST(HtmlFile, DirectoryPart) {
+  EXPECT_EQ("/a/b/", Take(QGetPath("/a/b/page.html")));
+  EXPECT_EQ("/", Take(QGetPath("/page.html")));
+  EXPECT_EQ("<null>", Take(QGetPath("page.html")));
+  EXPECT_EQ("<null>", Take(QGetPath("")));
+  EXPECT_EQ("<null>", Take(QGetPath(nullptr)));
+}
+
+TEST(HtmlFile, DocumentsAreReadWholeAndImagesWrapped) {
+  TempDir dir;
+  const std::string html = "<html><body><p>one &amp; two</p></body></html>\n";
+  const std::string text = "a < b & c\n";
+  Write(dir.File("page.HTM"), html);
+  Write(dir.File("page.htm"), text);
+  Write(dir.File("logo.gif"), "GIF89a");
+  Write(dir.File("odd\"<&>.png"), "png");
+  struct Case {
+    std::string path, expected;
+  };
+  const Case cases[] = {
+      {dir.File("page.HTM"), html},
+      {dir.File("page.htm"), text},  // plain text, unchanged
+      {dir.File("logo.gif"),
+       "<html><body>\n<img src=\"" + dir.File("logo.gif") + "\">\n</body></html>"},
+      {dir.File("odd\"<&>.png"),
+       "<html><body>\n<img src=\"" + dir.Path() + "/odd&quot;&lt;&amp;&gt;.png\">\n</body></html>"},
+  };
+  for (const Case &c : cases) {
+    int err = 5;
+    EXPECT_EQ(c.expected, Take(QHtmlLoadFile(c.path.c_str(), &err))) << c.path;
+    EXPECT_EQ(5, err);  // left alone
+  }
+  int err = 0;
+  EXPECT_EQ("<null>", Take(QHtmlLoadFile(nullptr, &err)));
+  EXPECT_EQ(0, err);
+}
+
+// Only regular files are read: anything else gives the error message, *err
+// 1 and NULL without blocking or ending the program.
+TEST(HtmlFile, WhatCannotBeReadIsAnError) {
+  TempDir dir;
+  ASSERT_EQ(0, mkdir(dir.File("folder.html").c_str(), 0700));
+  ASSERT_EQ(0, mkdir(dir.File("folder.gif").c_str(), 0700));
+  ASSERT_EQ(0, mkfifo(dir.File("pipe.txt").c_str(), 0600));
+  ASSERT_EQ(0, mkfifo(dir.File("pipe.gif").c_str(), 0600));
+  // Larger than a document can be; sparse, so it takes no room.
+  int fd = open(dir.File("huge.html").c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(0, ftruncate(fd, 3LL << 30));
+  close(fd);
+  std::vector<std::string> paths = {dir.File("missing.html"), dir.File("missing.gif"),
+                                    dir.File("folder.html"),  dir.File("folder.gif"),
+                                    dir.File("pipe.txt"),     dir.File("pipe.gif"),
+                                    "/dev/null",              dir.File("huge.html")};
+  if (geteuid() != 0) {
+    Write(dir.File("secret.html"), "x");
+    chmod(dir.File("secret.html").c_str(), 0);
+    paths.push_back(dir.File("secret.html"));
+  }
+  for (const std::string &path : paths) {
+    int err = 0;
+    testing::internal::CaptureStdout();
+    char *text = QHtmlLoadFile(path.c_str(), &err);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nullptr, text) << path;
+    free(text);
+    EXPECT_EQ(1, err) << path;
+    EXPECT_EQ("Error: Unable to load file: " + path + "\n", out);
+  }
+}
+
+class HtmlView : public XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    saved_cwd_ = Cwd();
+    view_ = XmCreateHTML(form_, const_cast<char *>("html"), nullptr, 0);
+    XtManageChild(view_);
+    XtRealizeWidget(top_);
+    quontest::Pump();
+    Write(dir_.File("index.html"),
+          "<html><body><a href=\"other.html#sec\">other</a><a name=\"top1\">x</a></body></html>");
+    Write(dir_.File("other.html"),
+          "<html><body><p>other</p><a name=\"sec\">section</a></body></html>");
+    mkdir(dir_.File("sub").c_str(), 0700);
+    Write(dir_.File("sub/page.html"), "<html><body>sub page</body></html>");
+  }
+  void TearDown() override {
+    if (chdir(saved_cwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << saved_cwd_;
+    XTest::TearDown();
+  }
+
+  // Shows a file; answers the path shown.
+  std::string Show(const std::string &path, const char *anchor = nullptr) {
+    char *shown = QHtmlShowFile(view_, const_cast<char *>(path.c_str()), const_cast<char *>(anchor));
+    std::string out = shown ? shown : "<null>";
+    if (shown && shown != path.c_str()) free(shown);
+    return out;
+  }
+
+  void Activate(URLType type, const char *href, XmHTMLAnchorCallbackStruct *out = nullptr,
+                XtCallbackProc callback = QHtmlActivateCallback) {
+    XmHTMLAnchorCallbackStruct cbs = Anchor(type, href);
+    callback(view_, nullptr, &cbs);
+    quontest::Pump();
+    if (out) *out = cbs;
+  }
+
+  std::string Real(const std::string &path) {
+    char *real = realpath(path.c_str(), nullptr);
+    return Take(real);
+  }
+
+  TempDir dir_;
+  std::string saved_cwd_;
+  Widget view_ = nullptr;
+};
+
+TEST_F(HtmlView, ShowingAFileFollowsItsDirectory) {
+  std::string index = dir_.File("index.html");
+  EXPECT_EQ(index, Show(index));
+  EXPECT_EQ(Source(view_).find("other.html#sec") != std::string::npos, true);
+  EXPECT_EQ(Real(dir_.Path()), Real(Cwd()));
+
+  // A relative path with a directory part is made absolute first.
+  std::string shown = Show("sub/page.html");
+  EXPECT_EQ(Cwd() + "/page.html", shown);
+  EXPECT_EQ(Real(dir_.File("sub")), Real(Cwd()));
+  EXPECT_EQ("<html><body>sub page</body></html>", Source(view_));
+  // A missing file leaves the view as it was.
+  testing::internal::CaptureStdout();
+  Show(dir_.File("gone.html"));
+  EXPECT_EQ("Error: Unable to load file: " + dir_.File("gone.html") + "\n",
+            testing::internal::GetCapturedStdout());
+  EXPECT_EQ("<html><body>sub page</body></html>", Source(view_));
+  EXPECT_EQ(nullptr, QHtmlShowFile(view_, nullptr, nullptr));
+  EXPECT_EQ(0, QHtmlSetFile(nullptr, view_));
+}
+
+TEST_F(HtmlView, LinksToFilesAreFollowedAndRecorded) {
+  Show(dir_.File("index.html"));
+  Activate(ANCHOR_FILE_LOCAL, "other.html#sec");
+  EXPECT_NE(std::string::npos, Source(view_).find("<p>other</p>"));
+  char *url = nullptr, *location = nullptr;
+  ASSERT_EQ(0, QHtmlGetFirstLink(view_, &url, &location));
+  EXPECT_EQ(Cwd() + "/other.html", Take(url));
+  EXPECT_EQ("#sec", Take(location));
+
+  // The document already shown is not read again; the link is recorded.
+  Write(dir_.File("other.html"), "<html><body>changed</body></html>");
+  Activate(ANCHOR_FILE_LOCAL, "other.html");
+  EXPECT_NE(std::string::npos, Source(view_).find("<p>other</p>"));
+  char *shown = nullptr;
+  EXPECT_EQ(0, QHtmlBack(view_, &shown));
+  EXPECT_EQ(Cwd() + "/other.html#sec", Take(shown));
+  EXPECT_EQ(0, QHtmlForward(view_, &shown));  // the last entry again
+  EXPECT_EQ(Cwd() + "/other.html", Take(shown));
+  shown = (char *)"junk";
+  EXPECT_EQ(3, QHtmlForward(view_, &shown));
+  EXPECT_EQ(nullptr, shown);
+}
+
+TEST_F(HtmlView, JumpsInsideTheDocument) {
+  Show(dir_.File("other.html"));
+  XmHTMLAnchorCallbackStruct cbs;
+  Activate(ANCHOR_JUMP, "#top", &cbs);
+  EXPECT_FALSE(cbs.doit);
+  EXPECT_FALSE(cbs.visited);
+  Activate(ANCHOR_JUMP, "#sec", &cbs);
+  EXPECT_TRUE(cbs.doit);
+  EXPECT_TRUE(cbs.visited);
+  // Nothing but an activation is followed.
+  XmHTMLAnchorCallbackStruct arm = Anchor(ANCHOR_JUMP, "#sec", XmCR_ARM);
+  QHtmlActivateCallback(view_, nullptr, &arm);
+  EXPECT_FALSE(arm.doit);
+
+  testing::internal::CaptureStderr();
+  Activate(ANCHOR_HTTP, "http://example.org/");
+  EXPECT_EQ("don't know this type of url: http://example.org/\n",
+            testing::internal::GetCapturedStderr());
+}
+
+TEST_F(HtmlView, BackAndForwardSkipUnreadableEntries) {
+  char *shown = (char *)"junk";
+  EXPECT_EQ(-1, QHtmlBack(view_, &shown));
+  EXPECT_EQ(nullptr, shown);
+  Show(dir_.File("index.html"));
+  Activate(ANCHOR_FILE_LOCAL, "other.html");
+  Activate(ANCHOR_FILE_LOCAL, "sub/page.html#a");
+  EXPECT_EQ(0, QHtmlBack(view_, &shown));
+  EXPECT_EQ(Cwd() + "/other.html", Take(shown));
+  EXPECT_NE(std::string::npos, Source(view_).find("<p>other</p>"));
+  EXPECT_EQ(-1, QHtmlBack(view_, &shown));
+  ASSERT_EQ(0, unlink(dir_.File("sub/page.html").c_str()));
+  shown = (char *)"junk";
+  EXPECT_EQ(3, QHtmlForward(view_, &shown));
+  EXPECT_EQ(nullptr, shown);
+}
+
+// The builder's variant keeps the working directory and resolves against
+// the given base or the shown document's directory.
+TEST_F(HtmlView, BuilderPagesKeepTheWorkingDirectory) {
+  std::string before = Cwd();
+  EXPECT_EQ(dir_.File("sub/page.html"),
+            Take(QHtmlShowFileFrom(view_, dir_.Path().c_str(), "sub/page.html", nullptr)));
+  EXPECT_EQ("<html><body>sub page</body></html>", Source(view_));
+  Write(dir_.File("sub/next.html"), "<html><body>next</body></html>");
+  Activate(ANCHOR_FILE_LOCAL, "next.html", nullptr, QHtmlFollowLinkCallback);
+  EXPECT_EQ("<html><body>next</body></html>", Source(view_));
+  Activate(ANCHOR_FILE_LOCAL, "page.html#x", nullptr, QHtmlFollowLinkCallback);
+  EXPECT_EQ("<html><body>sub page</body></html>", Source(view_));
+  char *shown = nullptr;
+  EXPECT_EQ(0, QHtmlBackFrom(view_, &shown));
+  EXPECT_EQ(dir_.File("sub/next.html"), Take(shown));
+  EXPECT_EQ(-1, QHtmlBackFrom(view_, &shown));
+  EXPECT_EQ(nullptr, shown);
+  EXPECT_EQ(0, QHtmlForwardFrom(view_, &shown));
+  EXPECT_EQ(dir_.File("sub/page.html#x"), Take(shown));
+  EXPECT_EQ(before, Cwd());
+}
+
+// Each display has its own cursors: after the connection that first showed
+// a file is closed, a view on another one shows files without an X error.
+// Run in a fresh process (with a server of its own), in which no cursor has
+// been made yet.
+TEST_F(HtmlView, CursorsBelongToTheirDisplay) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto body = [&] {
+    XSetErrorHandler(CountXError);
+    g_x_errors = 0;
+    int argc = 0;
+    Display *dpy =
+        XtOpenDisplay(quontest::App(), nullptr, "second", "Quon", nullptr, 0, &argc, nullptr);
+    if (!dpy) _exit(2);
+    Widget shell = XtVaAppCreateShell("second", "Quon", applicationShellWidgetClass, dpy,
+                                      XmNwidth, 200, XmNheight, 200, nullptr);
+    Widget view = XmCreateHTML(shell, const_cast<char *>("html"), nullptr, 0);
+    XtManageChild(view);
+    XtRealizeWidget(shell);
+    std::string path = dir_.File("other.html");
+    if (QHtmlShowFile(view, const_cast<char *>(path.c_str()), nullptr) != path.c_str()) _exit(3);
+    XSync(dpy, False);
+    XtDestroyWidget(shell);
+    quontest::Pump();
+    XtCloseDisplay(dpy);
+    Show(dir_.File("index.html"));
+    XSync(quontest::Dpy(), False);
+    exit(g_x_errors == 0 ? 0 : 1);  // through exit: the process's own server stops
+  };
+  EXPECT_EXIT(body(), testing::ExitedWithCode(0), "");
+}

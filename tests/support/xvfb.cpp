@@ -47,12 +47,19 @@ const std::string &EnsureXvfb() {
   }
   if (pid == 0) {
     close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) {
       dup2(devnull, 1);
       dup2(devnull, 2);
     }
+    // The server keeps none of the test program's descriptors: a pipe it
+    // held open (a death test's, say) would never end.
+    if (fds[1] != 3) {
+      dup2(fds[1], 3);
+      fds[1] = 3;
+    }
+    close_range(4, ~0U, 0);
+    std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
            "-dpi", "100", "-nolisten", "tcp", "-noreset", (char *)nullptr);
     _exit(127);
