@@ -2,7 +2,7 @@
 #include <Xm/ArrowB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
-#include <Xm/XsNumberEntry.h>
+#include <Xm/XsNumberEntryP.h>
 #include <sys/time.h>
 
 #include <climits>
@@ -462,4 +462,43 @@ TEST_F(NumberEntry, WrongWidgetsGiveFailureValues) {
   EXPECT_EQ(nullptr, XsNumberEntryGetTextField(form_));
   EXPECT_EQ(nullptr, XsNumberEntryGetManager(nullptr));
   XsNumberEntrySetValue(form_, 3);
+}
+
+// A subclass that replaces the repeat step and inherits the field refresh:
+// the repeat timer takes the step from the widget's class.
+namespace {
+
+int g_steps = 0;
+void CountingStep(Widget w) {
+  g_steps++;
+  xsNumberEntryClassRec.number_entry_class.change_value(w);
+}
+
+XsNumberEntryClassRec countingClassRec = {
+    {(WidgetClass)&xsNumberEntryClassRec, const_cast<char *>("CountingEntry"),
+     sizeof(XsNumberEntryRec), nullptr, nullptr, False, nullptr, nullptr, XtInheritRealize,
+     nullptr, 0, nullptr, 0, NULLQUARK, True, XtExposeCompressMaximal, True, False, nullptr,
+     nullptr, nullptr, nullptr, nullptr, XtInheritSetValuesAlmost, nullptr, nullptr, XtVersion,
+     nullptr, XtInheritTranslations, XtInheritQueryGeometry, nullptr, nullptr},
+    {XtInheritGeometryManager, XtInheritChangeManaged, XtInheritInsertChild,
+     XtInheritDeleteChild, nullptr},
+    {nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    {XtInheritTranslations, nullptr, 0, nullptr, 0, XmInheritParentProcess, nullptr},
+    {CountingStep, XsInheritUpdateField, nullptr},
+};
+
+}  // namespace
+
+TEST_F(NumberEntry, SubclassesReplaceTheRepeatStep) {
+  g_steps = 0;
+  Widget w = XtVaCreateManagedWidget("counting", (WidgetClass)&countingClassRec, form_,
+                                     XsNmaxValue, 4, XsNdelay, 1, nullptr);
+  EXPECT_EQ(xsNumberEntryClassRec.number_entry_class.update_field,
+            countingClassRec.number_entry_class.update_field);
+  Action(w, "increment");
+  ASSERT_TRUE(quontest::PumpUntil([&] { return XsNumberEntryGetValue(w) == 4; }));
+  quontest::PumpFor(50);
+  Action(w, "increment-release");
+  EXPECT_EQ(4, g_steps);  // three steps and the one that meets the bound
+  EXPECT_EQ("4", FieldText(w));
 }
