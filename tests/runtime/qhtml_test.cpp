@@ -14,6 +14,7 @@
 
 #include "runtime/qhtmlbase.h"
 #include "support/files.h"
+#include "support/xvfb.h"
 #include "support/xtest.h"
 
 namespace {
@@ -315,7 +316,9 @@ TEST_F(HtmlView, CursorsBelongToTheirDisplay) {
     XtCloseDisplay(dpy);
     Show(dir_.File("index.html"));
     XSync(quontest::Dpy(), False);
-    exit(g_x_errors == 0 ? 0 : 1);  // through exit: the process's own server stops
+    // The process's own server stops; XmHTML's leaks at exit are not ours.
+    quontest::StopXvfb();
+    _exit(g_x_errors == 0 ? 0 : 1);
   };
   EXPECT_EXIT(body(), testing::ExitedWithCode(0), "");
 }
