@@ -35,7 +35,7 @@ typedef struct _XsNumberEntryRec *XsNumberEntryWidget;
 #define XsNincrement "increment"
 #define XsNdelay "delay"
 #define XsNprecision "precision"
-#define XsNfontList "fontList"
+#define XsNfontList XmNfontList
 #define XsNvalueChangedCallback "valueChangedCallback"
 #define XsNarrowShadowThickness "arrowShadowThickness"
 
