@@ -10,6 +10,10 @@ struct DesignState {
 
 static DesignState *g_state = nullptr;
 
+/* The purpose outlives a designer session: the attribute dialog reads it
+   also when no design state exists. */
+static int g_purpose = 0;
+
 void DispInit(int flag) {
   if (g_state) {
     if (flag == 1) return; /* nothing selected to clear yet */
@@ -25,6 +29,23 @@ void DispFree(void) {
 }
 
 int DispHasState(void) { return g_state ? 1 : 0; }
+
+int DispSetCommand(int code) {
+  g_purpose = code;
+  if (g_state) g_state->Command = code;
+  switch (code) {
+    case MODE_EDIT:
+      g_purpose = PURPOSE_EDIT;
+      return 1;
+    case MODE_NEW:
+      g_purpose = PURPOSE_NEW;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int DispGetCommand(void) { return g_purpose; }
 
 void DispForgetWidget(WidRec * /*w*/) {
   /* The controller keeps no widget references yet. */

@@ -40,6 +40,22 @@ struct EditorRec {
   SearchState *searchState;
 };
 
+/* Editor kinds (EditorRec.kind). */
+enum { EDIT_SCRATCH = 8 /* the label-text field of the open attribute page */ };
+
+/* Caller context of an editor opened from the designer. */
+enum { EDIT_CONTEXT_DESIGNER = 17 };
+
+/*
+ * Opens a source-editor window under the parent (its own top-level shell)
+ * and answers its record, or null after the warning "Unable to find editors
+ * text-field!". The window of an EDIT_SCRATCH editor shows and edits the
+ * text of the open page's label field (one text source for both). Closing
+ * the window frees the record.
+ */
+EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, int startLine,
+                      int context);
+
 /* A new zero-filled source-editor record whose id is the next of one
    process-wide counter starting at 1; no window is created. */
 EditorRec *NewEditorRec(void);

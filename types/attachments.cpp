@@ -109,15 +109,16 @@ Widget FullBuildTarget(WidRec *w) {
 }
 
 /* The same when one child is placed alone. */
-Widget PlacedTarget(WidRec *w) {
+}  // namespace
+
+Widget ManagerPlacedWidget(WidRec *w) {
+  if (!w) return nullptr;
   if (IsContainerType(w->Typ)) {
     CtRec *ct = OwnCt(w);
     return ct && ct->Frame ? ct->Frame->Live : nullptr;
   }
   return w->Outer ? w->Outer : w->Live;
 }
-
-}  // namespace
 
 WidRec *ManagerFindAttachedWidget(WidRec *w, const char *id) {
   if (!w || !id || !*id) return nullptr;
@@ -157,7 +158,7 @@ void ManagerApplyAttachments(WidRec *container) {
 int DynamicApplyAttachment(WidRec *w, int side) {
   AttRec *a = SideAtt(w, side);
   if (!a) return 0;
-  Widget target = PlacedTarget(w);
+  Widget target = ManagerPlacedWidget(w);
   if (!IsLive(target)) return 0;
   SideArgs args(side);
   if (!SharedArgs(w, a, args)) return 0;

@@ -48,12 +48,7 @@ int ClassSendToType(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m) {
 int ClassFallback(int32_t typ, int msg, Widget parent, WidRec *w, MsgRec *m) {
   const TypeEntry *e = FindTypeEntry(typ);
   /* A type whose line names its class answers the class name itself. */
-  if (msg == MSG_GET_CLASS_NAME && e && e->className) {
-    if (!m) return 0;
-    DbgFree(m->text, __FILE__, __LINE__);
-    m->text = DbgStrdup(e->className, __FILE__, __LINE__);
-    return m->text ? 1 : 0;
-  }
+  if (msg == MSG_GET_CLASS_NAME && e && e->className) return MsgAnswerText(m, e->className);
   int32_t fallback = e ? e->fallback : TYPE_FALLBACK_BASE;
   if (fallback == TYPE_FALLBACK_NONE) return 0;
   if (fallback == TYPE_FALLBACK_BASE) return ManagerClassMessage(msg, parent, w, m);
@@ -78,6 +73,42 @@ MsgGuard::~MsgGuard() {
   DbgFree(rec_->text, __FILE__, __LINE__);
   DbgFree(rec_->cbName, __FILE__, __LINE__);
   DbgFree(rec_, __FILE__, __LINE__);
+}
+
+/* ---- answers of the handlers ------------------------------------------- */
+
+namespace {
+
+XmString Compound(const char *text) {
+  return XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+}
+
+}  // namespace
+
+int MsgAnswerText(MsgRec *m, const char *text) {
+  if (!m) return 0;
+  DbgFree(m->text, __FILE__, __LINE__);
+  m->text = DbgStrdup(text, __FILE__, __LINE__);
+  return m->text ? 1 : 0;
+}
+
+int MsgAnswerItems(MsgRec *m, const char *const *names, int n) {
+  if (!m || !m->items) return 0;
+  int room = m->count > 0 && m->count < n ? m->count : n;
+  for (int i = 0; i < room; i++) m->items[i] = Compound(names[i]);
+  return 1;
+}
+
+int MsgAnswerIndexed(MsgRec *m, const char *const *names, int n) {
+  if (!m || m->count < 1 || m->count > n) return 0;
+  if (m->items) m->items[0] = Compound(names[m->count - 1]);
+  return MsgAnswerText(m, names[m->count - 1]);
+}
+
+int MsgAnswerCount(MsgRec *m, int count) {
+  if (!m) return 0;
+  m->count = count;
+  return 1;
 }
 
 /* ---- senders ----------------------------------------------------------- */

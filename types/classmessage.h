@@ -137,6 +137,19 @@ const char *MessageName(int msg);
  */
 int ClassMessageOrWarn(int msg, Widget parent, WidRec *w, MsgRec *m);
 
+/* ---- answers of the handlers -------------------------------------------- */
+
+/* Gives `text` a new copy of the answer; 0 without a record or memory. */
+int MsgAnswerText(MsgRec *m, const char *text);
+/* Fills `items` with one compound string per name (only the first `count`
+   when the sender set a smaller `count`); 0 without a record or array. */
+int MsgAnswerItems(MsgRec *m, const char *const *names, int n);
+/* The name with the 1-based index `count`, in `items[0]` (when there is an
+   array) and `text`; 0 for an index outside 1..n. */
+int MsgAnswerIndexed(MsgRec *m, const char *const *names, int n);
+/* Sets `count`; 0 without a record. */
+int MsgAnswerCount(MsgRec *m, int count);
+
 /* The base handler, where every fallback chain ends (types/manager.h). */
 int ManagerClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 

@@ -1,6 +1,9 @@
 #include "types/manager.h"
 
+#include "designer/editor.h"
+#include "designer/vis.h"
 #include "designer/visdialog.h"
+#include "foundation/windows.h"
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "model/geometry.h"
@@ -18,18 +21,6 @@ namespace {
 
 const char *const kCbsMembers[] = {"int reason", "XEvent *event"};
 const char *const kCbsAccess[] = {"cbs->reason", "cbs->event"};
-
-/* Gives the record's `text` a new copy of the answer. */
-int AnswerText(MsgRec *m, const char *text) {
-  if (!m) return 0;
-  DbgFree(m->text, AT);
-  m->text = DbgStrdup(text, AT);
-  return m->text ? 1 : 0;
-}
-
-XmString Compound(const char *text) {
-  return XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-}
 
 /* A live Xt object, realized or not, that is not being destroyed. */
 bool IsLive(Widget w) {
@@ -66,8 +57,9 @@ bool AddManaged(WidRec *w, Widget parent) {
   return true;
 }
 
-/* The file name without directory and extension. */
-std::string BaseName(const char *path) {
+}  // namespace
+
+std::string ManagerPixmapDataName(const char *path) {
   std::string name = path ? path : "";
   size_t slash = name.rfind('/');
   if (slash != std::string::npos) name.erase(0, slash + 1);
@@ -76,6 +68,8 @@ std::string BaseName(const char *path) {
   /* It names the XPM data array: an identifier of the generated code. */
   return MakeIdentifierString(name.c_str(), name.size());
 }
+
+namespace {
 
 /* The live widget that holds the container's next sibling: the parent
    container's, or for a dialog's roots the one that holds this root's
@@ -109,21 +103,15 @@ int ManagerClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
     case MSG_GENERATE_WIDGET:
       return 1;
     case MSG_GET_DEFAULT_CALLBACK:
-      return AnswerText(m, "activateCallback");
+      return MsgAnswerText(m, "activateCallback");
     case MSG_GET_CBS_MEMBERS:
-      if (!m || !m->items) return 0;
-      for (int i = 0; i < 2; i++) m->items[i] = Compound(kCbsMembers[i]);
-      return 1;
+      return MsgAnswerItems(m, kCbsMembers, 2);
     case MSG_GET_CBS_MEMBER:
-      if (!m || m->count < 1 || m->count > 2) return 0;
-      if (m->items) m->items[0] = Compound(kCbsAccess[m->count - 1]);
-      return AnswerText(m, kCbsAccess[m->count - 1]);
+      return MsgAnswerIndexed(m, kCbsAccess, 2);
     case MSG_GET_CBS_MEMBER_COUNT:
-      if (!m) return 0;
-      m->count = 2;
-      return 1;
+      return MsgAnswerCount(m, 2);
     case MSG_GET_CLASS_NAME:
-      return AnswerText(m, "manager");
+      return MsgAnswerText(m, "manager");
     case MSG_SET_POSITION:
       return ManagerSetPosition(w, m);
     case MSG_NEW:
@@ -293,8 +281,14 @@ int ManagerDestroyWidget(WidRec *w) {
 
 int ManagerRedisplay(Widget parent, WidRec *w, MsgRec *m) {
   if (!w) return 0;
+  if (IsContainerType(w->Typ)) {
+    /* The whole preview of the open dialog is torn down and built anew.
+       The container is not destroyed on its own first: the walk over the
+       tree would then meet its freed widget. */
+    VisRefreshDialog();
+    return 1;
+  }
   ClassMessage(MSG_DESTROY_WIDGET, parent, w, m);
-  if (IsContainerType(w->Typ)) return 1; /* the designer rebuilds the whole preview */
   if (ClassMessage(MSG_ADD_WIDGET, parent, w, m))
     ManageLive(w);
   else
@@ -331,7 +325,7 @@ void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w) {
               "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
               "RootWindowOfScreen(XtScreen(parent)), \n");
     WriteCode(f, "                                     %s, &BackgroundPixmap, NULL, NULL);\n",
-              BaseName(w->BgPixmap).c_str());
+              ManagerPixmapDataName(w->BgPixmap).c_str());
     WriteCode(f, "    if (status != XpmSuccess) BackgroundPixmap = (Pixmap) NULL;\n");
   } else {
     WriteCode(f, "    BackgroundPixmap = QLoadXPM(parent,\"%s\");\n\n",
@@ -342,4 +336,8 @@ void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w) {
   WriteCode(f, "      XtSetArg(args[n], XmNbackgroundPixmap, BackgroundPixmap); n++;\n");
   WriteCode(f, "    }\n");
   WriteCode(f, "  }\n");
+}
+
+void ScratchEditorCb(Widget, XtPointer, XtPointer) {
+  EditCreate(GetMainWindow(), "", nullptr, EDIT_SCRATCH, 0, EDIT_CONTEXT_DESIGNER);
 }

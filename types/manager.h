@@ -8,6 +8,8 @@
 
 #include "types/classmessage.h"
 
+#include <string>
+
 /* Position codes of MsgRec.state. */
 enum {
   POS_XY = 3,
@@ -50,6 +52,12 @@ void ManagerDestroyContainer(WidRec *w, MsgRec *m);
 void ManagerSetBackgroundPixmap(WidRec *w);
 /* The generated lines of the container's background pixmap. */
 void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w);
+/* The name of the XPM data array of a pixmap file in generated code: the
+   file's base name (no directory, no extension) as an identifier. */
+std::string ManagerPixmapDataName(const char *path);
+/* The "....." button beside a page's label field: opens the scratch editor
+   on the field's text. */
+void ScratchEditorCb(Widget w, XtPointer client, XtPointer call);
 
 /* ---- form attachments ---------------------------------------------------- */
 
@@ -62,6 +70,10 @@ enum {
   ATTACH_NONE = 8,
   ATTACH_POSITION = 9
 };
+
+/* The live widget that the parent container places: a container's frame,
+   else the widget's outer widget when it has one, else its live widget. */
+Widget ManagerPlacedWidget(WidRec *w);
 
 /* The sibling that the record's attachment names by ID, or null. */
 WidRec *ManagerFindAttachedWidget(WidRec *w, const char *id);

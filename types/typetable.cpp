@@ -1,8 +1,11 @@
 #include "types/typetable.h"
 
+#include "types/dynamic.h"
 #include "types/frame.h"
 #include "types/paned.h"
 #include "types/pulldown.h"
+#include "types/push.h"
+#include "types/static.h"
 
 #include <algorithm>
 
@@ -15,7 +18,7 @@ constexpr int32_t NONE = TYPE_FALLBACK_NONE;
    fallback are left null here. */
 const TypeEntry kTypes[] = {
     /* primitives and menu items */
-    {1, "push", nullptr, BASE, "pushButton", nullptr, nullptr},
+    {WT_PUSH, "push", PushClassMessage, BASE, "pushButton", nullptr, &kPushPayload},
     {2, "list", nullptr, BASE, "list", nullptr, nullptr},
     {3, "label", nullptr, BASE, "label", nullptr, nullptr},
     {4, "entry", nullptr, BASE, "textField", nullptr, nullptr},
@@ -54,8 +57,8 @@ const TypeEntry kTypes[] = {
     {509, "matrix", nullptr, BASE, "xbaeMatrix", nullptr, nullptr},
     {510, "listtree", nullptr, BASE, "listTree", nullptr, nullptr},
     /* containers */
-    {1002, "static", nullptr, BASE, "form", nullptr, nullptr},
-    {1003, "dynamic", nullptr, BASE, "form", nullptr, nullptr},
+    {WT_STATIC, "static", StaticClassMessage, BASE, "form", nullptr, &kStaticPayload},
+    {WT_DYNAMIC, "dynamic", DynamicClassMessage, BASE, "form", nullptr, &kDynamicPayload},
     {1004, "radio", nullptr, BASE, "rowColumn", nullptr, nullptr},
     {1005, "rowcol", nullptr, BASE, "rowColumn", nullptr, nullptr},
     {WT_PANED, "paned", PanedClassMessage, BASE, "panedWindow", nullptr, &kPanedPayload},

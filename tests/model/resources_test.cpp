@@ -151,7 +151,14 @@ TEST_F(Resources, ConversionsForThePreview) {
   }
 }
 
+// A widget type without a label resource.
+int UnlabelledType(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (msg == MSG_GET_LABEL_RESOURCE) return 0;
+  return ManagerClassMessage(msg, parent, w, m);
+}
+
 TEST_F(Resources, FontsNeedATagAndALoadableFont) {
+  ClassHandler plain = SetClassHandler(WT_PUSH, UnlabelledType);
   ResRec *r = Res("fontList", 15, "fixed");
   Cardinal n = 0;
   EXPECT_EQ(ResourceToArg(r, push, nullptr, &n), 0) << "no tag in the project's table";
@@ -167,6 +174,7 @@ TEST_F(Resources, FontsNeedATagAndALoadableFont) {
   prj->Fonts[1].Font = S(r->Value);
   EXPECT_EQ(ResourceToArg(r, push, nullptr, &n), 0) << "font cannot be loaded";
   FreeResource(r);
+  SetClassHandler(WT_PUSH, plain);
 }
 
 // A push-button type that names its label resource, as the real type does.
@@ -184,8 +192,9 @@ TEST_F(Resources, FontListPreviewRelabelsInTheNewFont) {
   prj->Fonts[0] = {S("fixed"), S("myTag")};
   Add(push, Res("fontList", 15, "fixed", RES_IN_FALLBACK));
   Cardinal n = 0;
+  ClassHandler before = SetClassHandler(WT_PUSH, UnlabelledType);
   EXPECT_EQ(ResourceToArg(push->Resources, push, nullptr, &n), 0) << "no label resource";
-  ClassHandler before = SetClassHandler(WT_PUSH, LabelledType);
+  SetClassHandler(WT_PUSH, LabelledType);
   EXPECT_EQ(ResourceToArg(push->Resources, push, nullptr, &n), 1);
   EXPECT_EQ(n, 0u);
   Arg args[4];

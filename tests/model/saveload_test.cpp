@@ -313,9 +313,21 @@ size_t DateOffset(const Bytes &b) {
   return 0;
 }
 
+/* The file layout of the model is tested with the push button and the
+   forms keeping no keys of their own; their own keys are tested with the
+   types. */
+int KeylessType(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (msg == MSG_SAVE_WIDGETS || msg == MSG_LOAD_WIDGETS) return 1;
+  return ManagerClassMessage(msg, parent, w, m);
+}
+
 class SaveLoadTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    for (int typ : kKeyless) saved_.push_back(SetClassHandler(typ, KeylessType));
+  }
   void TearDown() override {
+    for (size_t i = 0; i < saved_.size(); i++) SetClassHandler(kKeyless[i], saved_[i]);
     for (PrjRec *p : owned_) FreeProject(p);
     FreeDialogNames();
     ReleaseProjectLocks();
@@ -345,6 +357,8 @@ class SaveLoadTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  static constexpr int kKeyless[] = {WT_PUSH, 1002, 1003};
+  std::vector<ClassHandler> saved_;
   std::vector<PrjRec *> owned_;
 };
 

@@ -104,6 +104,9 @@ TEST(BaseHandler, CallbackAnswersOnABlankRecord) {
   ASSERT_EQ(1, ClassMessage(MSG_GET_DEFAULT_CALLBACK, nullptr, &w, m.get()));
   EXPECT_STREQ("activateCallback", m->text);
 
+  /* The call-data members of a type that names none of its own. */
+  w.Typ = WT_FRAME;
+
   ASSERT_EQ(1, ClassMessage(MSG_GET_CBS_MEMBER_COUNT, nullptr, &w, m.get()));
   EXPECT_EQ(2, m->count);
 
@@ -187,7 +190,8 @@ class Placing : public ::testing::Test {
     SetClassHandler(1007, saved_[2]);
     SetClassHandler(1005, saved_[3]);
   }
-  /* A push button in a container of the given type. */
+  /* A child that chooses no position code of its own (a frame record) in a
+     container of the given type. */
   int Send(int32_t parentType, int msg, int state) {
     WidRec self{};
     self.Typ = parentType;
@@ -195,7 +199,7 @@ class Placing : public ::testing::Test {
     ct.Self = &self;
     self.Owner = &ct;
     WidRec child{};
-    child.Typ = 1;
+    child.Typ = WT_FRAME;
     child.Owner = &ct;
     MsgRec m{};
     m.state = state;
@@ -242,7 +246,7 @@ TEST_F(Placing, RadioBoxesAndScrolledWindows) {
 
 TEST_F(Placing, MissingRecordAndUnknownParentWarn) {
   WidRec child{};
-  child.Typ = 1;
+  child.Typ = WT_FRAME;
   testing::internal::CaptureStderr();
   EXPECT_EQ(0, ClassMessage(MSG_SET_POSITION, nullptr, &child, nullptr));
   EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(

@@ -146,12 +146,12 @@ TEST_F(FallbackChain, ChainsEndAtTheBaseOrAtNothing) {
 }
 
 TEST(TypeTable, InstalledHandlersTakeOverAndGoAway) {
-  EXPECT_EQ(SetClassHandler(1, ReachedDraw), nullptr); /* push has no module yet */
+  EXPECT_EQ(SetClassHandler(3, ReachedDraw), nullptr); /* the label has no module yet */
   WidRec w{};
-  w.Typ = 1;
+  w.Typ = 3;
   g_reached.clear();
   EXPECT_EQ(ClassMessage(MSG_AS_DIALOG, nullptr, &w, nullptr), 1);
-  EXPECT_EQ(SetClassHandler(1, nullptr), ReachedDraw);
+  EXPECT_EQ(SetClassHandler(3, nullptr), ReachedDraw);
   EXPECT_EQ(ClassMessage(MSG_AS_DIALOG, nullptr, &w, nullptr), 0);
   EXPECT_EQ(g_reached.size(), 1u);
 
