@@ -1,16 +1,26 @@
 #include "types/frame.h"
 
+#include "designer/disp.h"
+#include "designer/visdialog.h"
+#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/formrows.h"
+#include "foundation/freelabel.h"
 #include "generator/codewriter.h"
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
+#include "shell/helppages.h"
 #include "shell/names.h"
+#include "shell/services.h"
 #include "types/manager.h"
+#include "types/pagekit.h"
 #include "types/typetable.h"
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
+#include <Xm/LabelG.h>
+#include <Xm/ToggleB.h>
 
 #include <vector>
 
@@ -155,9 +165,144 @@ int Generate(WidRec *w, MsgRec *m) {
     if (PayloadInt(w, kHAlignWord) != kDefaultHAlign)
       WriteCode(f, "    XmNchildHorizontalAlignment, %d,\n", PayloadInt(w, kHAlignWord));
     WriteCode(f, "    NULL);\n");
-    if (genLan && prj->Options->FreeLabelStrings) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
+    if (NeedFreeLabelString(prj, label)) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   }
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
+  return 1;
+}
+
+/* ---- the attribute page ------------------------------------------------ */
+
+/* Shadow toggles in page order and the shadow type each stands for. */
+enum { kShadowToggles = 4 };
+const int kShadowLabels[kShadowToggles] = {SHADOW_IN, SHADOW_OUT, SHADOW_ETCHED_IN,
+                                           SHADOW_ETCHED_OUT};
+const int kShadowTypes[kShadowToggles] = {XmSHADOW_IN, XmSHADOW_OUT, XmSHADOW_ETCHED_IN,
+                                          XmSHADOW_ETCHED_OUT};
+/* Vertical toggles in page order and the title placement each stands for. */
+enum { kVerticalToggles = 5 };
+const int kVerticalLabels[kVerticalToggles] = {VERT_BASE_BOTTOM, VERT_BASE_TOP, VERT_WIDGET_TOP,
+                                               VERT_CENTER, VERT_WIDGET_BOTTOM};
+const int kVerticalPlaces[kVerticalToggles] = {2, 0, 3, 1, 4};
+
+Widget *ShadowToggles(AttrDialogRec *r) { return r->PolicyToggles; }
+Widget *VerticalToggles(AttrDialogRec *r) { return r->StyleToggles; }
+Widget &TitleField(AttrDialogRec *r) { return r->PageText; }
+
+/* The value of the first set toggle; `none` when none is set. */
+int FirstSet(Widget *toggles, const int *values, int count, int none) {
+  for (int i = 0; i < count; i++)
+    if (PageToggleState(toggles[i])) return values[i];
+  return none;
+}
+
+/* Sets the toggle that stands for the value, without notification. */
+void SetByValue(Widget *toggles, const int *values, int count, int value) {
+  for (int i = 0; i < count; i++)
+    if (values[i] == value) XmToggleButtonSetState(toggles[i], True, False);
+}
+
+int AddDialog(Widget form, WidRec *w, MsgRec *m) {
+  AttrDialogRec *r = m ? m->page : nullptr;
+  if (!form || !r) return 0;
+  CreateLabelAt(form, 17, 8, PUSH_LABEL);
+  TitleField(r) = CreateTextAt(form, 24, 38, 8, 255);
+  Widget hgroup = CreateFrameAt(form, 24, 38, 11, 18, ALIGNMENT);
+  Widget align[3];
+  PageAlignmentBox(r, hgroup, 22, 38, 23, -1, align);
+  Widget sgroup = CreateFrameAt(form, 20, 29, 20, 34, SHADOW);
+  Widget sbox = CreateRadioBoxAt(sgroup, 21, 30, 20, -1);
+  for (int i = 0; i < kShadowToggles; i++)
+    ShadowToggles(r)[i] = CreateToggleAt(sbox, 0, 0, kShadowLabels[i], False);
+  Widget vgroup = CreateFrameAt(form, 30, 40, 20, 34, VERTICAL);
+  Widget vbox = CreateRadioBoxAt(vgroup, 31, 39, 20, -1);
+  for (int i = 0; i < kVerticalToggles; i++)
+    VerticalToggles(r)[i] = CreateToggleAt(vbox, 0, 0, kVerticalLabels[i], False);
+
+  if (m->widget) {
+    XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+    if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(TitleField(r), XmNactivateCallback, SetFocusCb, m->widget);
+  }
+  if (m->helpButton)
+    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+                  const_cast<char *>("Widgets_Container.html#1073"));
+
+  switch (DispGetCommand()) {
+    case PURPOSE_NEW:
+      New(w);
+      PageShowText(r->ResNameField, w->ResName);
+      PageShowText(r->IdField, w->ID);
+      SetByValue(VerticalToggles(r), kVerticalPlaces, kVerticalToggles, 1);
+      SetByValue(ShadowToggles(r), kShadowTypes, kShadowToggles, XmSHADOW_ETCHED_IN);
+      XmToggleButtonSetState(align[2], True, False);
+      break;
+    case PURPOSE_EDIT:
+      PageShowText(r->ResNameField, w->ResName);
+      PageShowText(TitleField(r), PayloadText(w, FRAME_LABEL_WORD));
+      VisDialog_SetAlignment(nullptr, PayloadInt(w, kHAlignWord), align[0], align[1], align[2]);
+      SetByValue(ShadowToggles(r), kShadowTypes, kShadowToggles, PayloadInt(w, kShadowTypeWord));
+      SetByValue(VerticalToggles(r), kVerticalPlaces, kVerticalToggles, PayloadInt(w, kVPlaceWord));
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+/* The frame's title widget, when it is still one of the live frame's
+   children (a rebuilt frame has a title of its own). */
+Widget LiveTitle(WidRec *w, Widget frame) {
+  Widget title = PayloadWidget(w, FRAME_TITLE_WORD);
+  if (!title || !IsLiveWidget(frame, AT)) return nullptr;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(frame, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; i++)
+    if (children[i] == title) return IsLiveWidget(title, AT) ? title : nullptr;
+  return nullptr;
+}
+
+/*
+ * The page's title onto the live frame. The frame keeps one title: it is
+ * made when the first text is given, changed with later ones and destroyed
+ * when the text is emptied.
+ */
+int SetWidget(WidRec *w, MsgRec *m) {
+  AttrDialogRec *r = m ? m->page : nullptr;
+  Widget frame = m ? m->widget : nullptr;
+  if (!r || !IsLiveWidget(frame, AT)) return 1;
+  Widget title = LiveTitle(w, frame);
+  OwnedText text(PageFieldText(TitleField(r)));
+  if (!IsSet(text.get())) {
+    if (title) XtDestroyWidget(title);
+    SetPayloadWidget(w, FRAME_TITLE_WORD, nullptr);
+    return 1;
+  }
+  int vplace = FirstSet(VerticalToggles(r), kVerticalPlaces, kVerticalToggles, 1);
+  int halign = VisDialog_GetAlignment(r->PageChoice);
+  if (title) {
+    XmString label = XmStringCreateLocalized(text.get());
+    XtVaSetValues(title, XmNlabelString, label, XmNchildVerticalAlignment, vplace,
+                  XmNchildHorizontalAlignment, halign, nullptr);
+    XmStringFree(label);
+  } else {
+    title = XtVaCreateManagedWidget(text.get(), xmLabelGadgetClass, frame, XmNchildType,
+                                    XmFRAME_TITLE_CHILD, XmNchildVerticalAlignment, vplace,
+                                    XmNchildHorizontalAlignment, halign, nullptr);
+  }
+  SetPayloadWidget(w, FRAME_TITLE_WORD, title);
+  return 1;
+}
+
+int SetData(WidRec *w, MsgRec *m) {
+  AttrDialogRec *r = m ? m->page : nullptr;
+  if (!r) return 1;
+  SetPayloadInt(w, kHAlignWord, VisDialog_GetAlignment(r->PageChoice));
+  SetPayloadInt(w, kVPlaceWord, FirstSet(VerticalToggles(r), kVerticalPlaces, kVerticalToggles, 1));
+  SetPayloadInt(w, kShadowTypeWord,
+                FirstSet(ShadowToggles(r), kShadowTypes, kShadowToggles, XmSHADOW_OUT));
+  SetPayloadText(w, FRAME_LABEL_WORD, PageFieldText(TitleField(r)));
   return 1;
 }
 
@@ -186,10 +331,13 @@ int FrameClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
     case MSG_NEW:
       return New(w);
     case MSG_GET_CBS_TYPE:
-      if (!m) return 0;
-      DbgFree(m->text, AT);
-      m->text = DbgStrdup("XmAnyCallbackStruct", AT);
-      return 1;
+      return MsgAnswerText(m, "XmAnyCallbackStruct");
+    case MSG_ADD_DIALOG:
+      return AddDialog(parent, w, m);
+    case MSG_SET_WIDGET:
+      return SetWidget(w, m);
+    case MSG_SET_DATA:
+      return SetData(w, m);
     case MSG_GENERATE_WIDGET:
       return Generate(w, m);
     case MSG_GENERATE_RESOURCES:
