@@ -156,6 +156,119 @@ TEST_F(PayloadFile, AbsentRequiredKeyEndsTheRead) {
   EXPECT_EQ(PayloadInt(&w, 0), 5);
 }
 
+/* The push button's keys in file order, with the values of a new button
+   whose label is "Go". */
+Bytes PushKeys(bool withInsName) {
+  Bytes b = Key("Push.Text") + Text("Go") + Key("Push.Alignment") + Int(1) +
+            Key("Push.Default") + Int(1) + Key("Push.RecSize") + Int(0) + Key("Push.IsGadget") +
+            Int(0) + Key("Push.Resource") + Int(0) + Key("Push.PixName") + Text("a.xpm") +
+            Key("Push.SelName") + Text("") + Key("Push.PixF") + Int(1) + Key("Push.SelF") + Int(0) +
+            Key("Push.Incl") + Int(1);
+  if (withInsName) b = b + Key("Push.InsName") + Text("c.xpm");
+  return b;
+}
+
+TEST_F(PayloadFile, PushButtonKeysInFileOrder) {
+  WidRec saved{};
+  saved.Typ = WT_PUSH;
+  ClassMessage(MSG_NEW, nullptr, &saved, nullptr);
+  SetPayloadText(&saved, 1, Dup("Go"));
+  SetPayloadInt(&saved, 0, 1);
+  SetPayloadText(&saved, PUSH_PIXNAME_WORD, Dup("a.xpm"));
+  SetPayloadText(&saved, PUSH_INSNAME_WORD, Dup("c.xpm"));
+  Save(&saved);
+  EXPECT_EQ(Written(), Header() + PushKeys(true) + EndMark());
+
+  WidRec loaded{};
+  loaded.Typ = WT_PUSH;
+  Load(&loaded);
+  for (int word = 0; word < 12; word++) {
+    SCOPED_TRACE(word);
+    if (word == 1 || word >= PUSH_PIXNAME_WORD)
+      EXPECT_STREQ(PayloadText(&loaded, word) ? PayloadText(&loaded, word) : "",
+                   PayloadText(&saved, word) ? PayloadText(&saved, word) : "");
+    else
+      EXPECT_EQ(PayloadInt(&loaded, word), PayloadInt(&saved, word));
+  }
+  ClassMessage(MSG_FREE_DATA, nullptr, &saved, nullptr);
+  ClassMessage(MSG_FREE_DATA, nullptr, &loaded, nullptr);
+  DbgFree(saved.ID, "test", 0);
+  DbgFree(saved.ResName, "test", 0);
+}
+
+TEST_F(PayloadFile, OlderPushButtonWithoutInsensitivePixmapLoads) {
+  ASSERT_TRUE(quontest::WriteBytes(path_, Header() + PushKeys(false) + EndMark()));
+  WidRec w{};
+  w.Typ = WT_PUSH;
+  Load(&w);
+  EXPECT_EQ(PayloadText(&w, PUSH_INSNAME_WORD), nullptr);
+  EXPECT_STREQ(PayloadText(&w, 1), "Go");
+  ClassMessage(MSG_FREE_DATA, nullptr, &w, nullptr);
+}
+
+/* A file of one type's keys with one key left out ends the read with the
+   type's code and module. */
+TEST_F(PayloadFile, MissingRequiredKeysOfTheTypesEndTheRead) {
+  struct Case {
+    int32_t typ;
+    const char *missing;
+    Bytes keys;
+    const char *module;
+  } cases[] = {
+      {WT_PUSH, "Push.Alignment",
+       Key("Push.Text") + Text("Go") + Key("Push.Default") + Int(0), "push"},
+      {WT_PUSH, "Push.Text", Key("Push.Alignment") + Int(1), "push"},
+      {WT_PUSH, "Push.IsGadget",
+       Key("Push.Text") + Text("Go") + Key("Push.Alignment") + Int(1) + Key("Push.Default") +
+           Int(0) + Key("Push.RecSize") + Int(0),
+       "push"},
+      {1002, "Static.Grid", Bytes(), "static"},
+      {1003, "Dynamic.FractionBase", Key("Dynamic.Resize") + Int(1), "dynamic"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.missing);
+    ASSERT_TRUE(quontest::WriteBytes(path_, Header() + c.keys + EndMark()));
+    ASSERT_EQ(OpenProjectFile(path_.c_str(), PRJ_OPEN_READ), 1);
+    int version, release;
+    ASSERT_EQ(CheckProjectHeader(&version, &release), 1);
+    WidRec w{};
+    w.Typ = c.typ;
+    int code = 0;
+    try {
+      ClassMessage(MSG_LOAD_WIDGETS, nullptr, &w, MsgGuard().get());
+    } catch (const ProjectFileAbort &abort) {
+      code = abort.Code();
+    }
+    CloseProjectFile();
+    EXPECT_EQ(code, -1);
+    EXPECT_STREQ(GetProjectErrorModule(), c.module);
+    ClassMessage(MSG_FREE_DATA, nullptr, &w, nullptr);
+  }
+}
+
+TEST_F(PayloadFile, FormKeysAndTheirDefaults) {
+  WidRec form{};
+  form.Typ = 1002;
+  form.Data[0] = 15;
+  Save(&form);
+  EXPECT_EQ(Written(), Header() + Key("Static.Grid") + Int(15) + EndMark());
+  WidRec dyn{};
+  dyn.Typ = 1003;
+  dyn.Data[0] = 0; /* a fraction base of 0 read from a file stays 0 */
+  dyn.Data[1] = 1;
+  Save(&dyn);
+  EXPECT_EQ(Written(),
+            Header() + Key("Dynamic.FractionBase") + Int(0) + Key("Dynamic.Resize") + Int(1) + EndMark());
+  dyn.Data[1] = 0;
+  Load(&dyn);
+  EXPECT_EQ(PayloadInt(&dyn, 0), 0);
+  EXPECT_EQ(PayloadInt(&dyn, 1), 1);
+  ASSERT_TRUE(quontest::WriteBytes(path_, Header() + Key("Dynamic.FractionBase") + Int(8) + EndMark()));
+  Load(&dyn);
+  EXPECT_EQ(PayloadInt(&dyn, 0), 8);
+  EXPECT_EQ(PayloadInt(&dyn, 1), 0) << "an absent Dynamic.Resize is off";
+}
+
 TEST(Payload, CopyDuplicatesTextsAndDropsWhatItMayNotKeep) {
   WidRec from{};
   from.Data[kNum] = 9;
