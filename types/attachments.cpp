@@ -53,13 +53,19 @@ class SideArgs {
     names_.push_back(name);
     values_.push_back(value);
   }
+  /* The attachment goes first and the size in a second call: one call
+     that sets both moves a form child but keeps its old size. */
   void Apply(Widget target) {
-    std::vector<Arg> args(names_.size());
+    std::vector<Arg> constraints, size;
     for (size_t i = 0; i < names_.size(); i++) {
-      args[i].name = const_cast<char *>(names_[i].c_str());
-      args[i].value = values_[i];
+      Arg a;
+      a.name = const_cast<char *>(names_[i].c_str());
+      a.value = values_[i];
+      bool isSize = names_[i] == XmNwidth || names_[i] == XmNheight;
+      (isSize ? size : constraints).push_back(a);
     }
-    if (!args.empty()) XtSetValues(target, args.data(), static_cast<Cardinal>(args.size()));
+    for (std::vector<Arg> *args : {&constraints, &size})
+      if (!args->empty()) XtSetValues(target, args->data(), static_cast<Cardinal>(args->size()));
   }
 
  private:

@@ -163,6 +163,18 @@ TEST_F(Forms, DynamicFormPlacesAFreeChildInTwoSteps) {
   push->Att[ATT_LEFT] = nullptr;
   EXPECT_EQ(XmATTACH_FORM, Int(push->Live, XmNleftAttachment, sizeof(unsigned char)));
   EXPECT_EQ(7, quontest::WindowGeometry(push->Live).x);
+
+  /* A bottom side released from the form takes the new height with it. */
+  AttRec bottom{ATTACH_FORM, 10, 0, nullptr};
+  push->Att[ATT_BOTTOM] = &bottom;
+  ASSERT_EQ(1, ClassMessage(MSG_SET_POSITION, nullptr, push, m.get()));
+  quontest::Pump();
+  bottom.Type = ATTACH_NONE;
+  push->Bottom = push->Top + 90;
+  ASSERT_EQ(1, ClassMessage(MSG_SET_POSITION, nullptr, push, m.get()));
+  quontest::Pump();
+  push->Att[ATT_BOTTOM] = nullptr;
+  EXPECT_EQ(90u, quontest::WindowGeometry(push->Live).height);
 }
 
 TEST_F(Forms, ChildOfADialogBoxRootIsPlacedByItsBottomOnly) {
