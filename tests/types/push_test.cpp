@@ -19,6 +19,9 @@
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -206,6 +209,30 @@ TEST_F(PushTest, PlacedInAStaticFormWithItsPositionCode) {
   EXPECT_NE(std::string::npos,
             testing::internal::GetCapturedStderr().find("PushSetPosition: MSG is NULL !!!"));
   XtDestroyWidget(push->Live);
+}
+
+TEST_F(PushTest, ResourceFileLineOfTheLabel) {
+  prj->ProResName = S("app");
+  auto lines = [&]() {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    MsgGuard m;
+    m->file = f;
+    EXPECT_EQ(1, ClassMessage(MSG_GENERATE_RESOURCES, nullptr, push, m.get()));
+    fclose(f);
+    std::string out(buf, len);
+    free(buf);
+    return out;
+  };
+  std::string out = lines();
+  EXPECT_NE(std::string::npos, out.find(".go.labelString:   Go\n")) << out;
+  /* A newline in the label does not start a new resource line. */
+  SetPayloadText(push, kText, S("Two\nlines"));
+  out = lines();
+  EXPECT_EQ(1, std::count(out.begin(), out.end(), '\n')) << out;
+  SetPayloadText(push, kText, nullptr);
+  EXPECT_EQ("", lines());
 }
 
 /* The page on a form with the common fields of an attribute-dialog level. */
