@@ -19,7 +19,7 @@ void VisRefreshDialog(void) {
   DlgRec *dlg = GetCurrentDialog();
   CtRec *root = dlg ? dlg->Containers : nullptr;
   if (!root || !root->Self || !root->Frame || !IsLive(root->Frame->Live)) return;
-  DispInit(1);
+  if (DispHasState()) DispInit(1); /* the selection goes with the old widgets */
   Widget holder = XtParent(root->Frame->Live);
   {
     MsgGuard m;
