@@ -78,9 +78,12 @@ EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, 
                                    XmDESTROY, XmNtitle, ed->name, nullptr);
   Arg args[3];
   Cardinal n = 0;
-  XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT); n++;
-  XtSetArg(args[n], XmNrows, 20); n++;
-  XtSetArg(args[n], XmNcolumns, 80); n++;
+  XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT);
+  n++;
+  XtSetArg(args[n], XmNrows, 20);
+  n++;
+  XtSetArg(args[n], XmNcolumns, 80);
+  n++;
   ed->text = XmCreateScrolledText(ed->shell, const_cast<char *>("text"), args, n);
   XmTextSetSource(ed->text, XmTextGetSource(field), 0, 0);
   XtManageChild(ed->text);

@@ -27,9 +27,7 @@ const FormPage kDynamicPage = {kFractionBaseWord, 200, 1, kResizeWord,
 
 const char *const kSideNames[] = {"left", "right", "top", "bottom"};
 
-CtRec *OwnCt(const WidRec *w) {
-  return w && w->Owner && w->Owner->Self == w ? w->Owner : nullptr;
-}
+CtRec *OwnCt(const WidRec *w) { return w && w->Owner && w->Owner->Self == w ? w->Owner : nullptr; }
 
 void AddArg(std::vector<Arg> &args, const char *name, XtArgVal value) {
   Arg a;
@@ -124,7 +122,8 @@ int PlaceChild(WidRec *child, MsgRec *m) {
   }
   std::vector<Widget> targets;
   CtRec *ct = OwnCt(child);
-  if (ct && child->Typ == WT_DYNAMIC && IsLiveWidget(child->Live, AT)) targets.push_back(child->Live);
+  if (ct && child->Typ == WT_DYNAMIC && IsLiveWidget(child->Live, AT))
+    targets.push_back(child->Live);
   targets.push_back(target);
   for (Widget t : targets) {
     if (!constraints.empty())

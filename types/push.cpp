@@ -113,7 +113,8 @@ int CreateBare(Widget parent, WidRec *w) {
   AddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   Cardinal n = static_cast<Cardinal>(args.size());
   if (PayloadInt(w, kGadgetWord))
-    w->Live = XmCreatePushButtonGadget(parent, const_cast<char *>("pushButtonGadget"), args.data(), n);
+    w->Live =
+        XmCreatePushButtonGadget(parent, const_cast<char *>("pushButtonGadget"), args.data(), n);
   else
     w->Live = XmCreatePushButton(parent, const_cast<char *>("pushButton"), args.data(), n);
   w->Outer = nullptr;
@@ -361,9 +362,9 @@ void GeneratePixmaps(FILE *f, WidRec *w) {
   WriteCode(f, "      XtSetArg(args[n], XmNlabelPixmap, PushButtonPixmap ); n++;\n");
   WriteCode(f, "    }\n");
   if (hasSel) {
-    WriteCode(f,
-              "    if (!(SelectButtonPixmap)) XtWarning(\"Unable to load selection Pixmap: %s\");\n",
-              CStringLiteralText(sel).c_str());
+    WriteCode(
+        f, "    if (!(SelectButtonPixmap)) XtWarning(\"Unable to load selection Pixmap: %s\");\n",
+        CStringLiteralText(sel).c_str());
     WriteCode(f, "    else {\n");
     WriteCode(f, "      XtSetArg(args[n], XmNarmPixmap, SelectButtonPixmap ); n++;\n");
     WriteCode(f, "    }\n");
@@ -402,7 +403,8 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n");
   }
   if (IsSet(PayloadText(w, PUSH_PIXNAME_WORD))) GeneratePixmaps(f, w);
-  if (PayloadInt(w, kDefaultWord)) WriteCode(f, "  XtSetArg(args[n], XmNshowAsDefault, TRUE); n++;\n");
+  if (PayloadInt(w, kDefaultWord))
+    WriteCode(f, "  XtSetArg(args[n], XmNshowAsDefault, TRUE); n++;\n");
   if (PayloadInt(w, kRecSizeWord))
     WriteCode(f, "  XtSetArg(args[n], XmNrecomputeSize, TRUE ); n++;\n");
   if (PayloadInt(w, kAlignWord) != XmALIGNMENT_CENTER)
@@ -419,14 +421,14 @@ int Generate(WidRec *w, MsgRec *m) {
 int GenerateResources(WidRec *w, MsgRec *m) {
   if (!m || !IsSet(Text(w))) return 1;
   OwnedText path(GetResourcePath(w));
-  WriteCode(m->file, "%s.labelString:   %s\n", path ? path.get() : "", XrmValueText(Text(w)).c_str());
+  WriteCode(m->file, "%s.labelString:   %s\n", path ? path.get() : "",
+            XrmValueText(Text(w)).c_str());
   return 1;
 }
 
 }  // namespace
 
-const PayloadTable kPushPayload = {"push", kPushWords, kPushFields,
-                                   PayloadFieldCount(kPushFields)};
+const PayloadTable kPushPayload = {"push", kPushWords, kPushFields, PayloadFieldCount(kPushFields)};
 
 /* Save, load, copy and free go through the payload table (base handler). */
 int PushClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {

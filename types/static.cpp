@@ -44,9 +44,7 @@ Widget g_option = nullptr;
 bool IsSet(const char *s) { return s && *s; }
 
 /* The container's own CtRec. */
-CtRec *OwnCt(const WidRec *w) {
-  return w && w->Owner && w->Owner->Self == w ? w->Owner : nullptr;
-}
+CtRec *OwnCt(const WidRec *w) { return w && w->Owner && w->Owner->Self == w ? w->Owner : nullptr; }
 
 void AddArg(std::vector<Arg> &args, const char *name, XtArgVal value) {
   Arg a;
@@ -110,8 +108,8 @@ int PlaceChild(WidRec *child, MsgRec *m) {
   if (state == POS_XYW)
     XtVaSetValues(target, XmNwidth, AtLeastOne(static_cast<int>(GetWidgetWidth(child))), nullptr);
   else
-    XtVaSetValues(target, XmNwidth, AtLeastOne(static_cast<int>(GetWidgetWidth(child))),
-                  XmNheight, AtLeastOne(static_cast<int>(GetWidgetHeight(child))), nullptr);
+    XtVaSetValues(target, XmNwidth, AtLeastOne(static_cast<int>(GetWidgetWidth(child))), XmNheight,
+                  AtLeastOne(static_cast<int>(GetWidgetHeight(child))), nullptr);
   return 1;
 }
 
@@ -178,9 +176,9 @@ int StaticAddFormPage(Widget form, WidRec *w, MsgRec *m, const FormPage &page) {
   if (root) XtSetSensitive(group, False);
   Widget pixButton = CreatePushAt(form, 17, 23, 8, 10, CONTAINER_PIXMAP);
   PixmapField(r) = CreateTextAt(form, 24, 38, 8, 255);
-  XtVaSetValues(pixButton, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget,
-                PixmapField(r), XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget,
-                PixmapField(r), nullptr);
+  XtVaSetValues(pixButton, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, PixmapField(r),
+                XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, PixmapField(r),
+                nullptr);
   g_option = PagePixmapOptionMenu(form, 22, 38, 19, 1);
   if (page.withResize) {
     ResizeToggle(r) = CreateToggleAt(form, 17, 14, DYNA_RESIZE, False);
@@ -190,7 +188,8 @@ int StaticAddFormPage(Widget form, WidRec *w, MsgRec *m, const FormPage &page) {
 
   if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
   XtAddCallback(options, XmNactivateCallback, VisDialog_EditFrameCb, w);
-  if (r->IdField && m->widget) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField && m->widget)
+    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
   if (m->helpButton)
     XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb, const_cast<char *>(page.help));
   XtAddCallback(pixButton, XmNactivateCallback, ToggleChoosePixmapCb, PixmapField(r));

@@ -31,11 +31,11 @@ int StaticNewForm(WidRec *w, int gridWord, int grid);
 
 /* What the page of a form container differs in. */
 struct FormPage {
-  int gridWord;        /* payload word the scale shows */
-  int scaleMaximum;    /* 100 static, 200 dynamic */
-  int withResize;      /* the "Resize while edit" toggle (dynamic) */
-  int resizeWord;      /* payload word it shows */
-  const char *help;    /* help page */
+  int gridWord;     /* payload word the scale shows */
+  int scaleMaximum; /* 100 static, 200 dynamic */
+  int withResize;   /* the "Resize while edit" toggle (dynamic) */
+  int resizeWord;   /* payload word it shows */
+  const char *help; /* help page */
 };
 
 /* MSG_ADD_DIALOG of a form container. */

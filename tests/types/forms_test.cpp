@@ -326,8 +326,8 @@ TEST_F(Forms, FramePageKeepsOneTitle) {
   EXPECT_EQ(nullptr, PayloadWidget(frame, FRAME_TITLE_WORD));
 
   /* The shadow and title placement read back from the toggles. */
-  XmToggleButtonSetState(page.rec.PolicyToggles[0], True, True);  /* shadow in */
-  XmToggleButtonSetState(page.rec.StyleToggles[4], True, True);   /* widget bottom */
+  XmToggleButtonSetState(page.rec.PolicyToggles[0], True, True); /* shadow in */
+  XmToggleButtonSetState(page.rec.StyleToggles[4], True, True);  /* widget bottom */
   ASSERT_EQ(1, page.Send(MSG_SET_DATA, frame));
   EXPECT_EQ(XmSHADOW_IN, PayloadInt(frame, 2));
   EXPECT_EQ(4, PayloadInt(frame, 5));

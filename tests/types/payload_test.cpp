@@ -159,9 +159,9 @@ TEST_F(PayloadFile, AbsentRequiredKeyEndsTheRead) {
 /* The push button's keys in file order, with the values of a new button
    whose label is "Go". */
 Bytes PushKeys(bool withInsName) {
-  Bytes b = Key("Push.Text") + Text("Go") + Key("Push.Alignment") + Int(1) +
-            Key("Push.Default") + Int(1) + Key("Push.RecSize") + Int(0) + Key("Push.IsGadget") +
-            Int(0) + Key("Push.Resource") + Int(0) + Key("Push.PixName") + Text("a.xpm") +
+  Bytes b = Key("Push.Text") + Text("Go") + Key("Push.Alignment") + Int(1) + Key("Push.Default") +
+            Int(1) + Key("Push.RecSize") + Int(0) + Key("Push.IsGadget") + Int(0) +
+            Key("Push.Resource") + Int(0) + Key("Push.PixName") + Text("a.xpm") +
             Key("Push.SelName") + Text("") + Key("Push.PixF") + Int(1) + Key("Push.SelF") + Int(0) +
             Key("Push.Incl") + Int(1);
   if (withInsName) b = b + Key("Push.InsName") + Text("c.xpm");
@@ -215,8 +215,8 @@ TEST_F(PayloadFile, MissingRequiredKeysOfTheTypesEndTheRead) {
     Bytes keys;
     const char *module;
   } cases[] = {
-      {WT_PUSH, "Push.Alignment",
-       Key("Push.Text") + Text("Go") + Key("Push.Default") + Int(0), "push"},
+      {WT_PUSH, "Push.Alignment", Key("Push.Text") + Text("Go") + Key("Push.Default") + Int(0),
+       "push"},
       {WT_PUSH, "Push.Text", Key("Push.Alignment") + Int(1), "push"},
       {WT_PUSH, "Push.IsGadget",
        Key("Push.Text") + Text("Go") + Key("Push.Alignment") + Int(1) + Key("Push.Default") +
@@ -257,13 +257,14 @@ TEST_F(PayloadFile, FormKeysAndTheirDefaults) {
   dyn.Data[0] = 0; /* a fraction base of 0 read from a file stays 0 */
   dyn.Data[1] = 1;
   Save(&dyn);
-  EXPECT_EQ(Written(),
-            Header() + Key("Dynamic.FractionBase") + Int(0) + Key("Dynamic.Resize") + Int(1) + EndMark());
+  EXPECT_EQ(Written(), Header() + Key("Dynamic.FractionBase") + Int(0) + Key("Dynamic.Resize") +
+                           Int(1) + EndMark());
   dyn.Data[1] = 0;
   Load(&dyn);
   EXPECT_EQ(PayloadInt(&dyn, 0), 0);
   EXPECT_EQ(PayloadInt(&dyn, 1), 1);
-  ASSERT_TRUE(quontest::WriteBytes(path_, Header() + Key("Dynamic.FractionBase") + Int(8) + EndMark()));
+  ASSERT_TRUE(
+      quontest::WriteBytes(path_, Header() + Key("Dynamic.FractionBase") + Int(8) + EndMark()));
   Load(&dyn);
   EXPECT_EQ(PayloadInt(&dyn, 0), 8);
   EXPECT_EQ(PayloadInt(&dyn, 1), 0) << "an absent Dynamic.Resize is off";

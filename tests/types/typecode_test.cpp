@@ -114,9 +114,9 @@ class TypeCode : public ::testing::Test {
     c << "Widget " << Ids() << ";\n";
     c << "void create(Widget parent, Widget MainShell) {\n"
          "  Arg args[64];\n  Cardinal n = 0;\n  XmString tmpLabelString = NULL;\n"
-      << code
-      << "  (void)tmpLabelString; (void)args; (void)n; (void)MainShell; (void)parent;\n}\n";
-    EXPECT_EQ(0, quontest::CompileC(c.str(), {"-std=gnu17", "-I" + SourceDir() + "/runtime/include"}))
+      << code << "  (void)tmpLabelString; (void)args; (void)n; (void)MainShell; (void)parent;\n}\n";
+    EXPECT_EQ(0,
+              quontest::CompileC(c.str(), {"-std=gnu17", "-I" + SourceDir() + "/runtime/include"}))
         << c.str();
   }
 
@@ -203,8 +203,7 @@ TEST_F(TypeCode, FramedSubContainerAndRootForms) {
   flat->Frame->Top = 30;
   flat->Self->Right = 380;
   flat->Self->Bottom = 130;
-  Check("forms_framed", Generate({root->Self, sub->Self, flat->Self}, GEN_OTHER_ROOT),
-        {"stone"});
+  Check("forms_framed", Generate({root->Self, sub->Self, flat->Self}, GEN_OTHER_ROOT), {"stone"});
 
   /* The main dialog's root: on "parent", never framed. */
   root->ShowFrame = 1;
