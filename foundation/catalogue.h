@@ -25,7 +25,7 @@
 #include <stddef.h>
 
 /* Ids 10000 to 10200: labels of buttons, toggles and menu entries.
-   Ids 100000 to 101021: messages, dialog titles, labels of dialog rows and
+   Ids 100000 to 101022: messages, dialog titles, labels of dialog rows and
    option values. */
 enum CatalogueId : long {
   OK = 10000L,
@@ -1220,6 +1220,7 @@ enum CatalogueId : long {
   ENTER_RESNAME_FIRST = 101019L,
   DELETE_MATRIX_IN_WILI = 101020L,
   HELP_ABOUT_DIALOG = 101021L,
+  GEN_WRITE_ERROR = 101022L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,

@@ -12,14 +12,41 @@
  */
 int WriteCode(FILE *file, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
-/* The running line number of the generated file (1 at the first line). */
-int GetCodeLine(void);
+/* The line the next character will be written on (1 at the first line)
+   and the line on which the most recent WriteCode began. */
+int WriteCodeLine(void);
+int WriteCodeStartLine(void);
+/* Sets both counters to 1 (at the start of a program source). */
+void WriteCodeReset(void);
+/* Sets the line the next text starts on (both counters). */
 void SetCodeLine(int line);
 
 // Comment brackets for the project's language: "//" and "" for C++,
 // else the C comment brackets.
 const char *CommentOpen(void);
 const char *CommentClose(void);
+/* The prefix of a comment box's inner lines: " *" for C, "//" for C++. */
+const char *CommentPrefix(void);
+/* The rule lines of a comment box: C "/" + 75 "*" + blank (open), blank +
+   75 "*" + blank (middle), blank + 75 "*" + "/" (close); C++ 76 "/" and a
+   blank for all three. Each ends with a newline. */
+void CommentRuleOpen(FILE *file);
+void CommentRuleMiddle(FILE *file);
+void CommentRuleClose(FILE *file);
+// An indented one-line comment: "  /* text */ " or "  // text ", and a
+// newline.
+void CommentLine(FILE *file, const char *text);
+
+/* The return type of the first function head in the text (the last word
+   before the name with the stars up to the name), "int" when none can be
+   found. A new text. */
+char *CodeReturnType(const char *text);
+/* The text between the first "(" and the ")" that closes it, "void" when
+   there is none. A new text. */
+char *CodeParameterList(const char *text);
+/* The first whole-identifier occurrence of the name in the text, or null; a
+   null or empty name gives the text itself, a null text null. */
+const char *CodeFindIdentifier(const char *text, const char *name);
 
 /*
  * Replaces every whole-identifier occurrence of oldId in text by newId

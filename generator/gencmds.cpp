@@ -6,4 +6,4 @@ void GenPrjDialog_Create(Widget, XtPointer) {}
 void GenCallbackFile_Create(Widget) {}
 void GenResourceDialog_Create(Widget, PrjRec *) {}
 void GenHtmlDialog_Create(Widget) {}
-void Gen_Doku(PrjRec *) {}
+

@@ -98,3 +98,8 @@ int IsXtName(const char *text) {
     if (*p != '_' && *p != '-' && !AsciiAlnum(static_cast<unsigned char>(*p))) return 0;
   return 1;
 }
+
+int IsFileNameSafe(const char *name) {
+  if (!name) return 1;
+  return name[0] != '.' && !strchr(name, '/');
+}

@@ -69,6 +69,10 @@ char *GetFuncName(char *text);
    (case-sensitive), else 0 (also for no name). */
 int IsFuncFileName(const char *name);
 
+/* 1 when the name can be put after the project directory to name a file
+   inside it: no '/' and no leading '.'; else 0. No name counts as "". */
+int IsFileNameSafe(const char *name);
+
 /* MakeIdentifier's rule over the first len characters of the text, as a
    string; no text or len 0 gives "". */
 std::string MakeIdentifierString(const char *text, size_t len);

@@ -29,6 +29,17 @@ struct LineRange {
   int32_t last;
 };
 
+/* The ranges of PrjRec.FuncLines, DlgRec.Lines and CbRec.Lines. */
+enum { FUNC_PROTO_LINES = 0, FUNC_CODE_LINES = 1, FUNC_DOKU_LINES = 2 };
+enum {
+  DLG_CREATE_LINES = 0,
+  DLG_PROTO_LINES = 1,
+  DLG_INIT_LINES = 2,
+  DLG_FINIT_LINES = 3,
+  DLG_DOKU_LINES = 4
+};
+enum { CB_CODE_LINES = 0, CB_PROTO_LINES = 1, CB_DOKU_LINES = 2 };
+
 /* The project's 29 option words, in file order ("Prj." + name). */
 struct PrjOptions {
   int32_t ILan;

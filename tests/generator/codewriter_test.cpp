@@ -49,7 +49,7 @@ TEST(WriteCode, CountsLinesAndAnswersStartLine) {
   EXPECT_EQ(1, WriteCode(f, "#include \"%s\"\n", "a.xpm"));
   EXPECT_EQ(2, WriteCode(f, "x%d\ny\n", 5));
   EXPECT_EQ(4, WriteCode(f, "no newline"));
-  EXPECT_EQ(4, GetCodeLine());
+  EXPECT_EQ(4, WriteCodeLine());
   fclose(f);
   EXPECT_EQ(std::string("#include \"a.xpm\"\nx5\ny\nno newline"), std::string(buf, size));
   free(buf);

@@ -1,0 +1,39 @@
+/*
+ * The first sections of the program source: the banner and project box,
+ * the include lines, the project's header code, the prototypes and the
+ * file-scope declarations of the global widgets. Dialogs of linked projects
+ * get no prototypes and no declarations.
+ */
+#ifndef QUON_GENERATOR_GENHEADER_H
+#define QUON_GENERATOR_GENHEADER_H
+
+#include "model/records.h"
+#include <stdio.h>
+
+/* The banner comment and the project box with program name, documentation,
+   designer and date, in the C form or (cpp set) the C++ form. No
+   documentation or designer text shows a blank. 0 for no file, else 1. */
+int GenHeaderBox(FILE *file, const char *name, const char *docu, const char *designer, int cpp);
+
+/* The INCLUDES section of the current project: the Motif header, the
+   headers the options ask for, those of the widget types in use and the
+   pixmap files compiled in. */
+void GenIncludes(FILE *file);
+
+/* The current project's header code and a newline, recorded in its
+   HeaderLines; (-1, -1) when the project has no header text. */
+void GenProjectHeader(FILE *file);
+
+/* The PROTOTYPES section: per dialog its creation function and the
+   callbacks to be prototyped (with their ranges), then the project
+   functions. */
+void GenPrototypes(FILE *file, PrjRec *prj);
+
+/* The prototypes of the current project's functions, from the heads of
+   their code texts, recorded in the function prototype ranges. */
+void GenerateFunctions(FILE *file);
+
+/* The STATIC GLOBAL WIDGETS section from the first dialog on. */
+void GenStaticWidgets(FILE *file, DlgRec *first);
+
+#endif

@@ -1,0 +1,278 @@
+#include "generator/gensource.h"
+
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "foundation/quickhelp.h"
+#include "foundation/windows.h"
+#include "generator/codewriter.h"
+#include "generator/gendialog.h"
+#include "generator/genheader.h"
+#include "generator/genwidgets.h"
+#include "generator/progress.h"
+#include "model/namecheck.h"
+#include "model/project.h"
+#include "model/resources.h"
+#include "shell/linked.h"
+#include "shell/queries.h"
+#include "types/classmessage.h"
+
+#include <Xm/Xm.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void ShowStatus(long id) {
+  if (Widget line = GetMainQuickHelpLine()) SetQuickHelpText(line, GetMessage(id));
+}
+
+void UpdateMainDisplay() {
+  if (Widget main = GetMainWindow()) XmUpdateDisplay(main);
+}
+
+/* ---- fallback resources ---------------------------------------------------- */
+
+bool HasFallbackSetting(WidRec *w) {
+  for (ResRec *r = w->Resources; r; r = r->Next)
+    if (r->Location == RES_IN_FALLBACK || r->Location == RES_IN_FILE_AND_FALLBACK) return true;
+  return false;
+}
+
+bool WidgetsHaveFallbacks(WidRec *w) {
+  for (; w; w = w->Next)
+    if (HasFallbackSetting(w) || WidgetsHaveFallbacks(w->Children)) return true;
+  return false;
+}
+
+bool ContainersHaveFallbacks(CtRec *ct) {
+  for (; ct; ct = ct->Next) {
+    if (ct->Self && HasFallbackSetting(ct->Self)) return true;
+    if (ct->Frame && HasFallbackSetting(ct->Frame)) return true;
+    if (WidgetsHaveFallbacks(ct->Widgets) || ContainersHaveFallbacks(ct->Subs)) return true;
+  }
+  return false;
+}
+
+/* Each widget followed by its children, then its next sibling. */
+void FallbackWidgets(FILE *file, WidRec *w) {
+  for (; w; w = w->Next) {
+    WriteFallbackLines(file, w);
+    FallbackWidgets(file, w->Children);
+  }
+}
+
+/* Own widget, widget list, frame, sub-containers, then the next container. */
+void FallbackContainers(FILE *file, CtRec *ct) {
+  for (; ct; ct = ct->Next) {
+    if (ct->Self) {
+      WriteFallbackLines(file, ct->Self);
+      FallbackWidgets(file, ct->Self->Children);
+    }
+    FallbackWidgets(file, ct->Widgets);
+    if (ct->Frame) WriteFallbackLines(file, ct->Frame);
+    FallbackContainers(file, ct->Subs);
+  }
+}
+
+void Pause(int pause) {
+  if (pause) sleep(1);
+}
+
+/* Ends a run that could not write the whole file. */
+int WriteFailed(FILE *file) {
+  if (file) fclose(file);
+  PrintError("gen", "GenerateProject", "Error: can't write file");
+  GenProgressClose();
+  SetAutoSaveLocked(0);
+  ShowStatus(GEN_WRITE_ERROR);
+  RemoveLinkedDialogs(GetCurrentProject());
+  return 0;
+}
+
+}  // namespace
+
+/* ---- comment boxes ---------------------------------------------------------- */
+
+int GenFunctionBox(FILE *file, const char *name, const char *input, const char *result) {
+  if (!file) return 0;
+  const char *p = CommentPrefix();
+  CommentRuleOpen(file);
+  WriteCode(file, "%s \n", p);
+  WriteCode(file, "%s %s:\t%s\n", p, GetMessage(GEN_FUNCTION), name ? name : "");
+  WriteCode(file, "%s \n%s \n", p, p);
+  WriteCode(file, "%s %s:\t\t%s\n", p, GetMessage(GEN_INPUT), input ? input : "");
+  WriteCode(file, "%s \n", p);
+  WriteCode(file, "%s %s:\t\t%s\n", p, GetMessage(GEN_RETURN), result ? result : "");
+  WriteCode(file, "%s \n", p);
+  WriteCode(file, "%s %s:\t\t\n", p, GetMessage(GEN_DOCUMENTATION));
+  WriteCode(file, "%s \n%s \n", p, p);
+  CommentRuleClose(file);
+  WriteCode(file, "\n");
+  return 1;
+}
+
+void GenCallbackDokuBox(FILE *file, CbRec *cb, WidRec *wid) {
+  if (!cb) return;
+  if (const char *doku = GetCallbackDoku(cb->Name)) {
+    WriteCode(file, "%s\n", doku);
+    return;
+  }
+  const char *p = CommentPrefix();
+  OwnedText cbs(CallbackStructTypeText(wid ? wid->Typ : 0, cb));
+  CommentRuleOpen(file);
+  CommentRuleMiddle(file);
+  WriteCode(file, "%s\n", p);
+  WriteCode(file, "%s Functionname:\t%s\n", p, cb->Name ? cb->Name : "");
+  WriteCode(file, "%s\n", p);
+  WriteCode(file, "%s Input:\t\tWidget parent, %s data, \n", p, cb->Type ? cb->Type : "XtPointer");
+  WriteCode(file, "%s\t\t\t%s *cbs\n", p, cbs.get());
+  WriteCode(file, "%s\n", p);
+  WriteCode(file, "%s Documentation:\n", p);
+  WriteCode(file, "%s\n", p);
+  WriteCode(file, "%s History:\n", p);
+  WriteCode(file, "%s\n%s\n", p, p);
+  CommentRuleMiddle(file);
+  CommentRuleClose(file);
+  WriteCode(file, "\n");
+}
+
+/* ---- callback lookups --------------------------------------------------------- */
+
+const char *GetCallbackCode(const char *name) {
+  CbRec *cb = FindProjectCallback(GetCurrentProject(), name);
+  return cb ? cb->Code : nullptr;
+}
+
+const char *GetCallbackDoku(const char *name) {
+  CbRec *cb = FindProjectCallback(GetCurrentProject(), name);
+  return cb ? cb->Doku : nullptr;
+}
+
+char *GenCallbackStructType(int typ, CbRec *cb) {
+  WidRec *w = NewWidget(nullptr);
+  MsgGuard m;
+  if (!w || !m.get()) {
+    DBG_FREE(w);
+    return nullptr;
+  }
+  w->Typ = typ;
+  /* The HTML view, the matrix and the list tree answer by callback. */
+  if ((typ == 508 || typ == 509 || typ == 510) && cb) m->cbName = DBG_STRDUP(cb->CbTyp);
+  char *answer = nullptr;
+  if (ClassMessage(MSG_GET_CBS_TYPE, nullptr, w, m.get())) {
+    answer = m->text;
+    m->text = nullptr;
+  }
+  DBG_FREE(w);
+  return answer;
+}
+
+char *CallbackStructTypeText(int typ, CbRec *cb) {
+  char *text = GenCallbackStructType(typ, cb);
+  if (text && *text) return text;
+  DBG_FREE(text);
+  return DBG_STRDUP("XmAnyCallbackStruct");
+}
+
+/* ---- fallback resources ------------------------------------------------------- */
+
+int ProjectHasFallbackResources(PrjRec *prj) {
+  if (!prj) return 0;
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
+    if (dlg->MenuBar && WidgetsHaveFallbacks(dlg->MenuBar->Items)) return 1;
+    if (dlg->Popup && WidgetsHaveFallbacks(dlg->Popup->Items)) return 1;
+    if (ContainersHaveFallbacks(dlg->Containers)) return 1;
+  }
+  return 0;
+}
+
+void GenFallbackResources(FILE *file, PrjRec *prj) {
+  if (!prj) return;
+  const bool extra = prj->FbCont && *prj->FbCont;
+  if (!ProjectHasFallbackResources(prj) && !extra) return;
+  WriteCode(file, "\n%s FALLBACK RESOURCES %s\n", CommentOpen(), CommentClose());
+  WriteCode(file, "static String fallback_resources[] = {\n");
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
+    if (dlg->MenuBar) FallbackWidgets(file, dlg->MenuBar->Items);
+    if (dlg->Popup) FallbackWidgets(file, dlg->Popup->Items);
+    FallbackContainers(file, dlg->Containers);
+  }
+  if (extra) WriteCode(file, "%s", prj->FbCont);
+  WriteCode(file, "  NULL\n};\n\n");
+}
+
+/* ---- the driver ----------------------------------------------------------------- */
+
+int GenerateProject(int pause) {
+  PrjRec *prj = GetCurrentProject();
+  ShowStatus(GEN_LOAD_LINKED);
+  if (LoadLinkedProjects(prj) > 0) {
+    GenProgressClose();
+    ShowStatus(GEN_LOAD_LINKED_ERROR);
+    return 0;
+  }
+  ShowStatus(PLEASE_WAIT);
+  UpdateMainDisplay();
+
+  const bool cpp = prj->Options && prj->Options->Lan == LAN_CPP;
+  const char *name = prj->ProName ? prj->ProName : "";
+  std::string path = std::string(prj->ProDir ? prj->ProDir : "") + name + (cpp ? ".cc" : ".c");
+  /* A program name that leads out of the project directory is refused like
+     a file that cannot be opened. */
+  FILE *file = IsFileNameSafe(name) ? fopen(path.c_str(), "w") : nullptr;
+  if (!file) {
+    PrintError("gen", "GenerateProject", "Error: can't open file");
+    GenProgressClose();
+    RemoveLinkedDialogs(prj);
+    return 0;
+  }
+  SetAutoSaveLocked(1);
+  ShowStatus(GEN_WORKING);
+  WriteCodeReset();
+
+  GenProgressUpdate(GetMessage(GEN_HEADER), 5);
+  GenHeaderBox(file, prj->ProName, prj->Docu, prj->Designer, cpp);
+  GenIncludes(file);
+  GenProjectHeader(file);
+  if (ferror(file)) return WriteFailed(file);
+
+  GenProgressUpdate(GetMessage(GEN_PROTOS), 10);
+  GenPrototypes(file, prj);
+  GenStaticWidgets(file, prj->Dialogs);
+  if (ferror(file)) return WriteFailed(file);
+
+  GenProgressUpdate(GetMessage(GEN_FALLBACKS), 15);
+  GenFallbackResources(file, prj);
+
+  GenProgressUpdate(GetMessage(GEN_DIALOGS), 30);
+  int percent = 35;
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
+    std::string step = std::string(GetMessage(GEN_DIALOGS)) + " - " + (dlg->Name ? dlg->Name : "");
+    GenProgressUpdate(step.c_str(), percent);
+    if (percent < 70) percent++;
+    if (dlg->Main) {
+      if (prj->Options && prj->Options->GenMain) GenMainFunction(file, prj, dlg);
+      MakeFirstDialog(file, dlg);
+    } else {
+      MakeDialog(file, dlg);
+    }
+    if (ferror(file)) return WriteFailed(file);
+  }
+  Pause(pause);
+
+  GenProgressUpdate(GetMessage(GEN_CALLBACKS), 70);
+  GenCallbackBodies(file, prj);
+  GenProgressUpdate(GetMessage(GEN_FUNCTIONS), 90);
+  GenProjectFunctions(file, prj);
+
+  /* Buffered text reaches the disk at the latest when the file is closed. */
+  const bool failed = ferror(file) != 0;
+  if (fclose(file) != 0 || failed) return WriteFailed(nullptr);
+  GenProgressUpdate(GetMessage(GEN_READY), 100);
+  SetAutoSaveLocked(0);
+  ShowStatus(GENERATE_SOURCE_OK);
+  Pause(pause);
+  GenProgressClose();
+  RemoveLinkedDialogs(prj);
+  return 1;
+}

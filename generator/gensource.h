@@ -1,0 +1,58 @@
+/*
+ * The program source of the current project ("<ProDir><ProName>.c", or
+ * ".cc" for C++): the driver that writes its sections in order, the
+ * fallback-resources section, the two standard comment boxes and the
+ * lookups of callback texts that the generators share.
+ *
+ * While the source is written, the first and last line of every code text
+ * of the project is recorded in its record's line ranges (model/records.h),
+ * by which compiler messages lead back to the text.
+ */
+#ifndef QUON_GENERATOR_GENSOURCE_H
+#define QUON_GENERATOR_GENSOURCE_H
+
+#include "model/records.h"
+#include <stdio.h>
+
+/*
+ * Generates the current project's program source. With `pause` set (the
+ * progress display's run) two pauses of a second let the progress be read.
+ * The dialogs of linked projects are in the project during the run and
+ * removed again on every way out. Answers 1 when the file was written
+ * completely, 0 when the run ended early: linked projects that cannot be
+ * loaded, a file that cannot be opened, or a write error (a full disk),
+ * each reported in the main window's status line.
+ */
+int GenerateProject(int pause);
+
+/* The FALLBACK RESOURCES section with the array fallback_resources, when
+   ProjectHasFallbackResources or the project's extra fallback text asks for
+   it; otherwise nothing. */
+void GenFallbackResources(FILE *file, PrjRec *prj);
+/* 1 when some widget of some dialog has a resource setting that goes into
+   the fallback resources, else 0. */
+int ProjectHasFallbackResources(PrjRec *prj);
+
+/* The standard comment box above a function, with the catalogue's labels
+   in the builder's language. 0 without writing for no file, else 1. */
+int GenFunctionBox(FILE *file, const char *name, const char *input, const char *result);
+
+/* The documentation of one callback of the widget: the documentation text
+   of the callback's function (as FindProjectCallback finds it) and a
+   newline, or the standard callback box when it has none. */
+void GenCallbackDokuBox(FILE *file, CbRec *cb, WidRec *wid);
+
+/* The code or documentation text of the first callback of the current
+   project with that function name; null when there is none. Not copies. */
+const char *GetCallbackCode(const char *name);
+const char *GetCallbackDoku(const char *name);
+
+/* The call-data structure type of the callback on a widget of the type, as
+   the widget type names it: a new text, or null when the type does not
+   answer. */
+char *GenCallbackStructType(int typ, CbRec *cb);
+/* The same for generated code: the type's answer, else
+   "XmAnyCallbackStruct". A new text. */
+char *CallbackStructTypeText(int typ, CbRec *cb);
+
+#endif
