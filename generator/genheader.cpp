@@ -19,6 +19,18 @@ namespace {
 
 const char *Text(const char *s) { return s ? s : ""; }
 
+/* A text of the project box: NULL shows a blank; every further line of it
+   starts with the box's prefix, so that it stays inside the comment. */
+std::string BoxText(const char *text, const char *prefix) {
+  if (!text) return " ";
+  std::string out;
+  for (const char *c = text; *c; c++) {
+    out += *c;
+    if (*c == '\n') out += std::string(prefix) + "\t\t";
+  }
+  return out;
+}
+
 bool IsKr(PrjRec *prj) { return prj && prj->Options && prj->Options->Lan == LAN_KR_C; }
 
 /* ---- prototypes ------------------------------------------------------------------ */
@@ -113,11 +125,11 @@ int GenHeaderBox(FILE *file, const char *name, const char *docu, const char *des
     WriteCode(file, "/%s \n %s \n", stars.c_str(), stars.c_str());
   }
   WriteCode(file, "%s \n", p);
-  WriteCode(file, "%s %s:\t\t%s\n", p, GetMessage(GEN_PROJECT), Text(name));
+  WriteCode(file, "%s %s:\t\t%s\n", p, GetMessage(GEN_PROJECT), BoxText(name, p).c_str());
   WriteCode(file, "%s \n%s \n", p, p);
-  WriteCode(file, "%s %s:\t%s\n", p, GetMessage(GEN_DOKU), docu ? docu : " ");
+  WriteCode(file, "%s %s:\t%s\n", p, GetMessage(GEN_DOKU), BoxText(docu, p).c_str());
   WriteCode(file, "%s \n", p);
-  WriteCode(file, "%s %s:\t\t%s\n", p, GetMessage(GEN_DESIGNER), designer ? designer : " ");
+  WriteCode(file, "%s %s:\t\t%s\n", p, GetMessage(GEN_DESIGNER), BoxText(designer, p).c_str());
   WriteCode(file, "%s \n", p);
   WriteCode(file, "%s %s:\t\t%s\n", p, GetMessage(GEN_DATE), GetDateString());
   WriteCode(file, "%s \n", p);

@@ -63,8 +63,8 @@ const char *kLocations[] = {"not set", "code", "file", "fallback", "file and fal
 void Callbacks(int depth, const CbRec *cb) {
   for (; cb; cb = cb->Next) {
     printf("%scallback %s", Pad(depth).c_str(), Q(cb->Name).c_str());
-    if (Set(cb->Type)) printf(" on %s", cb->Type);
-    if (Set(cb->CbTyp)) printf(" (%s)", cb->CbTyp);
+    if (Set(cb->CbTyp)) printf(" on %s", cb->CbTyp);
+    if (Set(cb->Type)) printf(" (%s)", cb->Type);
     if (Set(cb->Data)) printf(" data %s", Q(cb->Data).c_str());
     if (cb->ExternCb) printf(" extern");
     if (cb->Generate) printf(" generate");
