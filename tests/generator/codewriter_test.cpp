@@ -3,6 +3,7 @@
 #include "model/project.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,6 +41,46 @@ TEST(CodeReplaceIdentifier, UnchangedTextComesBackItself) {
   EXPECT_EQ(nullptr, CodeReplaceIdentifier(nullptr, "a", "b"));
 }
 
+TEST(CodeDeclarations, ReturnTypeParametersAndIdentifiers) {
+  struct Case {
+    const char *text, *want;
+  };
+  for (const Case &c : std::initializer_list<Case>{
+           {"static char *name(int a)", "char *"},
+           {"char* name(void)", "char*"},
+           {"unsigned int name()", "int"},
+           {"*f(", "int"},
+           {"T f(int a)", "int"},
+           {"int\nmain (void)", "int"},
+           {"no head here", "int"},
+           {"", "int"},
+           {nullptr, "int"},
+       }) {
+    OwnedText got(CodeReturnType(c.text));
+    EXPECT_STREQ(c.want, got.get()) << (c.text ? c.text : "(null)");
+  }
+  for (const Case &c : std::initializer_list<Case>{
+           {"int f(int a, void (*cb)(int))", "int a, void (*cb)(int)"},
+           {"f()", ""},
+           {"f(a", "void"},
+           {"int x;", "void"},
+           {nullptr, "void"},
+       }) {
+    OwnedText got(CodeParameterList(c.text));
+    EXPECT_STREQ(c.want, got.get()) << (c.text ? c.text : "(null)");
+  }
+  const char *text = "a_b ab b";
+  EXPECT_EQ(text + 7, CodeFindIdentifier(text, "b"));
+  EXPECT_EQ(nullptr, CodeFindIdentifier("aaa", "aa"));
+  EXPECT_EQ(text, CodeFindIdentifier(text, ""));
+  EXPECT_EQ(text, CodeFindIdentifier(text, nullptr));
+  EXPECT_EQ(nullptr, CodeFindIdentifier(nullptr, "b"));
+
+  char *replaced = CodeReplaceIdentifier(Dup("x+x"), "x", "xx");
+  EXPECT_STREQ("xx+xx", replaced);
+  DbgFree(replaced, "test", 0);
+}
+
 TEST(WriteCode, CountsLinesAndAnswersStartLine) {
   char *buf = nullptr;
   size_t size = 0;
@@ -50,9 +91,28 @@ TEST(WriteCode, CountsLinesAndAnswersStartLine) {
   EXPECT_EQ(2, WriteCode(f, "x%d\ny\n", 5));
   EXPECT_EQ(4, WriteCode(f, "no newline"));
   EXPECT_EQ(4, WriteCodeLine());
+  EXPECT_EQ(4, WriteCode(f, "\f\r\n"));
+  EXPECT_EQ(4, WriteCodeStartLine());
+  EXPECT_EQ(5, WriteCodeLine());
+  WriteCodeReset();
+  EXPECT_EQ(1, WriteCodeLine());
+  EXPECT_EQ(1, WriteCodeStartLine());
   fclose(f);
-  EXPECT_EQ(std::string("#include \"a.xpm\"\nx5\ny\nno newline"), std::string(buf, size));
+  EXPECT_EQ(std::string("#include \"a.xpm\"\nx5\ny\nno newline\f\r\n"), std::string(buf, size));
   free(buf);
+}
+
+// The text the writer puts into a file while fill runs.
+template <class Fill>
+std::string Written(Fill fill) {
+  char *buf = nullptr;
+  size_t size = 0;
+  FILE *f = open_memstream(&buf, &size);
+  fill(f);
+  fclose(f);
+  std::string text(buf, size);
+  free(buf);
+  return text;
 }
 
 TEST(CommentBrackets, FollowProjectLanguage) {
@@ -61,12 +121,31 @@ TEST(CommentBrackets, FollowProjectLanguage) {
   PrjRec prj{};
   prj.Options = &opt;
   SetCurrentProject(&prj);
-  opt.Lan = LAN_CPP;
-  EXPECT_STREQ("//", CommentOpen());
-  EXPECT_STREQ("", CommentClose());
-  opt.Lan = LAN_ANSI_C;
-  EXPECT_STREQ("/*", CommentOpen());
-  EXPECT_STREQ("*/", CommentClose());
+  const std::string stars(75, '*'), slashes(76, '/');
+  struct Case {
+    int lan;
+    const char *open, *close, *prefix;
+    std::string rules, line;
+  } cases[] = {
+      {LAN_KR_C, "/*", "*/", " *", "/" + stars + " \n " + stars + " \n " + stars + "/\n",
+       "  /* x */ \n"},
+      {LAN_ANSI_C, "/*", "*/", " *", "/" + stars + " \n " + stars + " \n " + stars + "/\n",
+       "  /* x */ \n"},
+      {LAN_CPP, "//", "", "//", slashes + " \n" + slashes + " \n" + slashes + " \n",
+       "  // x \n"},
+  };
+  for (const Case &c : cases) {
+    opt.Lan = c.lan;
+    EXPECT_STREQ(c.open, CommentOpen());
+    EXPECT_STREQ(c.close, CommentClose());
+    EXPECT_STREQ(c.prefix, CommentPrefix());
+    EXPECT_EQ(c.rules, Written([](FILE *f) {
+                CommentRuleOpen(f);
+                CommentRuleMiddle(f);
+                CommentRuleClose(f);
+              }));
+    EXPECT_EQ(c.line, Written([](FILE *f) { CommentLine(f, "x"); }));
+  }
   SetCurrentProject(saved);
 }
 
