@@ -744,6 +744,17 @@ void CheckLoadedNames(const WidRec *w) {
   AbortProjectRead(PRJ_READ_NAME, AT);
 }
 
+/* The program name and the dialog names make names of generated files in
+   the project directory; one that would lead out of it ends the read with a
+   message that names it. */
+void CheckFileName(const char *what, const char *name) {
+  if (IsFileNameSafe(name)) return;
+  printf("Error: the %s \"%s\" would name a file outside the project directory\n", what,
+         CStringLiteralText(name).c_str());
+  fflush(stdout);
+  AbortProjectRead(PRJ_READ_NAME, AT);
+}
+
 /* One widget record into `w` (already linked where it belongs). */
 WidgetRead ReadWidget(WidRec *w, CtRec *owner, bool frame) {
   Nested nested;
@@ -875,6 +886,7 @@ void ReadMenu(const char *prefix, MenuRec **slot) {
 
 void ReadDialog(PrjRec *prj, DlgRec *dlg) {
   DIALOG_KEY(FileOps.ReadString("Dlg.Name", &dlg->Name, AT));
+  CheckFileName("dialog name", dlg->Name);
   if (!FileOps.ReadString("Dlg.Title", &dlg->Title, AT)) dlg->Title = MakeIdentifier(dlg->Name);
   DIALOG_KEY(FileOps.ReadUShort("Dlg.Width", &dlg->Width, AT));
   DIALOG_KEY(FileOps.ReadUShort("Dlg.Height", &dlg->Height, AT));
@@ -953,6 +965,7 @@ void ReadProjectInfo(PrjRec *prj, const char *openedPath, const char *dir) {
   REQUIRE(FileOps.ReadString("Prj.Docu", &prj->Docu, AT), PRJ_READ_PROJECT);
   REQUIRE(FileOps.ReadString("Prj.Designer", &prj->Designer, AT), PRJ_READ_PROJECT);
   REQUIRE(FileOps.ReadString("Prj.ProName", &prj->ProName, AT), PRJ_READ_PROJECT);
+  CheckFileName("program name", prj->ProName);
   if (!FileOps.ReadString("Prj.ProResName", &prj->ProResName, AT))
     prj->ProResName = DbgStrdup(prj->ProName, AT);
   REQUIRE(FileOps.ReadString("Prj.ProDir", &prj->ProDir, AT), PRJ_READ_PROJECT);

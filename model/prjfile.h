@@ -30,7 +30,7 @@ enum {
   PRJ_READ_DIALOG = 101,
   PRJ_READ_WIDGET = 300,   /* containers and widgets */
   PRJ_READ_EVENT = 301,
-  PRJ_READ_NAME = 302,     /* a widget ID or resource name the code cannot use */
+  PRJ_READ_NAME = 302,     /* a name the generated code or its files cannot use */
   PRJ_READ_CALLBACK = 400,
   PRJ_READ_RESOURCE = 500,
   PRJ_READ_GEOMETRY = 501  /* an editor geometry cut after "Ed.RemX" */

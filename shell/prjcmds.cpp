@@ -9,6 +9,7 @@
 #include "foundation/texthelp.h"
 #include "model/defaults.h"
 #include "model/delete.h"
+#include "model/namecheck.h"
 #include "model/project.h"
 #include "model/saveload.h"
 #include "model/traverse.h"
@@ -391,7 +392,9 @@ void CreateProjectOkCb(Widget w, XtPointer, XtPointer) {
     return;
   }
   std::string name = StripSuffix(FileOf(chosen));
-  if (name.empty()) {
+  /* The name becomes the program name: it must name files inside the
+     project directory. */
+  if (name.empty() || !IsFileNameSafe(name.c_str())) {
     InfoBox(w, AB_FILEBOX_MES, nullptr, nullptr, nullptr);
     return;
   }

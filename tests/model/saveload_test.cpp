@@ -772,6 +772,48 @@ Bytes OneContainer(int count, const std::function<void(BinFile &)> &widgets,
   return f.Data();
 }
 
+/* The program name and the dialog names become names of files in the
+   project directory: one that would lead out of it is refused. */
+TEST_F(SaveLoadTest, NamesLeadingOutOfTheProjectDirectoryEndTheRead) {
+  const struct {
+    const char *proName, *dlgName;
+    const char *message; /* null: the project loads */
+  } cases[] = {
+      {"prog", "Main dialog", nullptr},
+      {"my.prog", "a.b", nullptr},
+      {"../prog", "one", "the program name \"../prog\""},
+      {"bin/prog", "one", "the program name \"bin/prog\""},
+      {".prog", "one", "the program name \".prog\""},
+      {"prog", "../../x", "the dialog name \"../../x\""},
+      {"prog", "a/b", "the dialog name \"a/b\""},
+  };
+  for (const auto &c : cases) {
+    BinFile f;
+    f.Str("Prj.Name", "stored.prj").Str("Prj.Docu", "docu").Str("Prj.Designer", "me");
+    f.Str("Prj.ProName", c.proName).Str("Prj.ProDir", "/stored/dir/");
+    f.Int("ProjectNum", 1).Str("Prj.DlgName", "One").Str("Dlg.Name", c.dlgName);
+    f.Int("Dlg.Width", 300).Int("Dlg.Height", 200).Int("Dlg.X", 0).Int("Dlg.Y", 0);
+    f.Int("Dlg.Resize", 1).Int("Dlg.Mod", 0).Int("PD.Present", 0).Int("CT.Cnt", 0);
+    f.Int("CT.ShowFrame", 0).Widget(1003, "form").EndWidget().Int("CT.WidAnz", 0);
+    f.Int("CT.CTAnz", 0);
+    PrjRec *p = nullptr;
+    std::string out;
+    testing::internal::CaptureStderr();
+    int rc = LoadBytes(f.Data(), &p, &out);
+    testing::internal::GetCapturedStderr();
+    if (!c.message) {
+      EXPECT_EQ(rc, LOAD_READ) << c.proName << " " << c.dlgName;
+    } else {
+      EXPECT_EQ(rc, LOAD_BAD_FILE) << c.proName << " " << c.dlgName;
+      EXPECT_NE(out.find(std::string("Error: ") + c.message +
+                         " would name a file outside the project directory"),
+                std::string::npos)
+          << out;
+    }
+    ReleaseProjectLocks();
+  }
+}
+
 /* Three widgets: "before", one of the given type with a child "kid", and
    "after". */
 Bytes AroundOneOfType(int typ) {

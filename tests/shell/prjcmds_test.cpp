@@ -209,6 +209,17 @@ TEST_F(PrjCmds, ConfirmingWithoutAFileKeepsTheBoxAndAsks) {
   EXPECT_FALSE(box->core.being_destroyed);
 }
 
+TEST_F(PrjCmds, ANameThatLeadsOutOfTheDirectoryIsRefusedLikeNoName) {
+  // The name of the project becomes its program name, the generated files'.
+  Widget box = Box(dir_ + ".hidden.prj");
+  CreateProjectOkCb(box, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  ASSERT_EQ(box->core.num_popups, 1u);
+  Widget info = reinterpret_cast<CompositeWidget>(box->core.popup_list[0])->composite.children[0];
+  EXPECT_EQ(Message(info), GetMessage(AB_FILEBOX_MES));
+}
+
 TEST_F(PrjCmds, SaveTwiceLeavesTheFileAndItsBackupBothLoadable) {
   NewProject("calc");
   DBG_REPLACE(&GetCurrentProject()->Designer, "Ann");
