@@ -1046,7 +1046,7 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
                      str("CB.Type", "activate") + str("CB.Data", "NULL") +
                      str("CB.CbTyp", "XmAnyCallbackStruct") + num("CB.ExternCb", 0) +
                      num("Wid.SubWidAnz", 0) + num("CT.WidAnz", 0) + num("CT.CTAnz", 0) +
-                     str("Dlg.Name", "a/b") + num("Dlg.Width", 100) + num("Dlg.Height", 50) +
+                     str("Dlg.Name", "b") + num("Dlg.Width", 100) + num("Dlg.Height", 50) +
                      num("Dlg.X", 1) + num("Dlg.Y", 2) + num("Dlg.Resize", 0) +
                      num("Dlg.Mod", 0) + num("Dlg.Typ", 2);
   std::string path = dir_.File("old.prj");
@@ -1102,6 +1102,14 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
   ASSERT_NE(d->Next, nullptr);
   EXPECT_EQ(d->Next->Init, nullptr);
   EXPECT_EQ(d->Next->Typ, 2);
+
+  /* A dialog name that leaves the directory ends the read. */
+  std::string leaving = text;
+  const std::string b = str("Dlg.Name", "b");
+  leaving.replace(leaving.find(b), b.size(), str("Dlg.Name", "a/b"));
+  WriteText(path, leaving);
+  PrjRec *refused = Fresh();
+  EXPECT_EQ(LoadProject(path.c_str(), dir_.Dir().c_str(), refused, LOAD_ALL, 0), LOAD_BAD_FILE);
 }
 
 TEST_F(SaveLoadTest, SaveJoinsTheProjectDirectory) {
