@@ -113,7 +113,8 @@ int GenFunctionBox(FILE *file, const char *name, const char *input, const char *
 
 void GenCallbackDokuBox(FILE *file, CbRec *cb, WidRec *wid) {
   if (!cb) return;
-  if (const char *doku = GetCallbackDoku(cb->Name)) {
+  const char *doku = GetCallbackDoku(cb->Name);
+  if (doku && *doku) {
     WriteCode(file, "%s\n", doku);
     return;
   }
