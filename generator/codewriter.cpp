@@ -32,7 +32,6 @@ const char *FindIdentifierFrom(const char *text, const char *from, const char *n
   return nullptr;
 }
 
-
 bool IsCpp() {
   PrjRec *prj = GetCurrentProject();
   return prj && prj->Options && prj->Options->Lan == LAN_CPP;

@@ -6,4 +6,3 @@ void GenPrjDialog_Create(Widget, XtPointer) {}
 void GenCallbackFile_Create(Widget) {}
 void GenResourceDialog_Create(Widget, PrjRec *) {}
 void GenHtmlDialog_Create(Widget) {}
-

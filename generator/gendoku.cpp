@@ -82,7 +82,8 @@ void Gen_Doku(PrjRec *prj) {
   BusyCursorScope busy(GetMainWindow());
   QuickHelp(GEN_DOKUFILE);
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);
-  std::string path = std::string(prj->ProDir ? prj->ProDir : "") + (prj->ProName ? prj->ProName : "") + ".doc";
+  std::string path =
+      std::string(prj->ProDir ? prj->ProDir : "") + (prj->ProName ? prj->ProName : "") + ".doc";
   FILE *file = IsFileNameSafe(prj->ProName) ? fopen(path.c_str(), "w") : nullptr;
   if (!file) {
     PrintError("gen_doku", "Gen_Doku", "Error: can't open file");

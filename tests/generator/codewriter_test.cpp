@@ -131,8 +131,7 @@ TEST(CommentBrackets, FollowProjectLanguage) {
        "  /* x */ \n"},
       {LAN_ANSI_C, "/*", "*/", " *", "/" + stars + " \n " + stars + " \n " + stars + "/\n",
        "  /* x */ \n"},
-      {LAN_CPP, "//", "", "//", slashes + " \n" + slashes + " \n" + slashes + " \n",
-       "  // x \n"},
+      {LAN_CPP, "//", "", "//", slashes + " \n" + slashes + " \n" + slashes + " \n", "  // x \n"},
   };
   for (const Case &c : cases) {
     opt.Lan = c.lan;

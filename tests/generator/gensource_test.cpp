@@ -74,8 +74,8 @@ class Generator : public ::testing::Test {
 
 ::testing::AssertionResult Is(const LineRange &r, int first, int last) {
   if (r.first == first && r.last == last) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << r.first << ", " << r.last << ") instead of ("
-                                       << first << ", " << last << ")";
+  return ::testing::AssertionFailure()
+         << "(" << r.first << ", " << r.last << ") instead of (" << first << ", " << last << ")";
 }
 
 TEST_F(Generator, FunctionBoxInBothLanguages) {
@@ -135,11 +135,12 @@ TEST_F(Generator, IncludesInTheirOrder) {
   linked->Linked = 1;
   linked->Containers = Ct("form2");
   Put(linked->Containers, W("gl", 32));
-  EXPECT_EQ("// INCLUDES \n\n#include <Xm/XmAll.h>\n#include <Xm/XQuon.h>\n"
-            "#include <Zelv/Scene.h>\n#include <X11/xpm.h>\n#include <math.h>\n"
-            "#include <Xm/Meter.h>\n#include <Xm/Table.h>\n"
-            "#include <GL/gl.h>\n#include <GL/glx.h>\n#include <GL/GLwMDrawA.h>\n\n\n",
-            Written([](FILE *f) { GenIncludes(f); }));
+  EXPECT_EQ(
+      "// INCLUDES \n\n#include <Xm/XmAll.h>\n#include <Xm/XQuon.h>\n"
+      "#include <Zelv/Scene.h>\n#include <X11/xpm.h>\n#include <math.h>\n"
+      "#include <Xm/Meter.h>\n#include <Xm/Table.h>\n"
+      "#include <GL/gl.h>\n#include <GL/glx.h>\n#include <GL/GLwMDrawA.h>\n\n\n",
+      Written([](FILE *f) { GenIncludes(f); }));
 }
 
 TEST_F(Generator, HeaderBoxShowsBlanksForMissingTextsAndKeepsLinesInside) {
@@ -215,9 +216,10 @@ TEST_F(Generator, PrototypesInTreeOrderWithTheirRanges) {
   SetCodeLine(10);
   std::string s = Written([&](FILE *f) { GenPrototypes(f, prj); });
   const char *any = "(Widget parent, XtPointer data, XmAnyCallbackStruct *cbs);\n";
-  EXPECT_EQ(std::string("/* PROTOTYPES */\n\n") + "static Widget MainDialog_Create(Widget parent);\n" +
-                "static void formCb" + any + "static void subCb" + any + "void buttonCb" + any +
-                "static void menuCb" + any + "static void popupCb" + any,
+  EXPECT_EQ(std::string("/* PROTOTYPES */\n\n") +
+                "static Widget MainDialog_Create(Widget parent);\n" + "static void formCb" + any +
+                "static void subCb" + any + "void buttonCb" + any + "static void menuCb" + any +
+                "static void popupCb" + any,
             s);
   EXPECT_TRUE(Is(main->Lines[DLG_PROTO_LINES], 12, 12));
   EXPECT_TRUE(Is(main->Containers->Self->Callbacks->Lines[CB_PROTO_LINES], 13, 13));
@@ -285,15 +287,16 @@ TEST_F(Generator, GlobalWidgetDeclarations) {
   linked->Containers = Ct("lform");
   linked->Containers->Self->GlobVar = 1;
 
-  EXPECT_EQ("\n\n/* STATIC GLOBAL WIDGETS */\n\n"
-            "static Widget form;\nstatic Widget formFrame;\n"
-            "static Widget localChild;\n"
-            "static Widget withSub;\n Widget withSub_SubId;\n"
-            "static Widget cascade;\n"
-            "static Widget option;\n"
-            "static Widget deep;\n"
-            "static Widget fileMenu;\n",
-            Written([&](FILE *f) { GenStaticWidgets(f, prj->Dialogs); }));
+  EXPECT_EQ(
+      "\n\n/* STATIC GLOBAL WIDGETS */\n\n"
+      "static Widget form;\nstatic Widget formFrame;\n"
+      "static Widget localChild;\n"
+      "static Widget withSub;\n Widget withSub_SubId;\n"
+      "static Widget cascade;\n"
+      "static Widget option;\n"
+      "static Widget deep;\n"
+      "static Widget fileMenu;\n",
+      Written([&](FILE *f) { GenStaticWidgets(f, prj->Dialogs); }));
 }
 
 TEST_F(Generator, FallbackSectionOnlyWhenNeeded) {
@@ -303,9 +306,10 @@ TEST_F(Generator, FallbackSectionOnlyWhenNeeded) {
   EXPECT_EQ("", Written([&](FILE *f) { GenFallbackResources(f, prj); }));
 
   DBG_REPLACE(&prj->FbCont, "\"*extra: 1\",\n");
-  EXPECT_EQ("\n/* FALLBACK RESOURCES */\nstatic String fallback_resources[] = {\n"
-            "\"*extra: 1\",\n  NULL\n};\n\n",
-            Written([&](FILE *f) { GenFallbackResources(f, prj); }));
+  EXPECT_EQ(
+      "\n/* FALLBACK RESOURCES */\nstatic String fallback_resources[] = {\n"
+      "\"*extra: 1\",\n  NULL\n};\n\n",
+      Written([&](FILE *f) { GenFallbackResources(f, prj); }));
 
   ResRec *res = DBG_NEW(ResRec);
   res->Location = RES_IN_FILE_AND_FALLBACK;
@@ -345,7 +349,8 @@ class WholeSource : public Generator {
 // them.
 std::string CallbackBodies(const std::string &source, bool cpp) {
   std::string out;
-  std::regex proto("static void (\\w+)\\(Widget parent, XtPointer data, XmAnyCallbackStruct \\*cbs\\);");
+  std::regex proto(
+      "static void (\\w+)\\(Widget parent, XtPointer data, XmAnyCallbackStruct \\*cbs\\);");
   for (std::sregex_iterator it(source.begin(), source.end(), proto), end; it != end; ++it)
     out += "static void " + (*it)[1].str() +
            "(Widget parent, XtPointer data, XmAnyCallbackStruct *cbs) { (void)parent; (void)data; "
@@ -386,7 +391,8 @@ TEST_F(WholeSource, RangesPointAtTheTexts) {
   auto line = [&](int n) { return n >= 1 && n <= (int)lines.size() ? lines[n - 1] : "?"; };
   EXPECT_EQ("#include <stdio.h>", line(prj->HeaderLines.first));
   EXPECT_EQ("#define TWICE(x) (2 * (x))", line(prj->HeaderLines.last));
-  EXPECT_EQ("Widget MainDialog_Create(Widget parent);", line(prj->Dialogs->Lines[DLG_PROTO_LINES].first));
+  EXPECT_EQ("Widget MainDialog_Create(Widget parent);",
+            line(prj->Dialogs->Lines[DLG_PROTO_LINES].first));
   const LineRange *code = prj->FuncLines[FUNC_CODE_LINES];
   const LineRange *doku = prj->FuncLines[FUNC_DOKU_LINES];
   EXPECT_EQ("int twice(int a)", line(code[0].first));
@@ -468,7 +474,9 @@ TEST_F(WholeSource, PlainTextDocumentation) {
   EXPECT_NE(std::string::npos, doc.find(std::string(75, '*') + "\n\f/* the main dialog */\n\f"));
   EXPECT_NE(std::string::npos, doc.find("Function name:\tSecond one_Create\n"));
   size_t n = 0;
-  for (size_t at = doc.find("/* shared */\n"); at != std::string::npos; at = doc.find("/* shared */\n", at + 1)) n++;
+  for (size_t at = doc.find("/* shared */\n"); at != std::string::npos;
+       at = doc.find("/* shared */\n", at + 1))
+    n++;
   EXPECT_EQ(3u, n);
   EXPECT_EQ(std::string::npos, doc.find("not the first"));
   EXPECT_NE(std::string::npos, doc.find(" * Functionname:\tmenuCb\n"));
