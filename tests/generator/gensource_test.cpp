@@ -5,13 +5,18 @@
 #include "generator/gencmds.h"
 #include "generator/genheader.h"
 #include "generator/gensource.h"
+#include "shell/linked.h"
 #include "model/destroy.h"
+#include "model/delete.h"
 #include "model/project.h"
+#include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "support/compile_c.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
 #include <Xm/TextF.h>
 #include <cstdio>
 #include <cstdlib>
@@ -454,6 +459,51 @@ TEST_F(GeneratorStatus, WriteErrorIsNoSuccess) {
   EXPECT_EQ("ERROR: Unable to write the file! Is the disk full?", StatusText());
   EXPECT_EQ(0, prj->Options->AutoSaveLocked);
   for (DlgRec *d = prj->Dialogs; d; d = d->Next) EXPECT_FALSE(d->Linked) << d->Name;
+}
+
+TEST_F(GeneratorStatus, LinkedProjectsAreLoadedForTheRunOnly) {
+  // A project file with the dialog "Other" and a global widget in it.
+  std::string other = dir_.File("other.prj");
+  {
+    PrjRec *p = Prj();
+    SetNewProjectOptions(p->Options);
+    p->Path = S(other.c_str());
+    p->ProDir = S((dir_.Path() + "/").c_str());
+    DlgRec *dlg = Append(&p->Dialogs, Dlg("Other"));
+    dlg->Containers = Ct("otherForm");
+    Put(dlg->Containers, W("otherOk"))->GlobVar = 1;
+    Put(dlg->Containers, W("otherMeter", 26));
+    ASSERT_EQ(SaveProject(p, other.c_str(), 0), 1);
+    DiscardProject(p);
+    ReleaseProjectLocks();
+  }
+  ASSERT_EQ(0, AddLinkedProject(prj, other.c_str()));
+  ASSERT_EQ(0, AddLinkedDialog(FindLinkedProject(prj, other.c_str()), "Other"));
+  // The linked dialog of the fixture is not in the project while idle.
+  RemoveLinkedDialogs(prj);
+  DlgRec *first = prj->Dialogs;
+
+  ASSERT_EQ(1, GenerateProject(0));
+  std::string c = ReadText(Path(".c"));
+  EXPECT_EQ(std::string::npos, c.find("Other_Create")) << c;
+  EXPECT_EQ(std::string::npos, c.find("otherOk")) << c;
+  // It was there: its meter asks for the meter's header.
+  EXPECT_NE(std::string::npos, c.find("#include <Xm/Meter.h>\n")) << c;
+  EXPECT_EQ(first, prj->Dialogs);
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next) EXPECT_FALSE(d->Linked) << d->Name;
+
+  // A linked file that cannot be read ends the run before the source file
+  // is touched.
+  ASSERT_EQ(0, unlink(Path(".c").c_str()));
+  ASSERT_EQ(0, unlink(other.c_str()));
+  EXPECT_EQ(0, GenerateProject(0));
+  EXPECT_EQ("ERROR: Unable to load linked dialogs!", StatusText());
+  EXPECT_NE(0, access(Path(".c").c_str(), F_OK));
+  EXPECT_EQ(first, prj->Dialogs);
+  Widget main = quontest::MainWindowForm();
+  for (Cardinal i = main->core.num_popups; i > 0; i--)
+    XtDestroyWidget(main->core.popup_list[i - 1]);
+  quontest::Pump();
 }
 
 TEST_F(WholeSource, PlainTextDocumentation) {
