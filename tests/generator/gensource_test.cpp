@@ -221,9 +221,10 @@ TEST_F(Generator, PrototypesInTreeOrderWithTheirRanges) {
   SetCodeLine(10);
   std::string s = Written([&](FILE *f) { GenPrototypes(f, prj); });
   const char *any = "(Widget parent, XtPointer data, XmAnyCallbackStruct *cbs);\n";
+  const char *push = "(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs);\n";
   EXPECT_EQ(std::string("/* PROTOTYPES */\n\n") +
                 "static Widget MainDialog_Create(Widget parent);\n" + "static void formCb" + any +
-                "static void subCb" + any + "void buttonCb" + any + "static void menuCb" + any +
+                "static void subCb" + push + "void buttonCb" + push + "static void menuCb" + any +
                 "static void popupCb" + any,
             s);
   EXPECT_TRUE(Is(main->Lines[DLG_PROTO_LINES], 12, 12));
@@ -355,11 +356,10 @@ class WholeSource : public Generator {
 std::string CallbackBodies(const std::string &source, bool cpp) {
   std::string out;
   std::regex proto(
-      "static void (\\w+)\\(Widget parent, XtPointer data, XmAnyCallbackStruct \\*cbs\\);");
+      "static void (\\w+)\\(Widget parent, XtPointer data, (\\w+) \\*cbs\\);");
   for (std::sregex_iterator it(source.begin(), source.end(), proto), end; it != end; ++it)
-    out += "static void " + (*it)[1].str() +
-           "(Widget parent, XtPointer data, XmAnyCallbackStruct *cbs) { (void)parent; (void)data; "
-           "(void)cbs; }\n";
+    out += "static void " + (*it)[1].str() + "(Widget parent, XtPointer data, " +
+           (*it)[2].str() + " *cbs) { (void)parent; (void)data; (void)cbs; }\n";
   (void)cpp;
   return out;
 }
