@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/xtest.h"
 #include "support/xvfb.h"
 
@@ -25,6 +26,7 @@ extern char **environ;
 namespace {
 
 using quontest::Bytes;
+using quontest::Capture;
 using quontest::ReadBytes;
 using quontest::TempDir;
 
@@ -35,28 +37,6 @@ unsigned Be16(const Bytes &b, size_t at) { return (unsigned(b[at]) << 8) | b[at 
 
 // Header field n (0..24).
 uint32_t HeaderField(const Bytes &b, int n) { return Be32(b, 4 * static_cast<size_t>(n)); }
-
-// Runs a program; its standard output (and error, when asked) go to `out`.
-int Capture(const std::vector<std::string> &argv, std::string *out, bool with_stderr = false) {
-  TempDir dir("quon-capture");
-  std::string file = dir.File("out");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (with_stderr) posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char *> args;
-  for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid;
-  int status = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  waitpid(pid, &status, 0);
-  Bytes b = ReadBytes(file);
-  out->assign(b.begin(), b.end());
-  return status;
-}
 
 const size_t kHeader = 113;
 

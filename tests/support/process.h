@@ -1,6 +1,9 @@
 // Child processes for tests: running a program, and running a piece of the
 // test as an unprivileged user.
 #pragma once
+#include "support/files.h"
+
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <spawn.h>
@@ -25,6 +28,32 @@ inline int RunProgram(const std::vector<std::string> &argv) {
   int status = -1;
   if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
   if (waitpid(pid, &status, 0) != pid) return -1;
+  return status;
+}
+
+// Runs a program (found on PATH); its standard output (and error, when
+// asked) go to `out`. Answers the wait status, -1 when it could not start.
+inline int Capture(const std::vector<std::string> &argv, std::string *out,
+                   bool with_stderr = false) {
+  out->clear();
+  if (argv.empty()) return -1;
+  TempDir dir("quon-capture");
+  std::string file = dir.File("out");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (with_stderr) posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char *> args;
+  for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  int status = -1;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  Bytes b = ReadBytes(file);
+  out->assign(b.begin(), b.end());
   return status;
 }
 
