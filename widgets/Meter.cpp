@@ -503,9 +503,11 @@ void FreeGCs(Widget w) {
 GC NewGC(Widget w, Pixel fg, Pixel bg, bool with_font) {
   XsMeterPart &m = M(w);
   XGCValues v;
-  unsigned long mask = GCForeground | GCBackground;
+  // The meter copies only from its own pixmaps: no exposure events.
+  unsigned long mask = GCForeground | GCBackground | GCGraphicsExposures;
   v.foreground = fg;
   v.background = bg;
+  v.graphics_exposures = False;
   if (with_font && m.font) {
     v.font = m.font->fid;
     mask |= GCFont;

@@ -371,9 +371,11 @@ void FreeGCs(Widget w) {
 GC NewGC(Widget w, Pixel fg, Pixel bg) {
   XwScrollPart &s = S(w);
   XGCValues v;
-  unsigned long mask = GCForeground | GCBackground;
+  // The widget copies only from its own pixmaps: no exposure events.
+  unsigned long mask = GCForeground | GCBackground | GCGraphicsExposures;
   v.foreground = fg;
   v.background = bg;
+  v.graphics_exposures = False;
   if (s.font) {
     v.font = s.font->fid;
     mask |= GCFont;
