@@ -135,8 +135,8 @@ namespace {
 // Meters alive now: the data channels deliver only to these, so an entry
 // naming a destroyed widget is never read through.
 std::set<Widget> &LiveMeters() {
-  static std::set<Widget> live;
-  return live;
+  static std::set<Widget> *live = new std::set<Widget>;
+  return *live;
 }
 
 bool IsMeter(Widget w) {
@@ -875,9 +875,19 @@ struct Channel {
   XtInputId input;
 };
 
+// Channels live for the process (the list is never destroyed), or until
+// their descriptor ends.
 std::vector<Channel *> &Channels() {
-  static std::vector<Channel *> channels;
-  return channels;
+  static std::vector<Channel *> *channels = new std::vector<Channel *>;
+  return *channels;
+}
+
+void EndChannel(Channel *c) {
+  if (c->input) XtRemoveInput(c->input);
+  if (c->timer) XtRemoveTimeOut(c->timer);
+  std::vector<Channel *> &all = Channels();
+  all.erase(std::remove(all.begin(), all.end(), c), all.end());
+  delete c;
 }
 
 }  // namespace
@@ -922,8 +932,7 @@ void XsDataInputControl(XtPointer client_data, int *, XtInputId *) {
     // The channel has ended: one warning, and the descriptor is no longer
     // watched (it would be reported readable for ever).
     XtAppWarning(c->app, (String) "XsDataInputControl: Data read error!");
-    if (c->input) XtRemoveInput(c->input);
-    c->input = 0;
+    EndChannel(c);
     return;
   }
   if (!IsMeter(entry.widget)) {

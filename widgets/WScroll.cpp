@@ -18,10 +18,14 @@ using quonwidgets::Warn;
 
 namespace {
 
+// "destroyCallback" is Core's resource: a second entry of that name here
+// would take the callbacks that the toolkit itself adds by the name (this Xt
+// resolves XtAddCallback to the subclass's entry) and hand them to the
+// destroy method at the wrong time. The widget's own destroy list
+// (destroy_callback) therefore has no resource entry; callbacks added by the
+// name are Core's and are called by Xt without call data.
 #define OFF(field) XtOffsetOf(XwScrollRec, scroll.field)
 XtResource g_resources[] = {
-    {(String)XwNdestroyCallback, nullptr, (String)XmRCallback, sizeof(XtCallbackList),
-     OFF(destroy_callback), (String)XmRImmediate, nullptr},
     {(String)XwNinputCallback, nullptr, (String)XmRCallback, sizeof(XtCallbackList),
      OFF(input_callback), (String)XmRImmediate, nullptr},
     {(String)XwNexposeCallback, (String)XwCExposeCallback, (String)XmRCallback,
@@ -726,9 +730,13 @@ void CreateHistory(Widget w) {
 
 void AddHistory(Widget w, XwScrollCurve &c) {
   XwScrollPart &s = S(w);
-  if (!c.hist_x && !AllocRing(c, s.history_size)) {
-    Warn(w, "WScroll  add_history    cannot XtMalloc, history OFF");
-    s.history = False;
+  if (!c.hist_x) {
+    // New arrays come zero-filled: the ring is empty.
+    if (!AllocRing(c, s.history_size)) {
+      Warn(w, "WScroll  add_history    cannot XtMalloc, history OFF");
+      s.history = False;
+    }
+    return;
   }
   if (s.history) EmptyRing(c);
 }

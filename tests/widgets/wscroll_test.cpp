@@ -469,10 +469,8 @@ TEST_F(Scroll, TheGeometryQueryAlwaysAgrees) {
   EXPECT_EQ(warnings.Count("XwScroll: query Geometry."), 1);
 }
 
-// "destroyCallback" names both Core's list and the widget's own. The
-// toolkit puts a list given at creation into Core's (called without call
-// data) and one added later into the widget's own (called by the destroy
-// method with reason 0); either way a callback runs once.
+// Callbacks added by the name "destroyCallback", at creation or later, are
+// Core's: Xt calls them once, without call data.
 TEST_F(Scroll, DestroyCallbacksRunOnce) {
   struct Call {
     bool with_data;
@@ -493,10 +491,7 @@ TEST_F(Scroll, DestroyCallbacksRunOnce) {
     XtDestroyWidget(w);
     quontest::Pump();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].with_data, !by_args);
-    if (!by_args) {
-      EXPECT_EQ(seen[0].reason, 0);
-    }
+    EXPECT_FALSE(seen[0].with_data);
   }
 }
 
