@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,31 @@ TEST_F(Meter, DefaultsGiveLabelsByTenTicksByTwoAndTheNeedleAt135Degrees) {
   EXPECT_NE(PixelAlong(at_zero, w, 180, m.radius * 0.5), face);
   EXPECT_EQ(PixelAlong(at_zero, w, 135, m.radius * 0.5), face);
   EXPECT_EQ(warnings.CountStartingWith("XsMeter: value"), 0) << warnings.Text();
+}
+
+TEST_F(Meter, ResourcesHaveTheirNamesAndClasses) {
+  XtResourceList list = nullptr;
+  Cardinal count = 0;
+  XtInitializeWidgetClass(xsMeterWidgetClass);
+  XtGetResourceList(xsMeterWidgetClass, &list, &count);
+  std::map<std::string, std::string> classes;
+  for (Cardinal i = 0; i < count; i++)
+    classes[list[i].resource_name] = list[i].resource_class ? list[i].resource_class : "";
+  XtFree((char *)list);
+  const std::pair<const char *, const char *> expected[] = {
+      {XsNdataInputCallback, "DataInputCallback"}, {XsNselectCallback, "SelectCallback"},
+      {XsNexposeCallback, "ExposeCallback"},       {XsNvalue, "Value"},
+      {XsNmaximum, "Maximum"},                     {XsNminimum, "Minimum"},
+      {XsNgraduation, "Graduation"},               {XsNsubGraduation, "SubGraduation"},
+      {XsNdecimalPoints, "DecimalPoints"},         {XsNscaleLog, "ScaleLog"},
+      {XsNscaleAngle, "ScaleAngle"},               {XsNscaleBackground, "ScaleBackground"},
+      {XsNfontList, "FontList"},                   {XsNtitle, "Title"},
+      {XsNunitLegend, "UnitLegend"},
+  };
+  for (auto &e : expected) {
+    ASSERT_TRUE(classes.count(e.first)) << e.first;
+    EXPECT_EQ(classes[e.first], e.second) << e.first;
+  }
 }
 
 TEST_F(Meter, CreationCorrectsResourcesWithTheirMessages) {

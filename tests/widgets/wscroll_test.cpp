@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,64 @@ int FixedWidth(const char *text) {
   int width = XTextWidth(f, text, (int)strlen(text));
   XFreeFont(quontest::Dpy(), f);
   return width;
+}
+
+// The resources of an initialised class (its superclasses' included), by
+// name: their classes, one per entry of that name.
+std::map<std::string, std::vector<std::string>> ResourceClasses(WidgetClass wc) {
+  XtInitializeWidgetClass(wc);
+  XtResourceList list = nullptr;
+  Cardinal count = 0;
+  XtGetResourceList(wc, &list, &count);
+  std::map<std::string, std::vector<std::string>> out;
+  for (Cardinal i = 0; i < count; i++)
+    out[list[i].resource_name].push_back(list[i].resource_class ? list[i].resource_class : "");
+  XtFree((char *)list);
+  return out;
+}
+
+TEST_F(Scroll, ResourcesKeepTheirSpellingsAndClasses) {
+  std::map<std::string, std::vector<std::string>> classes = ResourceClasses(xwScrollWidgetClass);
+  const std::pair<const char *, const char *> expected[] = {
+      {"inputCallback", ""},
+      {"exposeCallback", "ExposeCallback"},
+      {"resizeCallback", "ResizeCallback"},
+      {"scrolldirection", "Scrolldirection"},
+      {"scrollBorder", "ScrollBorder"},
+      {"scrollGridScale", "ScrollGridScale"},
+      {"scrollScale", "ScrollScale"},
+      {"scrollAnnotColor", "ScrollAnnotColor"},
+      {"scrollGridColor", "ScrollGridColor"},
+      {"scrollCUcolor", "ScrollCUcolor"},
+      {"scrollAnnotXNdec", "ScrollAnnotXNdec"},
+      {"scrollAnnotYNdec", "ScrollAnnotYNdec"},
+      {"scrollAnnotXNgrid", "ScrollAnnotXNgrid"},
+      {"scrollAnnotYNgrid", "ScrollAnnotYNgrid"},
+      {"scrollNcurves", "ScrollNcurves"},
+      {"scrollAnnotation", "ScrollAnnotation"},
+      {"ScrollAddvalue", "scrollAddvalue"},
+      {"ScrollCurve", "ScrollCurve"},
+      {"ScrollAddtext", "scrollAddtext"},
+      {"fontList", "FontList"},
+      {"ScrollHistory", "scrollHistory"},
+      {"ScrollHistorysize", "scrollHistorysize"},
+      // Core's: the class adds no second list of that name.
+      {"destroyCallback", "Callback"},
+  };
+  for (auto &e : expected)
+    EXPECT_EQ(classes[e.first], std::vector<std::string>{e.second}) << e.first;
+  // The header's names reach them.
+  Widget w = Make({{XwNscrollAddvalue, True}, {XwNscrollHistory, True}, {XwNscrollHistorysize, 7},
+                   {XwNscrollAddtext, (long)"heading"}, {XwNscrollCurve, (long)red_}},
+                  false);
+  XwScrollPart &s = Part(w);
+  EXPECT_TRUE(s.add_value);
+  EXPECT_TRUE(s.history);
+  EXPECT_EQ(s.history_size, 7);
+  EXPECT_STREQ(s.add_text, "heading");
+  EXPECT_EQ(s.curve_count, 1);
+  EXPECT_EQ(s.curves[0].color, red_);
+  EXPECT_EQ(s.curves[0].hist_size, 7);
 }
 
 TEST_F(Scroll, DefaultsLayOutTwoHundredByOneHundred) {
