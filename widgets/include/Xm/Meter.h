@@ -56,7 +56,7 @@ typedef struct _XsMeterRec *XsMeterWidget;
 #define XsNscaleBackground "scaleBackground"
 #endif
 #ifndef XsNfontList
-#define XsNfontList "fontList"
+#define XsNfontList XmNfontList
 #endif
 #ifndef XsNtitle
 #define XsNtitle "title"
@@ -102,7 +102,7 @@ typedef struct _XsMeterRec *XsMeterWidget;
 #define XsCScaleBackground "ScaleBackground"
 #endif
 #ifndef XsCFontList
-#define XsCFontList "FontList"
+#define XsCFontList XmCFontList
 #endif
 #ifndef XsCTitle
 #define XsCTitle "Title"
