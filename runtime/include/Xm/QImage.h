@@ -103,6 +103,73 @@ XImage *ReadXWD(const char *path, Widget w);
    be made from it, else the reason. Needs no display. */
 const char *CheckXWDHeader(const XWDFileHeader *header, unsigned long long file_size);
 
+/*
+ * Palettes: the colour cells of one colormap and visual. On colour-mapped
+ * visuals image colours get cells of a private colormap (an exact match,
+ * else the nearest free cell redefined, else the nearest cell shared); on
+ * true-colour visuals pixels are computed from the channel masks. Palettes
+ * live until the process ends and stay findable by their colormap.
+ */
+typedef struct ColorCell {
+  XColor color;      /* colour at 8-bit precision, flags DoRed|DoGreen|DoBlue */
+  char taken;
+} ColorCell;
+
+typedef struct PaletteRec {
+  int grey;          /* StaticGray or GrayScale */
+  int shared;        /* uses the screen's default colormap */
+  int mapped;        /* not TrueColor */
+  int cell_count;    /* the visual's map_entries */
+  int static_colors; /* StaticGray, StaticColor or TrueColor: XAllocColor */
+  Display *display;
+  Colormap colormap;
+  Visual *visual;
+  int depth;
+  BucketTree color_table;  /* cells by colour, 128 buckets */
+  BucketTree pixel_table;  /* cells by pixel, 128 buckets */
+  ColorCell *cells;        /* cell_count cells in pixel order (read-write) */
+  int red_shift, green_shift, blue_shift; /* true colour */
+  int red_range, green_range, blue_range; /* true colour */
+  int free_cells;
+  ColorCell *last_hit;
+} PaletteRec;
+
+PaletteRec *OpenPalette(Widget shell, Boolean use_default);
+PaletteRec *OpenShellPalette(Widget w);
+PaletteRec *FindPalette(Widget w, Colormap colormap);
+void AllocPaletteColor(PaletteRec *palette, XColor *colour);
+ColorCell *MatchPaletteColors(PaletteRec *palette, int count, char *skip, XColor *colours,
+                              unsigned long *pixels);
+int AllocPaletteColors(PaletteRec *palette, XColor *colours, int count, unsigned long *pixels);
+unsigned long PalettePixelOf(PaletteRec *palette, XColor *colour);
+XColor *PaletteColorOf(PaletteRec *palette, unsigned long pixel); /* borrowed */
+void MarkCellTaken(PaletteRec *palette, ColorCell *cell);
+int CompareCellColor(void *element, void *key);
+int CompareCellPixel(void *element, void *key);
+
+/* The image reduced to the palette's cells (a grey ramp on grey visuals);
+   releases the image it was given when it makes a new one. */
+ImageRec *FitImageToPalette(ImageRec *image, PaletteRec *palette);
+
+/* A new image of the drawable's whole contents: black-and-white or grey
+   when it shows no other colours. The colormap names the palette whose
+   cells the pixels are (FindPalette); any other colormap is asked for the
+   colour of each distinct pixel value. NULL when the contents cannot be
+   read. */
+ImageRec *CaptureDrawable(Widget w, Drawable drawable, Colormap colormap);
+
+/* Draws the image into a new pixmap of the widget's screen with colours of
+   the palette that serves the shell's visual (one per display and visual);
+   1 when drawn, 0 otherwise. Takes over the caller's reference to the
+   image. The pixmap is shown in windows that use *colormap_out. */
+int RenderImageToPixmap(ImageRec *image, Widget w, Pixmap *pixmap_out, Colormap *colormap_out);
+
+Widget EnclosingShell(Widget w);
+void DrawableSize(Display *dpy, Drawable d, int *width, int *height, int *depth);
+/* A ZPixmap image with its own data (freed by XDestroyImage); NULL when it
+   cannot be made. */
+XImage *CreateZImage(Display *dpy, Visual *visual, int depth, int width, int height);
+
 #ifdef __cplusplus
 }
 #endif
