@@ -77,15 +77,77 @@ int QTextReadFile(Widget w, char *path);
 int QTextInsertFile(Widget w, char *path);
 int QTextWriteFile(Widget w, char *path);
 
-/* Pictures. QLoadXPM reads an XPM file into a pixmap of the widget's
-   screen: 0 for a null or non-Xt widget, a missing file or any status but
-   success. QCheckXpmStatus: 1 for success, 0 for the known failures, a
-   warning and 0 for anything else. QCreatePixmapButton creates an unmanaged
-   XmDrawnButton with the caller's arguments plus recomputeSize False, which
-   it stores at args[n] (the array must have room for it). */
+/*
+ * Pictures, picture buttons, quick help, focus and popup menus. Functions
+ * that take a widget answer 0 for a NULL widget or one that is not an Xt
+ * object, except where marked "no test". Missing picture files are
+ * reported on standard output.
+ */
+
+/* XPM files: QLoadXPM reads one into a pixmap of the widget's screen (0 for
+   a missing file or any status but success); QCheckXpmStatus gives 1 for
+   success, 0 for the known failures, a warning and 0 for anything else. */
 Pixmap QLoadXPM(Widget w, char *file);
 int QCheckXpmStatus(int status);
+/* Motif's image cache (bitmap files, registered images) in the widget's
+   colours; no test; 0 when nothing is found. */
+Pixmap QGetBitmap(Widget w, char *name);
+/* An XPM file, else an image of the cache (*kind becomes 3, or 1 when none
+   is found); an XPM picture leaves *kind alone. */
+Pixmap QLoadPixmap(Widget w, char *file, int *kind);
+Pixmap QLoadPixmapFile(Widget w, char *file, int kind);
+int QSaveXPM(Widget w, char *file, Pixmap pixmap);            /* 1 when written */
+/* These need a realised widget: pictures go to its window at (0, 0). */
+Pixmap QShowXPM(Widget w, char *file);
+Pixmap QLoadXWD(Widget w, char *file);
+Pixmap QShowXWD(Widget w, char *file);
+int QWritePixmapXWD(Widget w, char *path, Pixmap pixmap);     /* 1 when written */
+int QSaveWindowXWD(Widget w, char *path);                     /* 1 when written */
+/* Pixel of a colour name in the default colormap; black when unknown. */
+Pixel QGetPixel(char *colour_name, Widget w);
+
+/*
+ * Buttons: unmanaged XmDrawnButtons showing pictures inside their shadow.
+ * QCreatePixmapButton stores recomputeSize False at args[n] (the array must
+ * have room for it) and loads the XWD file (or file ".0") at its first
+ * exposure. QCreateDrawnButton shows an image of Motif's image cache.
+ * QCreateAnimButton plays the frames base_0, base_1 ... (XPM files), or
+ * base.0, base.1 ... of the image cache, `delay` milliseconds apart from
+ * the first exposure, `loops` times (0: as long as possible), and keeps the
+ * last frame.
+ */
 Widget QCreatePixmapButton(Widget parent, String name, char *file, ArgList args, Cardinal n);
+Widget QCreateDrawnButton(Widget parent, String name, char *file, ArgList args, Cardinal n);
+Widget QCreateAnimButton(Widget parent, String name, char *base, int frames, int loops, int delay,
+                         ArgList args, Cardinal n);
+void QPixmapButtonLoadCb(Widget w, XtPointer file, XtPointer call_data);
+void PixmapButtonCb(Widget w, XtPointer pixmap, XtPointer call_data);
+void QDrawnButtonExposeCb(Widget w, XtPointer pixmap, XtPointer call_data);
+void QAnimButtonStartCb(Widget w, XtPointer animation, XtPointer call_data);
+void QAnimButtonStepCb(XtPointer animation, XtIntervalId *id);
+
+/*
+ * Quick help: a record per widget, allocated with malloc together with its
+ * text; QSetQuickhelp (EnterWindowMask event handler) shows the text in
+ * Qhelp_widget, QDestroyQuickhelp ("destroyCallback") frees both.
+ * QGetQuickHelp answers the widget's resource "help.quickhelp" (class
+ * "Help.Quickhelp"), or "" when it is not set; the text is borrowed.
+ */
+typedef struct {
+  char *Qhelp_name;
+  Widget Qhelp_widget;
+} USER_DATA;
+void QSetQuickhelp(Widget w, XtPointer user_data, XEvent *event, Boolean *dispatch);
+void QDestroyQuickhelp(Widget w, XtPointer user_data, XtPointer call_data);
+char *QGetQuickHelp(Widget w);
+
+/* Keyboard focus; QSetFocusCb takes the widget as client data. */
+void QSetFocus(Widget w);
+void QSetFocusCb(Widget w, XtPointer target, XtPointer call_data);
+
+/* ButtonPressMask event handler: posts the popup menu (client data) at the
+   pointer for button 3. */
+void QPostPopupMenu(Widget w, XtPointer menu, XEvent *event, Boolean *dispatch);
 
 /* Shells. */
 void QCloseDialog(Widget w);
