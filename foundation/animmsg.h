@@ -1,0 +1,42 @@
+/*
+ * Small builder services: the message dialog with an animated picture, the
+ * flushing of pending X events around long operations, and the predicate of
+ * the attachment bookkeeping (the label predicate of the code generators is
+ * in foundation/freelabel.h).
+ */
+#ifndef QUON_FOUNDATION_ANIMMSG_H
+#define QUON_FOUNDATION_ANIMMSG_H
+
+#include <X11/Intrinsic.h>
+
+struct AttRec;
+
+/* Shows the animated message dialog with the catalogue text of message_id
+   under the main window and returns its form (NULL without a main window).
+   The window keeps the title "MessageBox"; title_id is not shown. */
+Widget ShowAnimMessage(long title_id, long message_id);
+
+/* Builds, fills and shows the 553x225 dialog "MessageBox": the message in a
+   read-only text, an OK button that closes it, and the attention animation
+   (21 frames "data/anim/att_N" below the installation directory, 55 ms
+   apart, 100 times). The title text is not used. Returns the form. */
+Widget CreateAnimMessageDialog(Widget parent, const char *title, const char *message);
+
+/* "activateCallback" of the OK button; the animation button is the client
+   data: stops the animation and closes the dialog. */
+void AnimDialogOkCb(Widget ok, XtPointer anim_button, XtPointer call_data);
+
+/* True when the attachment is present and names a target widget. */
+int AttachmentHasWidget(const AttRec *att);
+
+/* Redraws the exposed windows of the builder's display at once (before a
+   long operation). */
+void UpdateMainDisplay(void);
+
+/* Flushes the main window's display connection and dispatches every pending
+   event, timer and input of its application context. A call from a
+   callback that runs inside the flush returns at once: flushes never
+   nest. */
+void ProcessPendingEvents(void);
+
+#endif
