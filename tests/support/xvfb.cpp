@@ -40,6 +40,9 @@ const std::string &EnsureXvfb() {
     perror("quontest: pipe");
     std::abort();
   }
+  // QUON_XVFB_DEPTH (8, 16 or 24) runs a test program on another depth.
+  const char *depth = getenv("QUON_XVFB_DEPTH");
+  std::string screen = std::string("1280x1024x") + (depth && *depth ? depth : "24");
   pid_t pid = fork();
   if (pid < 0) {
     perror("quontest: fork");
@@ -60,7 +63,7 @@ const std::string &EnsureXvfb() {
     }
     close_range(4, ~0U, 0);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
            "-dpi", "100", "-nolisten", "tcp", "-noreset", (char *)nullptr);
     _exit(127);
   }

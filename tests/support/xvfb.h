@@ -4,7 +4,8 @@
 
 namespace quontest {
 
-// Starts the private X server once per process (24-bit, 1280x1024), points
+// Starts the private X server once per process (1280x1024, 24-bit unless
+// $QUON_XVFB_DEPTH names another depth), points
 // DISPLAY at it and returns the display name (":N"). Aborts the test program
 // when no server can be started.
 const std::string &EnsureXvfb();
