@@ -22,10 +22,13 @@ bool g_flushing = false;
 // Every present side of a child attached to itself, so the layout keeps its
 // proportions when the form is resized.
 void AttachSelf(Arg *args, Cardinal *n, bool left, bool right, bool top, bool bottom) {
-  if (left) XtSetArg(args[(*n)++], XmNleftAttachment, XmATTACH_SELF);
-  if (right) XtSetArg(args[(*n)++], XmNrightAttachment, XmATTACH_SELF);
-  if (top) XtSetArg(args[(*n)++], XmNtopAttachment, XmATTACH_SELF);
-  if (bottom) XtSetArg(args[(*n)++], XmNbottomAttachment, XmATTACH_SELF);
+  const char *sides[4] = {left ? XmNleftAttachment : nullptr, right ? XmNrightAttachment : nullptr,
+                          top ? XmNtopAttachment : nullptr, bottom ? XmNbottomAttachment : nullptr};
+  for (const char *side : sides) {
+    if (!side) continue;
+    XtSetArg(args[*n], const_cast<char *>(side), XmATTACH_SELF);
+    (*n)++;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,448 @@
+// Pictures of the runtime library on the private X server: loading and
+// saving, the picture, drawn and animation buttons, quick help, named
+// colours and popup menus.
+#include <Xm/XQuon.h>
+#include <Xm/QImage.h>
+#include <Xm/DrawingA.h>
+#include <Xm/DrawnB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/PushB.h>
+#include <Xm/Text.h>
+#include <X11/Xresource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/xtest.h"
+
+namespace {
+
+using quontest::Dpy;
+using quontest::Pump;
+using quontest::PumpFor;
+using quontest::TempDir;
+
+bool Is24() {
+  return DefaultDepth(Dpy(), DefaultScreen(Dpy())) == 24 &&
+         DefaultVisual(Dpy(), DefaultScreen(Dpy()))->c_class == TrueColor;
+}
+
+// Writes an XPM picture of one colour.
+void WriteXpm(const std::string &path, int width, int height, const char *colour) {
+  std::ofstream out(path);
+  out << "/* XPM */\nstatic char *p[] = {\n\"" << width << " " << height << " 1 1\",\n\". c "
+      << colour << "\",\n";
+  for (int y = 0; y < height; y++) out << "\"" << std::string(static_cast<size_t>(width), '.') << "\"" << (y + 1 < height ? ",\n" : "\n");
+  out << "};\n";
+}
+
+// Writes an XBM picture with every bit set.
+void WriteXbm(const std::string &path, int width, int height) {
+  std::ofstream out(path);
+  out << "#define b_width " << width << "\n#define b_height " << height
+      << "\nstatic unsigned char b_bits[] = {\n";
+  int bytes = (width + 7) / 8 * height;
+  for (int i = 0; i < bytes; i++) out << "0xff" << (i + 1 < bytes ? ", " : "\n");
+  out << "};\n";
+}
+
+// Writes an XWD file of one colour.
+void WriteSolidXwd(const std::string &path, int width, int height, unsigned char r,
+                   unsigned char g, unsigned char b) {
+  ImageRec *image = CreateRgbImage(width, height);
+  for (int i = 0; i < width * height; i++) {
+    image->data[3 * i] = r;
+    image->data[3 * i + 1] = g;
+    image->data[3 * i + 2] = b;
+  }
+  ASSERT_EQ(WriteXWD(path.c_str(), image), 0);
+  ReleaseImage(image);
+}
+
+unsigned long PixelAt(Widget w, int x, int y) {
+  XImage *image = XGetImage(Dpy(), XtWindow(w), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return ~0ul;
+  unsigned long p = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return p;
+}
+
+// Redraws the widget's window as an exposure would (the server clears it
+// first) and processes the exposure.
+void Reexpose(Widget w) {
+  XClearArea(Dpy(), XtWindow(w), 0, 0, 0, 0, True);
+  Pump();
+}
+
+int Count(const std::string &text, const std::string &what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+std::vector<std::string> g_warnings;
+void RecordWarning(String text) { g_warnings.push_back(text ? text : ""); }
+
+class Picture : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    if (!Is24()) GTEST_SKIP() << "needs a 24-bit TrueColor screen";
+  }
+  // A managed drawn button made by the creator, exposed once.
+  Widget Show(Widget button) {
+    XtManageChild(button);
+    Pump();
+    return button;
+  }
+  Arg args_[8];
+};
+
+TEST(PictureStatus, XpmStatusesAndTheUnknownOne) {
+  XtErrorHandler old = XtAppSetWarningHandler(quontest::App(), RecordWarning);
+  g_warnings.clear();
+  struct Case {
+    int status, result;
+    bool warned;
+  } cases[] = {{0, 1, false}, {1, 0, false}, {-1, 0, false}, {-2, 0, false},
+               {-3, 0, false}, {-4, 0, false}, {7, 0, true}};
+  for (const Case &c : cases) {
+    g_warnings.clear();
+    EXPECT_EQ(QCheckXpmStatus(c.status), c.result) << c.status;
+    ASSERT_EQ(g_warnings.size(), c.warned ? 1u : 0u) << c.status;
+    if (c.warned) {
+      EXPECT_EQ(g_warnings[0], "Unknown XPM error-message");
+    }
+  }
+  XtAppSetWarningHandler(quontest::App(), old);
+}
+
+TEST_F(Picture, LoadPixmapTellsWhereThePictureCameFrom) {
+  TempDir dir;
+  std::string xpm = dir.File("p.xpm"), xbm = dir.File("p.xbm"), missing = dir.File("none");
+  WriteXpm(xpm, 3, 2, "#ff0000");
+  WriteXbm(xbm, 8, 2);
+  int kind = 42;
+  EXPECT_EQ(QLoadPixmap(form_, const_cast<char *>(missing.c_str()), &kind), 0u);
+  EXPECT_EQ(kind, 1);
+  kind = 42;
+  Pixmap p = QLoadPixmap(form_, const_cast<char *>(xpm.c_str()), &kind);
+  EXPECT_NE(p, 0u);
+  EXPECT_EQ(kind, 42);
+  Pixmap b = QLoadPixmap(form_, const_cast<char *>(xbm.c_str()), &kind);
+  EXPECT_NE(b, 0u);
+  EXPECT_EQ(kind, 3);
+  EXPECT_NE(QLoadPixmapFile(form_, const_cast<char *>(xpm.c_str()), 0), 0u);
+  EXPECT_EQ(QLoadPixmapFile(form_, const_cast<char *>(missing.c_str()), 0), 0u);
+  EXPECT_EQ(QLoadPixmap(form_, nullptr, &kind), 0u);
+  EXPECT_EQ(QLoadPixmap(nullptr, const_cast<char *>(xpm.c_str()), &kind), 0u);
+  EXPECT_EQ(QLoadXPM(form_, const_cast<char *>(xbm.c_str())), 0u);
+}
+
+TEST_F(Picture, SavedXpmAndXwdFilesComeBack) {
+  TempDir dir;
+  std::string xpm = dir.File("in.xpm"), saved = dir.File("out.xpm"), xwd = dir.File("in.xwd");
+  WriteXpm(xpm, 4, 3, "#00ff00");
+  Pixmap p = QLoadXPM(form_, const_cast<char *>(xpm.c_str()));
+  ASSERT_NE(p, 0u);
+  ASSERT_EQ(QSaveXPM(form_, const_cast<char *>(saved.c_str()), p), 1);
+  EXPECT_NE(QLoadXPM(form_, const_cast<char *>(saved.c_str())), 0u);
+  EXPECT_EQ(QSaveXPM(form_, const_cast<char *>("/nonexistent-dir/x.xpm"), p), 0);
+
+  WriteSolidXwd(xwd, 7, 5, 0, 0, 255);
+  Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, form_, XmNwidth, 20,
+                                        XmNheight, 10, nullptr);
+  Pump();
+  Pixmap w = QShowXWD(area, const_cast<char *>(xwd.c_str()));
+  ASSERT_NE(w, 0u);
+  int width = 0, height = 0;
+  DrawableSize(Dpy(), w, &width, &height, nullptr);
+  EXPECT_EQ(width, 7);
+  EXPECT_EQ(height, 5);
+  EXPECT_EQ(PixelAt(area, 3, 3), 0x0000fful);
+  EXPECT_EQ(QLoadXWD(area, const_cast<char *>("/nonexistent-dir/x.xwd")), 0u);
+  Pixmap shown = QShowXPM(area, const_cast<char *>(xpm.c_str()));
+  EXPECT_NE(shown, 0u);
+  EXPECT_EQ(PixelAt(area, 1, 1), 0x00ff00ul);
+  // An unrealised widget has no window to draw into.
+  Widget later = XmCreateDrawingArea(form_, const_cast<char *>("later"), nullptr, 0);
+  EXPECT_EQ(QShowXPM(later, const_cast<char *>(xpm.c_str())), 0u);
+}
+
+// The saved window is a colour XWD file that ImageMagick reads back.
+TEST_F(Picture, SavedWindowIsReadByImageMagick) {
+  TempDir dir;
+  std::string xwd = dir.File("win.xwd"), ppm = dir.File("win.ppm");
+  Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, form_, XmNwidth, 20,
+                                        XmNheight, 10, XmNbackground,
+                                        QGetPixel(const_cast<char *>("#3366cc"), form_), nullptr);
+  Pump();
+  ASSERT_EQ(QSaveWindowXWD(area, const_cast<char *>(xwd.c_str())), 1);
+  ASSERT_EQ(quontest::RunProgram({"convert", xwd, "-depth", "8", ppm}), 0);
+  quontest::Bytes b = quontest::ReadBytes(ppm);
+  std::string text(b.begin(), b.end());
+  ASSERT_EQ(text.compare(0, 2, "P6"), 0);
+  EXPECT_NE(text.find("20 10"), std::string::npos);
+  ASSERT_GE(b.size(), 3u * 200);
+  const unsigned char *last = &b[b.size() - 3];
+  EXPECT_EQ(last[0], 0x33);
+  EXPECT_EQ(last[1], 0x66);
+  EXPECT_EQ(last[2], 0xcc);
+  EXPECT_EQ(QSaveWindowXWD(area, const_cast<char *>("/nonexistent-dir/w.xwd")), 0);
+}
+
+TEST_F(Picture, NamedColours) {
+  EXPECT_EQ(QGetPixel(const_cast<char *>("red"), form_), 0xff0000ul);
+  EXPECT_EQ(QGetPixel(const_cast<char *>("no-such-colour-here"), form_),
+            BlackPixel(Dpy(), DefaultScreen(Dpy())));
+  EXPECT_EQ(QGetPixel(nullptr, form_), BlackPixel(Dpy(), DefaultScreen(Dpy())));
+  EXPECT_EQ(QGetPixel(const_cast<char *>("red"), nullptr), 0ul);
+}
+
+// A picture button whose file 'logo' is missing shows 'logo.0', inside its
+// shadow (2 on 100 x 40: the picture's 92 x 32 from its corner at (4, 4)),
+// and redraws it later without the file.
+TEST_F(Picture, PictureButtonShowsLogoDotZeroInsideItsShadow) {
+  TempDir dir;
+  std::string logo = dir.File("logo");
+  WriteSolidXwd(logo + ".0", 120, 60, 255, 0, 0);
+  Cardinal n = 0;
+  XtSetArg(args_[n], XmNwidth, 100), n++;
+  XtSetArg(args_[n], XmNheight, 40), n++;
+  XtSetArg(args_[n], XmNshadowThickness, 2), n++;
+  XtSetArg(args_[n], XmNhighlightThickness, 0), n++;
+  Widget button = Show(QCreatePixmapButton(form_, const_cast<char *>("pic"),
+                                           const_cast<char *>(logo.c_str()), args_, n));
+  EXPECT_EQ(quontest::GetIntResource(button, XmNrecomputeSize, sizeof(Boolean)), 0);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 4, 4) == 0xff0000ul; }));
+  EXPECT_EQ(PixelAt(button, 95, 35), 0xff0000ul);
+  EXPECT_NE(PixelAt(button, 96, 35), 0xff0000ul);
+  EXPECT_NE(PixelAt(button, 95, 36), 0xff0000ul);
+  EXPECT_NE(PixelAt(button, 3, 4), 0xff0000ul);
+
+  ASSERT_EQ(remove((logo + ".0").c_str()), 0);
+  XClearArea(Dpy(), XtWindow(button), 0, 0, 0, 0, False);
+  ASSERT_NE(PixelAt(button, 10, 10), 0xff0000ul);
+  Reexpose(button);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 10, 10) == 0xff0000ul; }));
+}
+
+TEST_F(Picture, PictureButtonWithoutItsFileComplainsAtEveryExposure) {
+  TempDir dir;
+  std::string missing = dir.File("nothing");
+  testing::internal::CaptureStdout();
+  Widget button = Show(QCreatePixmapButton(form_, const_cast<char *>("pic"),
+                                           const_cast<char *>(missing.c_str()), args_, 0));
+  fflush(stdout);
+  std::string first = testing::internal::GetCapturedStdout();
+  std::string line = "Unable to find pixmap: " + missing + "\n";
+  int exposed = Count(first, line);
+  EXPECT_GE(exposed, 1) << first;
+  testing::internal::CaptureStdout();
+  Reexpose(button);
+  fflush(stdout);
+  EXPECT_EQ(Count(testing::internal::GetCapturedStdout(), line), 1);
+  // A button without a file is a plain button.
+  Show(QCreatePixmapButton(form_, const_cast<char *>("plain"), nullptr, args_, 0));
+}
+
+TEST_F(Picture, DrawnButtonShowsAnImageOfTheCache) {
+  TempDir dir;
+  std::string xbm = dir.File("mark.xbm");
+  WriteXbm(xbm, 16, 16);
+  Pixel fg = 0;
+  XtVaGetValues(form_, XmNforeground, &fg, nullptr);
+  Cardinal n = 0;
+  XtSetArg(args_[n], XmNwidth, 30), n++;
+  XtSetArg(args_[n], XmNheight, 30), n++;
+  XtSetArg(args_[n], XmNshadowThickness, 1), n++;
+  XtSetArg(args_[n], XmNbackground, QGetPixel(const_cast<char *>("white"), form_)), n++;
+  testing::internal::CaptureStdout();
+  Widget button = Show(QCreateDrawnButton(form_, const_cast<char *>("drawn"),
+                                          const_cast<char *>(xbm.c_str()), args_, n));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == fg; }));
+
+  std::string missing = dir.File("none.xbm");
+  testing::internal::CaptureStdout();
+  Show(QCreateDrawnButton(form_, const_cast<char *>("drawn2"), const_cast<char *>(missing.c_str()),
+                          args_, 0));
+  Show(QCreateDrawnButton(form_, const_cast<char *>("drawn3"), nullptr, args_, 0));
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to find bitmap: " + missing + "\n");
+}
+
+class Animation : public Picture {
+ protected:
+  // Frames base_0 ... of the given colours (XPM files).
+  std::string Frames(const std::vector<const char *> &colours) {
+    std::string base = dir_.File("anim");
+    for (size_t i = 0; i < colours.size(); i++)
+      WriteXpm(base + "_" + std::to_string(i), 10, 10, colours[i]);
+    return base;
+  }
+  Widget Create(const std::string &base, int frames, int loops, int delay) {
+    Cardinal n = 0;
+    XtSetArg(args_[n], XmNwidth, 10), n++;
+    XtSetArg(args_[n], XmNheight, 10), n++;
+    XtSetArg(args_[n], XmNshadowThickness, 0), n++;
+    XtSetArg(args_[n], XmNhighlightThickness, 0), n++;
+    return QCreateAnimButton(form_, const_cast<char *>("anim"), const_cast<char *>(base.c_str()),
+                             frames, loops, delay, args_, n);
+  }
+  // The distinct pictures the button shows over the time, in order.
+  std::vector<unsigned long> Watch(Widget button, int ms) {
+    std::vector<unsigned long> seen;
+    for (int t = 0; t < ms; t += 5) {
+      unsigned long p = PixelAt(button, 5, 5);
+      if (seen.empty() || seen.back() != p) seen.push_back(p);
+      PumpFor(5);
+    }
+    return seen;
+  }
+  TempDir dir_;
+};
+
+TEST_F(Animation, PlaysTheFramesInTurnAndKeepsTheLast) {
+  std::string base = Frames({"#ff0000", "#00ff00", "#0000ff", "#ffff00"});
+  Widget button = Create(base, 4, 2, 100);
+  XtManageChild(button);
+  Pixel bg = 0;
+  XtVaGetValues(button, XmNbackground, &bg, nullptr);
+  std::vector<unsigned long> seen = Watch(button, 2000);
+  std::vector<unsigned long> expected = {bg, 0xff0000, 0x00ff00, 0x0000ff, 0xffff00,
+                                         0xff0000, 0x00ff00, 0x0000ff, 0xffff00};
+  EXPECT_EQ(seen, expected);
+  Reexpose(button);
+  EXPECT_EQ(PixelAt(button, 5, 5), bg) << "an ended animation draws nothing more";
+}
+
+TEST_F(Animation, UnmanagedAnimationEndsAndDoesNotRestart) {
+  std::string base = Frames({"#ff0000", "#00ff00"});
+  Widget button = Create(base, 2, 0, 40);
+  XtManageChild(button);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == 0xff0000ul; }));
+  XtUnmanageChild(button);
+  PumpFor(150);
+  XtManageChild(button);
+  Pump();
+  std::vector<unsigned long> seen = Watch(button, 300);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0], 0xff0000ul);
+  EXPECT_NE(seen[0], 0x00ff00ul);
+}
+
+// A button destroyed while its animation runs takes the pending tick with it.
+TEST_F(Animation, DestroyedWhileRunning) {
+  std::string base = Frames({"#ff0000", "#00ff00"});
+  Widget button = Create(base, 2, 0, 20);
+  XtManageChild(button);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == 0xff0000ul; }));
+  XtDestroyWidget(button);
+  PumpFor(200);
+  // Destroyed before its first exposure too.
+  XtDestroyWidget(Create(base, 2, 1, 20));
+  PumpFor(50);
+}
+
+TEST_F(Animation, BitmapFramesComeFromTheImageCache) {
+  std::string base = dir_.File("bits");
+  for (int i = 0; i < 3; i++) WriteXbm(base + "." + std::to_string(i), 16, 16);
+  Pixel fg = 0;
+  XtVaGetValues(form_, XmNforeground, &fg, nullptr);
+  testing::internal::CaptureStdout();
+  Widget button = Create(base, 3, 1, 20);
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  XtVaSetValues(button, XmNbackground, QGetPixel(const_cast<char *>("white"), form_), nullptr);
+  XtManageChild(button);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == fg; }));
+}
+
+TEST_F(Animation, MissingFramesGiveAButtonWithoutPictures) {
+  std::string base = Frames({"#ff0000"});  // only frame 0 of 2
+  testing::internal::CaptureStdout();
+  Widget partial = Create(base, 2, 1, 20);
+  Widget none = Create(dir_.File("nothing"), 2, 1, 20);
+  fflush(stdout);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR: Can't load file " + base + "_1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Unable to find animation: " + dir_.File("nothing") + "\n"), std::string::npos) << out;
+  XtManageChild(partial);
+  XtManageChild(none);
+  std::vector<unsigned long> seen = Watch(partial, 100);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0], 0xff0000ul);
+  Widget plain = Create(base, 0, 1, 20);
+  EXPECT_TRUE(XtIsSubclass(plain, xmDrawnButtonWidgetClass));
+}
+
+TEST_F(Picture, PopupMenusOpenOnlyForButtonThree) {
+  Widget menu = XmCreatePopupMenu(form_, const_cast<char *>("popup"), nullptr, 0);
+  XtManageChild(XmCreatePushButton(menu, const_cast<char *>("item"), nullptr, 0));
+  XEvent event = {};
+  event.xbutton.type = ButtonPress;
+  event.xbutton.display = Dpy();
+  event.xbutton.window = XtWindow(form_);
+  event.xbutton.root = DefaultRootWindow(Dpy());
+  event.xbutton.x_root = 50;
+  event.xbutton.y_root = 60;
+  Boolean go_on = True;
+  for (unsigned b : {Button1, Button2}) {
+    event.xbutton.button = b;
+    QPostPopupMenu(form_, menu, &event, &go_on);
+    EXPECT_FALSE(XtIsManaged(menu)) << "button " << b;
+  }
+  event.xbutton.button = Button3;
+  QPostPopupMenu(form_, menu, &event, &go_on);
+  EXPECT_TRUE(XtIsManaged(menu));
+  XtUnmanageChild(menu);
+  Pump();
+}
+
+TEST_F(Picture, QuickHelpFromTheResourceDatabase) {
+  Widget target = XmCreatePushButton(form_, const_cast<char *>("qhTarget"), nullptr, 0);
+  Widget other = XmCreatePushButton(form_, const_cast<char *>("qhOther"), nullptr, 0);
+  XrmDatabase db = XtDatabase(Dpy());
+  XrmPutLineResource(&db, "*qhTarget.help.quickhelp: Press here to go on");
+  EXPECT_STREQ(QGetQuickHelp(target), "Press here to go on");
+  EXPECT_STREQ(QGetQuickHelp(other), "");
+  EXPECT_STREQ(QGetQuickHelp(nullptr), "");
+
+  // The generated attachment: the record shows its text on entering.
+  Widget line = XmCreateText(form_, const_cast<char *>("line"), nullptr, 0);
+  auto *data = static_cast<USER_DATA *>(malloc(sizeof(USER_DATA)));
+  data->Qhelp_name = strdup(QGetQuickHelp(target));
+  data->Qhelp_widget = line;
+  XtAddEventHandler(target, EnterWindowMask, False, QSetQuickhelp, data);
+  XtAddCallback(target, XmNdestroyCallback, QDestroyQuickhelp, data);
+  QSetQuickhelp(target, data, nullptr, nullptr);
+  char *shown = XmTextGetString(line);
+  EXPECT_STREQ(shown, "Press here to go on");
+  XtFree(shown);
+  QSetQuickhelp(target, nullptr, nullptr, nullptr);
+  XtDestroyWidget(target);  // frees the record and its text
+  Pump();
+}
+
+TEST_F(Picture, FocusHelpers) {
+  Widget a = XtVaCreateManagedWidget("a", xmPushButtonWidgetClass, form_, nullptr);
+  Widget b = XtVaCreateManagedWidget("b", xmPushButtonWidgetClass, form_, XmNtopAttachment,
+                                     XmATTACH_WIDGET, XmNtopWidget, a, nullptr);
+  Pump();
+  QSetFocus(b);
+  EXPECT_EQ(XmGetFocusWidget(form_), b);
+  QSetFocusCb(b, a, nullptr);
+  EXPECT_EQ(XmGetFocusWidget(form_), a);
+  QSetFocusCb(b, nullptr, nullptr);
+  QSetFocus(nullptr);
+  EXPECT_EQ(XmGetFocusWidget(form_), a);
+}
+
+}  // namespace
