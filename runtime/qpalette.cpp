@@ -17,17 +17,14 @@ namespace {
 const int kBuckets = 128;
 const unsigned short kFlagsRGB = DoRed | DoGreen | DoBlue;
 
+// Every palette opened, newest first. Palettes live as long as the process.
 struct PaletteEntry {
   Display *display;
   Colormap colormap;
   PaletteRec *palette;
+  PaletteEntry *next;
 };
-
-// Every palette opened, oldest first (searched newest first).
-std::vector<PaletteEntry> &PaletteList() {
-  static std::vector<PaletteEntry> list;
-  return list;
-}
+PaletteEntry *g_palettes = nullptr;
 
 // Overwritten by every true-colour lookup of PaletteColorOf.
 XColor g_shared_colour;
@@ -280,7 +277,11 @@ PaletteRec *OpenPalette(Widget shell, Boolean use_default) {
       }
     }
   }
-  PaletteList().push_back({dpy, p->colormap, p});
+  auto *entry = static_cast<PaletteEntry *>(calloc(1, sizeof(PaletteEntry)));
+  if (entry) {
+    *entry = {dpy, p->colormap, p, g_palettes};
+    g_palettes = entry;
+  }
   return p;
 }
 
@@ -289,9 +290,8 @@ PaletteRec *OpenShellPalette(Widget w) { return OpenPalette(EnclosingShell(w), F
 PaletteRec *FindPalette(Widget w, Colormap colormap) {
   if (!w || !XtIsObject(w)) return nullptr;
   Display *dpy = XtDisplayOfObject(w);
-  const std::vector<PaletteEntry> &list = PaletteList();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (it->display == dpy && it->colormap == colormap) return it->palette;
+  for (PaletteEntry *e = g_palettes; e; e = e->next)
+    if (e->display == dpy && e->colormap == colormap) return e->palette;
   return nullptr;
 }
 
@@ -540,10 +540,9 @@ int RenderImageToPixmap(ImageRec *image, Widget w, Pixmap *pixmap_out, Colormap 
   if (shell) XtVaGetValues(shell, XtNvisual, &visual, nullptr);
   if (!visual) visual = DefaultVisualOfScreen(XtScreenOfObject(w));
   PaletteRec *palette = nullptr;
-  const std::vector<PaletteEntry> &list = PaletteList();
-  for (auto it = list.rbegin(); it != list.rend() && !palette; ++it)
-    if (it->display == dpy && it->palette->visual == visual && !it->palette->shared)
-      palette = it->palette;
+  for (PaletteEntry *e = g_palettes; e && !palette; e = e->next)
+    if (e->display == dpy && e->palette->visual == visual && !e->palette->shared)
+      palette = e->palette;
   if (!palette) palette = OpenShellPalette(w);
   if (!palette) {
     ReleaseImage(image);

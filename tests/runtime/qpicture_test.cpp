@@ -10,6 +10,8 @@
 #include <Xm/Text.h>
 #include <X11/Xresource.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -345,6 +347,8 @@ TEST_F(Animation, DestroyedWhileRunning) {
   XtManageChild(button);
   ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == 0xff0000ul; }));
   XtDestroyWidget(button);
+  usleep(60 * 1000);  // a tick would be due by now
+  EXPECT_EQ(XtAppPending(quontest::App()) & XtIMTimer, 0u);
   PumpFor(200);
   // Destroyed before its first exposure too.
   XtDestroyWidget(Create(base, 2, 1, 20));
