@@ -1,5 +1,6 @@
 #include "model/modelhelpers.h"
 
+#include "foundation/animmsg.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
@@ -125,7 +126,8 @@ void DropAttachmentsTo(WidRec *wid) {
   std::string id(wid->ID);
   ForEachSibling(wid->Owner, [&](WidRec *w) {
     for (int side = 0; side < 4; side++)
-      if (w->Att[side] && Same(w->Att[side]->WidId, id.c_str())) FreeAtt(w, side);
+      if (AttachmentHasWidget(w->Att[side]) && Same(w->Att[side]->WidId, id.c_str()))
+        FreeAtt(w, side);
   });
 }
 
@@ -137,7 +139,7 @@ void RenameAttachmentRefs(PrjRec *prj, WidRec *wid, const char *newId) {
   ForEachSibling(wid->Owner, [&](WidRec *w) {
     for (int side = 0; side < 4; side++) {
       AttRec *a = w->Att[side];
-      if (a && Same(a->WidId, id.c_str())) {
+      if (AttachmentHasWidget(a) && Same(a->WidId, id.c_str())) {
         DbgFree(a->WidId, __FILE__, __LINE__);
         a->WidId = DbgStrdup(newId, __FILE__, __LINE__);
       }
