@@ -31,6 +31,15 @@ int main(void) {
   image = ReduceColorsMedianCut(image, 256);
   ok = ok && image->map_size == 2;
   ReleaseImage(image);
+  {
+    /* The quick-help record of generated dialogs; no widget, no picture. */
+    USER_DATA *help = (USER_DATA *)malloc(sizeof(USER_DATA));
+    if (!help) return 1;
+    help->Qhelp_name = NULL;
+    help->Qhelp_widget = NULL;
+    QDestroyQuickhelp(NULL, (XtPointer)help, NULL);
+    ok = ok && QLoadXPM(NULL, path) == 0 && QGetPixel(path, NULL) == 0;
+  }
   printf("%s\n", base ? base : "(null)");
   free(base);
   return ok ? 0 : 1;
@@ -48,7 +57,7 @@ g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$tmp/quon/include" "$tmp/p
 
 # The link line a C program needs: the runtime library is C++ inside.
 gcc -std=c99 $flags -I"$tmp/quon/include" "$tmp/prog.c" -o "$tmp/prog" \
-    -L"$tmp/quon/lib" -lXquon -lXm -lXt -lX11 -lstdc++ -lm
+    -L"$tmp/quon/lib" -lXquon -lXm -lXt -lXpm -lX11 -lstdc++ -lm
 out=$("$tmp/prog")
 test "$out" = "file"
 echo "C program linked against libXquon.a answered: $out"
