@@ -72,15 +72,15 @@ Widget CreateAnimMessageDialog(Widget parent, const char *, const char *message)
   Widget text = XmCreateScrolledText(form, const_cast<char *>("text"), args, n);
   XtManageChild(text);
 
+  XmString label = QStringCreate(const_cast<char *>(GetMessage(OK)));
   n = 0;
   XtSetArg(args[n], XmNx, 171), n++;
   XtSetArg(args[n], XmNy, 168), n++;
   XtSetArg(args[n], XmNwidth, 204), n++;
   XtSetArg(args[n], XmNheight, 42), n++;
+  XtSetArg(args[n], XmNlabelString, label), n++;
   AttachSelf(args, &n, true, true, true, true);
   Widget ok = XmCreatePushButton(form, const_cast<char *>("pushButton"), args, n);
-  XmString label = QStringCreate(const_cast<char *>(GetMessage(OK)));
-  XtVaSetValues(ok, XmNlabelString, label, nullptr);
   XmStringFree(label);
   XtManageChild(ok);
 

@@ -222,7 +222,10 @@ int QSaveWindowXWD(Widget w, char *path) {
   Pixmap pixmap = XCreatePixmap(dpy, XtWindow(w), width, height,
                                 static_cast<unsigned>(DefaultDepthOfScreen(XtScreen(w))));
   if (!pixmap) return 0;
-  GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+  // The window as shown, its child windows included.
+  XGCValues values;
+  values.subwindow_mode = IncludeInferiors;
+  GC gc = XCreateGC(dpy, pixmap, GCSubwindowMode, &values);
   XCopyArea(dpy, XtWindow(w), pixmap, gc, 0, 0, width, height, 0, 0);
   XFreeGC(dpy, gc);
   int written = QWritePixmapXWD(w, path, pixmap);

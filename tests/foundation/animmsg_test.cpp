@@ -124,6 +124,8 @@ TEST(AnimMessage, ShowsTheMessageBesideTheAnimationUntilOk) {
   Widget ok = Child(form, "pushButton");
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(quontest::GetLabelText(ok), GetMessage(OK));
+  EXPECT_NEAR(quontest::GetIntResource(ok, XmNwidth, sizeof(Dimension)), 204, 2);
+  EXPECT_NEAR(quontest::GetIntResource(ok, XmNheight, sizeof(Dimension)), 42, 2);
   ASSERT_NE(Child(form, "separator"), nullptr);
 
   // The attention frames play.

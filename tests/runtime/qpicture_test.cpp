@@ -177,26 +177,30 @@ TEST_F(Picture, SavedXpmAndXwdFilesComeBack) {
   EXPECT_EQ(QShowXPM(later, const_cast<char *>(xpm.c_str())), 0u);
 }
 
-// The saved window is a colour XWD file that ImageMagick reads back.
+// The saved window is a colour XWD file that ImageMagick reads back; it
+// shows the window as it is seen, child windows included.
 TEST_F(Picture, SavedWindowIsReadByImageMagick) {
   TempDir dir;
-  std::string xwd = dir.File("win.xwd"), ppm = dir.File("win.ppm");
-  Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, form_, XmNwidth, 20,
-                                        XmNheight, 10, XmNbackground,
-                                        QGetPixel(const_cast<char *>("#3366cc"), form_), nullptr);
+  std::string xwd = dir.File("win.xwd"), raw = dir.File("win.rgb");
+  Widget holder = XtVaCreateManagedWidget("holder", xmDrawingAreaWidgetClass, form_, XmNwidth, 40,
+                                          XmNheight, 30, XmNmarginWidth, 0, XmNmarginHeight, 0,
+                                          XmNbackground, QGetPixel(const_cast<char *>("#ffff00"), form_),
+                                          XmNresizePolicy, XmRESIZE_NONE, nullptr);
+  XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, holder, XmNx, 0, XmNy, 0, XmNwidth, 20,
+                          XmNheight, 10, XmNbackground,
+                          QGetPixel(const_cast<char *>("#3366cc"), form_), nullptr);
   Pump();
-  ASSERT_EQ(QSaveWindowXWD(area, const_cast<char *>(xwd.c_str())), 1);
-  ASSERT_EQ(quontest::RunProgram({"convert", xwd, "-depth", "8", ppm}), 0);
-  quontest::Bytes b = quontest::ReadBytes(ppm);
-  std::string text(b.begin(), b.end());
-  ASSERT_EQ(text.compare(0, 2, "P6"), 0);
-  EXPECT_NE(text.find("20 10"), std::string::npos);
-  ASSERT_GE(b.size(), 3u * 200);
-  const unsigned char *last = &b[b.size() - 3];
-  EXPECT_EQ(last[0], 0x33);
-  EXPECT_EQ(last[1], 0x66);
-  EXPECT_EQ(last[2], 0xcc);
-  EXPECT_EQ(QSaveWindowXWD(area, const_cast<char *>("/nonexistent-dir/w.xwd")), 0);
+  ASSERT_EQ(QSaveWindowXWD(holder, const_cast<char *>(xwd.c_str())), 1);
+  ASSERT_EQ(quontest::RunProgram({"convert", xwd, "-depth", "8", raw}), 0);
+  quontest::Bytes b = quontest::ReadBytes(raw);
+  ASSERT_EQ(b.size(), 3u * 40 * 30);
+  auto rgb = [&](int x, int y) {
+    const unsigned char *p = &b[3u * static_cast<size_t>(y * 40 + x)];
+    return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+  };
+  EXPECT_EQ(rgb(5, 5), 0x3366ccu);
+  EXPECT_EQ(rgb(30, 20), 0xffff00u);
+  EXPECT_EQ(QSaveWindowXWD(holder, const_cast<char *>("/nonexistent-dir/w.xwd")), 0);
 }
 
 TEST_F(Picture, NamedColours) {
