@@ -319,7 +319,9 @@ void AllocPaletteColor(PaletteRec *palette, XColor *colour) {
     return;
   }
   if (!palette->cells || palette->cell_count <= 0) return;
-  bool only_free = palette->free_cells > 0;
+  // The cells of a shared palette belong to the default colormap's other
+  // clients: its colours are shared, never redefined.
+  bool only_free = palette->free_cells > 0 && !palette->shared;
   long r = colour->red >> 8, g = colour->green >> 8, b = colour->blue >> 8;
   ColorCell *best = nullptr;
   unsigned long best_distance = ULONG_MAX;

@@ -128,6 +128,21 @@ TEST(Palette, FullPaletteSharesTheNearestCellAndChangesNone) {
   EXPECT_EQ(memcmp(before.data(), p->cells, before.size() * sizeof(ColorCell)), 0);
 }
 
+TEST(Palette, SharedPaletteNeverRedefinesTheDefaultColormap) {
+  if (!IsPseudoColor()) GTEST_SKIP() << "needs an 8-bit PseudoColor screen";
+  PaletteRec *p = OpenPalette(Toplevel(), True);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->shared);
+  EXPECT_EQ(p->colormap, DefaultColormap(Dpy(), DefaultScreen(Dpy())));
+  EXPECT_EQ(p->free_cells, 256);
+  std::vector<ColorCell> before(p->cells, p->cells + p->cell_count);
+  XColor c = Colour(0x1200, 0x3400, 0x5600);
+  AllocPaletteColor(p, &c);
+  XSync(Dpy(), False);  // a refused store would end the program here
+  EXPECT_LT(c.pixel, 256ul);
+  EXPECT_EQ(memcmp(before.data(), p->cells, before.size() * sizeof(ColorCell)), 0);
+}
+
 TEST(Palette, ExactMatchKeepsItsCellAgainstANearestColourOfTheSameCall) {
   if (!IsPseudoColor()) GTEST_SKIP() << "needs an 8-bit PseudoColor screen";
   PaletteRec *p = OpenPalette(Toplevel(), False);
