@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -371,6 +372,21 @@ TEST_F(Animation, BitmapFramesComeFromTheImageCache) {
   XtVaSetValues(button, XmNbackground, QGetPixel(const_cast<char *>("white"), form_), nullptr);
   XtManageChild(button);
   EXPECT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == fg; }));
+}
+
+// An XPM file base.0 says that the frames are the XPM files base_0 ...
+TEST_F(Animation, XpmProbeFileLeadsToTheNumberedXpmFrames) {
+  std::string base = Frames({"#ff0000", "#00ff00"});
+  WriteXpm(base + ".0", 10, 10, "#0000ff");
+  testing::internal::CaptureStdout();
+  Widget button = Create(base, 2, 1, 20);
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  XtManageChild(button);
+  std::vector<unsigned long> seen = Watch(button, 400);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 0xff0000ul), seen.end());
+  EXPECT_EQ(seen.back(), 0x00ff00ul);
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), 0x0000fful), seen.end());
 }
 
 TEST_F(Animation, MissingFramesGiveAButtonWithoutPictures) {
