@@ -116,9 +116,7 @@ void AnimDialogOkCb(Widget ok, XtPointer anim_button, XtPointer) {
   QCloseDialog(ok);
 }
 
-int AttachmentHasWidget(const AttRec *att) {
-  return att && QStringNonEmpty(att->WidId);
-}
+int AttachmentHasWidget(const AttRec *att) { return att && QStringNonEmpty(att->WidId); }
 
 void UpdateMainDisplay(void) {
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);

@@ -126,8 +126,7 @@ bool MakeGreyLevels(ImageRec *image, int kind) {
     free(data);
     return false;
   }
-  for (int i = 0; i < map_size; i++)
-    memset(map + 3 * i, kind == 0 ? (i ? 255 : 0) : i, 3);
+  for (int i = 0; i < map_size; i++) memset(map + 3 * i, kind == 0 ? (i ? 255 : 0) : i, 3);
   for (size_t i = 0; i < n; i++) {
     unsigned char rgb[3];
     PixelRGB(image, i, rgb);
@@ -405,9 +404,9 @@ XColor *PaletteColorOf(PaletteRec *palette, unsigned long pixel) {
   if (!palette) return nullptr;
   if (!palette->mapped) {
     auto channel = [pixel](int range, int shift) {
-      return static_cast<unsigned short>((65536 / range) *
-                                         static_cast<int>((pixel >> shift) &
-                                                          static_cast<unsigned long>(range - 1)));
+      return static_cast<unsigned short>(
+          (65536 / range) *
+          static_cast<int>((pixel >> shift) & static_cast<unsigned long>(range - 1)));
     };
     g_shared_colour.red = channel(palette->red_range, palette->red_shift);
     g_shared_colour.green = channel(palette->green_range, palette->green_shift);
@@ -416,7 +415,8 @@ XColor *PaletteColorOf(PaletteRec *palette, unsigned long pixel) {
   }
   ColorCell key = {};
   key.color.pixel = pixel;
-  auto *cell = static_cast<ColorCell *>(FindInBucketTree(palette->pixel_table, PixelBucket(pixel), &key));
+  auto *cell =
+      static_cast<ColorCell *>(FindInBucketTree(palette->pixel_table, PixelBucket(pixel), &key));
   if (!cell) {
     printf("Shouldn't happen\n");
     return nullptr;
@@ -552,9 +552,9 @@ int RenderImageToPixmap(ImageRec *image, Widget w, Pixmap *pixmap_out, Colormap 
   }
   if (colormap_out) *colormap_out = palette->colormap;
   Screen *screen = DefaultScreenOfDisplay(dpy);
-  *pixmap_out = XCreatePixmap(dpy, RootWindowOfScreen(screen), static_cast<unsigned>(image->width),
-                              static_cast<unsigned>(image->height),
-                              static_cast<unsigned>(palette->depth));
+  *pixmap_out =
+      XCreatePixmap(dpy, RootWindowOfScreen(screen), static_cast<unsigned>(image->width),
+                    static_cast<unsigned>(image->height), static_cast<unsigned>(palette->depth));
   if (!*pixmap_out) {
     ReleaseImage(image);
     return 0;

@@ -205,8 +205,7 @@ Pixmap QShowXWD(Widget w, char *file) {
 
 int QWritePixmapXWD(Widget w, char *path, Pixmap pixmap) {
   if (!ValidWidget(w) || !path || !pixmap) return 0;
-  ImageRec *image =
-      CaptureDrawable(w, pixmap, DefaultColormapOfScreen(XtScreenOfObject(w)));
+  ImageRec *image = CaptureDrawable(w, pixmap, DefaultColormapOfScreen(XtScreenOfObject(w)));
   if (!image) return 0;
   int written = WriteXWD(path, image) == 0;
   ReleaseImage(image);
@@ -255,7 +254,8 @@ void PixmapButtonCb(Widget w, XtPointer client, XtPointer call) {
     XtWarning("PixmapButtonCb: Parent is not managed");
     return;
   }
-  DrawInButton(w, CallbackWindow(w, call), static_cast<Pixmap>(reinterpret_cast<uintptr_t>(client)));
+  DrawInButton(w, CallbackWindow(w, call),
+               static_cast<Pixmap>(reinterpret_cast<uintptr_t>(client)));
 }
 
 void QPixmapButtonLoadCb(Widget w, XtPointer client, XtPointer call) {
@@ -294,7 +294,8 @@ Widget QCreatePixmapButton(Widget parent, String name, char *file, ArgList args,
 // ---- Drawn buttons ------------------------------------------------------------
 
 void QDrawnButtonExposeCb(Widget w, XtPointer client, XtPointer call) {
-  DrawInButton(w, CallbackWindow(w, call), static_cast<Pixmap>(reinterpret_cast<uintptr_t>(client)));
+  DrawInButton(w, CallbackWindow(w, call),
+               static_cast<Pixmap>(reinterpret_cast<uintptr_t>(client)));
 }
 
 Widget QCreateDrawnButton(Widget parent, String name, char *file, ArgList args, Cardinal n) {
@@ -434,9 +435,13 @@ char *QGetQuickHelp(Widget w) {
   static char empty[1] = "";
   static String text = nullptr;
   if (!ValidWidget(w)) return empty;
-  XtResource resource = {const_cast<char *>("quickhelp"), const_cast<char *>("Quickhelp"),
-                         const_cast<char *>(XmRString), sizeof(String), 0,
-                         const_cast<char *>(XmRImmediate), nullptr};
+  XtResource resource = {const_cast<char *>("quickhelp"),
+                         const_cast<char *>("Quickhelp"),
+                         const_cast<char *>(XmRString),
+                         sizeof(String),
+                         0,
+                         const_cast<char *>(XmRImmediate),
+                         nullptr};
   text = nullptr;
   XtGetSubresources(w, &text, const_cast<char *>("help"), const_cast<char *>("Help"), &resource, 1,
                     nullptr, 0);

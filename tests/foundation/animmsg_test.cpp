@@ -25,7 +25,7 @@ TEST(NeedFreeLabelString, NeedsBothOptionWordsAndALabel) {
     int gen_lan, free_labels;
     const char *label;
     int expected;
-  } cases[] = {{1, 1, "Start", 1}, {1, 1, "", 0}, {1, 1, nullptr, 0},
+  } cases[] = {{1, 1, "Start", 1}, {1, 1, "", 0},      {1, 1, nullptr, 0},
                {0, 1, "Start", 0}, {1, 0, "Start", 0}, {0, 0, "Start", 0}};
   for (const Case &c : cases) {
     PrjOptions options = {};

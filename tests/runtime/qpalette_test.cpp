@@ -18,7 +18,9 @@ using quontest::Toplevel;
 Visual *ScreenVisual() { return DefaultVisual(Dpy(), DefaultScreen(Dpy())); }
 int ScreenDepth() { return DefaultDepth(Dpy(), DefaultScreen(Dpy())); }
 
-bool IsTrueColor(int depth) { return ScreenVisual()->c_class == TrueColor && ScreenDepth() == depth; }
+bool IsTrueColor(int depth) {
+  return ScreenVisual()->c_class == TrueColor && ScreenDepth() == depth;
+}
 bool IsPseudoColor() { return ScreenVisual()->c_class == PseudoColor && ScreenDepth() == 8; }
 
 XColor Colour(unsigned short r, unsigned short g, unsigned short b) {
@@ -152,7 +154,8 @@ TEST(Palette, ExactMatchKeepsItsCellAgainstANearestColourOfTheSameCall) {
   SetCellColour(p, a, exact);
   SetCellColour(p, b, Colour(0xff00, 0xff00, 0xff00));
   for (int i = 0; i < p->cell_count; i++)
-    if (&p->cells[i] != a && &p->cells[i] != b && !p->cells[i].taken) MarkCellTaken(p, &p->cells[i]);
+    if (&p->cells[i] != a && &p->cells[i] != b && !p->cells[i].taken)
+      MarkCellTaken(p, &p->cells[i]);
   ASSERT_EQ(p->free_cells, 2);
   XColor colours[2] = {Colour(0x4400, 0x2200, 0x6300), exact};
   unsigned long pixels[2] = {0, 0};
@@ -213,7 +216,8 @@ Pixmap Stripes(const std::vector<const char *> &colours, int stripe = 4) {
     XColor shown, exact;
     XAllocNamedColor(dpy, DefaultColormapOfScreen(screen), colours[i], &shown, &exact);
     XSetForeground(dpy, gc, shown.pixel);
-    XFillRectangle(dpy, pixmap, gc, static_cast<int>(i) * stripe, 0, static_cast<unsigned>(stripe), 3);
+    XFillRectangle(dpy, pixmap, gc, static_cast<int>(i) * stripe, 0, static_cast<unsigned>(stripe),
+                   3);
   }
   XFreeGC(dpy, gc);
   return pixmap;

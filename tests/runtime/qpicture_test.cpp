@@ -41,7 +41,9 @@ void WriteXpm(const std::string &path, int width, int height, const char *colour
   std::ofstream out(path);
   out << "/* XPM */\nstatic char *p[] = {\n\"" << width << " " << height << " 1 1\",\n\". c "
       << colour << "\",\n";
-  for (int y = 0; y < height; y++) out << "\"" << std::string(static_cast<size_t>(width), '.') << "\"" << (y + 1 < height ? ",\n" : "\n");
+  for (int y = 0; y < height; y++)
+    out << "\"" << std::string(static_cast<size_t>(width), '.') << "\""
+        << (y + 1 < height ? ",\n" : "\n");
   out << "};\n";
 }
 
@@ -56,8 +58,8 @@ void WriteXbm(const std::string &path, int width, int height) {
 }
 
 // Writes an XWD file of one colour.
-void WriteSolidXwd(const std::string &path, int width, int height, unsigned char r,
-                   unsigned char g, unsigned char b) {
+void WriteSolidXwd(const std::string &path, int width, int height, unsigned char r, unsigned char g,
+                   unsigned char b) {
   ImageRec *image = CreateRgbImage(width, height);
   for (int i = 0; i < width * height; i++) {
     image->data[3 * i] = r;
@@ -113,7 +115,7 @@ TEST(PictureStatus, XpmStatusesAndTheUnknownOne) {
   struct Case {
     int status, result;
     bool warned;
-  } cases[] = {{0, 1, false}, {1, 0, false}, {-1, 0, false}, {-2, 0, false},
+  } cases[] = {{0, 1, false},  {1, 0, false},  {-1, 0, false}, {-2, 0, false},
                {-3, 0, false}, {-4, 0, false}, {7, 0, true}};
   for (const Case &c : cases) {
     g_warnings.clear();
@@ -183,10 +185,10 @@ TEST_F(Picture, SavedXpmAndXwdFilesComeBack) {
 TEST_F(Picture, SavedWindowIsReadByImageMagick) {
   TempDir dir;
   std::string xwd = dir.File("win.xwd"), raw = dir.File("win.rgb");
-  Widget holder = XtVaCreateManagedWidget("holder", xmDrawingAreaWidgetClass, form_, XmNwidth, 40,
-                                          XmNheight, 30, XmNmarginWidth, 0, XmNmarginHeight, 0,
-                                          XmNbackground, QGetPixel(const_cast<char *>("#ffff00"), form_),
-                                          XmNresizePolicy, XmRESIZE_NONE, nullptr);
+  Widget holder = XtVaCreateManagedWidget(
+      "holder", xmDrawingAreaWidgetClass, form_, XmNwidth, 40, XmNheight, 30, XmNmarginWidth, 0,
+      XmNmarginHeight, 0, XmNbackground, QGetPixel(const_cast<char *>("#ffff00"), form_),
+      XmNresizePolicy, XmRESIZE_NONE, nullptr);
   XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, holder, XmNx, 0, XmNy, 0, XmNwidth, 20,
                           XmNheight, 10, XmNbackground,
                           QGetPixel(const_cast<char *>("#3366cc"), form_), nullptr);
@@ -323,7 +325,7 @@ TEST_F(Animation, PlaysTheFramesInTurnAndKeepsTheLast) {
   Pixel bg = 0;
   XtVaGetValues(button, XmNbackground, &bg, nullptr);
   std::vector<unsigned long> seen = Watch(button, 2000);
-  std::vector<unsigned long> expected = {bg, 0xff0000, 0x00ff00, 0x0000ff, 0xffff00,
+  std::vector<unsigned long> expected = {bg,       0xff0000, 0x00ff00, 0x0000ff, 0xffff00,
                                          0xff0000, 0x00ff00, 0x0000ff, 0xffff00};
   EXPECT_EQ(seen, expected);
   Reexpose(button);
@@ -397,7 +399,8 @@ TEST_F(Animation, MissingFramesGiveAButtonWithoutPictures) {
   fflush(stdout);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("ERROR: Can't load file " + base + "_1\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Unable to find animation: " + dir_.File("nothing") + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Unable to find animation: " + dir_.File("nothing") + "\n"), std::string::npos)
+      << out;
   XtManageChild(partial);
   XtManageChild(none);
   std::vector<unsigned long> seen = Watch(partial, 100);

@@ -63,8 +63,8 @@ const std::string &EnsureXvfb() {
     }
     close_range(4, ~0U, 0);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-           "-dpi", "100", "-nolisten", "tcp", "-noreset", (char *)nullptr);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi", "100",
+           "-nolisten", "tcp", "-noreset", (char *)nullptr);
     _exit(127);
   }
   close(fds[1]);

@@ -111,7 +111,7 @@ const char *CheckXWDHeader(const XWDFileHeader *header, unsigned long long file_
  * live until the process ends and stay findable by their colormap.
  */
 typedef struct ColorCell {
-  XColor color;      /* colour at 8-bit precision, flags DoRed|DoGreen|DoBlue */
+  XColor color; /* colour at 8-bit precision, flags DoRed|DoGreen|DoBlue */
   char taken;
 } ColorCell;
 
@@ -125,9 +125,9 @@ typedef struct PaletteRec {
   Colormap colormap;
   Visual *visual;
   int depth;
-  BucketTree color_table;  /* cells by colour, 128 buckets */
-  BucketTree pixel_table;  /* cells by pixel, 128 buckets */
-  ColorCell *cells;        /* cell_count cells in pixel order (read-write) */
+  BucketTree color_table;                 /* cells by colour, 128 buckets */
+  BucketTree pixel_table;                 /* cells by pixel, 128 buckets */
+  ColorCell *cells;                       /* cell_count cells in pixel order (read-write) */
   int red_shift, green_shift, blue_shift; /* true colour */
   int red_range, green_range, blue_range; /* true colour */
   int free_cells;

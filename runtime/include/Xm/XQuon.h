@@ -96,13 +96,13 @@ Pixmap QGetBitmap(Widget w, char *name);
    is found); an XPM picture leaves *kind alone. */
 Pixmap QLoadPixmap(Widget w, char *file, int *kind);
 Pixmap QLoadPixmapFile(Widget w, char *file, int kind);
-int QSaveXPM(Widget w, char *file, Pixmap pixmap);            /* 1 when written */
+int QSaveXPM(Widget w, char *file, Pixmap pixmap); /* 1 when written */
 /* These need a realised widget: pictures go to its window at (0, 0). */
 Pixmap QShowXPM(Widget w, char *file);
 Pixmap QLoadXWD(Widget w, char *file);
 Pixmap QShowXWD(Widget w, char *file);
-int QWritePixmapXWD(Widget w, char *path, Pixmap pixmap);     /* 1 when written */
-int QSaveWindowXWD(Widget w, char *path);                     /* 1 when written */
+int QWritePixmapXWD(Widget w, char *path, Pixmap pixmap); /* 1 when written */
+int QSaveWindowXWD(Widget w, char *path);                 /* 1 when written */
 /* Pixel of a colour name in the default colormap; black when unknown. */
 Pixel QGetPixel(char *colour_name, Widget w);
 
