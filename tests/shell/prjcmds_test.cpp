@@ -927,8 +927,10 @@ TEST_F(PrjCmds, OpeningArmsOneAutosaveChainAndClosingEndsIt) {
   ASSERT_EQ(SaveProject(prj, nullptr, 1), 1);
 
   std::string sav = path + ".sav";
+  prj->Options->SaveTime = 3; /* in memory only: the reopened project has 2 */
   for (int i = 0; i < 3; i++) OpenProject(nullptr, const_cast<char *>(path.c_str()), nullptr);
-  ASSERT_NE(GetCurrentProject(), prj);
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  ASSERT_EQ(GetCurrentProject()->Options->SaveTime, 2);
   EXPECT_TRUE(AutosaveTimerPending());
   ASSERT_TRUE(quontest::PumpUntil([&] { return Exists(sav); }));
   StopAutosaveTimer();
