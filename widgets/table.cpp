@@ -368,6 +368,7 @@ void Initialize(Widget request, Widget w, ArgList, Cardinal *) {
 
   t.tableFlags = 0;
   t.cellIndex = nullptr;
+  t.imageCache = nullptr;
   t.cellMatrix = nullptr;
   // The counts are refused when they are invalid or their matrix cannot be
   // had; the default size then takes their place.
@@ -480,6 +481,7 @@ void Destroy(Widget w) {
   for (const char *name : lists)
     if (XtHasCallbacks(w, name) == XtCallbackHasSome) XtRemoveAllCallbacks(w, name);
   FreeOwnCells(w);
+  DestroyImageCache(w);
   DestroyCellIndex(w);
   FreeMatrix(t.cellMatrix, t.rowNumber);
   t.cellMatrix = nullptr;

@@ -195,6 +195,7 @@ void XsFreeCellDataList(Widget w, XsCellDataList list) {
   Display *display = w ? XtDisplayOfObject(w) : nullptr;
   while (list) {
     XsCellDataList next = list->next;
+    if (IsTable(w)) ForgetCellImage(w, list);
     FreeRecord(display, list);
     list = next;
   }
@@ -227,6 +228,7 @@ void XsRemoveCellDataFromList(Widget w, XsCellDataList cell) {
   cell->next = nullptr;
   if (CellIndex *index = IndexOf(w)) index->Drop(PositionOf(cell));
   ReleaseFunctions(w, cell);
+  ForgetCellImage(w, cell);
   FreeRecord(XtDisplay(w), cell);
 }
 

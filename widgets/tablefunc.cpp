@@ -3,8 +3,32 @@
 #include "tableint.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace xstable;
+
+namespace {
+
+// Spreading from cell to cell stops at this depth: owners that read each
+// other would otherwise recurse without end.
+constexpr int kMaxSpreadDepth = 256;
+int spreadDepth = 0;
+bool depthWarned = false;
+
+std::string TextOf(XsCellDataList cell) {
+  char *text = XsCellGetText(cell);
+  std::string out = text ? text : "";
+  XtFree(text);
+  return out;
+}
+
+bool InTable(XsTablePart &t, int r, int c) {
+  return r >= 1 && r <= t.rowNumber && c >= 1 && c <= t.columnNumber;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -64,7 +88,116 @@ void XsReleaseCellDependence(Widget w, XsCellDataList owner, int sr, int sc, int
   }
 }
 
-// Cell functions do not run yet.
-void XsCallCellFunctionList(Widget, XsCellDataList, XsCellFunction *, XsCellProcCallbackStruct *) {}
+void XsAddCellFunction(Widget w, int r, int c, XsCellProc f, XtPointer d, int sr, int sc, int er,
+                       int ec) {
+  if (!IsTable(w)) {
+    XtWarning(
+        "XsAddCellFunction: This Funtion is just usefull on Widgets that are subclasses of "
+        "XsTable!");
+    return;
+  }
+  XsTablePart &t = T(w);
+  if (!InTable(t, r, c)) {
+    XtWarning("XsAddCellFunction: the requested cell is out of range!");
+    return;
+  }
+  if (!InTable(t, sr, sc) || !InTable(t, er, ec)) {
+    XtWarning("XsAddCellFunction: the requested frame of depend cells is out of range!");
+    return;
+  }
+  XsCellDataList owner = t.cellMatrix[r - 1][c - 1];
+  if (!owner) {
+    owner = XsAllocCellData(1);
+    owner->row = r;
+    owner->column = c;
+    t.cellMatrix[r - 1][c - 1] = owner;
+    XsInsertCellData(w, owner);
+  }
+  int count = 0;
+  while (owner->functions && owner->functions[count].proc) count++;
+  XsCellFunction *list =
+      reinterpret_cast<XsCellFunction *>(XtCalloc(count + 2, sizeof(XsCellFunction)));
+  if (count) std::copy(owner->functions, owner->functions + count, list);
+  list[count].proc = f;
+  list[count].client_data = d;
+  list[count].start_row = sr;
+  list[count].end_row = er;
+  list[count].start_column = sc;
+  list[count].end_column = ec;
+  XtFree(reinterpret_cast<char *>(owner->functions));
+  owner->functions = list;
+  XsSetCellDependence(w, owner, sr, sc, er, ec);
+}
+
+void XsRemoveCellFunction(Widget w, int r, int c, XsCellProc f, XtPointer d, int, int, int, int) {
+  if (!IsTable(w)) {
+    XtWarning(" ");
+    return;
+  }
+  XsTablePart &t = T(w);
+  if (!InTable(t, r, c)) {
+    XtWarning("XsAddCellFunction: the requested cell is out of range!");
+    return;
+  }
+  XsCellDataList owner = t.cellMatrix[r - 1][c - 1];
+  if (!owner || !owner->functions) return;
+  XsCellFunction *out = owner->functions;
+  for (XsCellFunction *in = owner->functions; in->proc; in++) {
+    if (in->proc == f && in->client_data == d)
+      XsReleaseCellDependence(w, owner, in->start_row, in->start_column, in->end_row,
+                              in->end_column);
+    else
+      *out++ = *in;
+  }
+  *out = XsCellFunction();
+  if (out == owner->functions) {
+    XtFree(reinterpret_cast<char *>(owner->functions));
+    owner->functions = nullptr;
+  }
+}
+
+void XsCallCellFunctionList(Widget w, XsCellDataList cell, XsCellFunction *functions,
+                            XsCellProcCallbackStruct *call_data) {
+  if (!IsTable(w) || !functions) {
+    XtWarning(
+        "XsCallCellFuntionList: This function just make sense on a object that is a subclass of "
+        "XsTableClass\n\t\t\t\t\t\t and when it called with a functionlist which is not equal "
+        "NULL!");
+    return;
+  }
+  if (!T(w).autoCalculate || !cell) return;
+  if (spreadDepth == 0) depthWarned = false;
+  if (spreadDepth >= kMaxSpreadDepth) {
+    if (!depthWarned)
+      XtWarning("XsCallCellFunctionList: cell functions spread too deep; stopped spreading");
+    depthWarned = true;
+    return;
+  }
+  const std::string before = TextOf(cell);
+  // A function may attach or detach functions while it runs: the entries
+  // and the dependants are walked as they were when the run began.
+  std::vector<XsCellFunction> entries;
+  for (XsCellFunction *f = functions; f->proc; f++) entries.push_back(*f);
+  XsCellProcCallbackStruct call = call_data ? *call_data : XsCellProcCallbackStruct();
+  for (const XsCellFunction &f : entries) {
+    call.start_row = f.start_row;
+    call.start_column = f.start_column;
+    call.end_row = f.end_row;
+    call.end_column = f.end_column;
+    if (call_data) *call_data = call;
+    f.proc(w, cell, f.client_data, call_data ? call_data : &call);
+  }
+  if (TextOf(cell) == before) return;
+  XsRecomputeCell(w, cell);
+  std::vector<XsCellDataList> dependants;
+  for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
+  spreadDepth++;
+  for (XsCellDataList d : dependants) {
+    if (!d->functions) continue;
+    XsCellProcCallbackStruct spread = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
+    XsCallCellFunctionList(w, d, d->functions, &spread);
+  }
+  spreadDepth--;
+}
 
 }  // extern "C"

@@ -6,6 +6,8 @@
 
 #include <Xm/TableP.h>
 
+#include <vector>
+
 namespace xstable {
 
 inline XsTablePart &T(Widget w) { return reinterpret_cast<XsTableWidget>(w)->table; }
@@ -70,8 +72,20 @@ int GiveWidgetFocus(Widget w);
 // ---- drawing (tabledraw.cpp) ----------------------------------------------
 void Redisplay(Widget w, XEvent *event, Region region);
 void ShowSelectSpaceInvers(Widget w);
-// Clears the whole window with exposures, which redraws every cell.
+// Clears the whole window with exposures, which redraws every cell; a
+// clear that the server has not yet carried out covers later ones.
 void RedrawTable(Widget w);
+// A cell's text is about to change while lockUpdate is set: the cell keeps
+// showing what it showed (`fresh`: a new record, which shows nothing).
+void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh = false);
+// The record is being freed: the image cache forgets it.
+void ForgetCellImage(Widget w, XsCellDataList cell);
+void DestroyImageCache(Widget w);
+// The frame painters of the cells.
+void XsDrawTopShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness);
+void XsDrawBottomShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness);
+void XsDrawCellBorder(Widget w, GC gc, unsigned mask, int x, int y, Dimension width,
+                      Dimension height);
 
 // ---- in-place editing and keyboard movement (tableedit.cpp) -------------
 extern const char TextOverrideTranslations[];
@@ -105,6 +119,13 @@ void RowButtonDisarmCB(Widget button, XtPointer client, XtPointer call);
 void TableButtonCB(Widget button, XtPointer client, XtPointer call);
 void ColumnButtonAction(Widget w, XEvent *event, String *params, Cardinal *num_params);
 void RowButtonAction(Widget w, XEvent *event, String *params, Cardinal *num_params);
+
+// ---- table text file (tablefile.cpp); no display needed ------------------
+// Rows: the newlines of `text`; columns: the tabs before its first newline.
+void CountTableText(const char *text, int &rows, int &columns);
+// Splits `text` in place into rows x columns fields (row by row; NULL for
+// an empty field).
+void SplitTableText(char *text, int rows, int columns, std::vector<char *> &fields);
 
 // ---- resource changes (tableresources.cpp) ------------------------------
 Boolean SetValues(Widget old, Widget request, Widget w, ArgList args, Cardinal *num_args);

@@ -119,6 +119,27 @@ typedef struct _XsCellFunction {
   int end_column;
 } XsCellFunction;
 
+void XsAddCellFunction(Widget w, int r, int c, XsCellProc f, XtPointer d, int sr, int sc, int er,
+                       int ec);
+void XsRemoveCellFunction(Widget w, int r, int c, XsCellProc f, XtPointer d, int sr, int sc, int er,
+                          int ec);
+
+/* ---- cell texts and pictures (rows and columns from 1) ------------------- */
+
+Boolean XsTableSetCellString(Widget w, int row, int col, String value, Boolean notify);
+Boolean XsTableSetCellStrings(Widget w, int st_r, int st_c, int end_r, int end_c, String *value,
+                              Boolean n);
+Boolean XsTableSetCellStringArea(Widget w, int st_r, int st_c, int end_r, int end_c,
+                                 String **value, Boolean n);
+String XsTableGetCellString(Widget w, int row, int col);
+String **XsTableGetCellStringArea(Widget w, int start_row, int start_col, int end_row, int end_col);
+Boolean XsTableSetCellPixmap(Widget w, int row, int col, Pixmap pixmap);
+
+/* ---- table text file: one line per row, a tab after every field ---------- */
+
+Boolean XsTableWriteFile(Widget w, char *path);
+Boolean XsTableReadFile(Widget w, char *path);
+
 /* ---- cell records ------------------------------------------------------- */
 
 /* datatype */

@@ -78,6 +78,8 @@ typedef struct _XsTablePart {
   /* Ordered index of the positions on cellData, so that inserting and
      removing a record finds its neighbour without walking the list. */
   XtPointer cellIndex;
+  /* Cell images made when cells are painted, and the pending redraw. */
+  XtPointer imageCache;
 } XsTablePart;
 
 typedef struct _XsTableRec {
