@@ -78,8 +78,13 @@ void XsReleaseCellDependence(Widget w, XsCellDataList owner, int sr, int sc, int
       if (!cell || !cell->dependants) continue;
       int count = 0;
       while (cell->dependants[count]) count++;
-      XsCellDataList *end = std::remove(cell->dependants, cell->dependants + count, owner);
-      *end = nullptr;
+      // One entry per release: the owner's other functions over this cell
+      // keep theirs.
+      XsCellDataList *end = cell->dependants + count;
+      XsCellDataList *hit = std::find(cell->dependants, end, owner);
+      if (hit == end) continue;
+      std::move(hit + 1, end, hit);
+      *--end = nullptr;
       if (end == cell->dependants) {
         XtFree(reinterpret_cast<char *>(cell->dependants));
         cell->dependants = nullptr;
