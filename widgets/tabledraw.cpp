@@ -27,6 +27,9 @@ struct ImageCache {
   std::unordered_set<XsCellDataList> held;
   // Cells that show an earlier text (NULL: nothing) rather than their own.
   std::unordered_map<XsCellDataList, XmString> frozen;
+  // Sizes of the pixmaps the cells hold, so that painting asks the server
+  // nothing.
+  std::unordered_map<Pixmap, std::pair<unsigned, unsigned>> sizes;
   GC copyGC = nullptr;  // foregroundGC without graphics exposures
   bool clearPending = false;
   unsigned long clearSerial = 0;
@@ -42,8 +45,31 @@ ImageCache &Cache(Widget w) {
 bool IsStringCell(XsCellDataList cell) { return cell && cell->datatype != XsPIXMAP_TYPE; }
 
 void FreeImage(Widget w, XsCellDataList cell) {
-  if (cell->pixmap != None) XFreePixmap(XtDisplay(w), cell->pixmap);
+  if (cell->pixmap != None) {
+    Cache(w).sizes.erase(cell->pixmap);
+    XFreePixmap(XtDisplay(w), cell->pixmap);
+  }
   cell->pixmap = None;
+}
+
+// Width, height and depth of a cell's pixmap; false when it has none.
+bool SizeOf(Widget w, Pixmap pixmap, unsigned &width, unsigned &height, unsigned &depth) {
+  if (pixmap == None) return false;
+  ImageCache &cache = Cache(w);
+  auto it = cache.sizes.find(pixmap);
+  if (it != cache.sizes.end()) {
+    width = it->second.first & 0xFFFF;
+    depth = it->second.first >> 16;
+    height = it->second.second;
+    return true;
+  }
+  Window root;
+  int x, y;
+  unsigned border;
+  if (!XGetGeometry(XtDisplay(w), pixmap, &root, &x, &y, &width, &height, &border, &depth))
+    return false;
+  cache.sizes[pixmap] = {width | (depth << 16), height};
+  return true;
 }
 
 // Renders `text` as the image of `cell` (the algorithm of XsRecomputeCell).
@@ -60,17 +86,15 @@ void Render(Widget w, XsCellDataList cell, XmString text) {
   const int width = std::min(kMaxImageSize, std::max(1, std::max(cw, need)));
   const int height = std::min(kMaxImageSize, std::max(1, std::max(rh, static_cast<int>(th))));
   bool reuse = false;
-  if (cell->pixmap != None && need <= cw && th <= rh) {
-    Window root;
-    int x, y;
-    unsigned pw, ph, border, depth;
-    if (XGetGeometry(display, cell->pixmap, &root, &x, &y, &pw, &ph, &border, &depth))
-      reuse = static_cast<int>(pw) == cw && static_cast<int>(ph) == rh && depth == w->core.depth;
-  }
+  unsigned pw, ph, depth;
+  if (need <= cw && th <= rh && SizeOf(w, cell->pixmap, pw, ph, depth))
+    reuse = static_cast<int>(pw) == cw && static_cast<int>(ph) == rh && depth == w->core.depth;
   if (!reuse) {
     FreeImage(w, cell);
     cell->pixmap = XCreatePixmap(display, RootWindow(display, DefaultScreen(display)), width,
                                  height, w->core.depth);
+    Cache(w).sizes[cell->pixmap] = {static_cast<unsigned>(width) | (w->core.depth << 16),
+                                     static_cast<unsigned>(height)};
   }
   XmManagerWidget mw = reinterpret_cast<XmManagerWidget>(w);
   if (w->core.background_pixmap == XtUnspecifiedPixmap)
@@ -232,11 +256,9 @@ void Redisplay(Widget w, XEvent *event, Region) {
       if (cell) image = IsStringCell(cell) ? ImageOf(w, cell) : cell->pixmap;
       bool painted = true;
       int fw = W, fh = H;
+      unsigned pw = 0, ph = 0, depth = 0;
+      if (image != None && !SizeOf(w, image, pw, ph, depth)) image = None;
       if (image != None) {
-        Window root;
-        int px, py;
-        unsigned pw = 0, ph = 0, border, depth;
-        XGetGeometry(display, image, &root, &px, &py, &pw, &ph, &border, &depth);
         int D = W;
         k = 0;
         for (int next = column + 1;
@@ -344,6 +366,7 @@ void ForgetCellImage(Widget w, XsCellDataList cell) {
   ImageCache *cache = CacheOf(w);
   if (!cache) return;
   cache->held.erase(cell);
+  if (cell->pixmap != None) cache->sizes.erase(cell->pixmap);
   auto it = cache->frozen.find(cell);
   if (it != cache->frozen.end()) {
     if (it->second) XmStringFree(it->second);
@@ -370,7 +393,13 @@ extern "C" {
 // Marks the cell's image out of date; it is rendered when next painted.
 void XsRecomputeCell(Widget w, XsCellDataList cell) {
   if (!IsTable(w) || !IsStringCell(cell)) return;
-  ForgetCellImage(w, cell);
+  ImageCache &cache = Cache(w);
+  cache.held.erase(cell);
+  auto it = cache.frozen.find(cell);
+  if (it != cache.frozen.end()) {
+    if (it->second) XmStringFree(it->second);
+    cache.frozen.erase(it);
+  }
   // An image far from the view is not kept for reuse.
   if (cell->pixmap != None && XtIsRealized(w) && !Near(w, cell)) FreeImage(w, cell);
 }
