@@ -30,6 +30,10 @@ struct ImageCache {
   // Sizes of the pixmaps the cells hold, so that painting asks the server
   // nothing.
   std::unordered_map<Pixmap, std::pair<unsigned, unsigned>> sizes;
+  // Images dropped from cells out of view, for the next cells rendered at
+  // the same size (paging renders a view's worth of cells of one size).
+  std::vector<Pixmap> spare;
+  unsigned spareWidth = 0, spareHeight = 0;
   GC copyGC = nullptr;  // foregroundGC without graphics exposures
   bool clearPending = false;
   unsigned long clearSerial = 0;
@@ -72,6 +76,32 @@ bool SizeOf(Widget w, Pixmap pixmap, unsigned &width, unsigned &height, unsigned
   return true;
 }
 
+// Takes a string cell's image off the cell for reuse by another cell.
+void SpareImage(Widget w, XsCellDataList cell) {
+  ImageCache &cache = Cache(w);
+  unsigned pw, ph, depth;
+  const size_t limit = static_cast<size_t>(std::max(1, T(w).visibleRows)) *
+                       static_cast<size_t>(std::max(1, T(w).visibleColumns));
+  if (cell->pixmap != None && SizeOf(w, cell->pixmap, pw, ph, depth) &&
+      depth == w->core.depth && cache.spare.size() < limit) {
+    if (pw != cache.spareWidth || ph != cache.spareHeight) {
+      for (Pixmap p : cache.spare) {
+        cache.sizes.erase(p);
+        XFreePixmap(XtDisplay(w), p);
+      }
+      cache.spare.clear();
+      cache.spareWidth = pw;
+      cache.spareHeight = ph;
+    }
+    cache.spare.push_back(cell->pixmap);
+    cell->pixmap = None;
+    return;
+  }
+  FreeImage(w, cell);
+}
+
+void Draw(Widget w, XsCellDataList cell, XmString text, int width, int height, int th);
+
 // Renders `text` as the image of `cell` (the algorithm of XsRecomputeCell).
 void Render(Widget w, XsCellDataList cell, XmString text) {
   XsTablePart &t = T(w);
@@ -91,11 +121,27 @@ void Render(Widget w, XsCellDataList cell, XmString text) {
     reuse = static_cast<int>(pw) == cw && static_cast<int>(ph) == rh && depth == w->core.depth;
   if (!reuse) {
     FreeImage(w, cell);
+    ImageCache &cache = Cache(w);
+    if (!cache.spare.empty() && static_cast<unsigned>(width) == cache.spareWidth &&
+        static_cast<unsigned>(height) == cache.spareHeight) {
+      cell->pixmap = cache.spare.back();
+      cache.spare.pop_back();
+      return Draw(w, cell, text, width, height, th);
+    }
     cell->pixmap = XCreatePixmap(display, RootWindow(display, DefaultScreen(display)), width,
                                  height, w->core.depth);
     Cache(w).sizes[cell->pixmap] = {static_cast<unsigned>(width) | (w->core.depth << 16),
                                      static_cast<unsigned>(height)};
   }
+  Draw(w, cell, text, width, height, th);
+}
+
+// Paints the background and the text into the cell's image.
+void Draw(Widget w, XsCellDataList cell, XmString text, int width, int height, int th) {
+  XsTablePart &t = T(w);
+  Display *display = XtDisplay(w);
+  const int s = t.cellShadowThickness;
+  const int m = cell->margin_width;
   XmManagerWidget mw = reinterpret_cast<XmManagerWidget>(w);
   if (w->core.background_pixmap == XtUnspecifiedPixmap)
     XFillRectangle(display, cell->pixmap, mw->manager.background_GC, 0, 0, width, height);
@@ -149,7 +195,7 @@ void TrimImages(Widget w) {
       ++it;
       continue;
     }
-    FreeImage(w, cell);
+    SpareImage(w, cell);
     it = cache.held.erase(it);
   }
 }
@@ -379,6 +425,7 @@ void DestroyImageCache(Widget w) {
   if (!cache) return;
   for (auto &f : cache->frozen)
     if (f.second) XmStringFree(f.second);
+  for (Pixmap p : cache->spare) XFreePixmap(XtDisplay(w), p);
   if (cache->copyGC) XtReleaseGC(w, cache->copyGC);
   delete cache;
   T(w).imageCache = nullptr;
