@@ -61,3 +61,44 @@ for std in c89 c99; do
   echo "$std: $out"
   test "$out" = "1:15 2:25 3:20 rows 4"
 done
+
+# Filling, writing and reading back through the text file.
+cat > "$tmp/file.c" <<'C'
+#include <Xm/Table.h>
+#include <X11/Shell.h>
+#include <stdio.h>
+
+int main(int argc, char **argv) {
+  XtAppContext app;
+  Widget top, table, copy;
+  String row1[3], row2[3];
+  String *area[2];
+  char *text;
+  top = XtOpenApplication(&app, "TableFile", NULL, 0, &argc, argv, NULL,
+                          applicationShellWidgetClass, NULL, 0);
+  table = XtVaCreateManagedWidget("table", xsTableWidgetClass, top, XmNwidth, 300,
+                                  XmNheight, 200, XsNrowNumber, 2, XsNcolumnNumber, 3, NULL);
+  copy = XtVaCreateWidget("copy", xsTableWidgetClass, top, XsNrowNumber, 2,
+                          XsNcolumnNumber, 3, NULL);
+  XtRealizeWidget(top);
+  row1[0] = "a"; row1[1] = NULL; row1[2] = "c";
+  row2[0] = NULL; row2[1] = "e"; row2[2] = NULL;
+  area[0] = row1;
+  area[1] = row2;
+  if (!XsTableSetCellStringArea(table, 1, 1, 2, 3, area, True)) return 1;
+  if (!XsTableWriteFile(table, argv[1])) return 2;
+  if (!XsTableReadFile(copy, argv[1])) return 3;
+  text = XsTableGetCellString(copy, 2, 2);
+  printf("read %s\n", text ? text : "(none)");
+  XtFree(text);
+  XtDestroyWidget(top);
+  XtDestroyApplicationContext(app);
+  return 0;
+}
+C
+gcc -std=c89 -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/file.c" \
+    -o "$tmp/file" -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
+out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/file" "$tmp/t.txt")
+test "$out" = "Anzahl der Zeilen: 2 Anzahl der Spalten: 3
+read e"
+printf 'a\t\tc\t\n\te\t\t\n' | cmp - "$tmp/t.txt"
