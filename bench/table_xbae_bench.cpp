@@ -9,6 +9,7 @@
 #include <Xm/ScrollBar.h>
 #include <Xm/TableP.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +72,9 @@ long RssKb() {
   fclose(f);
   return kb;
 }
+
+// Bytes of the heap in use.
+double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 
 long PeakRssKb() {
   FILE *f = fopen("/proc/self/status", "r");
@@ -225,10 +229,12 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
   }
   double pixmapBytes = 0;
   long rssDelta = 0;
+  double heapDelta = 0;
   for (auto _ : state) {
     Subject *s = Make(xbae);
     double seconds = 0;
     const long rssBefore = RssKb();
+    const double heapBefore = HeapBytes();
     auto start = std::chrono::steady_clock::now();
     s->Create(rows);
     Drain();
@@ -272,6 +278,7 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
         break;
     }
     rssDelta = RssKb() - rssBefore;
+    heapDelta = HeapBytes() - heapBefore;
     pixmapBytes = ServerPixmapBytes(s->widget);
     const std::string expect =
         phase == kBulk ? CellText("b", rows - 1, kColumns - 1)
@@ -286,6 +293,7 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
     state.SetIterationTime(seconds);
   }
   state.counters["rss_kb"] = static_cast<double>(rssDelta);
+  state.counters["heap_bytes"] = heapDelta;
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
   state.counters["server_pixmap_bytes"] = pixmapBytes;
 }
@@ -326,14 +334,14 @@ class Collector : public benchmark::ConsoleReporter {
       } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "stddev") {
         spread[name] = run.GetAdjustedRealTime();
       } else if (run.run_type == Run::RT_Iteration) {
-        auto it = run.counters.find("rss_kb");
-        if (it != run.counters.end()) rss[name] = it->second;
+        auto it = run.counters.find("heap_bytes");
+        if (it != run.counters.end()) heap[name] = it->second;
         auto px = run.counters.find("server_pixmap_bytes");
         if (px != run.counters.end()) pixmaps[name] = px->second;
       }
     }
   }
-  std::map<std::string, double> median, spread, rss, pixmaps;
+  std::map<std::string, double> median, spread, heap, pixmaps;
 };
 
 std::string Key(const char *kind, const char *phase, int rows) {
@@ -349,15 +357,16 @@ void Summary(Collector &c) {
       printf("%-8s %6d   %8.2f (%6.2f)   %8.2f (%6.2f)   %6.2f\n", phase, rows, c.median[x],
              c.spread[x], c.median[t], c.spread[t], c.median[x] / std::max(1e-9, c.median[t]));
     }
-  // Memory: the RSS slope from 10,000 to 30,000 rows, filled (first fill)
-  // and empty (creation), per cell position.
+  // Memory: the slope of the heap in use from 10,000 to 30,000 rows, filled
+  // (first fill) and empty (creation), per cell position. (The RSS of a
+  // run reuses what the runs before it freed, so it shows no slope.)
   auto slope = [&](const char *kind, const char *phase) {
     double lo = 0, hi = 0;
-    for (auto &e : c.rss) {
+    for (auto &e : c.heap) {
       if (e.first == Key(kind, phase, 10000)) lo = e.second;
       if (e.first == Key(kind, phase, 30000)) hi = e.second;
     }
-    return (hi - lo) * 1024.0 / (20000.0 * kColumns);
+    return (hi - lo) / (20000.0 * kColumns);
   };
   printf("\nbytes per text cell: Xbae %.1f, table %.1f\n", slope("Xbae", "fill"),
          slope("Table", "fill"));
