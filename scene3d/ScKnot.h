@@ -3,6 +3,7 @@
 // writes its drawing fields (homogeneous and device point, shading, stamps,
 // clip code).
 #pragma once
+#include "ScView.h"
 #include "Vx.h"
 
 namespace zelv {
@@ -19,8 +20,8 @@ struct ScKnot {
   VxVector normal;        // vertex normal, unit length once computed
   int selected;
   double *value;      // this knot's value in the active value data, or null
-  unsigned front[3];  // front and back shading (pipeline)
-  unsigned back_shade[3];
+  ScColor front;       // front and back shading (pipeline)
+  ScColor back_shade;
   int hom_stamp;  // drawing pass of the homogeneous point and clip code
   int dev_stamp;  // drawing pass of the device point
   int clip_code;
