@@ -241,6 +241,9 @@ TEST_F(ServicesX, FocusOnExpose) {
   XtAddEventHandler(a, ExposureMask, False, SetFocusHandler, b);
   XtRealizeWidget(form_);
   EXPECT_TRUE(quontest::PumpUntil([&] { return XmGetFocusWidget(form_) == b; }));
+  // The first map can expose the field more than once: let every exposure
+  // of the map pass before focus goes back to the first field.
+  quontest::Pump();
   XmProcessTraversal(a, XmTRAVERSE_CURRENT);
   quontest::Pump();
   EXPECT_EQ(a, XmGetFocusWidget(form_));
