@@ -108,6 +108,8 @@ new_main_window() {
   return 1
 }
 no_file() { [ ! -e "$1" ]; }
+# The conditions above run in the shell that quon_xwait starts.
+export -f is_main_window main_windows new_main_window no_file
 # Options > Language from the keyboard: the File menu posted, four menus
 # to the right, Return.
 language_chooser() {
@@ -164,7 +166,7 @@ third_run() {
   box=$(window LoadProject) || return 9
   type_path "$box" "$T/work/calc.prj" || return 9
   wait_file "$T/work/calc.prj.lock" || return 10
-  wait_until 20 "the lock of the project left" no_file "$T/other/typed.prj.lock" || return 11
+  wait_until 20 "the lock of the project left" --file "$T/other/typed.prj.lock" no_file "$T/other/typed.prj.lock" || return 11
   # A second builder opens the same project: the locked box.
   local others second pid2
   others=$(main_windows | tr '\n' ' ')

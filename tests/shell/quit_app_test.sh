@@ -11,103 +11,8 @@ cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
 export QUON_TMP=$tmp
 export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
 
-# A small X client: waits for the builder's main window and the end of the
-# intro, and prints the main window's id.
-cat > "$tmp/closer.c" <<'C'
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
 
-static int want_width = 567, want_height = 420;
-
-static Window FindMain(Display *dpy) {
-  Window root = DefaultRootWindow(dpy), parent, *kids = NULL, found = 0;
-  unsigned n = 0, i;
-  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
-  for (i = 0; i < n && !found; ++i) {
-    XClassHint hint;
-    XWindowAttributes a;
-    if (!XGetClassHint(dpy, kids[i], &hint)) continue;
-    if (strcmp(hint.res_class, "Quon") == 0 && XGetWindowAttributes(dpy, kids[i], &a) &&
-        a.map_state == IsViewable && a.width == want_width && a.height == want_height)
-      found = kids[i];
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-  }
-  if (kids) XFree(kids);
-  return found;
-}
-
-/* The map state of the top-level window with that title; -1 for none. */
-static int TitledState(Display *dpy, const char *title) {
-  Window root = DefaultRootWindow(dpy), parent, *kids = NULL;
-  unsigned n = 0, i;
-  int state = -1;
-  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return -1;
-  for (i = 0; i < n && state < 0; ++i) {
-    char *name = NULL;
-    XWindowAttributes a;
-    if (XFetchName(dpy, kids[i], &name) && name) {
-      if (strcmp(name, title) == 0 && XGetWindowAttributes(dpy, kids[i], &a))
-        state = a.map_state;
-      XFree(name);
-    }
-  }
-  if (kids) XFree(kids);
-  return state;
-}
-
-/* Windows of the builder come and go while they are looked at (the intro,
-   short-lived shells): a window gone between listing and asking is skipped. */
-static int IgnoreGone(Display *dpy, XErrorEvent *e) {
-  (void)dpy;
-  (void)e;
-  return 0;
-}
-
-int main(int argc, char **argv) {
-  Display *dpy = XOpenDisplay(NULL);
-  XSetErrorHandler(IgnoreGone);
-  if (argc == 3) {
-    want_width = atoi(argv[1]);
-    want_height = atoi(argv[2]);
-  }
-  Window w = 0;
-  int tries;
-  if (!dpy) return 2;
-  for (tries = 0; tries < 600 && !w; ++tries) {
-    w = FindMain(dpy);
-    if (!w) usleep(50000);
-  }
-  if (!w) {
-    fprintf(stderr, "no main window of class Quon, %d x %d\n", want_width, want_height);
-    return 1;
-  }
-  /* The help browser's shell exists, unmapped; the intro goes once the
-     main window is drawn. */
-  for (tries = 0; tries < 200 && TitledState(dpy, "Quon Help Browser") < 0; ++tries)
-    usleep(50000);
-  if (TitledState(dpy, "Quon Help Browser") != IsUnmapped) {
-    fprintf(stderr, "no unmapped help browser shell\n");
-    return 1;
-  }
-  for (tries = 0; tries < 400 && TitledState(dpy, "Welcome") == IsViewable; ++tries)
-    usleep(50000);
-  if (TitledState(dpy, "Welcome") == IsViewable) {
-    fprintf(stderr, "the intro stays\n");
-    return 1;
-  }
-  XCloseDisplay(dpy);
-  printf("0x%lx\n", (unsigned long)w);
-  return 0;
-}
-C
-gcc -Wall -Wextra -Werror "$tmp/closer.c" -o "$tmp/closer" -lX11
-
-# Runs the builder and the closer on the same display; fails when the builder
+# Runs the builder and closes it on the same display; fails when the builder
 # does not end within 30 seconds.
 cat > "$tmp/session.sh" <<'SH'
 set -u
@@ -115,7 +20,32 @@ set -u
 HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" "$@" \
   >"$QUON_TMP/out" 2>"$QUON_TMP/err" &
 pid=$!
-w=$("$QUON_TMP/closer" ${QUON_SIZE:-}) || { kill $pid; exit 90; }
+# The main window: class Quon, visible, of the size QUON_SIZE ("W H",
+# default 567 x 420).
+main_window() {
+  local w size=${QUON_SIZE:-567 420}
+  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: ${size/ /x}\$" &&
+      { echo "$w"; return 0; }
+  done
+  return 1
+}
+# The help browser's shell exists and is not mapped.
+help_shell_unmapped() {
+  local w
+  for w in $(xdotool search --name '^Quon Help Browser$' 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsUnMapped' && return 0
+  done
+  return 1
+}
+no_intro() { ! visible_window '^Welcome$' >/dev/null; }
+export -f main_window help_shell_unmapped no_intro
+wait_until 30 "the main window" main_window || { kill $pid; exit 90; }
+w=$(main_window)
+# The help browser's shell exists, unmapped; the intro goes once the main
+# window is drawn.
+wait_until 10 "an unmapped help browser shell" help_shell_unmapped || { kill $pid; exit 90; }
+wait_until 20 "the intro to go" no_intro || { kill $pid; exit 90; }
 # Closed the way a window manager closes it.
 "$QUON_WMCLOSE" "$w" || { kill $pid; exit 90; }
 # The close asks "Do you really want to quit?"; its default button quits.

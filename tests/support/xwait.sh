@@ -1,21 +1,25 @@
 # Condition waits for the session tests that drive a program on the private
-# Xvfb through xdotool (sourced). Each wait polls its condition until it
-# holds or a generous timeout passes, and then says what it waited for; no
-# test waits a fixed time instead. Messages go to $XWAIT_LOG (default
-# standard error).
+# Xvfb through xdotool (sourced). Each wait runs its condition through
+# quon_xwait ($QUON_XWAIT), which evaluates it again only when a top-level
+# window, a watched file's directory or a watched process changes, until it
+# holds or a generous timeout passes; then it says what it waited for. No test
+# waits a fixed time. Messages go to $XWAIT_LOG (default standard error).
 
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
+# wait_until SECONDS WHAT [--file PATH] [--pid PID] COMMAND...: COMMAND (a
+# command or one of the functions below) succeeds.
 wait_until() {
   local seconds=$1 what=$2
   shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    if ((SECONDS >= deadline)); then
-      echo "timed out after ${seconds}s waiting for $what" >>"${XWAIT_LOG:-/dev/stderr}"
-      return 1
-    fi
-    sleep 0.05 # the polling step of the condition above, not a wait for the program
+  local watch=()
+  while [[ ${1:-} == --file || ${1:-} == --pid ]]; do
+    watch+=("$1" "$2")
+    shift 2
   done
+  if ! "${QUON_XWAIT:?QUON_XWAIT names the quon_xwait tool}" "$seconds" "${watch[@]}" \
+    bash -c '"$@"' wait_until "$@"; then
+    echo "timed out after ${seconds}s waiting for $what" >>"${XWAIT_LOG:-/dev/stderr}"
+    return 1
+  fi
 }
 
 # The first visible window whose name matches the pattern; fails when none.
@@ -62,8 +66,12 @@ wait_menu() {
 }
 
 # wait_file PATH: the file exists.
-wait_file() { wait_until 20 "the file $1" test -e "$1"; }
+wait_file() { wait_until 20 "the file $1" --file "$1" test -e "$1"; }
 
 # wait_exit PID [SECONDS]: the process has ended.
-process_gone() { ! kill -0 "$1" 2>/dev/null; }
-wait_exit() { wait_until "${2:-30}" "process $1 to end" process_gone "$1"; }
+# A process that has ended but is not yet reaped by its parent counts as gone.
+process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
+wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
+
+# The conditions run in the shell quon_xwait starts.
+export -f visible_window is_viewable is_gone focus_on menu_has_focus process_gone

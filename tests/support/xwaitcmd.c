@@ -1,0 +1,160 @@
+/* quon_xwait SECONDS [--file PATH] [--pid PID] COMMAND [ARGS...]
+ *
+ * Runs COMMAND until it succeeds, at most SECONDS long, and runs it again
+ * only when something it may look at has changed: a top-level window of the
+ * display was created, mapped, unmapped, destroyed, renamed or got or lost
+ * the keyboard focus; an entry of PATH's directory changed; process PID
+ * ended. Answers 0 once COMMAND succeeded, 1 after the timeout, 2 on a usage
+ * or set-up error. The session test scripts wait through it (xwait.sh), so
+ * they never pause for a fixed time.
+ */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <errno.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#define TOP_MASK (StructureNotifyMask | PropertyChangeMask | FocusChangeMask)
+
+/* Windows come and go while they are watched: a window gone before its
+   selection is simply not watched. */
+static int IgnoreErrors(Display *dpy, XErrorEvent *e) {
+  (void)dpy;
+  (void)e;
+  return 0;
+}
+
+static long NowMs(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+static void WatchTop(Display *dpy, Window w) { XSelectInput(dpy, w, TOP_MASK); }
+
+/* Watches the root's children and every top-level window made later. */
+static void WatchDisplay(Display *dpy) {
+  Window root = DefaultRootWindow(dpy), parent, *kids = NULL;
+  unsigned n = 0, i;
+  XSetErrorHandler(IgnoreErrors);
+  XSelectInput(dpy, root, SubstructureNotifyMask | PropertyChangeMask | FocusChangeMask);
+  if (XQueryTree(dpy, root, &root, &parent, &kids, &n)) {
+    for (i = 0; i < n; ++i) WatchTop(dpy, kids[i]);
+    if (kids) XFree(kids);
+  }
+  XSync(dpy, False);
+}
+
+/* Handles what arrived; answers the number of events. */
+static int Drain(Display *dpy) {
+  int count = 0;
+  while (XPending(dpy)) {
+    XEvent ev;
+    XNextEvent(dpy, &ev);
+    if (ev.type == CreateNotify) WatchTop(dpy, ev.xcreatewindow.window);
+    ++count;
+  }
+  return count;
+}
+
+static int Run(char **argv) {
+  pid_t pid = fork();
+  int status;
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    execvp(argv[0], argv);
+    _exit(127);
+  }
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+static void Usage(void) {
+  fprintf(stderr, "usage: quon_xwait SECONDS [--file PATH] [--pid PID] COMMAND [ARGS...]\n");
+}
+
+int main(int argc, char **argv) {
+  int arg = 2, nfds = 0, i;
+  const char *file = NULL;
+  long pid = 0, deadline;
+  struct pollfd fds[3];
+  Display *dpy = NULL;
+  if (argc < 3) {
+    Usage();
+    return 2;
+  }
+  deadline = NowMs() + atol(argv[1]) * 1000L;
+  for (; arg + 1 < argc && strncmp(argv[arg], "--", 2) == 0; arg += 2) {
+    if (strcmp(argv[arg], "--file") == 0) {
+      file = argv[arg + 1];
+    } else if (strcmp(argv[arg], "--pid") == 0) {
+      pid = atol(argv[arg + 1]);
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  if (arg >= argc) {
+    Usage();
+    return 2;
+  }
+  if (getenv("DISPLAY") && (dpy = XOpenDisplay(NULL)) != NULL) {
+    WatchDisplay(dpy);
+    fds[nfds].fd = ConnectionNumber(dpy);
+    fds[nfds++].events = POLLIN;
+  }
+  if (file) {
+    /* The file's directory; a path without one is watched in ".". */
+    char *dir = strdup(file), *slash = strrchr(dir, '/');
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (slash) *(slash == dir ? slash + 1 : slash) = '\0';
+    if (fd < 0 || inotify_add_watch(fd, slash ? dir : ".", IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE |
+                                                             IN_DELETE | IN_ATTRIB) < 0) {
+      perror("quon_xwait: inotify");
+      return 2;
+    }
+    free(dir);
+    fds[nfds].fd = fd;
+    fds[nfds++].events = POLLIN;
+  }
+  if (pid > 0) {
+    int fd = (int)syscall(SYS_pidfd_open, (pid_t)pid, 0);
+    if (fd >= 0) {
+      fds[nfds].fd = fd;
+      fds[nfds++].events = POLLIN;
+    }
+    /* No such process: it has ended already, which COMMAND will see. */
+  }
+  for (;;) {
+    long left;
+    int ready;
+    if (Run(argv + arg) == 0) return 0;
+    /* Something that arrived while COMMAND ran is a change to look at. */
+    if (dpy && Drain(dpy) > 0) continue;
+    left = deadline - NowMs();
+    if (left <= 0) return 1;
+    ready = poll(fds, (nfds_t)nfds, (int)left);
+    if (ready < 0 && errno != EINTR) return 2;
+    for (i = 0; i < nfds; ++i) {
+      if (!(fds[i].revents & POLLIN)) continue;
+      if (dpy && fds[i].fd == ConnectionNumber(dpy)) {
+        Drain(dpy);
+      } else if (file && i == (dpy ? 1 : 0)) {
+        char buf[4096];
+        while (read(fds[i].fd, buf, sizeof buf) > 0) {
+        }
+      } else {
+        /* The process ended: its descriptor stays readable, COMMAND decides. */
+        fds[i].events = 0;
+      }
+    }
+  }
+}
