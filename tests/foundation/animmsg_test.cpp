@@ -59,30 +59,43 @@ struct FlushProbe {
   bool first_ran = false;
 };
 
-void SecondTimer(XtPointer data, XtIntervalId *) {
-  static_cast<FlushProbe *>(data)->second_ran = true;
-}
-
-void FirstTimer(XtPointer data, XtIntervalId *) {
+// Two client messages to the main window: the first one's handler asks for
+// a flush, which must not dispatch the second from inside.
+void OnProbeMessage(Widget, XtPointer data, XEvent *event, Boolean *) {
+  if (event->type != ClientMessage) return;
   auto *probe = static_cast<FlushProbe *>(data);
+  if (event->xclient.data.l[0] == 2) {
+    probe->second_ran = true;
+    return;
+  }
   probe->first_ran = true;
   ProcessPendingEvents();  // inside the flush: returns at once
   probe->second_ran_inside = probe->second_ran;
+}
+
+void SendProbeMessage(Widget w, long which) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XtWindow(w);
+  event.xclient.message_type = XInternAtom(XtDisplay(w), "QUON_TEST_PROBE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = which;
+  XSendEvent(XtDisplay(w), XtWindow(w), False, NoEventMask, &event);
 }
 
 TEST(ProcessPendingEvents, DispatchesEverythingPendingAndNeverNests) {
   Widget main = quontest::MainWindowForm();
   Pump();
   FlushProbe probe;
-  XtAppContext app = XtWidgetToApplicationContext(main);
-  XtAppAddTimeOut(app, 1, FirstTimer, &probe);
-  XtAppAddTimeOut(app, 2, SecondTimer, &probe);
-  XSync(XtDisplay(main), False);
-  usleep(20 * 1000);  // both timers fall due
+  XtAddEventHandler(main, NoEventMask, True, OnProbeMessage, &probe);
+  SendProbeMessage(main, 1);
+  SendProbeMessage(main, 2);
+  XSync(XtDisplay(main), False);  // both are queued now
   ProcessPendingEvents();
   EXPECT_TRUE(probe.first_ran);
   EXPECT_TRUE(probe.second_ran);
   EXPECT_FALSE(probe.second_ran_inside);
+  XtRemoveEventHandler(main, NoEventMask, True, OnProbeMessage, &probe);
   UpdateMainDisplay();
 }
 

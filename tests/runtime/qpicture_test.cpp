@@ -354,7 +354,14 @@ TEST_F(Animation, DestroyedWhileRunning) {
   XtManageChild(button);
   ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == 0xff0000ul; }));
   XtDestroyWidget(button);
-  usleep(60 * 1000);  // a tick would be due by now
+  // A marker timer due three ticks later: Xt dispatches timers in the order
+  // they fall due, so a tick left behind would come first.
+  bool marker_ran = false;
+  XtAppAddTimeOut(
+      quontest::App(), 60, [](XtPointer flag, XtIntervalId *) { *static_cast<bool *>(flag) = true; },
+      &marker_ran);
+  XtAppProcessEvent(quontest::App(), XtIMTimer);
+  EXPECT_TRUE(marker_ran);
   EXPECT_EQ(XtAppPending(quontest::App()) & XtIMTimer, 0u);
   PumpFor(200);
   // Destroyed before its first exposure too.

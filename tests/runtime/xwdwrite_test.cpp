@@ -3,6 +3,8 @@
 #include <Xm/QImage.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/files.h"
@@ -186,19 +187,36 @@ TEST(WriteXWD, ImageMagickReadsTheFiles) {
   }
 }
 
+// Takes the next event of the connection, waiting for one until the deadline;
+// false once the deadline has passed without one.
+bool NextEvent(Display *dpy, std::chrono::steady_clock::time_point deadline) {
+  while (!XPending(dpy)) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd = {ConnectionNumber(dpy), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+  XEvent event;
+  XNextEvent(dpy, &event);
+  return true;
+}
+
 // xwud shows grey and 16-bit files (ImageMagick refuses them): the window it
 // opens on the private server shows the file's colours.
 class XwudShows : public ::testing::Test {
  protected:
   // Starts xwud on the file, waits for its window and answers the colours
   // (0xRRGGBB) of the given pixels of it once they are the expected ones, or
-  // what they are after five seconds (xwud draws at its first exposure);
+  // what they are after five seconds (xwud draws at its first exposure; the
+  // pixels are read again whenever the window's contents change);
   // stops xwud again.
   std::vector<unsigned long> Show(const std::string &path, const std::vector<std::pair<int, int>> &at,
                                   const std::vector<unsigned long> &expected) {
     quontest::EnsureXvfb();
     Display *dpy = XOpenDisplay(nullptr);
     if (!dpy) return {};
+    XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     std::vector<std::string> argv{"xwud", "-noclick", "-in", path};
     std::vector<char *> args;
     for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
@@ -209,23 +227,31 @@ class XwudShows : public ::testing::Test {
       XCloseDisplay(dpy);
       return {};
     }
-    Window found = 0;
-    for (int tries = 0; tries < 100 && !found; tries++) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      Window root_ret, parent, *children = nullptr;
+    // The window: mapped as a child of the root, named by xwud.
+    auto named_window = [&]() -> Window {
+      Window root_ret, parent, *children = nullptr, hit = 0;
       unsigned n = 0;
       XQueryTree(dpy, DefaultRootWindow(dpy), &root_ret, &parent, &children, &n);
-      for (unsigned i = 0; i < n && !found; i++) {
+      for (unsigned i = 0; i < n && !hit; i++) {
         char *name = nullptr;
         XWindowAttributes wa;
         if (XFetchName(dpy, children[i], &name) && name && strstr(name, "XPaint Image") &&
             XGetWindowAttributes(dpy, children[i], &wa) && wa.map_state == IsViewable)
-          found = children[i];
+          hit = children[i];
         if (name) XFree(name);
       }
       if (children) XFree(children);
-    }
+      return hit;
+    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    Window found = 0;
+    while (!(found = named_window()) && NextEvent(dpy, deadline)) {
+    }
+    // Then its pixels, read again whenever xwud has drawn into it.
+    int damage_event = 0, damage_error = 0;
+    Damage damage = 0;  // goes with the connection
+    if (found && XDamageQueryExtension(dpy, &damage_event, &damage_error))
+      damage = XDamageCreate(dpy, found, XDamageReportNonEmpty);
     while (found) {
       colours.clear();
       for (auto [x, y] : at) {
@@ -240,8 +266,8 @@ class XwudShows : public ::testing::Test {
         colours.push_back(((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8));
         XDestroyImage(img);
       }
-      if (colours == expected || std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (colours == expected || !damage || !NextEvent(dpy, deadline)) break;
+      XDamageSubtract(dpy, damage, None, None);
     }
     kill(pid, SIGTERM);
     int status;
