@@ -1,6 +1,7 @@
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "model/project.h"
+#include "support/files.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -102,18 +103,7 @@ TEST(WriteCode, CountsLinesAndAnswersStartLine) {
   free(buf);
 }
 
-// The text the writer puts into a file while fill runs.
-template <class Fill>
-std::string Written(Fill fill) {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *f = open_memstream(&buf, &size);
-  fill(f);
-  fclose(f);
-  std::string text(buf, size);
-  free(buf);
-  return text;
-}
+using quontest::Written;
 
 TEST(CommentBrackets, FollowProjectLanguage) {
   PrjRec *saved = GetCurrentProject();

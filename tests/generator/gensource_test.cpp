@@ -30,18 +30,7 @@ namespace {
 
 using namespace treetest;
 
-// The text the writer puts into a file while fill runs.
-template <class Fill>
-std::string Written(Fill fill) {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *f = open_memstream(&buf, &size);
-  fill(f);
-  fclose(f);
-  std::string text(buf, size);
-  free(buf);
-  return text;
-}
+using quontest::Written;
 
 std::string ReadText(const std::string &path) {
   std::ifstream in(path, std::ios::binary);

@@ -87,6 +87,19 @@ inline Bytes ReadBytes(const std::string &path) {
   return b;
 }
 
+// What `fill` writes into a stream (a memory stream, handed to it open).
+template <class Fill>
+std::string Written(Fill fill) {
+  char *buf = nullptr;
+  size_t size = 0;
+  FILE *f = open_memstream(&buf, &size);
+  fill(f);
+  fclose(f);
+  std::string text(buf, size);
+  free(buf);
+  return text;
+}
+
 // Pieces of the binary project-file layout, written by hand: a field blank
 // padded to its width, a 9-byte number word (little-endian value in its
 // first four bytes), a 25-byte key, a counted text, the 60-byte header.

@@ -1,4 +1,5 @@
 #include "foundation/dbg.h"
+#include "support/files.h"
 #include "support/xtest.h"
 #include "types/manager.h"
 #include "types/payload.h"
@@ -14,17 +15,12 @@
 namespace {
 
 std::string Generated(WidRec *w, int msg, int state = 0) {
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *f = open_memstream(&buf, &len);
-  MsgRec m{};
-  m.file = f;
-  m.state = state;
-  EXPECT_EQ(1, ClassMessage(msg, nullptr, w, &m));
-  fclose(f);
-  std::string out(buf, len);
-  free(buf);
-  return out;
+  return quontest::Written([&](FILE *f) {
+    MsgRec m{};
+    m.file = f;
+    m.state = state;
+    EXPECT_EQ(1, ClassMessage(msg, nullptr, w, &m));
+  });
 }
 
 void FreeNames(WidRec *w) {

@@ -214,16 +214,11 @@ TEST_F(PushTest, PlacedInAStaticFormWithItsPositionCode) {
 TEST_F(PushTest, ResourceFileLineOfTheLabel) {
   prj->ProResName = S("app");
   auto lines = [&]() {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    MsgGuard m;
-    m->file = f;
-    EXPECT_EQ(1, ClassMessage(MSG_GENERATE_RESOURCES, nullptr, push, m.get()));
-    fclose(f);
-    std::string out(buf, len);
-    free(buf);
-    return out;
+    return quontest::Written([&](FILE *f) {
+      MsgGuard m;
+      m->file = f;
+      EXPECT_EQ(1, ClassMessage(MSG_GENERATE_RESOURCES, nullptr, push, m.get()));
+    });
   };
   std::string out = lines();
   EXPECT_NE(std::string::npos, out.find(".go.labelString:   Go\n")) << out;

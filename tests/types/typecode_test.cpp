@@ -8,6 +8,7 @@
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/compile_c.h"
+#include "support/files.h"
 #include "types/manager.h"
 #include "types/payload.h"
 #include "types/static.h"
@@ -71,23 +72,18 @@ class TypeCode : public ::testing::Test {
   /* What the generator writes for one record: the argument reset, the
      position and the creation code. */
   std::string Generate(const std::vector<WidRec *> &records, int context = 0) {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    for (WidRec *w : records) {
-      MsgGuard m;
-      m->file = f;
-      m->dialog = dlg;
-      WriteCode(f, "\n  n = 0;\n");
-      EXPECT_EQ(1, ClassMessage(MSG_GENERATE_POSITION, nullptr, w, m.get()));
-      bool isRoot = w->Owner && w->Owner->Self == w && !w->Owner->Parent;
-      m->state = isRoot ? context : 0;
-      EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
-    }
-    fclose(f);
-    std::string out(buf, len);
-    free(buf);
-    return out;
+    return quontest::Written([&](FILE *f) {
+      for (WidRec *w : records) {
+        MsgGuard m;
+        m->file = f;
+        m->dialog = dlg;
+        WriteCode(f, "\n  n = 0;\n");
+        EXPECT_EQ(1, ClassMessage(MSG_GENERATE_POSITION, nullptr, w, m.get()));
+        bool isRoot = w->Owner && w->Owner->Self == w && !w->Owner->Parent;
+        m->state = isRoot ? context : 0;
+        EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
+      }
+    });
   }
 
   /* Compares with the golden file and compiles the code inside a creation
@@ -236,16 +232,12 @@ TEST_F(TypeCode, BottomAttachedTextFieldPosition) {
   WidRec *w = Push(root, "textField1", 10, 20, 90, 50);
   AttRec bottom{ATTACH_FORM, 0, 0, nullptr};
   w->Att[ATT_BOTTOM] = &bottom;
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *f = open_memstream(&buf, &len);
-  MsgRec m{};
-  m.file = f;
-  m.state = POS_TEXT_BOTTOM;
-  EXPECT_EQ(1, ClassSendToType(WT_DYNAMIC, MSG_DYNAMIC_GENERATE_POSITION, nullptr, w, &m));
-  fclose(f);
-  std::string out(buf, len);
-  free(buf);
+  std::string out = quontest::Written([&](FILE *f) {
+    MsgRec m{};
+    m.file = f;
+    m.state = POS_TEXT_BOTTOM;
+    EXPECT_EQ(1, ClassSendToType(WT_DYNAMIC, MSG_DYNAMIC_GENERATE_POSITION, nullptr, w, &m));
+  });
   w->Att[ATT_BOTTOM] = nullptr;
   EXPECT_EQ(
       "  XtSetArg(args[n], XmNleftAttachment, XmATTACH_SELF); n++;\n"
