@@ -77,12 +77,45 @@ static int Run(char **argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/* Runs the command until it succeeds (0), the deadline passes (1) or the
+   wait fails (2). The descriptor after the display's, if any, is the file
+   watch. */
+static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, long deadline,
+                   int watching_file) {
+  int i;
+  for (;;) {
+    long left;
+    int ready;
+    if (Run(cmd) == 0) return 0;
+    /* Something that arrived while the command ran is a change to look at. */
+    if (dpy && Drain(dpy) > 0) continue;
+    left = deadline - NowMs();
+    if (left <= 0) return 1;
+    ready = poll(fds, (nfds_t)nfds, (int)left);
+    if (ready < 0 && errno != EINTR) return 2;
+    for (i = 0; i < nfds; ++i) {
+      if (!(fds[i].revents & POLLIN)) continue;
+      if (dpy && fds[i].fd == ConnectionNumber(dpy)) {
+        Drain(dpy);
+      } else if (watching_file && i == (dpy ? 1 : 0)) {
+        char buf[4096];
+        while (read(fds[i].fd, buf, sizeof buf) > 0) {
+        }
+      } else {
+        /* The process ended: its descriptor stays readable; the command
+           decides. */
+        fds[i].events = 0;
+      }
+    }
+  }
+}
+
 static void Usage(void) {
   fprintf(stderr, "usage: quon_xwait SECONDS [--file PATH] [--pid PID] COMMAND [ARGS...]\n");
 }
 
 int main(int argc, char **argv) {
-  int arg = 2, nfds = 0, i;
+  int arg = 2, nfds = 0, i, rc;
   const char *file = NULL;
   long pid = 0, deadline;
   struct pollfd fds[3];
@@ -116,12 +149,16 @@ int main(int argc, char **argv) {
     char *dir = strdup(file), *slash = strrchr(dir, '/');
     int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (slash) *(slash == dir ? slash + 1 : slash) = '\0';
-    if (fd < 0 || inotify_add_watch(fd, slash ? dir : ".", IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE |
-                                                             IN_DELETE | IN_ATTRIB) < 0) {
+    int watched = fd >= 0 && inotify_add_watch(fd, slash ? dir : ".",
+                                               IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE |
+                                                   IN_DELETE | IN_ATTRIB) >= 0;
+    free(dir);
+    if (!watched) {
       perror("quon_xwait: inotify");
+      if (fd >= 0) close(fd);
+      if (dpy) XCloseDisplay(dpy);
       return 2;
     }
-    free(dir);
     fds[nfds].fd = fd;
     fds[nfds++].events = POLLIN;
   }
@@ -133,28 +170,8 @@ int main(int argc, char **argv) {
     }
     /* No such process: it has ended already, which COMMAND will see. */
   }
-  for (;;) {
-    long left;
-    int ready;
-    if (Run(argv + arg) == 0) return 0;
-    /* Something that arrived while COMMAND ran is a change to look at. */
-    if (dpy && Drain(dpy) > 0) continue;
-    left = deadline - NowMs();
-    if (left <= 0) return 1;
-    ready = poll(fds, (nfds_t)nfds, (int)left);
-    if (ready < 0 && errno != EINTR) return 2;
-    for (i = 0; i < nfds; ++i) {
-      if (!(fds[i].revents & POLLIN)) continue;
-      if (dpy && fds[i].fd == ConnectionNumber(dpy)) {
-        Drain(dpy);
-      } else if (file && i == (dpy ? 1 : 0)) {
-        char buf[4096];
-        while (read(fds[i].fd, buf, sizeof buf) > 0) {
-        }
-      } else {
-        /* The process ended: its descriptor stays readable, COMMAND decides. */
-        fds[i].events = 0;
-      }
-    }
-  }
+  rc = WaitFor(argv + arg, dpy, fds, nfds, deadline, file != NULL);
+  for (i = dpy ? 1 : 0; i < nfds; ++i) close(fds[i].fd);
+  if (dpy) XCloseDisplay(dpy);
+  return rc;
 }
