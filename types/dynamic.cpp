@@ -172,38 +172,10 @@ const PayloadTable kDynamicPayload = {"dynamic", kDynamicWords, kDynamicFields,
                                       PayloadFieldCount(kDynamicFields)};
 
 int DynamicClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
-  if (!w) return 0;
-  switch (msg) {
-    case MSG_NONE:
-      return 0;
-    case MSG_ADD_WIDGET:
-      return AddFull(parent, w, m);
-    case MSG_CREATE_WIDGET:
-      return CreateBare(parent, w, m);
-    case MSG_GET_CALLBACKS:
-      return MsgAnswerItems(m, kFormCallbacks, FORM_CALLBACK_COUNT);
-    case MSG_GET_CALLBACK_COUNT:
-      return MsgAnswerCount(m, FORM_CALLBACK_COUNT);
-    case MSG_ADD_DIALOG:
-      return StaticAddFormPage(parent, w, m, kDynamicPage);
-    case MSG_SET_WIDGET:
-      ManagerSetBackgroundPixmap(w);
-      return 1;
-    case MSG_SET_DATA:
-      return StaticReadFormPage(w, m, kDynamicPage);
-    case MSG_GET_CBS_TYPE:
-      return MsgAnswerText(m, "XmAnyCallbackStruct");
-    case MSG_GENERATE_WIDGET:
-      return StaticGenerateForm(w, m);
-    case MSG_GET_DEFAULT_CALLBACK:
-      return MsgAnswerText(m, "destroyCallback");
-    case MSG_NEW:
-      return StaticNewForm(w, kFractionBaseWord, 40);
-    case MSG_DYNAMIC_POSITION:
-      return PlaceChild(w, m);
-    case MSG_DYNAMIC_GENERATE_POSITION:
-      return GenerateChildPosition(w, m);
-    default:
-      return ClassFallback(WT_DYNAMIC, msg, parent, w, m);
-  }
+  static const FormType kDynamicType = {WT_DYNAMIC,           &kDynamicPage,
+                                        40,                   MSG_DYNAMIC_POSITION,
+                                        MSG_DYNAMIC_GENERATE_POSITION,
+                                        AddFull,              CreateBare,
+                                        PlaceChild,           GenerateChildPosition};
+  return StaticFormClassMessage(kDynamicType, msg, parent, w, m);
 }

@@ -279,26 +279,28 @@ int StaticGenerateForm(WidRec *w, MsgRec *m) {
   return 1;
 }
 
-int StaticClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
+int StaticFormClassMessage(const FormType &type, int msg, Widget parent, WidRec *w, MsgRec *m) {
   if (!w) return 0;
+  if (msg == type.positionMsg) return type.place(w, m);
+  if (msg == type.generatePositionMsg) return type.generatePosition(w, m);
   switch (msg) {
     case MSG_NONE:
       return 0;
     case MSG_ADD_WIDGET:
-      return AddFull(parent, w, m);
+      return type.add(parent, w, m);
     case MSG_CREATE_WIDGET:
-      return CreateBare(parent, w, m);
+      return type.create(parent, w, m);
     case MSG_GET_CALLBACKS:
       return MsgAnswerItems(m, kFormCallbacks, FORM_CALLBACK_COUNT);
     case MSG_GET_CALLBACK_COUNT:
       return MsgAnswerCount(m, FORM_CALLBACK_COUNT);
     case MSG_ADD_DIALOG:
-      return StaticAddFormPage(parent, w, m, kStaticPage);
+      return StaticAddFormPage(parent, w, m, *type.page);
     case MSG_SET_WIDGET:
       ManagerSetBackgroundPixmap(w);
       return 1;
     case MSG_SET_DATA:
-      return StaticReadFormPage(w, m, kStaticPage);
+      return StaticReadFormPage(w, m, *type.page);
     case MSG_GET_CBS_TYPE:
       return MsgAnswerText(m, "XmAnyCallbackStruct");
     case MSG_GENERATE_WIDGET:
@@ -306,12 +308,16 @@ int StaticClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
     case MSG_GET_DEFAULT_CALLBACK:
       return MsgAnswerText(m, "destroyCallback");
     case MSG_NEW:
-      return StaticNewForm(w, kGridWord, 10);
-    case MSG_STATIC_POSITION:
-      return PlaceChild(w, m);
-    case MSG_STATIC_GENERATE_POSITION:
-      return GenerateChildPosition(w, m);
+      return StaticNewForm(w, type.page->gridWord, type.newGrid);
     default:
-      return ClassFallback(WT_STATIC, msg, parent, w, m);
+      return ClassFallback(type.type, msg, parent, w, m);
   }
+}
+
+int StaticClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  static const FormType kStaticType = {WT_STATIC, &kStaticPage,         10,
+                                       MSG_STATIC_POSITION, MSG_STATIC_GENERATE_POSITION,
+                                       AddFull,    CreateBare,          PlaceChild,
+                                       GenerateChildPosition};
+  return StaticFormClassMessage(kStaticType, msg, parent, w, m);
 }

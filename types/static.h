@@ -47,4 +47,20 @@ int StaticReadFormPage(WidRec *w, MsgRec *m, const FormPage &page);
    background pixmap, resources, the XmCreateForm line, the manage line. */
 int StaticGenerateForm(WidRec *w, MsgRec *m);
 
+/* What the class message of a form container differs in. */
+struct FormType {
+  int type;                /* WT_STATIC or WT_DYNAMIC */
+  const FormPage *page;    /* its page */
+  int newGrid;             /* MSG_NEW value of page->gridWord where it is 0 */
+  int positionMsg;         /* message that places a child */
+  int generatePositionMsg; /* message that writes a child's position */
+  int (*add)(Widget parent, WidRec *w, MsgRec *m);    /* MSG_ADD_WIDGET */
+  int (*create)(Widget parent, WidRec *w, MsgRec *m); /* MSG_CREATE_WIDGET */
+  int (*place)(WidRec *child, MsgRec *m);             /* positionMsg */
+  int (*generatePosition)(WidRec *child, MsgRec *m);  /* generatePositionMsg */
+};
+
+/* The class message of a form container of the given type. */
+int StaticFormClassMessage(const FormType &type, int msg, Widget parent, WidRec *w, MsgRec *m);
+
 #endif
