@@ -6,6 +6,7 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "support/listtext.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,16 +15,7 @@
 namespace {
 
 using namespace treetest;
-
-std::vector<std::string> Take(XmString *list, int count) {
-  std::vector<std::string> out;
-  for (int i = 0; i < count; i++) {
-    out.push_back(XmStringPlainText(list[i]));
-    XmStringFree(list[i]);
-  }
-  DBG_FREE(list);
-  return out;
-}
+using quontest::TakeTexts;
 
 /* A current project with a dialog whose button has event handlers. */
 class FuncStore : public ::testing::Test {
@@ -174,9 +166,9 @@ TEST_F(FuncStore, NameAndTextListsKeepOneEntryPerFunction) {
   AddFunc(prj_, nullptr, "int calc(void) {}", 0);
   AddFunc(prj_, nullptr, "   ", 0);
   AddFunc(prj_, "OnKey", nullptr, 1);
-  EXPECT_EQ(Take(GetFuncNameList(), GetFuncCount()),
+  EXPECT_EQ(TakeTexts(GetFuncNameList(), GetFuncCount()),
             (std::vector<std::string>{"calc", "", "OnKey"}));
-  std::vector<std::string> texts = Take(GetFuncTextList(), GetFuncCount());
+  std::vector<std::string> texts = TakeTexts(GetFuncTextList(), GetFuncCount());
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], "int calc(void) {}");
   EXPECT_EQ(texts[1], "   ");

@@ -6,6 +6,7 @@
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "support/listtext.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,17 +15,7 @@
 namespace {
 
 using namespace treetest;
-
-/* The texts of a list made by a query; the list is freed. */
-std::vector<std::string> Take(XmString *list, int count) {
-  std::vector<std::string> out;
-  for (int i = 0; i < count; i++) {
-    out.push_back(XmStringPlainText(list[i]));
-    XmStringFree(list[i]);
-  }
-  DBG_FREE(list);
-  return out;
-}
+using quontest::TakeTexts;
 
 /*
  * Dialog "one": root form1 { ok, cancel(option entries e1, e2 as children
@@ -71,7 +62,7 @@ class Queries : public ::testing::Test {
 TEST_F(Queries, DialogWidgetIdsInVisitingOrder) {
   int n = -1;
   XmString *ids = GetDialogWidgetIds(one_, &n);
-  EXPECT_EQ(Take(ids, n), (std::vector<std::string>{"form1", "ok", "opt", "e1", "e2", "form2",
+  EXPECT_EQ(TakeTexts(ids, n), (std::vector<std::string>{"form1", "ok", "opt", "e1", "e2", "form2",
                                                    "label", "file", "quit", "copy"}));
   /* Frames are never visited. */
   EXPECT_EQ(CountWidgets(prj_, 1), 12);
@@ -94,7 +85,7 @@ TEST_F(Queries, TheSmallestDialogOfTheExample) {
   Put(Sub(root, Ct("s")), W("l", 2));
   int n = 0;
   XmString *ids = GetDialogWidgetIds(d, &n);
-  EXPECT_EQ(Take(ids, n),
+  EXPECT_EQ(TakeTexts(ids, n),
             (std::vector<std::string>{"r", "b1", "b2", "s", "l"}));
   FreeDialog(d);
 }
@@ -109,7 +100,7 @@ TEST_F(Queries, GlobalVariablesOnly) {
   ok_->GlobVar = 1;
   EXPECT_EQ(CountWidgets(prj_, 0), 3);
   XmString *ids = GetGlobalWidgetIds(&n);
-  EXPECT_EQ(Take(ids, n), (std::vector<std::string>{"ok", "quit", "field"}));
+  EXPECT_EQ(TakeTexts(ids, n), (std::vector<std::string>{"ok", "quit", "field"}));
 }
 
 TEST_F(Queries, CallbacksCountedAndFound) {

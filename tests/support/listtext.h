@@ -1,9 +1,12 @@
 // Lists of the project model as short texts, for comparisons in tests.
 #pragma once
+#include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include "model/panes.h"
 #include "model/project.h"
 
 #include <string>
+#include <vector>
 
 namespace quontest {
 
@@ -28,6 +31,18 @@ inline std::string PaneOrder(WidRec *paned) {
   std::string s;
   for (int i = 0; order[i]; i++) s += std::string(i ? "," : "") + order[i]->ID;
   return s;
+}
+
+// The plain texts of a compound-string list made by a query; the list and
+// its strings are freed.
+inline std::vector<std::string> TakeTexts(XmString *list, int count) {
+  std::vector<std::string> out;
+  for (int i = 0; i < count; i++) {
+    out.push_back(XmStringPlainText(list[i]));
+    XmStringFree(list[i]);
+  }
+  DBG_FREE(list);
+  return out;
 }
 
 }  // namespace quontest
