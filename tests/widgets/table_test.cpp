@@ -12,6 +12,7 @@
 
 #include "support/xtest.h"
 #include "widgets/tableint.h"
+#include "tabletest.h"
 
 namespace {
 
@@ -21,24 +22,9 @@ using quontest::Pump;
 using quontest::WindowGeometry;
 using quontest::XTest;
 
-std::vector<std::string> g_warnings;
-
-void CollectWarning(String message) { g_warnings.push_back(message ? message : ""); }
-
-// Collects the toolkit's warnings while it lives.
-class WarningTrap {
- public:
-  WarningTrap() {
-    g_warnings.clear();
-    old_ = XtAppSetWarningHandler(App(), CollectWarning);
-  }
-  ~WarningTrap() { XtAppSetWarningHandler(App(), old_); }
-
- private:
-  XtErrorHandler old_;
-};
-
-XsTablePart &Part(Widget w) { return reinterpret_cast<XsTableWidget>(w)->table; }
+using tabletest::g_warnings;
+using tabletest::Part;
+using tabletest::WarningTrap;
 
 std::vector<std::string> ChildNames(Widget w) {
   std::vector<std::string> names;

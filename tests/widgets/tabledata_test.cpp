@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/xtest.h"
 #include "widgets/tableint.h"
+#include "tabletest.h"
 
 namespace {
 
@@ -24,22 +25,9 @@ using quontest::Pump;
 using quontest::TempDir;
 using quontest::XTest;
 
-std::vector<std::string> g_warnings;
-void CollectWarning(String message) { g_warnings.push_back(message ? message : ""); }
-
-class WarningTrap {
- public:
-  WarningTrap() {
-    g_warnings.clear();
-    old_ = XtAppSetWarningHandler(App(), CollectWarning);
-  }
-  ~WarningTrap() { XtAppSetWarningHandler(App(), old_); }
-
- private:
-  XtErrorHandler old_;
-};
-
-XsTablePart &Part(Widget w) { return reinterpret_cast<XsTableWidget>(w)->table; }
+using tabletest::g_warnings;
+using tabletest::Part;
+using tabletest::WarningTrap;
 
 std::string Text(Widget table, int r, int c) {
   char *text = XsTableGetCellString(table, r, c);
