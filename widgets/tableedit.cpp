@@ -6,8 +6,10 @@
 #include <X11/IntrinsicP.h>
 #include <Xm/Text.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace xstable {
 
@@ -61,10 +63,13 @@ void PassString(Widget from, Widget to, int row, int column) {
       if (cell->text) XmStringFree(cell->text);
       cell->text = XmStringCreate(const_cast<char *>(text.c_str()), cell->tag);
       XsRecomputeCell(to, cell);
-      for (XsCellDataList *d = cell->dependants; d && *d; d++) {
-        if (!(*d)->functions) continue;
+      // The functions may change the list while it is walked.
+      std::vector<XsCellDataList> dependants;
+      for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
+      for (XsCellDataList d : dependants) {
+        if (!d->functions) continue;
         XsCellProcCallbackStruct call = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
-        XsCallCellFunctionList(to, *d, (*d)->functions, &call);
+        XsCallCellFunctionList(to, d, d->functions, &call);
       }
     } else if (!text.empty()) {
       cell = XsAllocCellData(1);
@@ -118,6 +123,14 @@ void MoveTextField(Widget w, int row, int column, bool commit) {
   PassString(w, field, row, column);
 }
 
+void PlaceInputField(Widget w) {
+  XsTablePart &t = T(w);
+  const int d = t.cellBorderType != 0 ? 1 : 0;
+  ConfigureChild(XsTableInputField(TW(w)), ColumnLeft(w, t.activeColumn) + d,
+                 RowTop(w, t.activeRow) + d, ColumnWidth(w, t.activeColumn) - d,
+                 RowHeight(w, t.activeRow) - d, 0);
+}
+
 void HideInputField(Widget w, XEvent *, String *, Cardinal *) {
   Widget table = ActionTable(w);
   if (!table) return;
@@ -129,12 +142,197 @@ void HideInputField(Widget w, XEvent *, String *, Cardinal *) {
   XsChangeMapStat(table);
 }
 
-// Keyboard movement of the active cell: accepted for the table and its
-// field; the moves themselves are not made yet.
-void ActiveSetBackUp(Widget w, XEvent *, String *, Cardinal *) { (void)ActionTable(w); }
-void ActiveSetBackDown(Widget w, XEvent *, String *, Cardinal *) { (void)ActionTable(w); }
-void ActiveSetBackLeft(Widget w, XEvent *, String *, Cardinal *) { (void)ActionTable(w); }
-void ActiveSetBackRight(Widget w, XEvent *, String *, Cardinal *) { (void)ActionTable(w); }
+namespace {
+
+// The block the keyboard moves through: the whole table while the
+// selection is a single cell, else the selection.
+struct Range {
+  int top, bottom, left, right;
+  bool single;
+};
+
+Range MoveRange(const XsTablePart &t) {
+  Range g;
+  g.single = t.selectStartRow == t.selectEndRow && t.selectStartColumn == t.selectEndColumn;
+  if (g.single) {
+    g.top = 0;
+    g.bottom = t.rowNumber - 1;
+    g.left = 0;
+    g.right = t.columnNumber - 1;
+  } else {
+    g.top = std::min(t.selectStartRow, t.selectEndRow);
+    g.bottom = std::max(t.selectStartRow, t.selectEndRow);
+    g.left = std::min(t.selectStartColumn, t.selectEndColumn);
+    g.right = std::max(t.selectStartColumn, t.selectEndColumn);
+  }
+  return g;
+}
+
+// Shifts the view so that its first row (column) is `offset`; true when
+// the view moved.
+bool ScrollRowsTo(Widget w, int offset) {
+  XsTablePart &t = T(w);
+  offset = std::max(0, std::min(offset, t.rowNumber - 1));
+  const int old = t.visibleRowOffset;
+  if (offset == old) return false;
+  t.visibleRowOffset = offset;
+  if (offset < old)
+    MoveRowUp(w, std::min(t.visibleRows, old - offset));
+  else
+    MoveRowDown(w, std::min(t.visibleRows, offset - old));
+  return true;
+}
+
+bool ScrollColumnsTo(Widget w, int offset) {
+  XsTablePart &t = T(w);
+  offset = std::max(0, std::min(offset, t.columnNumber - 1));
+  const int old = t.visibleColumnOffset;
+  if (offset == old) return false;
+  t.visibleColumnOffset = offset;
+  if (offset < old)
+    MoveColumnLeft(w, std::min(t.visibleColumns, old - offset));
+  else
+    MoveColumnRight(w, std::min(t.visibleColumns, offset - old));
+  return true;
+}
+
+// Brings a far row (column) into view as the last but one visible, so that
+// it does not sit on a partly shown last row (column).
+bool ScrollRowNearEnd(Widget w, int row) {
+  XsTablePart &t = T(w);
+  if (row < t.visibleRowOffset) return ScrollRowsTo(w, row);
+  if (row + 2 >= t.visibleRowOffset + t.visibleRows &&
+      t.visibleRowOffset + t.visibleRows < t.rowNumber) {
+    const int offset = row - t.visibleRows + 2;
+    if (offset > t.visibleRowOffset) return ScrollRowsTo(w, offset);
+  }
+  return false;
+}
+
+bool ScrollColumnNearEnd(Widget w, int column) {
+  XsTablePart &t = T(w);
+  if (column < t.visibleColumnOffset) return ScrollColumnsTo(w, column);
+  if (column + 2 >= t.visibleColumnOffset + t.visibleColumns &&
+      t.visibleColumnOffset + t.visibleColumns < t.columnNumber) {
+    const int offset = column - t.visibleColumns + 2;
+    if (offset > t.visibleColumnOffset) return ScrollColumnsTo(w, offset);
+  }
+  return false;
+}
+
+enum class Direction { Up, Down, Left, Right };
+
+// Moves the active cell one step through the range, wrapping at its edges,
+// and scrolls the view along (see the rules at each step).
+void MoveActive(Widget w, Direction direction) {
+  Widget table = ActionTable(w);
+  if (!table || !T(table).cellMatrix) return;
+  XsTablePart &t = T(table);
+  Widget field = XsTableInputField(TW(table));
+  // With the field shown, its moves expose the grid, which repaints it.
+  const bool fieldShown = (t.tableFlags & TF_FIELD_WANTED) && XtIsRealized(field) &&
+                          field->core.mapped_when_managed;
+  const Range g = MoveRange(t);
+  const int r = t.activeRow, k = t.activeColumn;
+  const bool inside = r >= g.top && r <= g.bottom && k >= g.left && k <= g.right;
+  int row = r, column = k;
+  bool scrolled = false;
+  switch (direction) {
+    case Direction::Down:
+      if (inside && r == g.bottom && k < g.right) {
+        row = g.top;
+        column = k + 1;
+        if (g.top < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, g.top);
+        if (k + 2 >= t.visibleColumnOffset + t.visibleColumns &&
+            t.visibleColumnOffset + t.visibleColumns < t.columnNumber)
+          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset + 1);
+      } else if (inside && r < g.bottom) {
+        row = r + 1;
+        if (r + 2 >= t.visibleRowOffset + t.visibleRows &&
+            t.visibleRowOffset + t.visibleRows < t.rowNumber)
+          scrolled |= ScrollRowsTo(table, t.visibleRowOffset + 1);
+      } else {
+        row = g.top;
+        column = g.left;
+        if (g.top < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, g.top);
+        if (g.left < t.visibleColumnOffset) scrolled |= ScrollColumnsTo(table, g.left);
+      }
+      break;
+    case Direction::Up:
+      if (inside && r == g.top && k > g.left) {
+        row = g.bottom;
+        column = k - 1;
+        scrolled |= ScrollRowNearEnd(table, g.bottom);
+        if (k - 1 < t.visibleColumnOffset)
+          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset - 1);
+      } else if (inside && r > g.top) {
+        row = r - 1;
+        if (r - 1 < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, t.visibleRowOffset - 1);
+      } else {
+        row = g.bottom;
+        column = g.right;
+        scrolled |= ScrollRowNearEnd(table, g.bottom);
+        scrolled |= ScrollColumnNearEnd(table, g.right);
+      }
+      break;
+    case Direction::Right:
+      if (inside && k == g.right && r < g.bottom) {
+        row = r + 1;
+        column = g.left;
+        if (t.visibleRowOffset + t.visibleRows < r + 2 &&
+            t.visibleRowOffset + t.visibleRows < t.rowNumber)
+          scrolled |= ScrollRowsTo(table, t.visibleRowOffset + 1);
+        if (g.left < t.visibleColumnOffset) scrolled |= ScrollColumnsTo(table, g.left);
+      } else if (inside && k < g.right) {
+        column = k + 1;
+        if (k + 2 >= t.visibleColumnOffset + t.visibleColumns &&
+            t.visibleColumnOffset + t.visibleColumns < t.columnNumber)
+          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset + 1);
+      } else {
+        row = g.top;
+        column = g.left;
+        if (g.top < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, g.top);
+        if (g.left < t.visibleColumnOffset) scrolled |= ScrollColumnsTo(table, g.left);
+      }
+      break;
+    case Direction::Left:
+      if (inside && k == g.left && r > g.top) {
+        row = r - 1;
+        column = g.right;
+        if (r - 1 < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, t.visibleRowOffset - 1);
+        scrolled |= ScrollColumnNearEnd(table, g.right);
+      } else if (inside && k > g.left) {
+        column = k - 1;
+        if (k - 1 < t.visibleColumnOffset)
+          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset - 1);
+      } else {
+        row = g.bottom;
+        column = g.right;
+        scrolled |= ScrollRowNearEnd(table, g.bottom);
+        scrolled |= ScrollColumnNearEnd(table, g.right);
+      }
+      break;
+  }
+  MoveTextField(table, row, column);
+  if (g.single) {
+    t.selectStartRow = t.selectEndRow = row;
+    t.selectStartColumn = t.selectEndColumn = column;
+  }
+  if (scrolled && !fieldShown) RedrawTable(table);
+}
+
+}  // namespace
+
+void ActiveSetBackUp(Widget w, XEvent *, String *, Cardinal *) { MoveActive(w, Direction::Up); }
+void ActiveSetBackDown(Widget w, XEvent *, String *, Cardinal *) {
+  MoveActive(w, Direction::Down);
+}
+void ActiveSetBackLeft(Widget w, XEvent *, String *, Cardinal *) {
+  MoveActive(w, Direction::Left);
+}
+void ActiveSetBackRight(Widget w, XEvent *, String *, Cardinal *) {
+  MoveActive(w, Direction::Right);
+}
 
 namespace {
 
@@ -149,13 +347,24 @@ void CallTextList(Widget field, XtCallbackList list, const char *name, int reaso
   memset(&call, 0, sizeof call);
   call.reason = reason;
   call.event = event;
+  // The callbacks see a copy of the text block: they may refuse the
+  // change but not alter it.
+  XmTextBlockRec block = {};
+  std::string chars;
   if (verify) {
     call.doit = verify->doit;
     call.currInsert = verify->currInsert;
     call.newInsert = verify->newInsert;
     call.startPos = verify->startPos;
     call.endPos = verify->endPos;
-    call.text = verify->text;
+    if (verify->text) {
+      block = *verify->text;
+      if (block.ptr && block.length > 0) {
+        chars.assign(block.ptr, block.length);
+        block.ptr = &chars[0];
+      }
+      call.text = &block;
+    }
   }
   call.text_wid = field;
   call.row = t.activeRow + 1;

@@ -93,6 +93,9 @@ extern const char TextOverrideTranslations[];
 // (at creation, when the field is still empty).
 void MoveTextField(Widget w, int row, int column, bool commit = true);
 void PassString(Widget from, Widget to, int row, int column);
+// Puts the input field on the active cell with the cell's size, inside a
+// line frame.
+void PlaceInputField(Widget w);
 void HideInputField(Widget w, XEvent *event, String *params, Cardinal *num_params);
 void ActiveSetBackUp(Widget w, XEvent *event, String *params, Cardinal *num_params);
 void ActiveSetBackDown(Widget w, XEvent *event, String *params, Cardinal *num_params);

@@ -10,8 +10,9 @@ namespace xstable {
 // Changes of the size, the geometry, the cells, the fonts and the header
 // are not taken yet: those resources keep their values, so that the
 // widget's own lists and records stay consistent. Offsets and the
-// selection are kept within the table.
+// selection are kept within the table. The answer asks for a repaint.
 Boolean SetValues(Widget old, Widget, Widget w, ArgList, Cardinal *) {
+  bool redisplay = false;
   XsTablePart &o = T(old), &t = T(w);
   t.rowNumber = o.rowNumber;
   t.columnNumber = o.columnNumber;
@@ -22,7 +23,6 @@ Boolean SetValues(Widget old, Widget, Widget w, ArgList, Cardinal *) {
   t.cellData = o.cellData;
   t.fontList = o.fontList;
   t.showIndicator = o.showIndicator;
-  t.cellBorderType = o.cellBorderType;
   t.cellShadowThickness = o.cellShadowThickness;
   t.scrollbarThickness = o.scrollbarThickness;
   t.visibleRows = o.visibleRows;
@@ -34,7 +34,17 @@ Boolean SetValues(Widget old, Widget, Widget w, ArgList, Cardinal *) {
   clamp(t.selectEndRow, t.rowNumber);
   clamp(t.selectStartColumn, t.columnNumber);
   clamp(t.selectEndColumn, t.columnNumber);
-  return False;
+  // Shadowed cells or line frames: the field sits inside the frame.
+  if (t.cellBorderType != o.cellBorderType) {
+    redisplay = true;
+    if (NumChildren(w) >= 3 && t.cellMatrix) PlaceInputField(w);
+  }
+  // Cells changed while updates were locked show their texts now.
+  if (o.lockUpdate && !t.lockUpdate) {
+    for (XsCellDataList cell = t.cellData; cell; cell = cell->next) XsRecomputeCell(w, cell);
+    redisplay = true;
+  }
+  return redisplay ? True : False;
 }
 
 }  // namespace xstable

@@ -135,6 +135,10 @@ String XsTableGetCellString(Widget w, int row, int col);
 String **XsTableGetCellStringArea(Widget w, int start_row, int start_col, int end_row, int end_col);
 Boolean XsTableSetCellPixmap(Widget w, int row, int col, Pixmap pixmap);
 
+/* ---- selection and view (rows and columns from 1) ------------------------ */
+
+Boolean XsTableGetSelectedPos(Widget w, int *ret_sr, int *ret_sc, int *ret_er, int *ret_ec);
+
 /* ---- table text file: one line per row, a tab after every field ---------- */
 
 Boolean XsTableWriteFile(Widget w, char *path);
