@@ -13,17 +13,25 @@
 
 namespace xstable {
 
+// Besides the table's own bindings the field hides itself when Escape is
+// released: the keyboard goes to the field, and Motif reads that key as
+// osfCancel.
 const char TextOverrideTranslations[] =
     "<Key>osfUp: TableSetActiveBackUp()\n"
     "<Key>osfDown: TableSetActiveBackDown()\n"
     "s ~m ~a <Key>Tab: TableSetActiveBackLeft()\n"
     "~s ~m ~a <Key>Tab: TableSetActiveBackRight()\n"
     "c ~s ~m ~a <Key>V: TableHideInputField()\n"
-    "c ~s ~m ~a <Key>Escape: TableHideInputField()";
+    "c ~s ~m ~a <Key>Escape: TableHideInputField()\n"
+    "<KeyUp>osfCancel: TableHideInputField()";
 
 namespace {
 
 XsTableWidget TW(Widget w) { return reinterpret_cast<XsTableWidget>(w); }
+
+// Set while the field is loaded from a cell: that is no edit, and the
+// table's verify lists must not refuse it.
+bool loadingField = false;
 
 // The table an action was called for: the table itself or its input field.
 Widget ActionTable(Widget w) {
@@ -85,8 +93,10 @@ void PassString(Widget from, Widget to, int row, int column) {
     XsTablePart &t = T(from);
     if (row < 0 || row >= t.rowNumber || column < 0 || column >= t.columnNumber) return;
     const std::string text = CellText(t.cellMatrix[row][column]);
+    loadingField = true;
     XmTextSetString(to, const_cast<char *>(text.c_str()));
     XmTextSetInsertionPosition(to, XmTextGetLastPosition(to));
+    loadingField = false;
   }
 }
 
@@ -378,14 +388,14 @@ void CallTextList(Widget field, XtCallbackList list, const char *name, int reaso
 }  // namespace
 
 void TextmodifyVerifyCB(Widget field, XtPointer, XtPointer call) {
-  if (!IsTable(XtParent(field))) return;
+  if (loadingField || !IsTable(XtParent(field))) return;
   CallTextList(field, T(XtParent(field)).modifyVerifyCallback, XsNmodifyVerifyCallback,
                XmCR_MODIFYING_TEXT_VALUE, static_cast<XmTextVerifyCallbackStruct *>(call)->event,
                static_cast<XmTextVerifyCallbackStruct *>(call));
 }
 
 void TextmotionVerifyCB(Widget field, XtPointer, XtPointer call) {
-  if (!IsTable(XtParent(field))) return;
+  if (loadingField || !IsTable(XtParent(field))) return;
   CallTextList(field, T(XtParent(field)).motionVerifyCallback, XsNmotionVerifyCallback,
                XmCR_MOVING_INSERT_CURSOR, static_cast<XmTextVerifyCallbackStruct *>(call)->event,
                static_cast<XmTextVerifyCallbackStruct *>(call));
