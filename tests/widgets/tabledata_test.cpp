@@ -718,6 +718,52 @@ TEST_F(TablePixelTest, LockUpdateStoresWithoutDrawing) {
   EXPECT_TRUE(ink(1).empty());
 }
 
+TEST_F(TablePixelTest, LockUpdateOffShowsWhatChangedMeanwhile) {
+  Widget table = MakeShown(3, 3);
+  const int x = xstable::ColumnLeft(table, 0), y = xstable::RowTop(table, 0);
+  const int W = xstable::ColumnWidth(table, 0), H = xstable::RowHeight(table, 0);
+  auto ink = [&](int column) {
+    const int left = x + column * W;
+    return InkColumns(table, left + 3, left + W - 2, y + 3, y + H - 2);
+  };
+  XsTableSetCellString(table, 1, 1, const_cast<char *>("I"), False);
+  Pump();
+  const std::vector<int> before = ink(0);
+  XtVaSetValues(table, XsNlockUpdate, True, nullptr);
+  XsTableSetCellString(table, 1, 1, const_cast<char *>("WWW"), False);
+  XsTableSetCellString(table, 1, 2, const_cast<char *>("WWW"), False);
+  Pump();
+  ASSERT_EQ(ink(0), before);
+  // Unlocking repaints the table with the texts as they are now.
+  XtVaSetValues(table, XsNlockUpdate, False, nullptr);
+  Pump();
+  EXPECT_NE(ink(0), before);
+  EXPECT_EQ(ink(0).size(), ink(1).size());
+  EXPECT_FALSE(ink(1).empty());
+}
+
+TEST_F(TablePixelTest, CellBorderTypeChangesAfterCreation) {
+  Widget table = MakeShown(3, 3);
+  const int x = xstable::ColumnLeft(table, 1), y = xstable::RowTop(table, 1);
+  const int H = xstable::RowHeight(table, 1);
+  Widget field = XsTableInputField(reinterpret_cast<XsTableWidget>(table));
+  ASSERT_NE(At(table, x, y + H / 2), fg_);  // shadows, not lines
+  const int fieldX = field->core.x, fieldWidth = field->core.width;
+  XtVaSetValues(table, XsNcellBorderType, XsLINE_CELL_FRAME, nullptr);
+  Pump();
+  int type = -1;
+  XtVaGetValues(table, XsNcellBorderType, &type, nullptr);
+  EXPECT_EQ(type, XsLINE_CELL_FRAME);
+  EXPECT_EQ(At(table, x, y + H / 2), fg_);
+  // The field sits inside the line frame.
+  EXPECT_EQ(field->core.x, fieldX + 1);
+  EXPECT_EQ(field->core.width, fieldWidth - 1);
+  XtVaSetValues(table, XsNcellBorderType, XsSHADOW_CELL_FRAME, nullptr);
+  Pump();
+  EXPECT_NE(At(table, x, y + H / 2), fg_);
+  EXPECT_EQ(field->core.x, fieldX);
+}
+
 TEST_F(TablePixelTest, HugeTextDoesNotEndTheProgram) {
   Widget table = MakeShown(2, 2);
   std::string text(6000, 'W');  // wider than the server's drawable limit
