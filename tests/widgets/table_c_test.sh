@@ -102,3 +102,107 @@ out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/file" "$tmp/t.txt")
 test "$out" = "Anzahl der Zeilen: 2 Anzahl der Spalten: 3
 read e"
 printf 'a\t\tc\t\n\te\t\t\n' | cmp - "$tmp/t.txt"
+
+# An editable table whose callbacks print what they get, worked through the
+# table's and the field's own actions as a user's keys and button would.
+cat > "$tmp/edit.c" <<'C'
+#include <Xm/Xm.h>
+#include <Xm/Text.h>
+#include <Xm/Table.h>
+#include <X11/Shell.h>
+#include <stdio.h>
+#include <string.h>
+
+static XtAppContext app;
+static Widget table;
+static int done;
+
+static void TextChanged(Widget w, XtPointer client, XtPointer call) {
+  XsTableTextVerifyCallbackStruct *cbs = (XsTableTextVerifyCallbackStruct *)call;
+  char *text = cbs->cell ? XsCellGetText(cbs->cell) : NULL;
+  (void)w;
+  printf("%s: reason %d row %d column %d", (char *)client, cbs->reason, cbs->row, cbs->column);
+  if (cbs->text && cbs->text->ptr) printf(" text %.*s", cbs->text->length, cbs->text->ptr);
+  printf(" cell %s\n", text ? text : "none");
+  XtFree(text);
+}
+
+static void Selected(Widget w, XtPointer client, XtPointer call) {
+  XsTableSelectCallbackStruct *cbs = (XsTableSelectCallbackStruct *)call;
+  (void)w;
+  (void)client;
+  printf("select: reason %d from %d,%d to %d,%d\n", cbs->reason, cbs->start_row,
+         cbs->start_column, cbs->end_row, cbs->end_column);
+}
+
+static void Button(int type, int x, int y) {
+  XEvent event;
+  memset(&event, 0, sizeof event);
+  event.xbutton.type = type;
+  event.xbutton.display = XtDisplay(table);
+  event.xbutton.window = XtWindow(table);
+  event.xbutton.x = x;
+  event.xbutton.y = y;
+  event.xbutton.button = Button1;
+  XtCallActionProc(table, type == ButtonPress ? "TableProcessBtnDown" : "TableProcessBtnUp",
+                   &event, NULL, 0);
+}
+
+static void Work(XtPointer client, XtIntervalId *id) {
+  Widget field = XtNameToWidget(table, "InputField");
+  Widget column = XtNameToWidget(table, "ColumnButton");
+  Widget row = XtNameToWidget(table, "RowButton");
+  Position x, y;
+  Dimension width, height;
+  XEvent key;
+  int sr, sc, er, ec;
+  char *text;
+  (void)client;
+  (void)id;
+  XtVaGetValues(column, XmNx, &x, XmNwidth, &width, NULL);
+  XtVaGetValues(row, XmNy, &y, XmNheight, &height, NULL);
+  /* Click the first cell, type and press Return. */
+  Button(ButtonPress, x + width / 2, y + height / 2);
+  Button(ButtonRelease, x + width / 2, y + height / 2);
+  XmTextInsert(field, 0, "abc");
+  memset(&key, 0, sizeof key);
+  key.xkey.type = KeyPress;
+  key.xkey.display = XtDisplay(field);
+  key.xkey.window = XtWindow(field);
+  XtCallActionProc(field, "activate", &key, NULL, 0);
+  XsTableGetSelectedPos(table, &sr, &sc, &er, &ec);
+  text = XsTableGetCellString(table, 1, 1);
+  printf("active %d,%d cell %s\n", sr, sc, text ? text : "none");
+  XtFree(text);
+  /* Drag from the first cell to the third column of the second row. */
+  Button(ButtonPress, x + width / 2, y + height / 2);
+  Button(ButtonRelease, x + 2 * width + width / 2, y + height + height / 2);
+  done = 1;
+}
+
+int main(int argc, char **argv) {
+  Widget top;
+  top = XtOpenApplication(&app, "TableEdit", NULL, 0, &argc, argv, NULL,
+                          applicationShellWidgetClass, NULL, 0);
+  table = XtVaCreateManagedWidget("table", xsTableWidgetClass, top, XmNwidth, 400,
+                                  XmNheight, 300, XsNrowNumber, 10, XsNcolumnNumber, 10, NULL);
+  XtAddCallback(table, XsNmodifyVerifyCallback, TextChanged, "modify");
+  XtAddCallback(table, XsNvalueChangedCallback, TextChanged, "changed");
+  XtAddCallback(table, XsNselectCallback, Selected, NULL);
+  XtRealizeWidget(top);
+  XtAppAddTimeOut(app, 200, Work, NULL);
+  while (!done) XtAppProcessEvent(app, XtIMAll);
+  XtDestroyWidget(top);
+  XtDestroyApplicationContext(app);
+  return 0;
+}
+C
+gcc -std=c89 -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/edit.c" \
+    -o "$tmp/edit" -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
+out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/edit")
+echo "$out"
+test "$out" = "select: reason 50 from 1,1 to 1,1
+modify: reason 20 row 1 column 1 text abc cell none
+changed: reason 2 row 1 column 1 cell none
+active 2,1 cell abc
+select: reason 50 from 1,1 to 2,3"
