@@ -378,6 +378,39 @@ TEST_F(TableEditTest, ShiftTabOnTheFirstCellScrollsToTheLast) {
   EXPECT_EQ(value, t.visibleRowOffset);
 }
 
+// Wrapping to the far end of the table brings the target into view (and
+// off the partly shown last row or column), whichever key wrapped.
+TEST_F(TableEditTest, WrapsToTheFarEndScrollItIntoView) {
+  struct Case {
+    int r, k;
+    std::vector<std::string> keys;
+    int toR, toK;
+  } cases[] = {
+      {0, 1, {"Up"}, 24, 0},          // first row: last row of the previous column
+      {1, 0, {"shift+Tab"}, 0, 24},   // first column: last column of the row above
+      {0, 0, {"Up"}, 24, 24},         // first cell: the last one
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys[0] + " from " + std::to_string(c.r) + "," + std::to_string(c.k));
+    Widget table = Make(25, 25, {}, 300, 200);
+    XsTablePart &t = Part(table);
+    ClickCell(table, c.r, c.k);
+    Keys(c.keys);
+    ASSERT_EQ(t.activeRow, c.toR);
+    ASSERT_EQ(t.activeColumn, c.toK);
+    // The field shows the whole cell, clear of the scroll bars.
+    Widget field = Field(table);
+    EXPECT_TRUE(Viewable(field));
+    EXPECT_GE(field->core.y, t.columnHeaderHeight);
+    EXPECT_GE(field->core.x, t.rowHeaderWidth);
+    EXPECT_LE(field->core.y + field->core.height, table->core.height - t.scrollbarThickness);
+    EXPECT_LE(field->core.x + field->core.width, table->core.width - t.scrollbarThickness);
+    EXPECT_FALSE(t.tableFlags & TF_ACTIVE_HIDDEN);
+    XtDestroyWidget(table);
+    Pump();
+  }
+}
+
 TEST_F(TableEditTest, DownKeepsTheActiveCellOffThePartlyShownLastRow) {
   Widget table = Make(25, 3, {}, 300, 200);
   XsTablePart &t = Part(table);
