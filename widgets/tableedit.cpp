@@ -180,149 +180,110 @@ Range MoveRange(const XsTablePart &t) {
 
 // Shifts the view so that its first row (column) is `offset`; true when
 // the view moved.
-bool ScrollRowsTo(Widget w, int offset) {
+bool ScrollTo(Widget w, bool rows, int offset) {
   XsTablePart &t = T(w);
-  offset = std::max(0, std::min(offset, t.rowNumber - 1));
-  const int old = t.visibleRowOffset;
+  int &first = rows ? t.visibleRowOffset : t.visibleColumnOffset;
+  const int visible = rows ? t.visibleRows : t.visibleColumns;
+  offset = std::max(0, std::min(offset, (rows ? t.rowNumber : t.columnNumber) - 1));
+  const int old = first;
   if (offset == old) return false;
-  t.visibleRowOffset = offset;
+  first = offset;
   if (offset < old)
-    MoveRowUp(w, std::min(t.visibleRows, old - offset));
+    (rows ? MoveRowUp : MoveColumnLeft)(w, std::min(visible, old - offset));
   else
-    MoveRowDown(w, std::min(t.visibleRows, offset - old));
-  return true;
-}
-
-bool ScrollColumnsTo(Widget w, int offset) {
-  XsTablePart &t = T(w);
-  offset = std::max(0, std::min(offset, t.columnNumber - 1));
-  const int old = t.visibleColumnOffset;
-  if (offset == old) return false;
-  t.visibleColumnOffset = offset;
-  if (offset < old)
-    MoveColumnLeft(w, std::min(t.visibleColumns, old - offset));
-  else
-    MoveColumnRight(w, std::min(t.visibleColumns, offset - old));
+    (rows ? MoveRowDown : MoveColumnRight)(w, std::min(visible, offset - old));
   return true;
 }
 
 // Brings a far row (column) into view as the last but one visible, so that
 // it does not sit on a partly shown last row (column).
-bool ScrollRowNearEnd(Widget w, int row) {
+bool ScrollNearEnd(Widget w, bool rows, int line) {
   XsTablePart &t = T(w);
-  if (row < t.visibleRowOffset) return ScrollRowsTo(w, row);
-  if (row + 2 >= t.visibleRowOffset + t.visibleRows &&
-      t.visibleRowOffset + t.visibleRows < t.rowNumber) {
-    const int offset = row - t.visibleRows + 2;
-    if (offset > t.visibleRowOffset) return ScrollRowsTo(w, offset);
-  }
+  const int first = rows ? t.visibleRowOffset : t.visibleColumnOffset;
+  const int visible = rows ? t.visibleRows : t.visibleColumns;
+  if (line < first) return ScrollTo(w, rows, line);
+  if (line + 2 >= first + visible && first + visible < (rows ? t.rowNumber : t.columnNumber) &&
+      line - visible + 2 > first)
+    return ScrollTo(w, rows, line - visible + 2);
   return false;
 }
-
-bool ScrollColumnNearEnd(Widget w, int column) {
-  XsTablePart &t = T(w);
-  if (column < t.visibleColumnOffset) return ScrollColumnsTo(w, column);
-  if (column + 2 >= t.visibleColumnOffset + t.visibleColumns &&
-      t.visibleColumnOffset + t.visibleColumns < t.columnNumber) {
-    const int offset = column - t.visibleColumns + 2;
-    if (offset > t.visibleColumnOffset) return ScrollColumnsTo(w, offset);
-  }
-  return false;
-}
-
-enum class Direction { Up, Down, Left, Right };
 
 // Moves the active cell one step through the range, wrapping at its edges,
-// and scrolls the view along (see the rules at each step).
-void MoveActive(Widget w, Direction direction) {
+// and scrolls the view along. The main axis is that of the move (rows for
+// Up and Down); at the end of a line the move wraps to the next line of
+// the cross axis, and at the range's last cell to its first.
+void MoveActive(Widget w, bool rows, bool forward) {
   Widget table = ActionTable(w);
   if (!table || !T(table).cellMatrix) return;
   XsTablePart &t = T(table);
   Widget field = XsTableInputField(TW(table));
   // With the field shown, its moves expose the grid, which repaints it.
-  const bool fieldShown = (t.tableFlags & TF_FIELD_WANTED) && XtIsRealized(field) &&
-                          field->core.mapped_when_managed;
+  const bool fieldShown =
+      (t.tableFlags & TF_FIELD_WANTED) && XtIsRealized(field) && field->core.mapped_when_managed;
   const Range g = MoveRange(t);
-  const int r = t.activeRow, k = t.activeColumn;
-  const bool inside = r >= g.top && r <= g.bottom && k >= g.left && k <= g.right;
-  int row = r, column = k;
+  auto first = [&](bool axis) { return axis ? t.visibleRowOffset : t.visibleColumnOffset; };
+  auto visible = [&](bool axis) { return axis ? t.visibleRows : t.visibleColumns; };
+  auto number = [&](bool axis) { return axis ? t.rowNumber : t.columnNumber; };
+  // Start and end of the range on an axis.
+  auto start = [&](bool axis) { return axis ? g.top : g.left; };
+  auto end = [&](bool axis) { return axis ? g.bottom : g.right; };
+  const bool cross = !rows;
+  const int m = rows ? t.activeRow : t.activeColumn;
+  const int c = rows ? t.activeColumn : t.activeRow;
+  const bool inside = t.activeRow >= g.top && t.activeRow <= g.bottom && t.activeColumn >= g.left &&
+                      t.activeColumn <= g.right;
+  // One line further on an axis: scrolled by one when the line after the
+  // target would be the last visible one.
+  auto stepOn = [&](bool axis, int line) {
+    return line + 2 >= first(axis) + visible(axis) && first(axis) + visible(axis) < number(axis) &&
+           ScrollTo(table, axis, first(axis) + 1);
+  };
+  auto stepBack = [&](bool axis, int line) {
+    return line - 1 < first(axis) && ScrollTo(table, axis, first(axis) - 1);
+  };
+  auto scrollToStart = [&](bool axis) {
+    return start(axis) < first(axis) && ScrollTo(table, axis, start(axis));
+  };
+  int tm = m, tc = c;  // the target on the main and the cross axis
   bool scrolled = false;
-  switch (direction) {
-    case Direction::Down:
-      if (inside && r == g.bottom && k < g.right) {
-        row = g.top;
-        column = k + 1;
-        if (g.top < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, g.top);
-        if (k + 2 >= t.visibleColumnOffset + t.visibleColumns &&
-            t.visibleColumnOffset + t.visibleColumns < t.columnNumber)
-          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset + 1);
-      } else if (inside && r < g.bottom) {
-        row = r + 1;
-        if (r + 2 >= t.visibleRowOffset + t.visibleRows &&
-            t.visibleRowOffset + t.visibleRows < t.rowNumber)
-          scrolled |= ScrollRowsTo(table, t.visibleRowOffset + 1);
-      } else {
-        row = g.top;
-        column = g.left;
-        if (g.top < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, g.top);
-        if (g.left < t.visibleColumnOffset) scrolled |= ScrollColumnsTo(table, g.left);
-      }
-      break;
-    case Direction::Up:
-      if (inside && r == g.top && k > g.left) {
-        row = g.bottom;
-        column = k - 1;
-        scrolled |= ScrollRowNearEnd(table, g.bottom);
-        if (k - 1 < t.visibleColumnOffset)
-          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset - 1);
-      } else if (inside && r > g.top) {
-        row = r - 1;
-        if (r - 1 < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, t.visibleRowOffset - 1);
-      } else {
-        row = g.bottom;
-        column = g.right;
-        scrolled |= ScrollRowNearEnd(table, g.bottom);
-        scrolled |= ScrollColumnNearEnd(table, g.right);
-      }
-      break;
-    case Direction::Right:
-      if (inside && k == g.right && r < g.bottom) {
-        row = r + 1;
-        column = g.left;
-        if (t.visibleRowOffset + t.visibleRows < r + 2 &&
-            t.visibleRowOffset + t.visibleRows < t.rowNumber)
-          scrolled |= ScrollRowsTo(table, t.visibleRowOffset + 1);
-        if (g.left < t.visibleColumnOffset) scrolled |= ScrollColumnsTo(table, g.left);
-      } else if (inside && k < g.right) {
-        column = k + 1;
-        if (k + 2 >= t.visibleColumnOffset + t.visibleColumns &&
-            t.visibleColumnOffset + t.visibleColumns < t.columnNumber)
-          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset + 1);
-      } else {
-        row = g.top;
-        column = g.left;
-        if (g.top < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, g.top);
-        if (g.left < t.visibleColumnOffset) scrolled |= ScrollColumnsTo(table, g.left);
-      }
-      break;
-    case Direction::Left:
-      if (inside && k == g.left && r > g.top) {
-        row = r - 1;
-        column = g.right;
-        if (r - 1 < t.visibleRowOffset) scrolled |= ScrollRowsTo(table, t.visibleRowOffset - 1);
-        scrolled |= ScrollColumnNearEnd(table, g.right);
-      } else if (inside && k > g.left) {
-        column = k - 1;
-        if (k - 1 < t.visibleColumnOffset)
-          scrolled |= ScrollColumnsTo(table, t.visibleColumnOffset - 1);
-      } else {
-        row = g.bottom;
-        column = g.right;
-        scrolled |= ScrollRowNearEnd(table, g.bottom);
-        scrolled |= ScrollColumnNearEnd(table, g.right);
-      }
-      break;
+  if (forward) {
+    if (inside && m == end(rows) && c < end(cross)) {
+      tm = start(rows);
+      tc = c + 1;
+      scrolled |= scrollToStart(rows);
+      // Down steps the column by the r + 2 rule; Right takes the next row
+      // only once it lies beyond the view.
+      if (rows)
+        scrolled |= stepOn(cross, c);
+      else if (first(cross) + visible(cross) < c + 2 &&
+               first(cross) + visible(cross) < number(cross))
+        scrolled |= ScrollTo(table, cross, first(cross) + 1);
+    } else if (inside && m < end(rows)) {
+      tm = m + 1;
+      scrolled |= stepOn(rows, m);
+    } else {
+      tm = start(rows);
+      tc = start(cross);
+      scrolled |= scrollToStart(rows);
+      scrolled |= scrollToStart(cross);
+    }
+  } else {
+    if (inside && m == start(rows) && c > start(cross)) {
+      tm = end(rows);
+      tc = c - 1;
+      scrolled |= ScrollNearEnd(table, rows, end(rows));
+      scrolled |= stepBack(cross, c);
+    } else if (inside && m > start(rows)) {
+      tm = m - 1;
+      scrolled |= stepBack(rows, m);
+    } else {
+      tm = end(rows);
+      tc = end(cross);
+      scrolled |= ScrollNearEnd(table, rows, end(rows));
+      scrolled |= ScrollNearEnd(table, cross, end(cross));
+    }
   }
+  const int row = rows ? tm : tc, column = rows ? tc : tm;
   MoveTextField(table, row, column);
   if (g.single) {
     t.selectStartRow = t.selectEndRow = row;
@@ -333,16 +294,10 @@ void MoveActive(Widget w, Direction direction) {
 
 }  // namespace
 
-void ActiveSetBackUp(Widget w, XEvent *, String *, Cardinal *) { MoveActive(w, Direction::Up); }
-void ActiveSetBackDown(Widget w, XEvent *, String *, Cardinal *) {
-  MoveActive(w, Direction::Down);
-}
-void ActiveSetBackLeft(Widget w, XEvent *, String *, Cardinal *) {
-  MoveActive(w, Direction::Left);
-}
-void ActiveSetBackRight(Widget w, XEvent *, String *, Cardinal *) {
-  MoveActive(w, Direction::Right);
-}
+void ActiveSetBackUp(Widget w, XEvent *, String *, Cardinal *) { MoveActive(w, true, false); }
+void ActiveSetBackDown(Widget w, XEvent *, String *, Cardinal *) { MoveActive(w, true, true); }
+void ActiveSetBackLeft(Widget w, XEvent *, String *, Cardinal *) { MoveActive(w, false, false); }
+void ActiveSetBackRight(Widget w, XEvent *, String *, Cardinal *) { MoveActive(w, false, true); }
 
 namespace {
 

@@ -83,8 +83,10 @@ void Drag(Widget button, XEvent *event, bool rows) {
   Widget w = TableOf(button);
   if (!w || !event || (event->type != MotionNotify && event->type != ButtonRelease)) return;
   XsTablePart &t = T(w);
-  const int x = button->core.x + (event->type == MotionNotify ? event->xmotion.x : event->xbutton.x);
-  const int y = button->core.y + (event->type == MotionNotify ? event->xmotion.y : event->xbutton.y);
+  const int x =
+      button->core.x + (event->type == MotionNotify ? event->xmotion.x : event->xbutton.x);
+  const int y =
+      button->core.y + (event->type == MotionNotify ? event->xmotion.y : event->xbutton.y);
   Widget vbar = XsTableVerticalBar(TW(w)), hbar = XsTableHorizontalBar(TW(w));
   const int right = vbar->core.mapped_when_managed ? vbar->core.x : w->core.width;
   const int bottom = hbar->core.mapped_when_managed ? hbar->core.y : w->core.height;
@@ -142,9 +144,7 @@ void Disarm(Widget button, XtPointer call, bool rows) {
 
 void ColumnButtonArmCB(Widget button, XtPointer, XtPointer) { Arm(button, false); }
 void RowButtonArmCB(Widget button, XtPointer, XtPointer) { Arm(button, true); }
-void ColumnButtonDisarmCB(Widget button, XtPointer, XtPointer call) {
-  Disarm(button, call, false);
-}
+void ColumnButtonDisarmCB(Widget button, XtPointer, XtPointer call) { Disarm(button, call, false); }
 void RowButtonDisarmCB(Widget button, XtPointer, XtPointer call) { Disarm(button, call, true); }
 void ColumnButtonAction(Widget w, XEvent *event, String *, Cardinal *) { Drag(w, event, false); }
 void RowButtonAction(Widget w, XEvent *event, String *, Cardinal *) { Drag(w, event, true); }

@@ -24,6 +24,7 @@ using quontest::XTest;
 
 using tabletest::g_warnings;
 using tabletest::Part;
+using tabletest::Viewable;
 using tabletest::WarningTrap;
 
 std::vector<std::string> ChildNames(Widget w) {
@@ -38,13 +39,6 @@ std::vector<std::string> Labels(WidgetList buttons) {
   std::vector<std::string> out;
   for (WidgetList b = buttons; b && *b; b++) out.push_back(quontest::GetLabelText(*b));
   return out;
-}
-
-bool Viewable(Widget w) {
-  if (!XtIsRealized(w)) return false;
-  XWindowAttributes attributes;
-  XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attributes);
-  return attributes.map_state == IsViewable;
 }
 
 class TableTest : public XTest {

@@ -524,6 +524,12 @@ class TablePixelTest : public TableDataTest {
     XDestroyImage(image);
     return out;
   }
+  // Ink columns inside a cell of the first row (0-based column).
+  std::vector<int> FirstRowInk(Widget table, int column) {
+    const int left = xstable::ColumnLeft(table, column), y = xstable::RowTop(table, 0);
+    const int W = xstable::ColumnWidth(table, column), H = xstable::RowHeight(table, 0);
+    return InkColumns(table, left + 3, left + W - 2, y + 3, y + H - 2);
+  }
   XsCellDataList Cell(Widget table, int r, int c) {
     XsTablePart &t = Part(table);
     if (!t.cellMatrix[r][c]) {
@@ -696,12 +702,7 @@ TEST_F(TablePixelTest, SelectionInversion) {
 
 TEST_F(TablePixelTest, LockUpdateStoresWithoutDrawing) {
   Widget table = MakeShown(3, 3);
-  const int x = xstable::ColumnLeft(table, 0), y = xstable::RowTop(table, 0);
-  const int W = xstable::ColumnWidth(table, 0), H = xstable::RowHeight(table, 0);
-  auto ink = [&](int column) {
-    const int left = x + column * W;
-    return InkColumns(table, left + 3, left + W - 2, y + 3, y + H - 2);
-  };
+  auto ink = [&](int column) { return FirstRowInk(table, column); };
   XsTableSetCellString(table, 1, 1, const_cast<char *>("I"), False);
   Pump();
   const std::vector<int> before = ink(0);
@@ -720,12 +721,7 @@ TEST_F(TablePixelTest, LockUpdateStoresWithoutDrawing) {
 
 TEST_F(TablePixelTest, LockUpdateOffShowsWhatChangedMeanwhile) {
   Widget table = MakeShown(3, 3);
-  const int x = xstable::ColumnLeft(table, 0), y = xstable::RowTop(table, 0);
-  const int W = xstable::ColumnWidth(table, 0), H = xstable::RowHeight(table, 0);
-  auto ink = [&](int column) {
-    const int left = x + column * W;
-    return InkColumns(table, left + 3, left + W - 2, y + 3, y + H - 2);
-  };
+  auto ink = [&](int column) { return FirstRowInk(table, column); };
   XsTableSetCellString(table, 1, 1, const_cast<char *>("I"), False);
   Pump();
   const std::vector<int> before = ink(0);

@@ -29,6 +29,7 @@ using quontest::Pump;
 using quontest::PumpFor;
 using tabletest::g_warnings;
 using tabletest::Part;
+using tabletest::Viewable;
 using tabletest::WarningTrap;
 
 Widget Field(Widget table) { return XsTableInputField(reinterpret_cast<XsTableWidget>(table)); }
@@ -45,13 +46,6 @@ std::string FieldText(Widget table) {
   std::string out = text ? text : "";
   XtFree(text);
   return out;
-}
-
-bool Viewable(Widget w) {
-  if (!XtIsRealized(w)) return false;
-  XWindowAttributes attributes;
-  XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attributes);
-  return attributes.map_state == IsViewable;
 }
 
 struct Pos {
@@ -86,7 +80,7 @@ struct TextCall {
 std::vector<TextCall> g_text_calls;
 std::vector<XsTableSelectCallbackStruct> g_select_calls;
 std::vector<int> g_select_event_types;
-bool g_refuse = false;  // the modify callback refuses every change
+bool g_refuse = false;    // the modify callback refuses every change
 bool g_scribble = false;  // the modify callback rewrites the text block
 
 void RecordText(Widget, XtPointer, XtPointer call) {
@@ -272,9 +266,9 @@ TEST_F(TableEditTest, TypingAndReturnCommitTheCellAndMoveDown) {
 TEST_F(TableEditTest, MovementWrapsAtTheEdgesOfItsRange) {
   struct Case {
     const char *action;
-    int r, k;          // active cell before
-    Pos block;         // selection (0-based); a single cell: the active one
-    int toR, toK;      // active cell after
+    int r, k;      // active cell before
+    Pos block;     // selection (0-based); a single cell: the active one
+    int toR, toK;  // active cell after
   } cases[] = {
       {"TableSetActiveBackDown", 1, 1, {-1, -1, -1, -1}, 2, 1},
       {"TableSetActiveBackDown", 3, 1, {-1, -1, -1, -1}, 0, 2},  // last row: next column
@@ -386,9 +380,9 @@ TEST_F(TableEditTest, WrapsToTheFarEndScrollItIntoView) {
     std::vector<std::string> keys;
     int toR, toK;
   } cases[] = {
-      {0, 1, {"Up"}, 24, 0},          // first row: last row of the previous column
-      {1, 0, {"shift+Tab"}, 0, 24},   // first column: last column of the row above
-      {0, 0, {"Up"}, 24, 24},         // first cell: the last one
+      {0, 1, {"Up"}, 24, 0},         // first row: last row of the previous column
+      {1, 0, {"shift+Tab"}, 0, 24},  // first column: last column of the row above
+      {0, 0, {"Up"}, 24, 24},        // first cell: the last one
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.keys[0] + " from " + std::to_string(c.r) + "," + std::to_string(c.k));
@@ -613,13 +607,14 @@ TEST_F(TableEditTest, DraggingSelectsABlockEitherWay) {
   // Expose events during the drag would mean the grid is painted again.
   static int exposes = 0;
   exposes = 0;
-  XtAddEventHandler(table, ExposureMask, False,
-                    [](Widget, XtPointer, XEvent *e, Boolean *) {
-                      if (e->type == Expose) exposes++;
-                    },
-                    nullptr);
-  for (auto path : {std::vector<std::pair<int, int>>{a, mid, b},
-                    std::vector<std::pair<int, int>>{b, mid, a}}) {
+  XtAddEventHandler(
+      table, ExposureMask, False,
+      [](Widget, XtPointer, XEvent *e, Boolean *) {
+        if (e->type == Expose) exposes++;
+      },
+      nullptr);
+  for (auto path :
+       {std::vector<std::pair<int, int>>{a, mid, b}, std::vector<std::pair<int, int>>{b, mid, a}}) {
     g_select_calls.clear();
     g_select_event_types.clear();
     MoveTo(table, path[0].first, path[0].second);

@@ -1,5 +1,5 @@
 // Helpers shared by the tests of the XsTable widget: the toolkit's warnings
-// caught by text, and the table's instance part.
+// caught by text, the table's instance part and whether a child is shown.
 #pragma once
 #include "support/xtest.h"
 #include "widgets/tableint.h"
@@ -29,6 +29,14 @@ class WarningTrap {
  private:
   XtErrorHandler old_;
 };
+
+// Whether the widget's window is mapped and all its ancestors are.
+inline bool Viewable(Widget w) {
+  if (!XtIsRealized(w)) return false;
+  XWindowAttributes attributes;
+  XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attributes);
+  return attributes.map_state == IsViewable;
+}
 
 inline XsTablePart &Part(Widget w) { return reinterpret_cast<XsTableWidget>(w)->table; }
 
