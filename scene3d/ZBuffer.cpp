@@ -1,0 +1,632 @@
+// The z-buffer: depth array, handlers, and the point, line and triangle
+// rasterisers. Edge and line walks use integer steps; depths and the colour
+// channels of Gouraud triangles are interpolated in doubles and truncated
+// toward zero per pixel.
+#include "ZBuffer.h"
+
+#include <X11/Intrinsic.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "Sc.h"
+
+namespace zelv {
+
+namespace {
+
+const int kMaxDepth = 65536;
+
+// realloc that ends the program through the toolkit when memory runs out;
+// the sizes of large buffers do not fit the toolkit's own allocator.
+void *Reallocate(void *old, size_t bytes) {
+  void *p = realloc(old, bytes);
+  if (!p) XtError(const_cast<char *>(kScNoMemory));
+  return p;
+}
+
+void FreeArrays(ZBuffer zb) {
+  if (zb->byte_size) free(zb->depth);
+  if (zb->edge_size) free(zb->edge_table);
+  zb->depth = nullptr;
+  zb->edge_table = nullptr;
+  zb->byte_size = zb->edge_size = 0;
+}
+
+}  // namespace
+
+// ---- life cycle
+ZBuffer ZBufferCreate(int width, int height, int /*unused*/) {
+  ZBuffer zb = reinterpret_cast<ZBuffer>(XtCalloc(1, sizeof(ZBufferRec)));
+  zb->point_op = ZPointNoClip;
+  if (!ZBufferResize(zb, width, height, 0)) {
+    XtFree(reinterpret_cast<char *>(zb));
+    return nullptr;
+  }
+  ZBufferSetPixelHandler(zb, nullptr, nullptr);
+  ZBufferSetClipTest(zb, nullptr, nullptr);
+  ZBufferSetErrorHandler(zb, nullptr, nullptr);
+  return zb;
+}
+
+void ZBufferFree(ZBuffer zbuffer) {
+  if (!zbuffer) return;
+  FreeArrays(zbuffer);
+  XtFree(reinterpret_cast<char *>(zbuffer));
+}
+
+int ZBufferResize(ZBuffer zbuffer, int width, int height, int /*unused*/) {
+  SC_ASSERT("ZBufferResize", zbuffer);
+  if (width < 0 || height < 0) return 0;
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (count == 0) {
+    FreeArrays(zbuffer);
+    zbuffer->pixel_count = 0;
+    zbuffer->width = zbuffer->height = 0;
+    zbuffer->max_depth = 0;
+    return 1;
+  }
+  const size_t edges = std::max(2 * static_cast<size_t>(height), static_cast<size_t>(width));
+  zbuffer->depth = static_cast<uint16_t *>(
+      Reallocate(zbuffer->byte_size ? zbuffer->depth : nullptr, count * sizeof(uint16_t)));
+  zbuffer->byte_size = count * sizeof(uint16_t);
+  zbuffer->edge_table = static_cast<int32_t *>(
+      Reallocate(zbuffer->edge_size ? zbuffer->edge_table : nullptr, edges * sizeof(int32_t)));
+  zbuffer->edge_size = edges * sizeof(int32_t);
+  zbuffer->pixel_count = count;
+  zbuffer->width = width;
+  zbuffer->height = height;
+  zbuffer->max_depth = kMaxDepth;
+  memset(zbuffer->depth, 0, zbuffer->byte_size);
+  return 1;
+}
+
+void ZBufferClear(ZBuffer zbuffer, int x, int y, int value, int w, int h) {
+  SC_ASSERT("ZBufferClear", zbuffer);
+  if (w == 0) w = zbuffer->width - x;
+  if (h == 0) h = zbuffer->height - y;
+  if (w == zbuffer->width && h == zbuffer->height && value == 0) {
+    if (zbuffer->byte_size) memset(zbuffer->depth, 0, zbuffer->byte_size);
+    return;
+  }
+  SC_ASSERT("ZBufferClear", (x >= 0) && (y >= 0) && (w >= 0) && (h >= 0));
+  SC_ASSERT("ZBufferClear", (x + w <= zbuffer->width) && (y + h <= zbuffer->height));
+  const uint16_t v = static_cast<uint16_t>(value);
+  for (int row = y; row < y + h; row++) {
+    uint16_t *cell = zbuffer->depth + static_cast<size_t>(row) * zbuffer->width + x;
+    std::fill(cell, cell + w, v);
+  }
+}
+
+// ---- handlers
+void ZDefaultPixel(void * /*client*/, DevPoint * /*point*/, void * /*data*/) {}
+
+int ZDefaultClipTest(void *client, DevPoint *point) {
+  const ZBufferRec *zb = static_cast<const ZBufferRec *>(client);
+  if (point->z < 0 || point->z >= zb->max_depth) return 0;
+  if ((point->flags & DevOFFSET_VALID) && point->xy_offset >= zb->pixel_count) return 0;
+  if (point->flags & DevVALID) {
+    if (point->x < 0 || point->x >= zb->width) return 0;
+    if (point->y < 0 || point->y >= zb->height) return 0;
+  }
+  return 1;
+}
+
+void ZDefaultError(void * /*client*/, int code, const char *text) {
+  fprintf(stderr, "Error: #%d; %s\n", code, text ? text : "");
+  exit(99);
+}
+
+void ZBufferSetPixelHandler(ZBuffer zbuffer, ZPixelProc handler, void *client) {
+  SC_ASSERT("ZBufferSetPixelHandler", zbuffer);
+  zbuffer->pixel_handler = handler ? handler : ZDefaultPixel;
+  zbuffer->pixel_client = handler ? client : zbuffer;
+}
+
+void ZBufferSetClipTest(ZBuffer zbuffer, ZClipProc test, void *client) {
+  SC_ASSERT("ZBufferSetClipTest", zbuffer);
+  zbuffer->clip_test = test ? test : ZDefaultClipTest;
+  zbuffer->clip_client = test ? client : zbuffer;
+}
+
+void ZBufferSetErrorHandler(ZBuffer zbuffer, ZErrorProc handler, void *client) {
+  SC_ASSERT("ZBufferSetErrorHandler", zbuffer);
+  zbuffer->error_handler = handler ? handler : ZDefaultError;
+  zbuffer->error_client = handler ? client : zbuffer;
+}
+
+void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColorProc color,
+                      void *client) {
+  SC_ASSERT("ZBufferSetRaster", zbuffer);
+  SC_ASSERT("ZBufferSetRaster", !pixels || (color && stride > 0 && stride <= 8));
+  zbuffer->raster = pixels;
+  zbuffer->raster_stride = pixels ? stride : 0;
+  zbuffer->raster_color = pixels ? color : nullptr;
+  zbuffer->raster_client = pixels ? client : nullptr;
+}
+
+// ---- points
+namespace {
+
+// The point with its cell index: a copy when the caller's has none yet.
+// Answers 0 when x and y lie outside every cell index.
+inline bool WithOffset(const ZBufferRec *zb, const DevPoint *point, DevPoint *out) {
+  *out = *point;
+  if (point->flags & DevOFFSET_VALID) return true;
+  const long long offset = static_cast<long long>(point->y) * zb->width + point->x;
+  out->flags |= DevOFFSET_VALID;
+  out->xy_offset = static_cast<uint32_t>(offset);
+  return offset >= 0 && static_cast<unsigned long long>(offset) < zb->pixel_count;
+}
+
+// Depth test and store of a point whose cell is valid.
+inline void Insert(ZBuffer zb, DevPoint *p, void *data) {
+  const uint16_t z = static_cast<uint16_t>(p->z);
+  uint16_t &cell = zb->depth[p->xy_offset];
+  if (z < cell) return;
+  cell = z;
+  zb->pixel_handler(zb->pixel_client, p, data);
+}
+
+}  // namespace
+
+void ZPoint(ZBuffer zbuffer, DevPoint *point, void *data) {
+  DevPoint p;
+  WithOffset(zbuffer, point, &p);
+  if (!zbuffer->clip_test(zbuffer->clip_client, &p)) return;
+  // A clip test of the device's own may pass a cell outside the buffer.
+  if (p.xy_offset >= zbuffer->pixel_count) return;
+  Insert(zbuffer, &p, data);
+}
+
+void ZPointNoClip(ZBuffer zbuffer, DevPoint *point, void *data) {
+  DevPoint p;
+  if (!WithOffset(zbuffer, point, &p) || p.xy_offset >= zbuffer->pixel_count)
+    ScAssertFailed("ZPointNoClip", "point->xy_offset < zbuffer->width * zbuffer->height");
+  Insert(zbuffer, &p, data);
+}
+
+int ZBufferTestDepth(ZBuffer zbuffer, DevPoint *point) {
+  DevPoint p;
+  if (!WithOffset(zbuffer, point, &p) || p.xy_offset >= zbuffer->pixel_count)
+    ScAssertFailed("ZBufferTestDepth", "point->xy_offset < zbuffer->width * zbuffer->height");
+  const uint16_t stored = zbuffer->depth[p.xy_offset];
+  if (static_cast<uint16_t>(point->z) < stored) return 0;
+  point->z = stored;
+  return 1;
+}
+
+void ZBufferStoreDepth(ZBuffer zbuffer, const DevPoint *point) {
+  DevPoint p;
+  if (!WithOffset(zbuffer, point, &p) || p.xy_offset >= zbuffer->pixel_count)
+    ScAssertFailed("ZBufferStoreDepth", "point->xy_offset < zbuffer->width * zbuffer->height");
+  zbuffer->depth[p.xy_offset] = static_cast<uint16_t>(point->z);
+}
+
+// ---- lines
+namespace {
+
+// The line table of (x0, y0)-(x1, y1): for an x-major line the y of each x
+// from the smaller x on, else the x of each y from the smaller y on. The
+// walk starts at the end with the smaller y (the first point when both are
+// equal) and follows the midpoint rule. Answers the number of entries.
+int LineTable(ZBuffer zb, int x0, int y0, int x1, int y1) {
+  if (y1 < y0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int dx = x1 - x0, dy = y1 - y0;
+  const int adx = std::abs(dx);
+  const int sx = dx < 0 ? -1 : 1;
+  const int major = std::max(adx, dy);
+  SC_ASSERT("ZLineTable",
+            static_cast<size_t>(major) + 1 <= zb->edge_size / sizeof(int32_t));
+  int32_t *t = zb->edge_table;
+  if (adx >= dy) {
+    const int first = std::min(x0, x1);
+    int d = 2 * dy - adx, x = x0, y = y0;
+    for (int k = 0;; k++) {
+      t[x - first] = y;
+      if (k == adx) break;
+      if (d > 0) {
+        y++;
+        d += 2 * (dy - adx);
+      } else {
+        d += 2 * dy;
+      }
+      x += sx;
+    }
+  } else {
+    int d = 2 * adx - dy, x = x0;
+    for (int k = 0;; k++) {
+      t[k] = x;
+      if (k == dy) break;
+      if (d > 0) {
+        x += sx;
+        d += 2 * (adx - dy);
+      } else {
+        d += 2 * adx;
+      }
+    }
+  }
+  return major + 1;
+}
+
+}  // namespace
+
+void ZLine(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, void *data) {
+  SC_ASSERT("ZLine", zbuffer && p0 && p1);
+  const int dx = p1->x - p0->x, dy = p1->y - p0->y;
+  LineTable(zbuffer, p0->x, p0->y, p1->x, p1->y);
+  const int32_t *t = zbuffer->edge_table;
+  DevPoint p = {DevVALID, 0, 0, 0, 0};
+  if (std::abs(dx) >= std::abs(dy)) {
+    if (dx == 0) {
+      DevPoint copy = *p0;
+      zbuffer->point_op(zbuffer, &copy, data);
+      return;
+    }
+    const DevPoint *a = dx > 0 ? p0 : p1, *b = dx > 0 ? p1 : p0;
+    const double step = static_cast<double>(b->z - a->z) / (b->x - a->x);
+    double z = a->z;
+    for (int x = a->x; x <= b->x; x++, z += step) {
+      p.flags = DevVALID;
+      p.x = x;
+      p.y = t[x - a->x];
+      p.z = static_cast<int32_t>(z);
+      zbuffer->point_op(zbuffer, &p, data);
+    }
+  } else {
+    const DevPoint *a = dy > 0 ? p0 : p1, *b = dy > 0 ? p1 : p0;
+    const double step = static_cast<double>(b->z - a->z) / (b->y - a->y);
+    double z = a->z;
+    for (int y = a->y; y <= b->y; y++, z += step) {
+      p.flags = DevVALID;
+      p.x = t[y - a->y];
+      p.y = y;
+      p.z = static_cast<int32_t>(z);
+      zbuffer->point_op(zbuffer, &p, data);
+    }
+  }
+}
+
+// ---- triangles
+namespace {
+
+// ceil(i * r / dy) for i = 0, 1, 2 ... by integer steps (0 <= r < dy).
+struct CeilSteps {
+  int r, dy, c = 0, rem = 0;
+  CeilSteps(int r_, int dy_) : r(r_), dy(dy_) {}
+  void Next() {
+    rem -= r;
+    if (rem < 0) {
+      c++;
+      rem += dy;
+    }
+  }
+};
+
+// Entries 0 .. dy of an edge table half for the edge (x0, y0)-(x1, y1).
+// The left half rounds toward the inside of the span; a pixel exactly on
+// an edge belongs to the span only when the edge leans outward.
+void EdgeWalk(int32_t *t, int x0, int y0, int x1, int y1, bool left) {
+  if (y1 < y0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int dy = y1 - y0;
+  if (dy == 0) return;
+  const int dx = x1 - x0;
+  const int adx = std::abs(dx);
+  const int q = adx / dy;
+  CeilSteps c(adx % dy, dy);
+  // Whole-step part and whether the ceiling is taken in full or less one.
+  const bool full = left == (dx >= 0);
+  const int sign = dx >= 0 ? 1 : -1;
+  int base = x0;
+  for (int i = 0; i <= dy; i++) {
+    const int frac = full ? c.c : std::max(0, c.c - 1);
+    t[i] = base + sign * frac;
+    base += sign * q;
+    c.Next();
+  }
+}
+
+struct Vertex {
+  int x, y, z;
+  int ch[3];  // hue, value, saturation of a Gouraud vertex
+};
+
+// Plane gradients of one quantity over the sorted triangle.
+struct Gradient {
+  double a, b;  // per pixel along x, per row along y
+};
+
+inline Gradient PlaneGradient(double q0, double q1, double q2, const Vertex &d1,
+                              const Vertex &d2, double D) {
+  const double d1q = q1 - q0, d2q = q2 - q0;
+  return {(d1q * d2.y - d2q * d1.y) / D, (d1q * d2.x - d2q * d1.x) / (-D)};
+}
+
+// Sorts the vertices by y with the three compare-and-swaps.
+inline void SortByY(Vertex v[3]) {
+  if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+  if (v[2].y < v[0].y) std::swap(v[0], v[2]);
+  if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+}
+
+Vertex MakeVertex(const DevPoint *p, const DevColor *c) {
+  Vertex v = {p->x, p->y, p->z, {0, 0, 0}};
+  if (c) {
+    v.ch[0] = c->hue;
+    v.ch[1] = c->value;
+    v.ch[2] = c->saturation;
+  }
+  return v;
+}
+
+// The common part of both triangle fills: sorting, gradients and the edge
+// tables, then one call of `row(i, y, left, right, start_x)` per row.
+struct Setup {
+  Vertex v0;
+  int rows;
+  double D;
+  Vertex d1, d2;
+  const int32_t *left, *right;
+};
+
+bool SetUp(ZBuffer zb, Vertex v[3], Setup *s) {
+  SortByY(v);
+  Vertex d1 = {v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z, {0, 0, 0}};
+  Vertex d2 = {v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z, {0, 0, 0}};
+  const long long D = static_cast<long long>(d1.x) * d2.y - static_cast<long long>(d1.y) * d2.x;
+  if (D == 0 || d2.y == 0) return false;
+  SC_ASSERT("ZTriangle", (d2.y < zb->height) && (zb->edge_size / sizeof(int32_t) >=
+                                                  2 * static_cast<size_t>(zb->height)));
+  int32_t *left = zb->edge_table, *right = zb->edge_table + zb->height;
+  int32_t *long_side = D > 0 ? left : right, *short_side = D > 0 ? right : left;
+  const bool long_is_left = D > 0;
+  EdgeWalk(long_side, v[0].x, v[0].y, v[2].x, v[2].y, long_is_left);
+  EdgeWalk(short_side, v[0].x, v[0].y, v[1].x, v[1].y, !long_is_left);
+  EdgeWalk(short_side + d1.y, v[1].x, v[1].y, v[2].x, v[2].y, !long_is_left);
+  s->v0 = v[0];
+  s->rows = d2.y;
+  s->D = static_cast<double>(D);
+  s->d1 = d1;
+  s->d2 = d2;
+  s->left = left;
+  s->right = right;
+  return true;
+}
+
+// Whether row y from l to r lies inside the buffer, so that its cells can
+// be written without the point operation's checks.
+inline bool RowInside(const ZBufferRec *zb, int y, int l, int r) {
+  return y >= 0 && y < zb->height && l >= 0 && r < zb->width;
+}
+
+template <int Stride>
+inline void PutBytes(unsigned char *dst, const unsigned char *src) {
+  if (Stride == 3) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+  } else {
+    memcpy(dst, src, Stride);
+  }
+}
+
+// One row of a flat triangle straight into the device's picture.
+template <int Stride>
+void FlatRowRaster(ZBuffer zb, size_t base, int l, int r, double z, double a,
+                   const unsigned char *color, int stride) {
+  uint16_t *dp = zb->depth + base;
+  unsigned char *pp = zb->raster + base * (Stride ? Stride : stride);
+  for (int x = l; x <= r; x++, z += a) {
+    const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
+    if (zz >= dp[x]) {
+      dp[x] = zz;
+      if (Stride)
+        PutBytes<Stride>(pp + static_cast<size_t>(x) * Stride, color);
+      else
+        memcpy(pp + static_cast<size_t>(x) * stride, color, stride);
+    }
+  }
+}
+
+}  // namespace
+
+void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, const DevPoint *p2,
+                   void *data) {
+  SC_ASSERT("ZTriangleFlat", zbuffer && p0 && p1 && p2);
+  Vertex v[3] = {MakeVertex(p0, nullptr), MakeVertex(p1, nullptr), MakeVertex(p2, nullptr)};
+  Setup s;
+  if (!SetUp(zbuffer, v, &s)) return;
+  const Gradient g = PlaneGradient(s.v0.z, s.v0.z + s.d1.z, s.v0.z + s.d2.z, s.d1, s.d2, s.D);
+  const bool direct = zbuffer->point_op == ZPointNoClip;
+  unsigned char color[8];
+  const bool raster = direct && zbuffer->raster;
+  if (raster)
+    zbuffer->raster_color(zbuffer->raster_client, static_cast<const DevColor *>(data), color);
+  double row_z = s.v0.z;
+  DevPoint p;
+  for (int i = 0; i < s.rows; i++, row_z += g.b) {
+    const int l = s.left[i], r = s.right[i];
+    if (r < l) continue;
+    const int y = s.v0.y + i;
+    double z = row_z + (l - s.v0.x) * g.a;
+    if (direct && RowInside(zbuffer, y, l, r)) {
+      const size_t base = static_cast<size_t>(y) * zbuffer->width;
+      if (raster) {
+        if (zbuffer->raster_stride == 3)
+          FlatRowRaster<3>(zbuffer, base, l, r, z, g.a, color, 3);
+        else if (zbuffer->raster_stride == 4)
+          FlatRowRaster<4>(zbuffer, base, l, r, z, g.a, color, 4);
+        else
+          FlatRowRaster<0>(zbuffer, base, l, r, z, g.a, color, zbuffer->raster_stride);
+        continue;
+      }
+      for (int x = l; x <= r; x++, z += g.a) {
+        p.flags = DevVALID | DevOFFSET_VALID;
+        p.xy_offset = static_cast<uint32_t>(base + x);
+        p.x = x;
+        p.y = y;
+        p.z = static_cast<int32_t>(z);
+        Insert(zbuffer, &p, data);
+      }
+      continue;
+    }
+    for (int x = l; x <= r; x++, z += g.a) {
+      p.flags = DevVALID;
+      p.xy_offset = 0;
+      p.x = x;
+      p.y = y;
+      p.z = static_cast<int32_t>(z);
+      zbuffer->point_op(zbuffer, &p, data);
+    }
+  }
+}
+
+void ZTriangleGouraud(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1,
+                      const DevPoint *p2, const DevColor *c0, const DevColor *c1,
+                      const DevColor *c2) {
+  SC_ASSERT("ZTriangleGouraud", zbuffer && p0 && p1 && p2);
+  SC_ASSERT("ZTriangleGouraud", c0 && c1 && c2);
+  Vertex v[3] = {MakeVertex(p0, c0), MakeVertex(p1, c1), MakeVertex(p2, c2)};
+  Setup s;
+  if (!SetUp(zbuffer, v, &s)) return;
+  // After sorting, v[] holds the vertices in y order with their colours.
+  const Gradient g = PlaneGradient(v[0].z, v[1].z, v[2].z, s.d1, s.d2, s.D);
+  Gradient gc[3];
+  for (int k = 0; k < 3; k++) gc[k] = PlaneGradient(v[0].ch[k], v[1].ch[k], v[2].ch[k], s.d1, s.d2, s.D);
+  const bool direct = zbuffer->point_op == ZPointNoClip;
+  const bool raster = direct && zbuffer->raster;
+  const int stride = zbuffer->raster_stride;
+  double row_z = v[0].z;
+  double row_c[3] = {static_cast<double>(v[0].ch[0]), static_cast<double>(v[0].ch[1]),
+                     static_cast<double>(v[0].ch[2])};
+  DevPoint p;
+  DevColor color = {DevVALID, 0, 0, 0, 0};
+  for (int i = 0; i < s.rows; i++) {
+    const int l = s.left[i], r = s.right[i];
+    const int y = s.v0.y + i;
+    if (r >= l) {
+      const double off = l - s.v0.x;
+      double z = row_z + off * g.a;
+      double c[3];
+      for (int k = 0; k < 3; k++) c[k] = row_c[k] + off * gc[k].a;
+      const bool inside = direct && RowInside(zbuffer, y, l, r);
+      const size_t base = static_cast<size_t>(y) * zbuffer->width;
+      for (int x = l; x <= r; x++) {
+        color.hue = static_cast<int32_t>(c[0]);
+        color.value = static_cast<int32_t>(c[1]);
+        color.saturation = static_cast<int32_t>(c[2]);
+        if (inside) {
+          const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
+          uint16_t &cell = zbuffer->depth[base + x];
+          if (zz >= cell) {
+            cell = zz;
+            if (raster) {
+              zbuffer->raster_color(zbuffer->raster_client, &color,
+                                    zbuffer->raster + (base + x) * stride);
+            } else {
+              p.flags = DevVALID | DevOFFSET_VALID;
+              p.xy_offset = static_cast<uint32_t>(base + x);
+              p.x = x;
+              p.y = y;
+              p.z = static_cast<int32_t>(z);
+              zbuffer->pixel_handler(zbuffer->pixel_client, &p, &color);
+            }
+          }
+        } else {
+          p.flags = DevVALID;
+          p.xy_offset = 0;
+          p.x = x;
+          p.y = y;
+          p.z = static_cast<int32_t>(z);
+          zbuffer->point_op(zbuffer, &p, &color);
+        }
+        z += g.a;
+        for (int k = 0; k < 3; k++) c[k] += gc[k].a;
+      }
+    }
+    row_z += g.b;
+    for (int k = 0; k < 3; k++) row_c[k] += gc[k].b;
+  }
+}
+
+// ---- triangle edges
+namespace {
+
+// Walks the edge a-b along its major axis from the smaller to the larger
+// coordinate; each pixel takes the plane's depth measured from `ref`,
+// truncated and raised by one, so that the edge lies in front of its face.
+void ZEdgePlane(ZBuffer zb, const Vertex &a, const Vertex &b, const Vertex &ref, double gx,
+                double gy, void *data) {
+  LineTable(zb, a.x, a.y, b.x, b.y);
+  const int32_t *t = zb->edge_table;
+  DevPoint p = {DevVALID, 0, 0, 0, 0};
+  auto put = [&](int x, int y) {
+    p.flags = DevVALID;
+    p.xy_offset = 0;
+    p.x = x;
+    p.y = y;
+    p.z = static_cast<int32_t>(ref.z + (x - ref.x) * gx + (y - ref.y) * gy) + 1;
+    zb->point_op(zb, &p, data);
+  };
+  if (std::abs(b.x - a.x) >= std::abs(b.y - a.y)) {
+    const int first = std::min(a.x, b.x), last = std::max(a.x, b.x);
+    for (int x = first; x <= last; x++) put(x, t[x - first]);
+  } else {
+    const int first = std::min(a.y, b.y), last = std::max(a.y, b.y);
+    for (int y = first; y <= last; y++) put(t[y - first], y);
+  }
+}
+
+// Swaps two vertices and the mask bits of the two edges that trade places.
+inline void SwapWithMask(Vertex &p, Vertex &q, unsigned &mask, unsigned bit_a, unsigned bit_b) {
+  std::swap(p, q);
+  const unsigned a = mask & bit_a, b = mask & bit_b;
+  mask &= ~(bit_a | bit_b);
+  if (a) mask |= bit_b;
+  if (b) mask |= bit_a;
+}
+
+DevPoint PointOf(const Vertex &v) { return {DevVALID, 0, v.x, v.y, v.z}; }
+
+}  // namespace
+
+void ZTriangleEdges(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, const DevPoint *p2,
+                    void *data, unsigned mask) {
+  SC_ASSERT("ZTriangleEdges", zbuffer && p0 && p1 && p2);
+  Vertex v[3] = {MakeVertex(p0, nullptr), MakeVertex(p1, nullptr), MakeVertex(p2, nullptr)};
+  // Swapping P0 and P1 trades the edges P0-P2 and P1-P2, P0 and P2 trades
+  // P0-P1 and P1-P2, P1 and P2 trades P0-P1 and P0-P2.
+  if (v[1].y < v[0].y) SwapWithMask(v[0], v[1], mask, DevEDGE_13, DevEDGE_23);
+  if (v[2].y < v[0].y) SwapWithMask(v[0], v[2], mask, DevEDGE_12, DevEDGE_23);
+  if (v[2].y < v[1].y) SwapWithMask(v[1], v[2], mask, DevEDGE_12, DevEDGE_13);
+  const long long m = static_cast<long long>(v[2].y - v[0].y) * (v[1].x - v[0].x);
+  const long long o = static_cast<long long>(v[2].x - v[0].x) * (v[1].y - v[0].y);
+  static const int kEnds[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  static const unsigned kBits[3] = {DevEDGE_12, DevEDGE_13, DevEDGE_23};
+  if (m == o || v[2].y == v[0].y) {
+    for (int e = 0; e < 3; e++) {
+      if (!(mask & kBits[e])) continue;
+      const DevPoint a = PointOf(v[kEnds[e][0]]), b = PointOf(v[kEnds[e][1]]);
+      ZLine(zbuffer, &a, &b, data);
+    }
+    return;
+  }
+  const double dy20 = v[2].y - v[0].y, dy10 = v[1].y - v[0].y;
+  const double dx20 = v[2].x - v[0].x, dx10 = v[1].x - v[0].x;
+  const double dz20 = v[2].z - v[0].z, dz10 = v[1].z - v[0].z;
+  const double gx = (dy20 * dz10 - dz20 * dy10) / static_cast<double>(m - o);
+  const double gy = (dx20 * dz10 - dz20 * dx10) / static_cast<double>(o - m);
+  for (int e = 0; e < 3; e++)
+    if (mask & kBits[e]) ZEdgePlane(zbuffer, v[kEnds[e][0]], v[kEnds[e][1]], v[0], gx, gy, data);
+}
+
+}  // namespace zelv
