@@ -1,0 +1,371 @@
+// The PPM image device: the file it writes, drawing through the z-buffer,
+// hue levels, the 2 x 2 average, the ways the image is handed over, and
+// texts.
+#include "scene3d/DevPpm.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "scene3d/ScDraw.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/xtest.h"
+#include <Xm/Xm.h>  // before the widget test helpers
+
+#include "widgets/widgettest.h"
+
+namespace {
+
+using namespace zelv;
+using quontest::Bytes;
+using quontest::ReadBytes;
+using quontest::TempDir;
+
+const char kHeader400x200[] = "P6\n#Image rendered with NUDOR\n400\n200\n255\n";
+
+// A decoded PPM file.
+struct Image {
+  int width = -1, height = -1;
+  std::vector<unsigned char> pixels;
+  const unsigned char *At(int x, int y) const { return &pixels[(y * width + x) * 3]; }
+  int Count(unsigned char r, unsigned char g, unsigned char b) const {
+    int n = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+      n += pixels[i] == r && pixels[i + 1] == g && pixels[i + 2] == b;
+    return n;
+  }
+};
+
+Image Decode(const Bytes &b) {
+  Image img;
+  const std::string text(b.begin(), b.end());
+  const std::string head = "P6\n#Image rendered with NUDOR\n";
+  if (text.compare(0, head.size(), head) != 0) return img;
+  size_t at = head.size();
+  auto line = [&]() {
+    size_t end = text.find('\n', at);
+    std::string s = text.substr(at, end - at);
+    at = end + 1;
+    return s;
+  };
+  img.width = std::stoi(line());
+  img.height = std::stoi(line());
+  if (line() != "255") return Image();
+  img.pixels.assign(b.begin() + at, b.end());
+  return img;
+}
+
+class DevPpmTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Warnings go to the test's application context.
+    quontest::App();
+    DevSetResourceWidget(nullptr);
+  }
+  // A device with a white background, the list, and the file name in the
+  // scratch directory.
+  Dev Create(std::vector<DevArg> args) {
+    args.insert(args.begin(), {devBackgroundVal, 65535});
+    args.push_back({ppmFileName, reinterpret_cast<intptr_t>(out_.c_str())});
+    args.push_back({0, 0});
+    return DevCreate(devPpmClass, args.data());
+  }
+  Image Written() { return Decode(ReadBytes(out_)); }
+  TempDir dir_;
+  const std::string out_ = dir_.File("out.ppm");
+};
+
+DevTriangle Triangle(int x0, int y0, int x1, int y1, int x2, int y2, int z, DevColor c) {
+  DevTriangle t{};
+  const int xy[3][2] = {{x0, y0}, {x1, y1}, {x2, y2}};
+  for (int k = 0; k < 3; k++) {
+    t.vertex[k].point = {DevVALID, 0, xy[k][0], xy[k][1], z};
+    t.vertex[k].color = c;
+  }
+  return t;
+}
+
+const DevColor kRed = {DevVALID, 0, 0, 65535, 65535};
+
+TEST_F(DevPpmTest, EmptyDeviceOfTheFrontEndWritesAWhitePicture) {
+  const std::string path = dir_.File("front.ppm");
+  FILE *stream = fopen(path.c_str(), "wb");
+  ASSERT_NE(stream, nullptr);
+  ScDrawInfo info{};
+  info.target = ScTARGET_PPM;
+  info.stream = stream;
+  const ScSize size = {400, 200};
+  const ScColorTable table = {16, {1, 8, 0.0, 1.0}, {1, 1, 1.0, 1.0}, {1, 1, 1.0, 1.0}};
+  int foreground = -1;
+  Dev dev = ScDrawCreate(&info, &foreground, &size, &table);
+  ASSERT_NE(dev, nullptr);
+  EXPECT_EQ(std::string(dev->dev_class->class_name), "ppm");
+  EXPECT_EQ(foreground, 0);
+  ScDrawDestroy(dev);
+  // The stream stays open and the caller's.
+  EXPECT_EQ(fputc('\n', stream), '\n');
+  ASSERT_EQ(fclose(stream), 0);
+  Bytes bytes = ReadBytes(path);
+  bytes.pop_back();
+  const std::string header = kHeader400x200;
+  ASSERT_EQ(bytes.size(), header.size() + 240000);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + header.size()), header);
+  for (size_t i = header.size(); i < bytes.size(); i++) ASSERT_EQ(bytes[i], 255) << i;
+  // The file name was not written, and no temporary file is left.
+  EXPECT_EQ(dir_.Count(), 1);
+  // Netpbm reads it as a 400 x 200 picture of one colour.
+  quontest::WriteBytes(path, bytes);
+  std::string out;
+  ASSERT_EQ(quontest::Capture({"pnmfile", path}, &out), 0);
+  EXPECT_NE(out.find("PPM raw, 400 by 200  maxval 255"), std::string::npos) << out;
+  ASSERT_EQ(quontest::Capture({"ppmhist", "-noheader", path}, &out), 0);
+  EXPECT_EQ(out.find("255   255   255"), out.find_first_not_of(' ')) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST_F(DevPpmTest, FlatTriangleFillsFourteenPixels) {
+  Dev dev = Create({{devWidth, 8}, {devHeight, 6}, {devBackgroundVal, 65535}});
+  ASSERT_NE(dev, nullptr);
+  DevTriangle t = Triangle(0, 0, 4, 0, 0, 4, 1000, kRed);
+  t.edges = 0;
+  DevDraw(dev, DevFLAT_TRIANGLES, &t, 1);
+  DevDestroy(dev);
+  const Image img = Written();
+  ASSERT_EQ(img.width, 8);
+  EXPECT_EQ(img.Count(255, 0, 0), 14);
+  EXPECT_EQ(img.Count(255, 255, 255), 48 - 14);
+  EXPECT_EQ(img.At(4, 0)[0], 255);
+  EXPECT_EQ(img.At(0, 4)[1], 255);  // the lowest row stays white
+}
+
+TEST_F(DevPpmTest, HueIsRoundedDownToItsLevel) {
+  struct Case {
+    int levels, hue;
+    unsigned char r, g, b;
+  } cases[] = {
+      {6, 40000, 0, 255, 255},  // drawn as 32766
+      {6, 10921, 255, 0, 0},    // below the first step: red
+      {1, 40000, 255, 0, 0},    // one level: everything red
+      {0, 40000, 255, 0, 0},    // no level counts as one
+      {-3, 21845, 255, 0, 0},
+      {65536, 21845, 0, 255, 0},
+  };
+  for (const Case &c : cases) {
+    Dev dev = Create({{devWidth, 3}, {devHeight, 3}, {devColorspaceHueMin, c.levels}});
+    ASSERT_NE(dev, nullptr);
+    DevDot dot = {{DevVALID, 0, 1, 1, 10}, {DevVALID, 0, c.hue, 65535, 65535}};
+    DevDraw(dev, DevPOINTS, &dot, 1);
+    DevDestroy(dev);
+    const Image img = Written();
+    ASSERT_EQ(img.width, 3) << c.levels;
+    EXPECT_EQ(img.At(1, 1)[0], c.r) << c.levels << " " << c.hue;
+    EXPECT_EQ(img.At(1, 1)[1], c.g) << c.levels << " " << c.hue;
+    EXPECT_EQ(img.At(1, 1)[2], c.b) << c.levels << " " << c.hue;
+  }
+}
+
+// Paints one pixel a grey of the value (red channel = its high byte).
+void Grey(Dev dev, int x, int y, int red) {
+  DevDot dot = {{DevVALID, 0, x, y, 10}, {DevVALID, 0, 0, red * 257, 0}};
+  DevDraw(dev, DevPOINTS, &dot, 1);
+}
+
+TEST_F(DevPpmTest, AntialiasAveragesTwoByTwo) {
+  Dev dev = Create({{devWidth, 5}, {devHeight, 3}, {ppmAntialias, 1}});
+  ASSERT_NE(dev, nullptr);
+  for (int y = 0; y < 3; y++)
+    for (int x = 0; x < 5; x++) Grey(dev, x, y, 0);
+  Grey(dev, 1, 0, 1);
+  Grey(dev, 0, 1, 1);
+  Grey(dev, 1, 1, 1);  // 0, 1, 1, 1: 1
+  Grey(dev, 2, 0, 10);
+  Grey(dev, 3, 1, 11);  // 10, 0, 0, 11: 5
+  Grey(dev, 4, 2, 200);  // the odd column and row are dropped
+  DevDestroy(dev);
+  const Image img = Written();
+  ASSERT_EQ(img.width, 2);
+  ASSERT_EQ(img.height, 1);
+  ASSERT_EQ(img.pixels.size(), 6u);
+  EXPECT_EQ(img.At(0, 0)[0], 1);
+  EXPECT_EQ(img.At(1, 0)[0], 5);
+}
+
+TEST_F(DevPpmTest, OtherAntialiasFactorsWarnAndWriteTheRaster) {
+  for (int factor : {2, -1}) {
+    widgettest::Warnings warnings;
+    Dev dev = Create({{devWidth, 5}, {devHeight, 3}, {ppmAntialias, factor}});
+    ASSERT_NE(dev, nullptr);
+    DevDestroy(dev);
+    EXPECT_EQ(warnings.All(), std::vector<std::string>{"antialiasing-factor not supported"});
+    const Image img = Written();
+    EXPECT_EQ(img.width, 5);
+    EXPECT_EQ(img.height, 3);
+    EXPECT_EQ(img.pixels.size(), 45u);
+  }
+}
+
+TEST_F(DevPpmTest, StreamWinsOverConverterAndFile) {
+  const std::string streamed = dir_.File("stream.ppm");
+  FILE *stream = fopen(streamed.c_str(), "wb");
+  const std::string converter = "cp %s " + dir_.File("converted");
+  Dev dev = Create({{devWidth, 2},
+                    {devHeight, 1},
+                    {ppmStream, reinterpret_cast<intptr_t>(stream)},
+                    {ppmConverter, reinterpret_cast<intptr_t>(converter.c_str())}});
+  ASSERT_NE(dev, nullptr);
+  DevDestroy(dev);
+  fclose(stream);
+  EXPECT_EQ(Decode(ReadBytes(streamed)).width, 2);
+  EXPECT_EQ(dir_.Count(), 1);
+}
+
+// The converter reads the temporary file and writes the file name; names
+// reach it as arguments, never as shell text.
+TEST_F(DevPpmTest, ConverterGetsTheTemporaryAndTheFileName) {
+  TempDir tmp;
+  quontest::EnvOverride tmpdir("TMPDIR", tmp.Path());
+  const std::string target = dir_.File("a b; touch hacked.ppm");
+  const char converter[] = "test -f %s && cp \"$1\" %s";
+  const DevArg args[] = {{devWidth, 3},
+                         {devHeight, 2},
+                         {ppmConverter, reinterpret_cast<intptr_t>(converter)},
+                         {ppmFileName, reinterpret_cast<intptr_t>(target.c_str())},
+                         {0, 0}};
+  widgettest::Warnings warnings;
+  Dev dev = DevCreate(devPpmClass, args);
+  ASSERT_NE(dev, nullptr);
+  DevDestroy(dev);
+  EXPECT_TRUE(warnings.All().empty()) << warnings.Text();
+  EXPECT_EQ(Decode(ReadBytes(target)).width, 3);
+  EXPECT_EQ(dir_.Count(), 1);
+  EXPECT_EQ(tmp.Count(), 0);  // the temporary file is gone
+  // A converter that fails warns.
+  const char failing[] = "false %s %s";
+  const DevArg fail_args[] = {{ppmConverter, reinterpret_cast<intptr_t>(failing)}, {0, 0}};
+  dev = DevCreate(devPpmClass, fail_args);
+  DevDestroy(dev);
+  EXPECT_EQ(warnings.All(), std::vector<std::string>{"Aufruf des Konverters nicht moeglich."});
+  EXPECT_EQ(tmp.Count(), 0);
+  // The converter buffer is shared: "intern" again copies to the file.
+  const DevArg intern[] = {{ppmConverter, reinterpret_cast<intptr_t>("intern")}, {0, 0}};
+  dev = Create({{devWidth, 4}, {devHeight, 1}});
+  DevSetValues(dev, intern);
+  DevDestroy(dev);
+  EXPECT_EQ(Written().width, 4);
+}
+
+TEST_F(DevPpmTest, FailuresToWriteWarn) {
+  {
+    quontest::EnvOverride tmpdir("TMPDIR", dir_.File("no-such-dir"));
+    widgettest::Warnings warnings;
+    DevDestroy(Create({{devWidth, 2}, {devHeight, 2}}));
+    EXPECT_EQ(warnings.All(),
+              std::vector<std::string>{"Temporaere Bilddatei kann nicht angelegt werden."});
+    EXPECT_EQ(dir_.Count(), 0);
+  }
+  TempDir tmp;
+  quontest::EnvOverride tmpdir("TMPDIR", tmp.Path());
+  widgettest::Warnings warnings;
+  const std::string bad = dir_.File("missing/out.ppm");
+  const DevArg args[] = {{ppmFileName, reinterpret_cast<intptr_t>(bad.c_str())}, {0, 0}};
+  DevDestroy(DevCreate(devPpmClass, args));
+  EXPECT_EQ(warnings.All(), std::vector<std::string>{"Bilddatei kann nicht angelegt werden."});
+  EXPECT_EQ(tmp.Count(), 0);
+}
+
+TEST_F(DevPpmTest, LinesSegmentsAndTransformedCoordinates) {
+  Dev dev = Create({{devWidth, 10}, {devHeight, 4}, {ppmTransformXY, 1},
+                    {devForegroundVal, 0}, {devForegroundSat, 0}});
+  ASSERT_NE(dev, nullptr);
+  int transform = -1;
+  const DevArg get[] = {{ppmTransformXY, reinterpret_cast<intptr_t>(&transform)}, {0, 0}};
+  DevGetValues(dev, get);
+  EXPECT_EQ(transform, 1);
+  // 0..65535 span the raster: 32768 is the middle column.
+  DevSegment2d seg = {32768, 0, 32768, 65535};
+  DevDraw(dev, DevSEGMENTS_2D, &seg, 1);
+  DevDestroy(dev);
+  const Image img = Written();
+  ASSERT_EQ(img.width, 10);
+  EXPECT_EQ(img.Count(0, 0, 0), 4);
+  for (int y = 0; y < 4; y++) EXPECT_EQ(img.At(5, y)[0], 0) << y;
+}
+
+TEST_F(DevPpmTest, BackgroundAttributesClearPictureAndDepth) {
+  Dev dev = Create({{devWidth, 4}, {devHeight, 4}, {devColorspaceHueMin, 3}});
+  DevTriangle t = Triangle(0, 0, 3, 0, 0, 3, 60000, kRed);
+  DevDraw(dev, DevFLAT_TRIANGLES, &t, 1);
+  const DevArg green[] = {{devBackgroundHue, 21845}, {devBackgroundSat, 65535}, {0, 0}};
+  DevSetValues(dev, green);
+  // A nearer-than-nothing point is drawn again after the clear.
+  DevDot dot = {{DevVALID, 0, 3, 3, 1}, kRed};
+  DevDraw(dev, DevPOINTS, &dot, 1);
+  DevDestroy(dev);
+  const Image img = Written();
+  EXPECT_EQ(img.Count(0, 255, 0), 15);
+  EXPECT_EQ(img.At(3, 3)[0], 255);
+}
+
+TEST_F(DevPpmTest, PointOutsideTheRasterIsAProgrammingError) {
+  Dev dev = Create({{devWidth, 4}, {devHeight, 4}});
+  DevDot dot = {{DevVALID, 0, 4, 3, 1}, kRed};
+  EXPECT_DEATH(DevDraw(dev, DevPOINTS, &dot, 1), "ZPointNoClip");
+  EXPECT_DEATH(DevDraw(dev, 10, &dot, 1), "Draw");
+  DevDestroy(dev);
+}
+
+// Texts are placed by the alignment's two halves and lie in front of
+// everything; pixels outside the raster are dropped.
+TEST_F(DevPpmTest, TextsAreAlignedAboutTheirPosition) {
+  struct Box {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+  };
+  auto draw = [&](unsigned char alignment, int x, int y) {
+    Dev dev = Create({{devWidth, 200}, {devHeight, 100}, {devFontID, 8}, {devFontSize, 14},
+                      {devForegroundVal, 0}});
+    DevTriangle t = Triangle(0, 0, 199, 0, 0, 99, 65535, kRed);
+    DevDraw(dev, DevFLAT_TRIANGLES, &t, 1);
+    DevText text{};
+    text.x = static_cast<uint16_t>(x);
+    text.y = static_cast<uint16_t>(y);
+    text.alignment = alignment;
+    strcpy(text.text, "HHHH");
+    DevDraw(dev, DevTEXTS, &text, 1);
+    DevDestroy(dev);
+    const Image img = Written();
+    Box b;
+    for (int yy = 0; yy < img.height; yy++)
+      for (int xx = 0; xx < img.width; xx++) {
+        const unsigned char *p = img.At(xx, yy);
+        if (p[0] || p[1] || p[2]) continue;  // black: the text
+        b.left = std::min(b.left, xx);
+        b.right = std::max(b.right, xx);
+        b.top = std::min(b.top, yy);
+        b.bottom = std::max(b.bottom, yy);
+      }
+    return b;
+  };
+  const Box centred = draw(0x22, 100, 50);
+  ASSERT_GE(centred.right, 0);
+  EXPECT_NEAR((centred.left + centred.right) / 2.0, 100, 2.5);
+  EXPECT_NEAR((centred.top + centred.bottom) / 2.0, 50, 3);
+  // 0x32: the right end at x, centred vertically.
+  const Box right = draw(0x32, 100, 50);
+  EXPECT_NEAR(right.right, 100, 2.5);
+  EXPECT_EQ(right.top, centred.top);
+  // 0x11: left and top of the line at the position.
+  const Box top_left = draw(0x11, 20, 10);
+  EXPECT_NEAR(top_left.left, 20, 2.5);
+  EXPECT_GE(top_left.top, 10);
+  EXPECT_LE(top_left.top, 14);
+  // Half outside: the rest is drawn.
+  const Box clipped = draw(0x22, 0, 0);
+  EXPECT_EQ(clipped.left, 0);
+  EXPECT_EQ(clipped.top, 0);
+}
+
+}  // namespace
