@@ -425,14 +425,30 @@ void FlatRowRaster(ZBuffer zb, size_t base, int l, int r, double z, double a,
                    const unsigned char *color, int stride) {
   uint16_t *dp = zb->depth + base;
   unsigned char *pp = zb->raster + base * (Stride ? Stride : stride);
+  unsigned char c[8];  // a local copy stays in registers
+  memcpy(c, color, sizeof c);
+  auto put = [&](int x) {
+    if (Stride)
+      PutBytes<Stride>(pp + static_cast<size_t>(x) * Stride, c);
+    else
+      memcpy(pp + static_cast<size_t>(x) * stride, c, stride);
+  };
+  if (a == 0.0) {
+    // A depth that does not change along the row: the same test for every
+    // pixel, without the running sum.
+    const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
+    for (int x = l; x <= r; x++)
+      if (zz >= dp[x]) {
+        dp[x] = zz;
+        put(x);
+      }
+    return;
+  }
   for (int x = l; x <= r; x++, z += a) {
     const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
     if (zz >= dp[x]) {
       dp[x] = zz;
-      if (Stride)
-        PutBytes<Stride>(pp + static_cast<size_t>(x) * Stride, color);
-      else
-        memcpy(pp + static_cast<size_t>(x) * stride, color, stride);
+      put(x);
     }
   }
 }
@@ -447,7 +463,7 @@ void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, cons
   if (!SetUp(zbuffer, v, &s)) return;
   const Gradient g = PlaneGradient(s.v0.z, s.v0.z + s.d1.z, s.v0.z + s.d2.z, s.d1, s.d2, s.D);
   const bool direct = zbuffer->point_op == ZPointNoClip;
-  unsigned char color[8];
+  unsigned char color[8] = {0};
   const bool raster = direct && zbuffer->raster;
   if (raster)
     zbuffer->raster_color(zbuffer->raster_client, static_cast<const DevColor *>(data), color);

@@ -256,6 +256,9 @@ TEST_F(ZBufferTest, DevicePictureGetsThePixelsOfTheHandler) {
       v[k] = P(px(rng), py(rng), pz(rng));
       c[k] = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
     }
+    // Some lie in a plane of one depth, some have one depth along x.
+    if (n % 3 == 0) v[1].z = v[2].z = v[0].z;
+    if (n % 5 == 0) v[1].z = v[0].z + (v[1].y - v[0].y) * 7, v[2].z = v[0].z + (v[2].y - v[0].y) * 7;
     for (ZBuffer zb : {plain, fast}) {
       if (n % 2)
         ZTriangleFlat(zb, &v[0], &v[1], &v[2], &c[0]);
