@@ -218,6 +218,15 @@ Dev NewDevice(int width, int height, FILE *stream) {
   return DevCreate(devPpmClass, args);
 }
 
+// Destroys the device, which writes its image to a stream that discards it.
+void Discard(Dev dev) {
+  FILE *sink = fopen("/dev/null", "wb");
+  const DevArg to_sink[] = {{ppmStream, reinterpret_cast<intptr_t>(sink)}, {0, 0}};
+  DevSetValues(dev, to_sink);
+  DevDestroy(dev);
+  fclose(sink);
+}
+
 void QuonFrame(Dev dev, Workload &w) {
   static const DevArg clear[] = {{devBackgroundVal, 65535}, {0, 0}};
   DevSetValues(dev, clear);
@@ -333,15 +342,11 @@ void BM_Quon(benchmark::State &state) {
       benchmark::Counter(static_cast<double>(w.tris.size()), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["pix/s"] =
       benchmark::Counter(static_cast<double>(w.fragments), benchmark::Counter::kIsIterationInvariantRate);
-  // The file write, apart: a stream that discards.
-  FILE *sink = fopen("/dev/null", "wb");
-  const DevArg to_sink[] = {{ppmStream, reinterpret_cast<intptr_t>(sink)}, {0, 0}};
-  DevSetValues(dev, to_sink);
+  // The file write, apart.
   const auto t0 = std::chrono::steady_clock::now();
-  DevDestroy(dev);
+  Discard(dev);
   g_seconds["write"].push_back(
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  fclose(sink);
 }
 
 void BM_Llvmpipe(benchmark::State &state) {
@@ -396,12 +401,7 @@ double Difference(const Workload &w, std::vector<unsigned char> *quon_out = null
         }
     }
   if (quon_out) quon_out->assign(q, q + static_cast<size_t>(kW) * kH * 3);
-  // The image goes nowhere: the device writes to a discarding stream.
-  FILE *sink = fopen("/dev/null", "wb");
-  const DevArg to_sink[] = {{ppmStream, reinterpret_cast<intptr_t>(sink)}, {0, 0}};
-  DevSetValues(dev, to_sink);
-  DevDestroy(dev);
-  fclose(sink);
+  Discard(dev);
   return static_cast<double>(differ) / (static_cast<double>(kW) * kH);
 }
 
@@ -417,11 +417,7 @@ Memory MemoryOf(int width, int height) {
   const double zbytes = static_cast<double>(zb->byte_size + zb->edge_size + sizeof(ZBufferRec));
   const double raster = static_cast<double>(width) * height * 3;
   Memory m = {zbytes / pixels, (zbytes + raster + sizeof(PpmDevice)) / pixels};
-  FILE *sink = fopen("/dev/null", "wb");
-  const DevArg to_sink[] = {{ppmStream, reinterpret_cast<intptr_t>(sink)}, {0, 0}};
-  DevSetValues(dev, to_sink);
-  DevDestroy(dev);
-  fclose(sink);
+  Discard(dev);
   return m;
 }
 
@@ -437,11 +433,7 @@ long FrameAllocations() {
     g_count_allocations = false;
     most = std::max(most, g_allocations);
   }
-  FILE *sink = fopen("/dev/null", "wb");
-  const DevArg to_sink[] = {{ppmStream, reinterpret_cast<intptr_t>(sink)}, {0, 0}};
-  DevSetValues(dev, to_sink);
-  DevDestroy(dev);
-  fclose(sink);
+  Discard(dev);
   return most;
 }
 
