@@ -411,7 +411,7 @@ void NoteExpose(Widget, XtPointer, XEvent *, Boolean *) {
 }  // namespace
 
 TEST_F(MsgBox, WorkingBoxGoesOnceAfterItsFirstExposure) {
-  const int ms = 600;
+  const int ms = 2000;
   Widget box = WorkingBox(form_, NO_PROJECT_NOW, ms);
   g_first_expose = 0;
   XtAddEventHandler(box, ExposureMask, False, NoteExpose, nullptr);
@@ -420,19 +420,23 @@ TEST_F(MsgBox, WorkingBoxGoesOnceAfterItsFirstExposure) {
             XmDO_NOTHING);
   Watch watch(box);
   ASSERT_TRUE(PumpUntil([] { return g_first_expose != 0; }, 2000));
-  PumpFor(300);
+  // Later exposures, half-way through, start no timer of their own: had one
+  // restarted it, the box could not go before `ms` after the last of them.
+  ASSERT_TRUE(PumpUntil([] { return NowMs() - g_first_expose >= ms / 2; }, ms));
   XEvent expose = {};
   expose.type = Expose;
-  for (int i = 0; i < 2; i++) {  // later exposures start no timer
+  long last_expose = 0;
+  for (int i = 0; i < 2; i++) {
     ASSERT_EQ(watch.destroyed, 0);
     WorkingBoxExposeHandler(box, (XtPointer)(intptr_t)ms, &expose, nullptr);
-    PumpFor(150);
+    last_expose = NowMs();
+    quontest::Pump();
   }
-  EXPECT_TRUE(PumpUntil([&] { return watch.destroyed > 0; }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return watch.destroyed > 0; }, 3 * ms));
   long after_expose = NowMs() - g_first_expose;
   EXPECT_GE(after_expose, ms - 5);
-  EXPECT_LT(after_expose, ms + 250);  // a later exposure would give 900 ms or more
-  PumpFor(300);
+  EXPECT_LT(after_expose, last_expose - g_first_expose + ms);
+  quontest::Pump();
   EXPECT_EQ(watch.destroyed, 1);
 }
 

@@ -241,12 +241,14 @@ TEST_F(ServicesX, FocusOnExpose) {
   XtAddEventHandler(a, ExposureMask, False, SetFocusHandler, b);
   XtRealizeWidget(form_);
   EXPECT_TRUE(quontest::PumpUntil([&] { return XmGetFocusWidget(form_) == b; }));
-  // The first map can expose the field more than once: let every exposure
-  // of the map pass before focus goes back to the first field.
+  // The first map can expose the field more than once, and late under load:
+  // take focus back with the handler off, then expose once more with it on.
+  XtRemoveEventHandler(a, ExposureMask, False, SetFocusHandler, b);
   quontest::Pump();
   XmProcessTraversal(a, XmTRAVERSE_CURRENT);
   quontest::Pump();
   EXPECT_EQ(a, XmGetFocusWidget(form_));
+  XtAddEventHandler(a, ExposureMask, False, SetFocusHandler, b);
   XClearArea(XtDisplay(a), XtWindow(a), 0, 0, 0, 0, True);  // expose again
   EXPECT_TRUE(quontest::PumpUntil([&] { return XmGetFocusWidget(form_) == b; }));
   SetFocusCb(a, a, nullptr);
