@@ -30,6 +30,8 @@ struct ScDrawInfo {
   char *name;  // the view's own
   Window window;
 };
+// The device description that a view keeps.
+typedef ScDrawInfo ScDeviceInfo;
 
 // A buffer of the front end: a fixed array and its count of used records.
 template <typename Record, int Capacity>

@@ -189,10 +189,6 @@ int ScGeoSet(ScGeo *g, int resource, void *arg);
 // double, records into the caller's record. 1 done, 0 refused.
 int ScGeoGet(ScGeo *g, int resource, void *data);
 
-// A word passed by value through a resource argument, and back.
-inline void *ScWord(long value) { return reinterpret_cast<void *>(value); }
-inline int ScWordInt(void *arg) { return static_cast<int>(reinterpret_cast<long>(arg)); }
-
 void ScGeoGetRange(ScGeo *g, VxVector *min, VxVector *max);
 int ScGeoGetNumValue(ScGeo *g);
 const char *ScGeoGetValName(ScGeo *g, int number);

@@ -9,13 +9,15 @@ namespace zelv {
 
 struct ScElement;
 struct ScKnot;
+struct ScGeo;
 struct ScGeoDrawContext;
 
 // An element drawing routine: 1 when it drew, 0 when the element lay
 // wholly outside.
 typedef int (*ScEleDrawProc)(ScGeoDrawContext *ctx, ScElement *e);
-// The routine that draws one free knot.
-typedef void (*ScKnotDrawProc)(ScGeoDrawContext *ctx, ScKnot *k);
+// The routine that draws one free knot: 1 when it drew, 0 when the knot
+// lay outside.
+typedef int (*ScKnotDrawProc)(ScGeoDrawContext *ctx, ScKnot *k);
 // The marker routine: a selection marker at a device point.
 typedef void (*ScMarkerProc)(const VxPoint3d *point, int selected);
 
@@ -45,5 +47,24 @@ struct ScGeoDrawContext {
 
 // The defaults of a new geometry's context.
 void ScGeoDrawContextInit(ScGeoDrawContext *ctx);
+
+// Prepares a geometry for one drawing of a view: brings its derived data
+// up to date, tests its box against the view volume, fills its context and
+// chooses its drawing routines. `monochrome` is the view's flat 2-D
+// drawing; `foreground` the value in which it draws (0 on files);
+// `per_pass` the elements drawn by one call of ScGeoDraw; the arrow
+// lengths are fractions of the view; `per_pixel` tells whether the target
+// can shade per pixel.
+void ScGeoReset(ScGeo *g, const ScFontSpec *font, int monochrome, int foreground,
+                const VxMatrix norm, const VxMatrix npc_dc, const VxMatrix wc_npc,
+                const VxMatrix wc_vrc, int per_pass, int arrow_type, double min_arrow,
+                double max_arrow, double value_min, double value_max, double hue_offset,
+                double hue_scale, const char *value_name, int per_pixel);
+// Draws the next pass of interleaved elements; 1 when the geometry is
+// complete, 0 when more remains.
+int ScGeoDraw(ScGeo *g);
+// 0 when the geometry's box lies outside the unit cube after `mc_npc`,
+// 1 when wholly inside, 2 when it crosses it.
+int _GeoClipState(ScGeo *g, const VxMatrix mc_npc);
 
 }  // namespace zelv
