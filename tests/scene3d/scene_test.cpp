@@ -4,6 +4,7 @@
 #include "scene3d/Sc.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,38 @@ TEST_F(SceneTest, PrintingToADeviceThatCannotBeMadeAnswers0) {
   std::string warned = scenetest::Warnings([&] { EXPECT_EQ(ScPrint(scene, v, stdout), 0); });
   EXPECT_EQ(warned, "scene warning: ScDrawCreate: Raster - Ausgabe nicht verfuegbar\n");
   EXPECT_EQ(ScFindObject(scene, ScVIEW, "printer"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// ScPrint on the real PPM device: a picture of the printer settings' size.
+TEST(ScenePrint, APpmPrintWritesAPictureOfThePageSize) {
+  zelv::ScScene *scene = zelv::ScCreate();
+  auto *v = static_cast<zelv::ScView *>(zelv::ScCreateObject(scene, zelv::ScVIEW, "v"));
+  zelv::ScPrinterSettings printer = {zelv::ScTARGET_PPM, 64, 48, 0, 0, 1};
+  zelv::ScSetValue(v, zelv::ScViewPRINTER, &printer);
+  zelv::ScSetValue(scene, zelv::ScSceneACTIVE_VIEW, v);
+  scenetest::AddLines(static_cast<zelv::ScGeo *>(zelv::ScCreateObject(scene, zelv::ScGEOMETRY, "g")),
+                      3);
+  FILE *out = tmpfile();
+  ASSERT_NE(out, nullptr);
+  // The active view has no device: only the printer view is drawn.
+  EXPECT_EQ(zelv::ScPrint(scene, v, out), 1);
+  // The header's fields: magic, width, height, maximum; comments skipped.
+  rewind(out);
+  std::vector<std::string> fields;
+  char line[256];
+  while (fields.size() < 4 && fgets(line, sizeof line, out)) {
+    if (line[0] == '#') continue;
+    char *save = nullptr;
+    for (char *f = strtok_r(line, " \t\n", &save); f; f = strtok_r(nullptr, " \t\n", &save))
+      fields.push_back(f);
+  }
+  EXPECT_EQ(fields, (std::vector<std::string>{"P6", "64", "48", "255"}));
+  fclose(out);
+  zelv::ScDestroy(scene);
 }
 
 }  // namespace
