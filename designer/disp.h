@@ -1,8 +1,23 @@
-/* The design-area controller. */
+/*
+ * The design-area controller: turns pointer events in the live preview of
+ * the dialog under design into design operations (placing, moving,
+ * resizing, editing ...) and tells the type pages why they are filled.
+ *
+ * All pointer input of the preview arrives through DispDispatch: from the
+ * controller's own four pointer handlers, from the Enter/Leave handler that
+ * every live design widget carries (VisCrossingCb) and from widgets that
+ * consume their own button events. Commands arrive through DispSetCommand.
+ */
 #ifndef QUON_DESIGNER_DISP_H
 #define QUON_DESIGNER_DISP_H
 
+#include <X11/Intrinsic.h>
+
+#include <string>
+
 struct WidRec;
+struct CtRec;
+struct UndoRec;
 
 /* Purposes of the design command, read by the type pages to decide how
    to fill themselves. */
@@ -14,25 +29,124 @@ enum {
   PURPOSE_OPTION_ITEM = 10
 };
 
-/* Design commands that set a purpose of their own. */
-enum { MODE_EDIT = 1005, MODE_NEW = 1007 };
+/* Design commands (DispSetCommand), and the further effective modes. */
+enum {
+  MODE_ACTION = 0,
+  MODE_RESET = 1001,
+  MODE_FREE = 1002,
+  MODE_POSITION = 1003,
+  MODE_SIZE = 1004,
+  MODE_EDIT = 1005,
+  MODE_KILL = 1006,
+  MODE_NEW = 1007,
+  HANDLE_TOP_LEFT = 1008,
+  HANDLE_TOP = 1009,
+  HANDLE_TOP_RIGHT = 1010,
+  HANDLE_RIGHT = 1011,
+  HANDLE_BOTTOM_RIGHT = 1012,
+  HANDLE_BOTTOM = 1013,
+  HANDLE_BOTTOM_LEFT = 1014,
+  HANDLE_LEFT = 1015,
+  MODE_TEST = 1017,
+  MODE_COPY = 1018,
+  MODE_NONE = 1019,
+  MODE_HIDE = 1020,
+  MODE_SELECT = 1021,
+  MODE_CLIP = 1023,
+  MODE_PASTE = 1024
+};
 
-/* Creates the controller's state, or resets it when it exists (flag 1 with
-   an existing state clears only the selection). */
-void DispInit(int flag);
-/* Frees the controller's state; nothing without one. */
-void DispFree(void);
+/* Event kinds of DispDispatch (0: a command). */
+enum {
+  DISP_B1_RELEASE = 1001,
+  DISP_B1_PRESS = 1002,
+  DISP_B2_RELEASE = 1003,
+  DISP_B2_PRESS = 1004,
+  DISP_B3_RELEASE = 1005,
+  DISP_B3_PRESS = 1006,
+  DISP_ENTER = 1007,
+  DISP_LEAVE = 1008,
+  DISP_B1_MOTION = 1009,
+  DISP_B2_MOTION = 1010,
+  DISP_B3_MOTION = 1011,
+  DISP_MOTION = 1012
+};
+
+/* shownCursor when no cursor is defined. */
+enum { DISP_NO_CURSOR = -77 };
+
+/* The controller's one state record. */
+struct DesignState {
+  int mode;        /* effective mode: what button 1 would start now */
+  int shownCursor; /* mode whose cursor is defined on the preview */
+  int busy;        /* 1 while an operation is in progress */
+  int command;     /* design command chosen by the user */
+  int newType;     /* widget type code that MODE_NEW places */
+  WidRec *pointerWidget;    /* design widget under the pointer */
+  CtRec *pointerContainer;  /* its container (own CtRec of a container) */
+  WidRec *target;           /* widget the running operation works on */
+  CtRec *targetContainer;   /* container in which the operation started */
+  int pointerX, pointerY;   /* last dispatched position */
+  int left, top, right, bottom; /* the operation's rectangle */
+  int grabX, grabY;
+  int insetTop, insetLeft, insetRight, insetBottom; /* frame border of a moved container */
+  int originX, originY; /* current coordinate system inside the root form */
+  int minRubberWidth, minRubberHeight;
+  int bandMaxX, bandMaxY, bandMinX, bandMinY;
+  int drawnLeft, drawnTop, drawnRight, drawnBottom; /* rectangle as last drawn */
+  int rubberShown;
+  double gridX, gridY;
+  int purpose;
+  int overlapAllowed;
+  int gridShown;
+  CtRec *gridContainer;
+  int gridStale;
+  GC gc;             /* XOR context of the design area, made on first use */
+  Display *gcDisplay; /* the display of gc */
+  WidRec **selection; /* null-terminated, owned */
+  CtRec *selectionContainer;
+  int alignEdge;
+  int alignSameWidth, alignSameHeight, alignSpaceVertical, alignSpaceHorizontal;
+  UndoRec *pendingUndo;
+  void *pasteSource;
+  int pasteKind;
+  CtRec *pastedContainer;
+  WidRec *pastedWidget;
+};
+
+/* The state, or null before DispInit. */
+DesignState *DispState(void);
+
+/*
+ * Flag 1 with an existing state: forgets the widgets under the pointer and
+ * of the running operation and ends it (the preview is rebuilt). Otherwise
+ * creates the state when there is none, or resets it to its start values
+ * (no command, no options, no selection, no pending undo). 0 only when the
+ * state cannot be allocated.
+ */
+int DispInit(int flag);
+/* Frees the state with its selection; 1. */
+int DispFree(void);
 /* 1 while the controller's state exists. */
 int DispHasState(void);
 
 /*
- * Issues a design command: the purpose becomes the code, or the purpose the
- * command stands for (MODE_EDIT: edit, MODE_NEW: new). Answers 1 for a
- * command the controller knows, else 0 (the purpose is set either way).
+ * Issues a design command: refused (0) while an operation is in progress.
+ * Otherwise the purpose becomes the code and the effective mode 0, and the
+ * command is carried out; 1 for a design command, 0 for any other code
+ * (which then only sets the purpose).
  */
 int DispSetCommand(int code);
 /* The purpose of the current design command (0 before any). */
 int DispGetCommand(void);
+/* The effective mode. */
+int DispGetMode(void);
+/* The widget type that MODE_NEW places. */
+void DispSetNewType(int type);
+int DispGetNewType(void);
+/* The designer's "Grid" and "Allow overlap" options. */
+void DispSetGridShown(int on);
+void DispSetOverlapAllowed(int on);
 
 /*
  * Called while the model frees a widget record: clears every reference of
@@ -40,5 +154,46 @@ int DispGetCommand(void);
  * container). Nothing without a state.
  */
 void DispForgetWidget(WidRec *w);
+
+/* The single entry of all pointer events (kind) and commands (kind 0). */
+int DispDispatch(Widget w, int x, int y, int command, int kind);
+
+/* The controller's pointer handlers (client data null). */
+void DispMotionEH(Widget w, XtPointer client, XEvent *event, Boolean *cont);
+void DispButtonPressEH(Widget w, XtPointer client, XEvent *event, Boolean *cont);
+void DispButtonReleaseEH(Widget w, XtPointer client, XEvent *event, Boolean *cont);
+void DispButtonMotionEH(Widget w, XtPointer client, XEvent *event, Boolean *cont);
+
+/* The cursor-font glyph of an effective mode. */
+unsigned DispCursorGlyph(int mode);
+
+/* The status text of a widget's geometry ("" without a record). */
+std::string DispGeometryText(WidRec *w, int x, int y, int width, int height);
+/* Shows it in the designer's status line. */
+void DispShowGeometry(WidRec *w, int x, int y, int width, int height);
+
+/* The snap rule: g * trunc(v / g + 0.5). */
+int DispSnap(int v, double g);
+/* The grid spacing of a container into gridX and gridY. */
+void DispComputeGrid(CtRec *ct);
+/*
+ * The widget of the container that the rectangle (any corner order)
+ * overlaps, self excepted; null when none does or overlap is allowed.
+ * Touching edges are no overlap.
+ */
+WidRec *DispFindOverlap(CtRec *ct, WidRec *self, int l, int t, int r, int b);
+
+/*
+ * Scales a dynamic container with its Resize flag to a new geometry: its
+ * own record takes x, y, x + w, y + h, and its children and sub-containers
+ * are scaled by the change of its width and height. Other containers and
+ * an unchanged geometry are left alone.
+ */
+void DispScaleContainer(CtRec *ct, int x, int y, int w, int h);
+
+/* Drops the pending undo snapshot and makes the Undo entry insensitive. */
+void DispClearUndo(void);
+/* The Undo entry: restores the pending snapshot and rebuilds the preview. */
+void DispUndo(void);
 
 #endif

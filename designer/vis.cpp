@@ -6,6 +6,8 @@
 #include "model/project.h"
 #include "types/manager.h"
 
+#include <map>
+
 namespace {
 
 bool IsLive(Widget w) {
@@ -34,3 +36,26 @@ void VisRefreshDialog(void) {
     VisAddCrossingHandlers(root->Self->Live);
   }
 }
+
+void VisSetModeCursor(int mode) {
+  CtRec *root = GetCurrentDialog() ? GetCurrentDialog()->Containers : nullptr;
+  Widget shell = root && root->Self ? root->Self->Live : nullptr;
+  while (shell && IsLive(shell) && !XtIsShell(shell)) shell = XtParent(shell);
+  if (!shell || GetWidgetStatus(shell) != 1) return;
+  /* One cursor per glyph, kept for the builder's life. */
+  static std::map<unsigned, Cursor> cursors;
+  unsigned glyph = DispCursorGlyph(mode);
+  Cursor &cursor = cursors[glyph];
+  if (!cursor) cursor = XCreateFontCursor(XtDisplay(shell), glyph);
+  XDefineCursor(XtDisplay(shell), XtWindow(shell), cursor);
+}
+
+/* The Control window with its status line and Undo entry comes with the
+   designer window; until then there is nothing to write to. */
+void VisShowStatus(const char *) {}
+
+void VisSetUndoEntry(const char *) {}
+
+Widget VisGetDialogParent(void) { return nullptr; }
+
+void VisCancelMapRaise(void) {}

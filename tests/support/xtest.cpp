@@ -8,6 +8,7 @@
 #include <Xm/PushB.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
+#include <X11/extensions/XTest.h>
 #include <sys/time.h>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,29 @@ void PumpFor(int ms) {
     }
   }
   Pump(200);
+}
+
+void PointerTo(Widget w, int x, int y) {
+  Init();
+  if (!w || !XtIsRealized(w)) return;
+  Window child = 0;
+  int rx = 0, ry = 0;
+  Display *dpy = XtDisplay(w);
+  XTranslateCoordinates(dpy, XtWindow(w), DefaultRootWindow(dpy), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(dpy, DefaultScreen(dpy), rx, ry, CurrentTime);
+  Pump();
+}
+
+void ButtonDown(unsigned button) {
+  Init();
+  XTestFakeButtonEvent(g_dpy, button, True, CurrentTime);
+  Pump();
+}
+
+void ButtonUp(unsigned button) {
+  Init();
+  XTestFakeButtonEvent(g_dpy, button, False, CurrentTime);
+  Pump();
 }
 
 Geometry WindowGeometry(Widget w) {

@@ -61,6 +61,14 @@ std::string MessageText(Widget box);
 // the events it caused and the timers already due are processed.
 void Click(Widget button);
 
+// Real pointer input through the XTEST extension, as a person's hand would
+// give it: the pointer moves to a point of a realised widget's window (in
+// the window's coordinates), a button goes down or up. Each step is
+// processed by the server and then the events it caused are processed.
+void PointerTo(Widget w, int x, int y);
+void ButtonDown(unsigned button);
+void ButtonUp(unsigned button);
+
 // A fixture that provides the toolkit and destroys what a test created below
 // the shared top-level shell.
 class XTest : public ::testing::Test {

@@ -1,0 +1,467 @@
+// The design-area controller on the private Xvfb, driven by real pointer
+// input (XTEST) against a live preview: design commands and zones, the grid
+// and snapping, the overlap test, placing a new widget, moving (also into
+// another container) and resizing with the handles, and scaling a dynamic
+// container.
+#include "designer/disp.h"
+#include "designer/visdialog.h"
+#include "foundation/dbg.h"
+#include "model/delete.h"
+#include "model/destroy.h"
+#include "model/geometry.h"
+#include "model/project.h"
+#include "model/tree_builder.h"
+#include "support/xtest.h"
+#include "types/manager.h"
+#include "types/payload.h"
+#include "types/static.h"
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <X11/Shell.h>
+#include <X11/extensions/XTest.h>
+#include <Xm/PushB.h>
+
+#include <vector>
+
+using namespace treetest;
+
+namespace {
+
+struct Rect {
+  int l, t, r, b;
+  bool operator==(const Rect &o) const { return l == o.l && t == o.t && r == o.r && b == o.b; }
+};
+
+std::ostream &operator<<(std::ostream &os, const Rect &r) {
+  return os << "(" << r.l << "," << r.t << "," << r.r << "," << r.b << ")";
+}
+
+Rect Edges(WidRec *w) {
+  return {GetWidgetLeft(w), GetWidgetTop(w), GetWidgetRight(w), GetWidgetBottom(w)};
+}
+
+/* The live widget's geometry as a rectangle in its parent's window. */
+Rect LiveRect(Widget w) {
+  quontest::Geometry g = quontest::WindowGeometry(w);
+  return {g.x, g.y, g.x + static_cast<int>(g.width), g.y + static_cast<int>(g.height)};
+}
+
+/* A dialog with a static root form (grid 10) of 400 x 300 whose live
+   preview is built in a shell of its own, as the designer shows it. */
+class Design : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    prj = Prj();
+    dlg = Append(&prj->Dialogs, Dlg("Main"));
+    root = Append(&dlg->Containers, Form("form1", WT_STATIC, 0, 0, 400, 300));
+    SetCurrentProject(prj);
+    SetCurrentDialog(dlg);
+    ASSERT_EQ(1, DispInit(0));
+    /* The pointer starts outside every window of the test. */
+    XTestFakeMotionEvent(quontest::Dpy(), DefaultScreen(quontest::Dpy()), 1200, 1000, CurrentTime);
+    quontest::Pump();
+  }
+  void TearDown() override {
+    if (DispState() && DispState()->busy) quontest::ButtonUp(1);
+    DispClearUndo();
+    if (shell) XtDestroyWidget(shell);
+    quontest::Pump();
+    SetCurrentDialog(nullptr);
+    SetCurrentProject(nullptr);
+    FreeProject(prj);
+    DispFree();
+    XTest::TearDown();
+  }
+
+  CtRec *Form(const char *id, int typ, int left, int top, int right, int bottom) {
+    CtRec *ct = Ct(id);
+    ct->Self->Typ = typ;
+    ct->Frame->Left = left;
+    ct->Frame->Top = top;
+    ct->Self->Right = right;
+    ct->Self->Bottom = bottom;
+    ClassMessage(MSG_NEW, nullptr, ct->Frame, nullptr);
+    ClassMessage(MSG_NEW, nullptr, ct->Self, nullptr);
+    return ct;
+  }
+  WidRec *Button(CtRec *ct, const char *id, Rect r) {
+    WidRec *w = Put(ct, W(id, WT_PUSH));
+    w->Left = r.l;
+    w->Top = r.t;
+    w->Right = r.r;
+    w->Bottom = r.b;
+    SetPayloadText(w, 1, S(id));
+    return w;
+  }
+  /* Builds the preview at 40,40 on the screen and waits until it shows. */
+  void Show() {
+    shell = XtVaAppCreateShell("UserDialog", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
+                               XmNx, 40, XmNy, 40, nullptr);
+    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, shell, root->Self, nullptr));
+    if (!XtIsManaged(root->Frame->Live)) XtManageChild(root->Frame->Live);
+    VisAddCrossingHandlers(root->Self->Live);
+    XtRealizeWidget(shell);
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      XWindowAttributes a;
+      return XGetWindowAttributes(XtDisplay(shell), XtWindow(root->Self->Live), &a) &&
+             a.map_state == IsViewable;
+    }));
+  }
+  Widget Area(CtRec *ct) { return ct->Self->Live; }
+  /* Button 1 pressed at a point of a widget, dragged through the points of
+     another (each relative to that widget's window) and released. */
+  void Drag(Widget from, int x, int y, Widget over, std::vector<std::pair<int, int>> path) {
+    quontest::PointerTo(from, x, y);
+    quontest::ButtonDown(1);
+    for (auto [px, py] : path) quontest::PointerTo(over, px, py);
+    quontest::ButtonUp(1);
+  }
+
+  PrjRec *prj = nullptr;
+  DlgRec *dlg = nullptr;
+  CtRec *root = nullptr;
+  Widget shell = nullptr;
+};
+
+TEST_F(Design, CommandsSetTheirPurposes) {
+  struct Case {
+    int code, answer, purpose;
+  } cases[] = {
+      {MODE_EDIT, 1, PURPOSE_EDIT},  {MODE_POSITION, 1, PURPOSE_MODE}, {MODE_ACTION, 1, PURPOSE_MODE},
+      {MODE_KILL, 1, PURPOSE_MODE},  {MODE_NEW, 1, PURPOSE_NEW},       {MODE_SELECT, 1, MODE_SELECT},
+      {MODE_TEST, 1, MODE_TEST},     {PURPOSE_MENU_ITEM, 0, 9},        {PURPOSE_OPTION_ITEM, 0, 10},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.answer, DispSetCommand(c.code)) << c.code;
+    EXPECT_EQ(c.purpose, DispGetCommand()) << c.code;
+  }
+  /* A purpose that is no command resets the mode and leaves the command. */
+  DispSetCommand(MODE_POSITION);
+  DispSetCommand(PURPOSE_MENU_ITEM);
+  EXPECT_EQ(MODE_POSITION, DispState()->command);
+  EXPECT_EQ(0, DispGetMode());
+  EXPECT_EQ(DISP_NO_CURSOR, DispState()->shownCursor);
+}
+
+TEST_F(Design, SnapAndGridSpacing) {
+  struct Case {
+    int v;
+    double g;
+    int snapped;
+  } cases[] = {{14, 10, 10}, {15, 10, 20}, {37, 10, 40}, {14, 1, 14}, {0, 10, 0}, {7, 3, 6}};
+  for (const Case &c : cases) EXPECT_EQ(c.snapped, DispSnap(c.v, c.g)) << c.v << " " << c.g;
+
+  DispComputeGrid(root);
+  EXPECT_EQ(10.0, DispState()->gridX);
+  CtRec *dyn = Sub(root, Form("dyn", WT_DYNAMIC, 0, 0, 300, 200));
+  SetPayloadInt(dyn->Self, 0, 100); /* fraction base */
+  DispComputeGrid(dyn);
+  EXPECT_EQ(3.0, DispState()->gridX);
+  EXPECT_EQ(2.0, DispState()->gridY);
+  SetPayloadInt(dyn->Self, 0, 0);
+  DispComputeGrid(dyn);
+  EXPECT_EQ(1.0, DispState()->gridX) << "fraction base 0";
+  DispComputeGrid(nullptr);
+  EXPECT_EQ(1.0, DispState()->gridY);
+}
+
+TEST_F(Design, OverlapRules) {
+  WidRec *k = Button(root, "k", {100, 100, 160, 130});
+  WidRec *self = Button(root, "self", {0, 0, 10, 10});
+  struct Case {
+    Rect r;
+    bool overlaps;
+    const char *what;
+  } cases[] = {
+      {{160, 100, 200, 130}, false, "shared right edge"},
+      {{159, 100, 200, 130}, true, "one pixel over the right edge"},
+      {{100, 60, 160, 100}, false, "shared top edge"},
+      {{100, 60, 160, 101}, true, "one pixel into the top"},
+      {{110, 110, 120, 120}, true, "inside"},
+      {{90, 90, 170, 140}, true, "around"},
+      {{90, 110, 170, 120}, true, "crossing from side to side"},
+      {{120, 90, 130, 140}, true, "crossing from top to bottom"},
+      {{200, 200, 150, 120}, true, "corners in any order"},
+      {{0, 0, 99, 99}, false, "apart"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.overlaps ? k : nullptr, DispFindOverlap(root, self, c.r.l, c.r.t, c.r.r, c.r.b))
+        << c.what;
+  EXPECT_EQ(nullptr, DispFindOverlap(root, k, 110, 110, 120, 120)) << "self is no candidate";
+  CtRec *sub = Sub(root, Form("sub", WT_STATIC, 200, 0, 300, 50));
+  EXPECT_EQ(sub->Self, DispFindOverlap(root, self, 250, 10, 260, 20)) << "sub-containers count";
+  DispSetOverlapAllowed(1);
+  EXPECT_EQ(nullptr, DispFindOverlap(root, self, 110, 110, 120, 120));
+}
+
+TEST_F(Design, PlacesAPushButtonAsDrawn) {
+  Show();
+  DispSetNewType(WT_PUSH);
+  ASSERT_EQ(1, DispSetCommand(MODE_NEW));
+  quontest::PointerTo(Area(root), 37, 22);
+  EXPECT_EQ(MODE_NEW, DispGetMode());
+  quontest::ButtonDown(1);
+  EXPECT_EQ(1, DispState()->busy);
+  EXPECT_EQ((Rect{40, 20, 50, 30}),
+            (Rect{DispState()->left, DispState()->top, DispState()->right, DispState()->bottom}));
+  quontest::PointerTo(Area(root), 118, 49);
+  quontest::ButtonUp(1);
+  EXPECT_EQ(0, DispState()->busy);
+
+  WidRec *w = root->Widgets;
+  ASSERT_NE(nullptr, w) << "the new record is linked";
+  EXPECT_EQ(WT_PUSH, w->Typ);
+  EXPECT_EQ(root, w->Owner);
+  EXPECT_EQ((Rect{40, 20, 120, 50}), Edges(w));
+  EXPECT_TRUE(w->ID && *w->ID) << "named by MSG_NEW";
+  ASSERT_NE(nullptr, w->Live);
+  EXPECT_TRUE(XtIsSubclass(w->Live, xmPushButtonWidgetClass));
+  XtPointer data = nullptr;
+  XtVaGetValues(w->Live, XmNuserData, &data, nullptr);
+  EXPECT_EQ(w, data);
+  EXPECT_EQ((Rect{40, 20, 120, 50}), LiveRect(w->Live));
+  EXPECT_EQ(PURPOSE_NEW, DispGetCommand());
+
+  /* Entering the new button reads its live geometry back unchanged. */
+  quontest::PointerTo(w->Live, 40, 15);
+  EXPECT_EQ(w, DispState()->pointerWidget);
+  EXPECT_EQ((Rect{40, 20, 120, 50}), Edges(w));
+}
+
+TEST_F(Design, NewOverAWidgetMovesItAndTheRectangleStopsAtNeighbours) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  DispSetNewType(WT_PUSH);
+  DispSetCommand(MODE_NEW);
+  quontest::PointerTo(go->Live, 30, 15);
+  EXPECT_EQ(MODE_POSITION, DispGetMode()) << "zones apply over existing widgets";
+
+  /* A new rectangle dragged into the button keeps the edges that would
+     cover it where the last free motion left them. */
+  Drag(Area(root), 12, 112, Area(root), {{40, 121}, {90, 121}, {250, 121}});
+  WidRec *across = go->Next;
+  ASSERT_NE(nullptr, across);
+  EXPECT_EQ((Rect{10, 110, 90, 120}), Edges(across));
+  Drag(Area(root), 112, 12, Area(root), {{121, 60}, {121, 90}, {121, 200}});
+  ASSERT_NE(nullptr, across->Next);
+  EXPECT_EQ((Rect{110, 10, 120, 90}), Edges(across->Next));
+}
+
+TEST_F(Design, ZonesAndTheRootArea) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  struct Case {
+    int x, y, mode;
+  } cases[] = {{30, 15, MODE_POSITION},    {5, 5, HANDLE_TOP_LEFT},     {30, 3, HANDLE_TOP},
+               {55, 3, HANDLE_TOP_RIGHT},  {55, 15, HANDLE_RIGHT},      {55, 25, HANDLE_BOTTOM_RIGHT},
+               {30, 25, HANDLE_BOTTOM},    {5, 25, HANDLE_BOTTOM_LEFT}, {5, 15, HANDLE_LEFT}};
+  for (const Case &c : cases) {
+    quontest::PointerTo(go->Live, c.x, c.y);
+    EXPECT_EQ(c.mode, DispGetMode()) << c.x << "," << c.y;
+  }
+  quontest::PointerTo(Area(root), 300, 250);
+  EXPECT_EQ(root->Self, DispState()->pointerWidget);
+  EXPECT_EQ(MODE_NONE, DispGetMode());
+  quontest::ButtonDown(1);
+  EXPECT_EQ(0, DispState()->busy) << "button 1 over the root's free area does nothing";
+  quontest::ButtonUp(1);
+  EXPECT_EQ(nullptr, root->Widgets->Next);
+}
+
+TEST_F(Design, MovesAWidgetOnTheGrid) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  quontest::PointerTo(go->Live, 30, 15);
+  quontest::ButtonDown(1);
+  EXPECT_EQ(1, DispState()->busy);
+  EXPECT_FALSE(XtIsManaged(go->Live)) << "hidden while it moves";
+  EXPECT_EQ(0, DispSetCommand(MODE_EDIT)) << "no command during an operation";
+  quontest::PointerTo(Area(root), 233, 72);
+  EXPECT_EQ((Rect{200, 60, 260, 90}),
+            (Rect{DispState()->left, DispState()->top, DispState()->right, DispState()->bottom}));
+  quontest::ButtonUp(1);
+  EXPECT_EQ(0, DispState()->busy);
+  EXPECT_EQ((Rect{200, 60, 260, 90}), Edges(go));
+  EXPECT_TRUE(XtIsManaged(go->Live));
+  EXPECT_EQ((Rect{200, 60, 260, 90}), LiveRect(go->Live));
+  EXPECT_EQ(PURPOSE_MODE, DispGetCommand()) << "the refused command changed nothing";
+
+  /* Entering it again keeps the geometry the live widget shows. */
+  quontest::PointerTo(go->Live, 30, 15);
+  EXPECT_EQ((Rect{200, 60, 260, 90}), Edges(go));
+}
+
+TEST_F(Design, DropsOntoWidgetsAreRefused) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  WidRec *other = Button(root, "other", {200, 100, 260, 130});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  /* Onto free area, but the rectangle overlaps the other button. */
+  Drag(go->Live, 30, 15, Area(root), {{150, 40}, {195, 115}});
+  EXPECT_EQ((Rect{100, 100, 160, 130}), Edges(go));
+  EXPECT_TRUE(XtIsManaged(go->Live));
+  EXPECT_EQ((Rect{100, 100, 160, 130}), LiveRect(go->Live));
+  /* With the pointer over the other button. */
+  Drag(go->Live, 30, 15, other->Live, {{5, 5}, {10, 10}});
+  EXPECT_EQ((Rect{100, 100, 160, 130}), Edges(go));
+  EXPECT_TRUE(XtIsManaged(go->Live));
+  /* A shared edge is no overlap. */
+  Drag(go->Live, 30, 15, Area(root), {{150, 40}, {170, 115}});
+  EXPECT_EQ((Rect{140, 100, 200, 130}), Edges(go));
+  /* With "Allow overlap" the drop succeeds over free area. */
+  DispSetOverlapAllowed(1);
+  Drag(go->Live, 30, 15, Area(root), {{200, 40}, {195, 122}});
+  EXPECT_EQ((Rect{170, 110, 230, 140}), Edges(go));
+}
+
+TEST_F(Design, MovingIntoAnotherContainerDropsTheAttachments) {
+  CtRec *sub = Sub(root, Form("sub", WT_STATIC, 20, 150, 220, 290));
+  WidRec *go = Button(root, "go", {100, 20, 160, 50});
+  WidRec *other = Button(root, "other", {200, 20, 260, 50});
+  go->Att[ATT_LEFT] = DBG_NEW(AttRec);
+  go->Att[ATT_LEFT]->Type = ATTACH_FORM;
+  other->Att[ATT_LEFT] = DBG_NEW(AttRec);
+  other->Att[ATT_LEFT]->Type = ATTACH_WIDGET;
+  other->Att[ATT_LEFT]->WidId = S("go");
+  other->Att[ATT_TOP] = DBG_NEW(AttRec);
+  other->Att[ATT_TOP]->Type = ATTACH_FORM;
+  Show();
+  DispSetCommand(MODE_POSITION);
+  quontest::PointerTo(go->Live, 30, 15);
+  EXPECT_EQ(MODE_POSITION, DispGetMode());
+  Drag(go->Live, 30, 15, Area(sub), {{40, 30}, {64, 43}});
+  EXPECT_EQ(sub, go->Owner);
+  EXPECT_EQ(go, sub->Widgets);
+  EXPECT_EQ(other, root->Widgets);
+  EXPECT_EQ(nullptr, other->Next);
+  for (AttRec *a : go->Att) EXPECT_EQ(nullptr, a);
+  EXPECT_EQ(nullptr, other->Att[ATT_LEFT]) << "the sibling's attachment to it";
+  EXPECT_NE(nullptr, other->Att[ATT_TOP]) << "other attachments stay";
+  EXPECT_EQ((Rect{30, 30, 90, 60}), Edges(go));
+  ASSERT_NE(nullptr, go->Live);
+  EXPECT_EQ(Area(sub), XtParent(go->Live)) << "rebuilt in its new container";
+  EXPECT_TRUE(XtIsManaged(go->Live));
+  EXPECT_EQ((Rect{30, 30, 90, 60}), LiveRect(go->Live));
+  /* The old live widget is gone from the root form. */
+  WidgetList children = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(Area(root), XmNchildren, &children, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++) {
+    XtPointer data = nullptr;
+    XtVaGetValues(children[i], XmNuserData, &data, nullptr);
+    EXPECT_FALSE(data == go && !children[i]->core.being_destroyed);
+  }
+}
+
+TEST_F(Design, ResizeKeepsTheMinimumAndStopsAtNeighbours) {
+  WidRec *go = Button(root, "go", {100, 100, 130, 130});
+  WidRec *below = Button(root, "below", {100, 160, 160, 190});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  /* Right handle to the left: never narrower than 10. */
+  quontest::PointerTo(go->Live, 25, 15);
+  ASSERT_EQ(HANDLE_RIGHT, DispGetMode());
+  Drag(go->Live, 25, 15, Area(root), {{104, 115}, {98, 115}});
+  EXPECT_EQ((Rect{100, 100, 110, 130}), Edges(go));
+  EXPECT_EQ((Rect{100, 100, 110, 130}), LiveRect(go->Live));
+
+  /* Bottom-right: a step below the minimum is dropped whole, also its
+     vertical part. */
+  go->Right = 130;
+  MsgGuard m;
+  ClassMessage(MSG_SET_POSITION, nullptr, go, m.get());
+  quontest::Pump();
+  quontest::PointerTo(go->Live, 25, 25);
+  ASSERT_EQ(HANDLE_BOTTOM_RIGHT, DispGetMode());
+  quontest::ButtonDown(1);
+  quontest::PointerTo(Area(root), 95, 150);
+  EXPECT_EQ((Rect{100, 100, 130, 130}),
+            (Rect{DispState()->left, DispState()->top, DispState()->right, DispState()->bottom}));
+  /* Into the button below: the bottom stays at its last free place while
+     the right edge follows. */
+  quontest::PointerTo(Area(root), 185, 175);
+  quontest::ButtonUp(1);
+  EXPECT_EQ((Rect{100, 100, 190, 130}), Edges(go));
+  EXPECT_EQ((Rect{100, 100, 190, 130}), LiveRect(go->Live));
+  EXPECT_EQ((Rect{100, 160, 160, 190}), Edges(below));
+}
+
+TEST_F(Design, TestModeIgnoresThePointer) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  ASSERT_EQ(1, DispSetCommand(MODE_TEST));
+  EXPECT_EQ(MODE_TEST, DispGetMode());
+  Drag(go->Live, 30, 15, Area(root), {{233, 72}});
+  EXPECT_EQ((Rect{100, 100, 160, 130}), Edges(go));
+  EXPECT_EQ(0, DispState()->busy);
+  EXPECT_EQ(nullptr, DispState()->pointerWidget) << "not even entering is seen";
+  DispSetCommand(MODE_ACTION);
+  EXPECT_NE(MODE_TEST, DispGetMode()) << "the next command leaves test mode at once";
+}
+
+TEST_F(Design, MotionKindsAndModifiers) {
+  Show();
+  DispSetCommand(MODE_POSITION);
+  XEvent ev{};
+  ev.xmotion.type = MotionNotify;
+  ev.xmotion.x = 11;
+  ev.xmotion.y = 12;
+  ev.xmotion.state = ShiftMask;
+  DispMotionEH(Area(root), nullptr, &ev, nullptr);
+  EXPECT_NE(11, DispState()->pointerX) << "motion with Shift held is not dispatched";
+  ev.xmotion.state = Button1Mask | Button2Mask;
+  DispButtonMotionEH(Area(root), nullptr, &ev, nullptr);
+  EXPECT_NE(11, DispState()->pointerX) << "nor with two buttons";
+  ev.xmotion.state = Button2Mask;
+  DispButtonMotionEH(Area(root), nullptr, &ev, nullptr);
+  EXPECT_EQ(11, DispState()->pointerX);
+  EXPECT_EQ(MODE_ACTION, DispState()->command) << "button-2 motion turns the command to Action";
+}
+
+TEST_F(Design, FreeingTheWidgetUnderThePointerForgetsIt) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  quontest::PointerTo(go->Live, 30, 15);
+  ASSERT_EQ(go, DispState()->pointerWidget);
+  XtDestroyWidget(go->Live);
+  ASSERT_EQ(1, UnlinkWidget(go));
+  FreeWidget(go);
+  EXPECT_EQ(nullptr, DispState()->pointerWidget);
+  quontest::Pump();
+  EXPECT_EQ(1, DispDispatch(Area(root), 30, 15, 0, DISP_B1_PRESS));
+  EXPECT_EQ(0, DispState()->busy) << "a press then does nothing";
+}
+
+TEST_F(Design, ScalesADynamicContainerWithResize) {
+  CtRec *dyn = Sub(root, Form("dyn", WT_DYNAMIC, 0, 0, 200, 100));
+  WidRec *child = Button(dyn, "child", {10, 10, 50, 30});
+  DispScaleContainer(dyn, 0, 0, 400, 200);
+  EXPECT_EQ((Rect{10, 10, 50, 30}), Edges(child)) << "without Resize nothing is scaled";
+  SetPayloadInt(dyn->Self, 1, 1);
+  DispScaleContainer(dyn, 0, 0, 400, 200);
+  EXPECT_EQ((Rect{0, 0, 400, 200}), Edges(dyn->Self));
+  EXPECT_EQ((Rect{20, 20, 100, 60}), Edges(child));
+  /* A container without an extent so far is not scaled (no division by 0). */
+  dyn->Self->Right = 0;
+  dyn->Self->Bottom = 0;
+  DispScaleContainer(dyn, 0, 0, 300, 150);
+  EXPECT_EQ((Rect{0, 0, 300, 150}), Edges(dyn->Self));
+  EXPECT_EQ((Rect{20, 20, 100, 60}), Edges(child));
+}
+
+TEST_F(Design, GeometryText) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  EXPECT_EQ("60x30+100+100 - go - go", DispGeometryText(go, 100, 100, 60, 30));
+  DbgFree(go->ResName, "test", 0);
+  go->ResName = nullptr;
+  EXPECT_EQ("60x30+100+100 - go", DispGeometryText(go, 100, 100, 60, 30));
+  EXPECT_EQ("400x300+0+0 - form1 - form1", DispGeometryText(root->Self, 5, 7, 400, 300))
+      << "the root shows no position";
+  EXPECT_EQ("", DispGeometryText(nullptr, 1, 2, 3, 4));
+}
+
+}  // namespace
