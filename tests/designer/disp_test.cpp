@@ -11,6 +11,7 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "shell/services.h"
 #include "support/xtest.h"
 #include "types/manager.h"
 #include "types/payload.h"
@@ -44,6 +45,14 @@ Rect Edges(WidRec *w) {
 Rect LiveRect(Widget w) {
   quontest::Geometry g = quontest::WindowGeometry(w);
   return {g.x, g.y, g.x + static_cast<int>(g.width), g.y + static_cast<int>(g.height)};
+}
+
+/* A point of one widget's window in another's. */
+std::pair<int, int> Translate(Widget from, int x, int y, Widget to) {
+  int tx = 0, ty = 0;
+  Window child = 0;
+  XTranslateCoordinates(XtDisplay(from), XtWindow(from), XtWindow(to), x, y, &tx, &ty, &child);
+  return {tx, ty};
 }
 
 /* A dialog with a static root form (grid 10) of 400 x 300 whose live
@@ -354,6 +363,97 @@ TEST_F(Design, MovingIntoAnotherContainerDropsTheAttachments) {
     XtVaGetValues(children[i], XmNuserData, &data, nullptr);
     EXPECT_FALSE(data == go && !children[i]->core.being_destroyed);
   }
+}
+
+TEST_F(Design, MovesAFramedContainerAndDropsOneIntoAnother) {
+  CtRec *sub = Sub(root, Form("sub", WT_STATIC, 20, 150, 220, 290));
+  CtRec *box = Sub(root, Form("box", WT_STATIC, 250, 20, 350, 80));
+  sub->ShowFrame = box->ShowFrame = 1;
+  Show();
+  DispSetCommand(MODE_POSITION);
+  auto [x, y] = Translate(Area(sub), 100, 70, Area(root));
+  quontest::PointerTo(Area(sub), 100, 70);
+  EXPECT_EQ(MODE_POSITION, DispGetMode());
+  quontest::ButtonDown(1);
+  EXPECT_FALSE(XtIsManaged(sub->Frame->Live)) << "the frame is hidden while it moves";
+  quontest::PointerTo(Area(root), x + 53, y - 24);
+  quontest::ButtonUp(1);
+  EXPECT_EQ((Rect{70, 130, 270, 270}), Edges(sub->Self));
+  EXPECT_TRUE(XtIsManaged(sub->Frame->Live));
+  quontest::Geometry g = quontest::WindowGeometry(sub->Frame->Live);
+  EXPECT_EQ(70, g.x);
+  EXPECT_EQ(130, g.y);
+
+  /* Into the other container: the preview is rebuilt with the box inside. */
+  Drag(Area(box), 50, 30, Area(sub), {{60, 40}, {80, 60}});
+  EXPECT_EQ(sub, box->Parent);
+  EXPECT_EQ(box, sub->Subs);
+  EXPECT_EQ(sub, root->Subs);
+  EXPECT_EQ(nullptr, sub->Next);
+  ASSERT_NE(nullptr, box->Frame->Live);
+  EXPECT_EQ(Area(sub), XtParent(box->Frame->Live));
+  EXPECT_EQ((Rect{30, 30, 130, 90}), Edges(box->Self));
+  EXPECT_EQ(0, DispState()->busy);
+  /* The rebuilt preview follows the pointer again. */
+  quontest::PointerTo(Area(root), 380, 10);
+  EXPECT_EQ(root->Self, DispState()->pointerWidget);
+}
+
+TEST_F(Design, PlacesANewContainer) {
+  Show();
+  DispSetNewType(WT_STATIC);
+  DispSetCommand(MODE_NEW);
+  Drag(Area(root), 103, 98, Area(root), {{150, 150}, {297, 203}});
+  CtRec *ct = root->Subs;
+  ASSERT_NE(nullptr, ct) << "linked into the root";
+  EXPECT_EQ(root, ct->Parent);
+  EXPECT_EQ(WT_STATIC, ct->Self->Typ);
+  EXPECT_EQ((Rect{100, 100, 300, 200}), Edges(ct->Self));
+  ASSERT_NE(nullptr, ct->Frame);
+  ASSERT_NE(nullptr, ct->Frame->Live);
+  EXPECT_TRUE(XtIsManaged(ct->Frame->Live));
+  EXPECT_EQ(Area(root), XtParent(ct->Frame->Live));
+  EXPECT_TRUE(ct->Self->ID && *ct->Self->ID);
+  /* A push button goes into it. */
+  DispSetNewType(WT_PUSH);
+  DispSetCommand(MODE_NEW);
+  Drag(Area(ct), 11, 11, Area(ct), {{71, 41}});
+  ASSERT_NE(nullptr, ct->Widgets);
+  EXPECT_EQ((Rect{10, 10, 70, 40}), Edges(ct->Widgets));
+  EXPECT_EQ(Area(ct), XtParent(ct->Widgets->Live));
+}
+
+TEST_F(Design, UndoPutsAMovedButtonBack) {
+  Button(root, "go", {100, 100, 160, 130});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  Drag(root->Widgets->Live, 30, 15, Area(root), {{233, 72}});
+  ASSERT_EQ((Rect{200, 60, 260, 90}), Edges(root->Widgets));
+  ASSERT_NE(nullptr, DispState()->pendingUndo);
+  DispUndo();
+  EXPECT_EQ(nullptr, DispState()->pendingUndo);
+  root = dlg->Containers; /* the snapshot took the tree's place */
+  WidRec *go = root->Widgets;
+  ASSERT_NE(nullptr, go);
+  EXPECT_EQ((Rect{100, 100, 160, 130}), Edges(go));
+  ASSERT_NE(nullptr, go->Live);
+  EXPECT_EQ((Rect{100, 100, 160, 130}), LiveRect(go->Live));
+  XtPointer data = nullptr;
+  XtVaGetValues(go->Live, XmNuserData, &data, nullptr);
+  EXPECT_EQ(go, data);
+}
+
+TEST_F(Design, ButtonTwoEditsTheWidget) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  DispSetCommand(MODE_POSITION);
+  quontest::PointerTo(go->Live, 30, 15);
+  quontest::ButtonDown(2);
+  quontest::ButtonUp(2);
+  EXPECT_EQ(PURPOSE_EDIT, DispGetCommand());
+  EXPECT_EQ(nullptr, DispState()->pointerWidget);
+  EXPECT_EQ(0, IsAttrDialogBusy()) << "no dialog opened: the busy mark is cleared again";
+  EXPECT_EQ((Rect{100, 100, 160, 130}), Edges(go));
 }
 
 TEST_F(Design, ResizeKeepsTheMinimumAndStopsAtNeighbours) {
