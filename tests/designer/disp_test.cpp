@@ -55,6 +55,15 @@ std::pair<int, int> Translate(Widget from, int x, int y, Widget to) {
   return {tx, ty};
 }
 
+/* The pixel of a widget's window at a point. */
+unsigned long PixelAt(Widget w, int x, int y) {
+  XImage *image = XGetImage(XtDisplay(w), XtWindow(w), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return ~0UL;
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return pixel;
+}
+
 /* A dialog with a static root form (grid 10) of 400 x 300 whose live
    preview is built in a shell of its own, as the designer shows it. */
 class Design : public quontest::XTest {
@@ -214,9 +223,17 @@ TEST_F(Design, PlacesAPushButtonAsDrawn) {
   EXPECT_EQ(1, DispState()->busy);
   EXPECT_EQ((Rect{40, 20, 50, 30}),
             (Rect{DispState()->left, DispState()->top, DispState()->right, DispState()->bottom}));
+  unsigned long background = PixelAt(Area(root), 120, 21);
+  quontest::PointerTo(Area(root), 118, 49);
+  EXPECT_EQ(1, DispState()->rubberShown);
+  EXPECT_NE(background, PixelAt(Area(root), 120, 21)) << "the rubber rectangle's right edge";
+  quontest::PointerTo(Area(root), 98, 49);
+  EXPECT_EQ(background, PixelAt(Area(root), 120, 21)) << "erased where it was";
+  EXPECT_NE(background, PixelAt(Area(root), 100, 21));
   quontest::PointerTo(Area(root), 118, 49);
   quontest::ButtonUp(1);
   EXPECT_EQ(0, DispState()->busy);
+  EXPECT_EQ(0, DispState()->rubberShown);
 
   WidRec *w = root->Widgets;
   ASSERT_NE(nullptr, w) << "the new record is linked";
@@ -236,6 +253,24 @@ TEST_F(Design, PlacesAPushButtonAsDrawn) {
   quontest::PointerTo(w->Live, 40, 15);
   EXPECT_EQ(w, DispState()->pointerWidget);
   EXPECT_EQ((Rect{40, 20, 120, 50}), Edges(w));
+}
+
+TEST_F(Design, GridFollowsThePointer) {
+  CtRec *sub = Sub(root, Form("sub", WT_STATIC, 200, 150, 380, 290));
+  Show();
+  unsigned long background = PixelAt(Area(root), 10, 10);
+  DispSetGridShown(1);
+  DispSetCommand(MODE_ACTION);
+  quontest::PointerTo(Area(root), 150, 250);
+  EXPECT_EQ(root, DispState()->gridContainer);
+  EXPECT_NE(background, PixelAt(Area(root), 10, 10)) << "a grid point";
+  EXPECT_NE(background, PixelAt(Area(root), 190, 280));
+  EXPECT_EQ(background, PixelAt(Area(root), 15, 10)) << "between the points";
+  EXPECT_EQ(background, PixelAt(Area(root), 0, 0)) << "no point at the origin";
+  quontest::PointerTo(Area(sub), 50, 50);
+  EXPECT_EQ(sub, DispState()->gridContainer);
+  EXPECT_EQ(background, PixelAt(Area(root), 10, 10)) << "removed from the container left";
+  EXPECT_NE(background, PixelAt(Area(sub), 10, 10));
 }
 
 TEST_F(Design, NewOverAWidgetMovesItAndTheRectangleStopsAtNeighbours) {
