@@ -55,6 +55,18 @@ CtRec *DispRootContainer(void) {
   return dlg ? dlg->Containers : nullptr;
 }
 
+Dimension DispDimension(Widget w, const char *name) {
+  Dimension value = 0;
+  if (DispIsLive(w)) XtVaGetValues(w, name, &value, nullptr);
+  return value;
+}
+
+bool DispOnContainerArea(const DesignState *s) {
+  return s->pointerContainer && s->pointerWidget == s->pointerContainer->Self;
+}
+
+bool DispIsHandle(int mode) { return mode >= HANDLE_TOP_LEFT && mode <= HANDLE_LEFT; }
+
 DesignState *DispState(void) { return g_state; }
 
 /* ---- life of the state -------------------------------------------------- */
@@ -146,25 +158,44 @@ void DispForgetWidget(WidRec *w) {
 
 unsigned DispCursorGlyph(int mode) {
   switch (mode) {
-    case MODE_POSITION: return XC_fleur;
-    case MODE_KILL: return XC_pirate;
-    case MODE_NEW: return XC_crosshair;
-    case HANDLE_TOP_LEFT: return XC_top_left_corner;
-    case HANDLE_TOP: return XC_top_side;
-    case HANDLE_TOP_RIGHT: return XC_top_right_corner;
-    case HANDLE_RIGHT: return XC_right_side;
-    case HANDLE_BOTTOM_RIGHT: return XC_bottom_right_corner;
-    case HANDLE_BOTTOM: return XC_bottom_side;
-    case HANDLE_BOTTOM_LEFT: return XC_bottom_left_corner;
-    case HANDLE_LEFT: return XC_left_side;
-    case MODE_TEST: return XC_hand2;
-    case MODE_COPY: return XC_exchange;
-    case MODE_NONE: return XC_left_ptr;
-    case MODE_HIDE: return XC_trek;
-    case MODE_SELECT: return XC_cross;
-    case MODE_CLIP: return XC_sb_right_arrow;
-    case MODE_PASTE: return XC_sb_left_arrow;
-    default: return XC_question_arrow;
+    case MODE_POSITION:
+      return XC_fleur;
+    case MODE_KILL:
+      return XC_pirate;
+    case MODE_NEW:
+      return XC_crosshair;
+    case HANDLE_TOP_LEFT:
+      return XC_top_left_corner;
+    case HANDLE_TOP:
+      return XC_top_side;
+    case HANDLE_TOP_RIGHT:
+      return XC_top_right_corner;
+    case HANDLE_RIGHT:
+      return XC_right_side;
+    case HANDLE_BOTTOM_RIGHT:
+      return XC_bottom_right_corner;
+    case HANDLE_BOTTOM:
+      return XC_bottom_side;
+    case HANDLE_BOTTOM_LEFT:
+      return XC_bottom_left_corner;
+    case HANDLE_LEFT:
+      return XC_left_side;
+    case MODE_TEST:
+      return XC_hand2;
+    case MODE_COPY:
+      return XC_exchange;
+    case MODE_NONE:
+      return XC_left_ptr;
+    case MODE_HIDE:
+      return XC_trek;
+    case MODE_SELECT:
+      return XC_cross;
+    case MODE_CLIP:
+      return XC_sb_right_arrow;
+    case MODE_PASTE:
+      return XC_sb_left_arrow;
+    default:
+      return XC_question_arrow;
   }
 }
 
@@ -264,29 +295,26 @@ Widget RootLive(void) {
 
 /* ---- zones and modes ---------------------------------------------------- */
 
-Dimension Dim(Widget w, const char *name) {
-  Dimension value = 0;
-  if (DispIsLive(w)) XtVaGetValues(w, name, &value, nullptr);
-  return value;
-}
-
 int DispZoneAt(WidRec *w, int x, int y) {
   if (!w) return MODE_POSITION;
   int ex = 0, ey = 0;
   if (CtRec *ct = DispOwnCt(w)) {
     Widget frame = ct->Frame ? ct->Frame->Live : nullptr;
-    x += Dim(w->Live, XmNborderWidth);
-    y += Dim(w->Live, XmNborderWidth);
-    int shadow = Dim(frame, XmNshadowThickness);
-    ex = (static_cast<int>(Dim(frame, XmNwidth)) - 2 * Dim(frame, XmNmarginWidth) - 2 * shadow) / 3;
-    ey = (static_cast<int>(Dim(frame, XmNheight)) - 2 * Dim(frame, XmNmarginHeight) - 2 * shadow) /
+    x += DispDimension(w->Live, XmNborderWidth);
+    y += DispDimension(w->Live, XmNborderWidth);
+    int shadow = DispDimension(frame, XmNshadowThickness);
+    ex = (static_cast<int>(DispDimension(frame, XmNwidth)) -
+          2 * DispDimension(frame, XmNmarginWidth) - 2 * shadow) /
+         3;
+    ey = (static_cast<int>(DispDimension(frame, XmNheight)) -
+          2 * DispDimension(frame, XmNmarginHeight) - 2 * shadow) /
          3;
   } else {
     Widget live = DispPlainLive(w);
-    x += Dim(live, XmNborderWidth);
-    y += Dim(live, XmNborderWidth);
-    ex = static_cast<Dimension>(Dim(live, XmNwidth) / 3);
-    ey = static_cast<Dimension>(Dim(live, XmNheight) / 3);
+    x += DispDimension(live, XmNborderWidth);
+    y += DispDimension(live, XmNborderWidth);
+    ex = static_cast<Dimension>(DispDimension(live, XmNwidth) / 3);
+    ey = static_cast<Dimension>(DispDimension(live, XmNheight) / 3);
   }
   int ex2 = 2 * ex, ey2 = 2 * ey;
   if (w->Typ == WT_SEPARATOR) {
@@ -296,10 +324,6 @@ int DispZoneAt(WidRec *w, int x, int y) {
   if (x < ex) return y < ey ? HANDLE_TOP_LEFT : y > ey2 ? HANDLE_BOTTOM_LEFT : HANDLE_LEFT;
   if (x > ex2) return y < ey ? HANDLE_TOP_RIGHT : y > ey2 ? HANDLE_BOTTOM_RIGHT : HANDLE_RIGHT;
   return y < ey ? HANDLE_TOP : y > ey2 ? HANDLE_BOTTOM : MODE_POSITION;
-}
-
-bool OnContainerArea(const DesignState *s) {
-  return s->pointerContainer && s->pointerWidget == s->pointerContainer->Self;
 }
 
 }  // namespace
@@ -326,7 +350,7 @@ void DispUpdateMode(int hint) {
       s->mode = hint;
     else
       s->mode = s->command;
-    if (OnContainerArea(s)) {
+    if (DispOnContainerArea(s)) {
       int c = s->command;
       if (!s->pointerContainer->Parent && c != MODE_EDIT && c != MODE_KILL && c != MODE_HIDE &&
           c != MODE_SELECT && c != MODE_NEW)
@@ -414,7 +438,7 @@ int DispEnterWidget(void) {
     DispShowRubber();
   }
   DispComputeGrid(s->pointerContainer);
-  if (OnContainerArea(s)) DispUpdateGrid();
+  if (DispOnContainerArea(s)) DispUpdateGrid();
   if (w->Typ == WT_TEXTFIELD && s->busy && XtIsSensitive(w->Live)) XtSetSensitive(w->Live, False);
   return 1;
 }
@@ -447,8 +471,6 @@ int DispEditWidget(WidRec *w) {
   VisDialog_Edit(w);
   return 1;
 }
-
-bool IsHandle(int mode) { return mode >= HANDLE_TOP_LEFT && mode <= HANDLE_LEFT; }
 
 /* The container in which a move or resize of the record starts. */
 CtRec *StartContainer(DesignState *s) {
@@ -493,7 +515,7 @@ int DispButtonPress(int x, int y) {
     case MODE_CLIP:
       return DispClipWidget(w);
     default:
-      if (IsHandle(s->mode)) {
+      if (DispIsHandle(s->mode)) {
         s->targetContainer = StartContainer(s);
         s->gridStale = 1;
         return DispBeginResize(x, y);
@@ -508,7 +530,7 @@ int DispButtonRelease(void) {
   if (!s->busy) return 1;
   if (s->mode == MODE_POSITION)
     DispEndMove();
-  else if (s->mode == MODE_SIZE || IsHandle(s->mode))
+  else if (s->mode == MODE_SIZE || DispIsHandle(s->mode))
     DispEndResize();
   else if (s->mode == MODE_NEW)
     DispEndNew();
@@ -626,11 +648,16 @@ namespace {
 
 int MotionKind(unsigned state) {
   switch (state) {
-    case 0: return DISP_MOTION;
-    case Button1Mask: return DISP_B1_MOTION;
-    case Button2Mask: return DISP_B2_MOTION;
-    case Button3Mask: return DISP_B3_MOTION;
-    default: return 0;
+    case 0:
+      return DISP_MOTION;
+    case Button1Mask:
+      return DISP_B1_MOTION;
+    case Button2Mask:
+      return DISP_B2_MOTION;
+    case Button3Mask:
+      return DISP_B3_MOTION;
+    default:
+      return 0;
   }
 }
 
@@ -644,18 +671,23 @@ void DispatchMotion(Widget w, XEvent *event) {
 
 void DispMotionEH(Widget w, XtPointer, XEvent *event, Boolean *) { DispatchMotion(w, event); }
 
-void DispButtonMotionEH(Widget w, XtPointer, XEvent *event, Boolean *) {
-  DispatchMotion(w, event);
-}
+void DispButtonMotionEH(Widget w, XtPointer, XEvent *event, Boolean *) { DispatchMotion(w, event); }
 
 void DispButtonPressEH(Widget w, XtPointer, XEvent *event, Boolean *cont) {
   if (!event || event->type != ButtonPress) return;
   int kind = 0;
   switch (event->xbutton.button) {
-    case Button1: kind = DISP_B1_PRESS; break;
-    case Button2: kind = DISP_B2_PRESS; break;
-    case Button3: kind = DISP_B3_PRESS; break;
-    default: return;
+    case Button1:
+      kind = DISP_B1_PRESS;
+      break;
+    case Button2:
+      kind = DISP_B2_PRESS;
+      break;
+    case Button3:
+      kind = DISP_B3_PRESS;
+      break;
+    default:
+      return;
   }
   if (kind == DISP_B2_PRESS && cont) *cont = False;
   DispDispatch(w, event->xbutton.x, event->xbutton.y, 0, kind);
@@ -665,10 +697,17 @@ void DispButtonReleaseEH(Widget w, XtPointer, XEvent *event, Boolean *) {
   if (!event || event->type != ButtonRelease) return;
   int kind = 0;
   switch (event->xbutton.button) {
-    case Button1: kind = DISP_B1_RELEASE; break;
-    case Button2: kind = DISP_B2_RELEASE; break;
-    case Button3: kind = DISP_B3_RELEASE; break;
-    default: return;
+    case Button1:
+      kind = DISP_B1_RELEASE;
+      break;
+    case Button2:
+      kind = DISP_B2_RELEASE;
+      break;
+    case Button3:
+      kind = DISP_B3_RELEASE;
+      break;
+    default:
+      return;
   }
   DispDispatch(w, event->xbutton.x, event->xbutton.y, 0, kind);
 }

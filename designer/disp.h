@@ -77,16 +77,16 @@ enum { DISP_NO_CURSOR = -77 };
 
 /* The controller's one state record. */
 struct DesignState {
-  int mode;        /* effective mode: what button 1 would start now */
-  int shownCursor; /* mode whose cursor is defined on the preview */
-  int busy;        /* 1 while an operation is in progress */
-  int command;     /* design command chosen by the user */
-  int newType;     /* widget type code that MODE_NEW places */
-  WidRec *pointerWidget;    /* design widget under the pointer */
-  CtRec *pointerContainer;  /* its container (own CtRec of a container) */
-  WidRec *target;           /* widget the running operation works on */
-  CtRec *targetContainer;   /* container in which the operation started */
-  int pointerX, pointerY;   /* last dispatched position */
+  int mode;                     /* effective mode: what button 1 would start now */
+  int shownCursor;              /* mode whose cursor is defined on the preview */
+  int busy;                     /* 1 while an operation is in progress */
+  int command;                  /* design command chosen by the user */
+  int newType;                  /* widget type code that MODE_NEW places */
+  WidRec *pointerWidget;        /* design widget under the pointer */
+  CtRec *pointerContainer;      /* its container (own CtRec of a container) */
+  WidRec *target;               /* widget the running operation works on */
+  CtRec *targetContainer;       /* container in which the operation started */
+  int pointerX, pointerY;       /* last dispatched position */
   int left, top, right, bottom; /* the operation's rectangle */
   int grabX, grabY;
   int insetTop, insetLeft, insetRight, insetBottom; /* frame border of a moved container */
@@ -101,7 +101,7 @@ struct DesignState {
   int gridShown;
   CtRec *gridContainer;
   int gridStale;
-  GC gc;             /* XOR context of the design area, made on first use */
+  GC gc;              /* XOR context of the design area, made on first use */
   Display *gcDisplay; /* the display of gc */
   WidRec **selection; /* null-terminated, owned */
   CtRec *selectionContainer;

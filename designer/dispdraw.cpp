@@ -17,12 +17,6 @@ namespace {
 
 enum { kGridWord = 0, kFractionBaseWord = 0 };
 
-Dimension Dim(Widget w, const char *name) {
-  Dimension value = 0;
-  if (DispIsLive(w)) XtVaGetValues(w, name, &value, nullptr);
-  return value;
-}
-
 Position Pos(Widget w, const char *name) {
   Position value = 0;
   if (DispIsLive(w)) XtVaGetValues(w, name, &value, nullptr);
@@ -105,8 +99,7 @@ void DispDrawRubber(void) {
          s->drawnRight + s->insetRight, s->drawnBottom + s->insetBottom);
   if (s->insetLeft || s->insetTop || s->insetRight || s->insetBottom)
     Figure(segs, s->drawnLeft, s->drawnTop, s->drawnRight, s->drawnBottom);
-  XDrawSegments(XtDisplay(root), XtWindow(root), s->gc, segs.data(),
-                static_cast<int>(segs.size()));
+  XDrawSegments(XtDisplay(root), XtWindow(root), s->gc, segs.data(), static_cast<int>(segs.size()));
 }
 
 void CopyToDrawn(DesignState *s) {
@@ -183,12 +176,13 @@ int DispSnap(int v, double g) {
 void DispAddContainerOffset(CtRec *ct, int *x, int *y) {
   for (; ct && ct->Parent; ct = ct->Parent) {
     Widget frame = ct->Frame ? ct->Frame->Live : nullptr;
-    int shadow = Dim(frame, XmNshadowThickness);
+    int shadow = DispDimension(frame, XmNshadowThickness);
     int title = ct->Self ? static_cast<int>(GetFrameTitleHeight(ct->Self)) : 0;
-    *x += Pos(frame, XmNx) + shadow + Dim(frame, XmNborderWidth) + Dim(frame, XmNmarginWidth);
-    *y += Pos(frame, XmNy) + std::max(shadow, title) + Dim(frame, XmNborderWidth) +
-          Dim(frame, XmNmarginHeight);
-    int border = ct->Self ? Dim(ct->Self->Live, XmNborderWidth) : 0;
+    *x += Pos(frame, XmNx) + shadow + DispDimension(frame, XmNborderWidth) +
+          DispDimension(frame, XmNmarginWidth);
+    *y += Pos(frame, XmNy) + std::max(shadow, title) + DispDimension(frame, XmNborderWidth) +
+          DispDimension(frame, XmNmarginHeight);
+    int border = ct->Self ? DispDimension(ct->Self->Live, XmNborderWidth) : 0;
     *x += border;
     *y += border;
   }
@@ -261,7 +255,7 @@ void DispUpdateGrid(void) {
     DispCreateGC(live);
     double gx, gy;
     Spacing(old, &gx, &gy);
-    DispDrawGrid(live, Dim(live, XmNwidth), Dim(live, XmNheight), gx, gy, true);
+    DispDrawGrid(live, DispDimension(live, XmNwidth), DispDimension(live, XmNheight), gx, gy, true);
     s->gridContainer = nullptr;
   }
   if (CtRec *ct = s->pointerContainer) {
@@ -269,7 +263,8 @@ void DispUpdateGrid(void) {
     DispCreateGC(live);
     double gx, gy;
     Spacing(ct, &gx, &gy);
-    DispDrawGrid(live, Dim(live, XmNwidth), Dim(live, XmNheight), gx, gy, false);
+    DispDrawGrid(live, DispDimension(live, XmNwidth), DispDimension(live, XmNheight), gx, gy,
+                 false);
     s->gridContainer = ct;
   }
 }

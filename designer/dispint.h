@@ -22,6 +22,12 @@ CtRec *DispHoldingCt(const WidRec *w);
 Widget DispPlainLive(const WidRec *w);
 /* A live Xt object that is not being destroyed (realised or not). */
 bool DispIsLive(Widget w);
+/* A Dimension resource of a live widget; 0 for none. */
+Dimension DispDimension(Widget w, const char *name);
+/* The pointer is over a container's free area (its own widget). */
+bool DispOnContainerArea(const DesignState *s);
+/* One of the eight resize handles. */
+bool DispIsHandle(int mode);
 /* The dialog's root container under design (the current dialog's). */
 CtRec *DispRootContainer(void);
 /* The purpose that DispGetCommand answers. */

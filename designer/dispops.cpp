@@ -30,11 +30,20 @@ void DispSetUndoLabel(int kind, const char *id) {
   std::string label = GetMessage(VIS_UNDO);
   long what = 0;
   switch (kind) {
-    case MODE_POSITION: what = VIS_POSITION; break;
-    case MODE_SIZE: what = VIS_SIZE; break;
-    case MODE_KILL: what = VIS_DELETE; break;
-    case MODE_SELECT: what = ALIGNMENT; break;
-    default: break;
+    case MODE_POSITION:
+      what = VIS_POSITION;
+      break;
+    case MODE_SIZE:
+      what = VIS_SIZE;
+      break;
+    case MODE_KILL:
+      what = VIS_DELETE;
+      break;
+    case MODE_SELECT:
+      what = ALIGNMENT;
+      break;
+    default:
+      break;
   }
   if (what) {
     label += std::string(" ") + GetMessage(what);

@@ -26,12 +26,6 @@ enum {
   kResizeWord = 1
 };
 
-Dimension Dim(Widget w, const char *name) {
-  Dimension value = 0;
-  if (DispIsLive(w)) XtVaGetValues(w, name, &value, nullptr);
-  return value;
-}
-
 int TypeOf(const CtRec *ct) { return ct && ct->Self ? ct->Self->Typ : 0; }
 
 bool IsRadio(int typ) { return typ == WT_RADIO || typ == WT_RADIO_NEW; }
@@ -58,10 +52,6 @@ void ShowAt(WidRec *w) {
   DispManageWidget(w);
   MsgGuard m;
   if (m.get()) ClassMessage(MSG_SET_POSITION, nullptr, w, m.get());
-}
-
-bool OnContainerArea(const DesignState *s) {
-  return s->pointerContainer && s->pointerWidget == s->pointerContainer->Self;
 }
 
 /* The rectangle less the frame insets. */
@@ -93,7 +83,6 @@ bool IsLeftHandle(int mode) {
 bool IsTopHandle(int mode) {
   return mode == HANDLE_TOP_LEFT || mode == HANDLE_TOP || mode == HANDLE_TOP_RIGHT;
 }
-bool IsHandle(int mode) { return mode >= HANDLE_TOP_LEFT && mode <= HANDLE_LEFT; }
 
 void ScaleWidget(WidRec *w, double sx, double sy) {
   SetEdges(w, static_cast<int>(GetWidgetLeft(w) * sx), static_cast<int>(GetWidgetTop(w) * sy),
@@ -121,15 +110,16 @@ void DispBeginDrag(WidRec *w, int x, int y) {
   s->grabY = y;
   CtRec *own = DispOwnCt(w);
   if (!own) return;
-  int border = Dim(w->Live, XmNborderWidth);
+  int border = DispDimension(w->Live, XmNborderWidth);
   s->grabX += border;
   s->grabY += border;
   if (!own->ShowFrame || !own->Frame) return;
   Widget frame = own->Frame->Live;
-  int shadow = Dim(frame, XmNshadowThickness);
-  s->grabY += Dim(frame, XmNmarginHeight) + std::max(shadow, static_cast<int>(GetFrameTitleHeight(w)));
-  s->grabX += shadow + Dim(frame, XmNmarginWidth);
-  int frameBorder = Dim(frame, XmNborderWidth);
+  int shadow = DispDimension(frame, XmNshadowThickness);
+  s->grabY += DispDimension(frame, XmNmarginHeight) +
+              std::max(shadow, static_cast<int>(GetFrameTitleHeight(w)));
+  s->grabX += shadow + DispDimension(frame, XmNmarginWidth);
+  int frameBorder = DispDimension(frame, XmNborderWidth);
   s->left += frameBorder;
   s->top += frameBorder;
   s->right += frameBorder;
@@ -229,7 +219,7 @@ int DispEndMove(void) {
     return 1;
   }
   WidRec *overlapped = DispFindOverlap(pc, t, l, tp, r, b);
-  if (overlapped || !OnContainerArea(s)) {
+  if (overlapped || !DispOnContainerArea(s)) {
     Refuse(s, overlapped, true);
     return 1;
   }
@@ -253,7 +243,8 @@ int DispEndMove(void) {
     DispManageWidget(t);
   else
     ShowAt(t);
-  if (t->Typ == WT_TEXTFIELD && DispIsLive(t->Live)) XmProcessTraversal(t->Live, XmTRAVERSE_CURRENT);
+  if (t->Typ == WT_TEXTFIELD && DispIsLive(t->Live))
+    XmProcessTraversal(t->Live, XmTRAVERSE_CURRENT);
   return 1;
 }
 
@@ -318,7 +309,7 @@ int DispEndResize(void) {
   DispNormalizeRect();
   int l, tp, r, b;
   Released(s, &l, &tp, &r, &b);
-  if (OnContainerArea(s)) {
+  if (DispOnContainerArea(s)) {
     if (CtRec *own = DispOwnCt(t)) DispScaleContainer(own, l, tp, r - l, b - tp);
     SetEdges(t, l, tp, r, b);
     ShowAt(t);
@@ -343,7 +334,7 @@ int DispDrag(int x, int y) {
   } else if (mode == MODE_NEW) {
     nr = DispSnap(x, s->gridX);
     nb = DispSnap(y, s->gridY);
-  } else if (IsHandle(mode)) {
+  } else if (DispIsHandle(mode)) {
     if (IsLeftHandle(mode)) nl = DispSnap(x - s->grabX, s->gridX);
     if (IsTopHandle(mode)) nt = DispSnap(y - s->grabY, s->gridY);
     if (IsRightHandle(mode)) nr = DispSnap(x + s->grabX, s->gridX);
@@ -355,7 +346,7 @@ int DispDrag(int x, int y) {
     return 1;
   }
   bool dropped = false;
-  if (IsHandle(mode)) {
+  if (DispIsHandle(mode)) {
     int least = s->target->Typ == WT_SEPARATOR ? 6 : 10;
     if (std::abs(nr - nl) < least) {
       dropped = true;
@@ -364,7 +355,7 @@ int DispDrag(int x, int y) {
       nb = s->bottom;
     }
   }
-  if (!dropped && (IsHandle(mode) || mode == MODE_NEW) &&
+  if (!dropped && (DispIsHandle(mode) || mode == MODE_NEW) &&
       DispFindOverlap(s->targetContainer, s->target, nl, nt, nr, nb)) {
     /* Edges reverted in turn (left 8, top 4, right 2, bottom 1): the first
        combination that overlaps nothing is taken. */

@@ -146,9 +146,11 @@ TEST_F(Design, CommandsSetTheirPurposes) {
   struct Case {
     int code, answer, purpose;
   } cases[] = {
-      {MODE_EDIT, 1, PURPOSE_EDIT},  {MODE_POSITION, 1, PURPOSE_MODE}, {MODE_ACTION, 1, PURPOSE_MODE},
-      {MODE_KILL, 1, PURPOSE_MODE},  {MODE_NEW, 1, PURPOSE_NEW},       {MODE_SELECT, 1, MODE_SELECT},
-      {MODE_TEST, 1, MODE_TEST},     {PURPOSE_MENU_ITEM, 0, 9},        {PURPOSE_OPTION_ITEM, 0, 10},
+      {MODE_EDIT, 1, PURPOSE_EDIT},   {MODE_POSITION, 1, PURPOSE_MODE},
+      {MODE_ACTION, 1, PURPOSE_MODE}, {MODE_KILL, 1, PURPOSE_MODE},
+      {MODE_NEW, 1, PURPOSE_NEW},     {MODE_SELECT, 1, MODE_SELECT},
+      {MODE_TEST, 1, MODE_TEST},      {PURPOSE_MENU_ITEM, 0, 9},
+      {PURPOSE_OPTION_ITEM, 0, 10},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(c.answer, DispSetCommand(c.code)) << c.code;
@@ -298,9 +300,10 @@ TEST_F(Design, ZonesAndTheRootArea) {
   DispSetCommand(MODE_ACTION);
   struct Case {
     int x, y, mode;
-  } cases[] = {{30, 15, MODE_POSITION},    {5, 5, HANDLE_TOP_LEFT},     {30, 3, HANDLE_TOP},
-               {55, 3, HANDLE_TOP_RIGHT},  {55, 15, HANDLE_RIGHT},      {55, 25, HANDLE_BOTTOM_RIGHT},
-               {30, 25, HANDLE_BOTTOM},    {5, 25, HANDLE_BOTTOM_LEFT}, {5, 15, HANDLE_LEFT}};
+  } cases[] = {
+      {30, 15, MODE_POSITION},   {5, 5, HANDLE_TOP_LEFT},     {30, 3, HANDLE_TOP},
+      {55, 3, HANDLE_TOP_RIGHT}, {55, 15, HANDLE_RIGHT},      {55, 25, HANDLE_BOTTOM_RIGHT},
+      {30, 25, HANDLE_BOTTOM},   {5, 25, HANDLE_BOTTOM_LEFT}, {5, 15, HANDLE_LEFT}};
   for (const Case &c : cases) {
     quontest::PointerTo(go->Live, c.x, c.y);
     EXPECT_EQ(c.mode, DispGetMode()) << c.x << "," << c.y;
