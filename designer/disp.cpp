@@ -154,6 +154,12 @@ void DispForgetWidget(WidRec *w) {
   }
 }
 
+void DispForgetPointer(void) {
+  if (!g_state) return;
+  g_state->pointerWidget = nullptr;
+  g_state->pointerContainer = nullptr;
+}
+
 /* ---- cursors and status ------------------------------------------------- */
 
 unsigned DispCursorGlyph(int mode) {

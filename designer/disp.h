@@ -155,6 +155,10 @@ void DispSetOverlapAllowed(int on);
  */
 void DispForgetWidget(WidRec *w);
 
+/* Forgets the widget and container under the pointer (the widget list
+   closes). */
+void DispForgetPointer(void);
+
 /* The single entry of all pointer events (kind) and commands (kind 0). */
 int DispDispatch(Widget w, int x, int y, int command, int kind);
 
@@ -195,5 +199,8 @@ void DispScaleContainer(CtRec *ct, int x, int y, int w, int h);
 void DispClearUndo(void);
 /* The Undo entry: restores the pending snapshot and rebuilds the preview. */
 void DispUndo(void);
+/* The snapshot before a deletion from the widget list; nothing without a
+   state, a project or a current dialog. */
+void DispRememberBeforeListDelete(void);
 
 #endif

@@ -84,5 +84,7 @@ int DispMovePaste(int x, int y);
    MODE_KILL: 4) and labels the Undo entry. */
 void DispTakeSnapshot(int kind, const char *id);
 void DispSetUndoLabel(int kind, const char *id);
+/* The label itself: "Undo", the operation and the identifier. */
+std::string DispUndoLabel(int kind, const char *id);
 
 #endif

@@ -26,30 +26,23 @@ int DispMovePaste(int, int) { return 1; }
 
 /* ---- undo --------------------------------------------------------------- */
 
-void DispSetUndoLabel(int kind, const char *id) {
+std::string DispUndoLabel(int kind, const char *id) {
   std::string label = GetMessage(VIS_UNDO);
   long what = 0;
   switch (kind) {
-    case MODE_POSITION:
-      what = VIS_POSITION;
-      break;
-    case MODE_SIZE:
-      what = VIS_SIZE;
-      break;
-    case MODE_KILL:
-      what = VIS_DELETE;
-      break;
-    case MODE_SELECT:
-      what = ALIGNMENT;
-      break;
-    default:
-      break;
+    case MODE_POSITION: what = VIS_POSITION; break;
+    case MODE_SIZE: what = VIS_SIZE; break;
+    case MODE_KILL: what = VIS_DELETE; break;
+    case MODE_SELECT: what = ALIGNMENT; break;
+    default: return label;
   }
-  if (what) {
-    label += std::string(" ") + GetMessage(what);
-    if (kind != MODE_SELECT) label += std::string(" ") + (id ? id : "");
-  }
-  VisSetUndoEntry(label.c_str());
+  label += std::string(" ") + GetMessage(what);
+  if (kind != MODE_SELECT) label += std::string(" ") + (id ? id : "");
+  return label;
+}
+
+void DispSetUndoLabel(int kind, const char *id) {
+  VisSetUndoEntry(DispUndoLabel(kind, id).c_str());
 }
 
 void DispTakeSnapshot(int kind, const char *id) {
@@ -82,4 +75,11 @@ void DispUndo(void) {
   s->pendingUndo = nullptr;
   VisRefreshDialog();
   DispClearUndo();
+}
+
+void DispRememberBeforeListDelete(void) {
+  DlgRec *dlg = GetCurrentDialog();
+  if (!DispState() || !GetCurrentProject() || !dlg || !dlg->Containers) return;
+  WidRec *root = dlg->Containers->Self;
+  DispTakeSnapshot(MODE_KILL, root ? root->ID : nullptr);
 }

@@ -4,7 +4,9 @@
 // another container) and resizing with the handles, and scaling a dynamic
 // container.
 #include "designer/disp.h"
+#include "designer/dispint.h"
 #include "designer/visdialog.h"
+#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "model/delete.h"
 #include "model/destroy.h"
@@ -479,6 +481,17 @@ TEST_F(Design, UndoPutsAMovedButtonBack) {
   XtPointer data = nullptr;
   XtVaGetValues(go->Live, XmNuserData, &data, nullptr);
   EXPECT_EQ(go, data);
+}
+
+TEST_F(Design, UndoLabels) {
+  int language = GetLanguage();
+  SetLanguage(0);
+  EXPECT_EQ("Undo Position go", DispUndoLabel(MODE_POSITION, "go"));
+  EXPECT_EQ("Undo Size form1", DispUndoLabel(MODE_SIZE, "form1"));
+  EXPECT_EQ("Undo Delete go", DispUndoLabel(MODE_KILL, "go"));
+  EXPECT_EQ("Undo Position alignment", DispUndoLabel(MODE_SELECT, "go"));
+  EXPECT_EQ("Undo", DispUndoLabel(MODE_NEW, "go"));
+  SetLanguage(language);
 }
 
 TEST_F(Design, ButtonTwoEditsTheWidget) {
