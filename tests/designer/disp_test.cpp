@@ -540,6 +540,25 @@ TEST_F(Design, ResizeKeepsTheMinimumAndStopsAtNeighbours) {
   EXPECT_EQ((Rect{100, 160, 160, 190}), Edges(below));
 }
 
+TEST_F(Design, DynamicFormKeepsAResizedWidgetsSize) {
+  root->Self->Typ = WT_DYNAMIC;
+  SetPayloadInt(root->Self, 0, 40); /* fraction base: grid 10 x 7 */
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  quontest::PointerTo(go->Live, 55, 25);
+  ASSERT_EQ(HANDLE_BOTTOM_RIGHT, DispGetMode());
+  EXPECT_EQ(10.0, DispState()->gridX);
+  EXPECT_EQ(7.0, DispState()->gridY);
+  Drag(go->Live, 55, 25, Area(root), {{150, 140}, {200, 150}});
+  EXPECT_EQ((Rect{100, 100, 210, 154}), Edges(go));
+  EXPECT_EQ((Rect{100, 100, 210, 154}), LiveRect(go->Live));
+  /* Entering it copies the live geometry back: the size was applied. */
+  quontest::PointerTo(go->Live, 30, 15);
+  EXPECT_EQ(go, DispState()->pointerWidget);
+  EXPECT_EQ((Rect{100, 100, 210, 154}), Edges(go));
+}
+
 TEST_F(Design, TestModeIgnoresThePointer) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   Show();
