@@ -23,6 +23,7 @@
 #include <X11/Shell.h>
 #include <X11/extensions/XTest.h>
 #include <Xm/PushB.h>
+#include <Xm/Separator.h>
 
 #include <vector>
 
@@ -317,6 +318,26 @@ TEST_F(Design, ZonesAndTheRootArea) {
   EXPECT_EQ(0, DispState()->busy) << "button 1 over the root's free area does nothing";
   quontest::ButtonUp(1);
   EXPECT_EQ(nullptr, root->Widgets->Next);
+}
+
+TEST_F(Design, AHorizontalSeparatorHasOnlyLeftRightAndMoveZones) {
+  Show();
+  WidRec *line = Put(root, W("line", 7));
+  line->Live =
+      XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, Area(root), XmNx, 100, XmNy, 200,
+                              XmNwidth, 90, XmNheight, 6, XmNuserData, line, nullptr);
+  VisAddCrossingHandlers(line->Live);
+  quontest::Pump();
+  DispSetCommand(MODE_ACTION);
+  struct Case {
+    int x, y, mode;
+  } cases[] = {{5, 1, HANDLE_LEFT},    {5, 5, HANDLE_LEFT},   {45, 1, MODE_POSITION},
+               {45, 5, MODE_POSITION}, {85, 1, HANDLE_RIGHT}, {85, 5, HANDLE_RIGHT}};
+  for (const Case &c : cases) {
+    quontest::PointerTo(line->Live, c.x, c.y);
+    EXPECT_EQ(line, DispState()->pointerWidget);
+    EXPECT_EQ(c.mode, DispGetMode()) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(Design, MovesAWidgetOnTheGrid) {
