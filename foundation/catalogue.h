@@ -1221,6 +1221,7 @@ enum CatalogueId : long {
   DELETE_MATRIX_IN_WILI = 101020L,
   HELP_ABOUT_DIALOG = 101021L,
   GEN_WRITE_ERROR = 101022L,
+  FILE_CANT_BACKUP = 101023L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,

@@ -6,9 +6,16 @@
 #define QUON_XM_XQUON_H
 
 #include <Xm/Xm.h>
+#include <stdlib.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
+#else
+/* The quick-help code of generated programs copies texts with strdup and
+   malloc; strict ANSI C (-ansi) hides strdup in <string.h>, and without a
+   prototype its pointer would be cut to an int. */
+extern char *strdup(const char *);
 #endif
 
 /* Plain and compound strings. New texts are freed with free(). */
