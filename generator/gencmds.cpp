@@ -3,6 +3,5 @@
 void GenPrjSourceCb(Widget, XtPointer, XtPointer) {}
 void GenPrjMakeCb(Widget, XtPointer, XtPointer) {}
 void GenPrjDialog_Create(Widget, XtPointer) {}
-void GenCallbackFile_Create(Widget) {}
 void GenResourceDialog_Create(Widget, PrjRec *) {}
 void GenHtmlDialog_Create(Widget) {}

@@ -327,10 +327,13 @@ class WholeSource : public Generator {
     auto all = [](CbRec *cb) {
       cb->Generate = 1;
       DBG_REPLACE(&cb->Type, "XtPointer");
+      DBG_REPLACE(&cb->CbTyp, "activateCallback");
     };
     ForEachCallback(main->Containers->Self, all);
     ForEachCallback(main->Containers->Widgets, all);
+    ForEachCallback(main->Containers->Subs->Widgets, all);
     ForEachCallback(main->MenuBar->Items, all);
+    ForEachCallback(main->Popup->Items, all);
     Functions(prj, {"int twice(int a)\n{\n  return TWICE(a);\n}\n", ""});
     DBG_REPLACE(&prj->FuncDoku[0], "/* doubles */");
     DBG_REPLACE(&prj->FbCont, "\"*background: grey\",\n");
@@ -340,30 +343,17 @@ class WholeSource : public Generator {
   quontest::TempDir dir_{"quon-gen"};
 };
 
-// Bodies for the prototyped callbacks, as the callback section will write
-// them.
-std::string CallbackBodies(const std::string &source, bool cpp) {
-  std::string out;
-  std::regex proto(
-      "static void (\\w+)\\(Widget parent, XtPointer data, (\\w+) \\*cbs\\);");
-  for (std::sregex_iterator it(source.begin(), source.end(), proto), end; it != end; ++it)
-    out += "static void " + (*it)[1].str() + "(Widget parent, XtPointer data, " +
-           (*it)[2].str() + " *cbs) { (void)parent; (void)data; (void)cbs; }\n";
-  (void)cpp;
-  return out;
-}
-
 TEST_F(WholeSource, CompilesAsCAndAsCpp) {
   ASSERT_EQ(1, GenerateProject(0));
   std::string c = ReadText(Path(".c"));
   ASSERT_FALSE(c.empty());
   EXPECT_NE(std::string::npos, c.find("\n/* FALLBACK RESOURCES */\n")) << c;
   EXPECT_NE(std::string::npos, c.find("/* doubles */\nint twice(int a)\n")) << c;
-  // The sections declare what the later ones use.
+  // The sections declare what the later ones use; the callbacks get their
+  // bodies at the end.
   std::vector<std::string> opts = {"-std=gnu17", "-I" + SourceDir() + "/runtime/include",
                                    "-Wno-unused-variable"};
-  std::string unit = c + CallbackBodies(c, false);
-  EXPECT_EQ(0, quontest::CompileC(unit, opts)) << unit;
+  EXPECT_EQ(0, quontest::CompileC(c, opts)) << c;
 
   prj->Options->Lan = LAN_CPP;
   ASSERT_EQ(1, GenerateProject(0));
@@ -373,8 +363,7 @@ TEST_F(WholeSource, CompilesAsCAndAsCpp) {
   opts[0] = "-std=gnu++17";
   opts.insert(opts.begin(), {"-x", "c++"});
   opts.push_back("-Wno-write-strings");  // the fallback strings are String
-  unit = cpp + CallbackBodies(cpp, true);
-  EXPECT_EQ(0, quontest::CompileC(unit, opts)) << unit;
+  EXPECT_EQ(0, quontest::CompileC(cpp, opts)) << cpp;
 }
 
 TEST_F(WholeSource, RangesPointAtTheTexts) {

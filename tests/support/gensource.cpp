@@ -1,6 +1,8 @@
 // Generates a project's program source ("source") or its plain-text
 // documentation ("doku") in English and prints it with the date masked; the
-// source is followed by the line ranges recorded for its code texts.
+// source is followed by the line ranges recorded for its code texts. Types
+// listed in a file "fake_types" in the working directory answer with
+// stand-ins (support/faketypes.h).
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "generator/gencmds.h"
@@ -8,6 +10,7 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/saveload.h"
+#include "support/faketypes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,8 +36,10 @@ void Range(const char *what, const LineRange &r) { printf("%s: %d-%d\n", what, r
 void Callbacks(WidRec *w) {
   for (; w; w = w->Next) {
     for (CbRec *cb = w->Callbacks; cb; cb = cb->Next) {
-      std::string name = std::string("callback ") + (cb->Name ? cb->Name : "") + " prototype";
-      Range(name.c_str(), cb->Lines[CB_PROTO_LINES]);
+      std::string name = std::string("callback ") + (cb->Name ? cb->Name : "");
+      Range((name + " prototype").c_str(), cb->Lines[CB_PROTO_LINES]);
+      Range((name + " documentation").c_str(), cb->Lines[CB_DOKU_LINES]);
+      Range((name + " code").c_str(), cb->Lines[CB_CODE_LINES]);
     }
     Callbacks(w->Children);
   }
@@ -52,8 +57,12 @@ void Ranges(PrjRec *prj) {
   printf("---- line ranges\n");
   Range("header", prj->HeaderLines);
   for (DlgRec *d = prj->Dialogs; d; d = d->Next) {
-    std::string name = std::string("dialog ") + (d->Name ? d->Name : "") + " prototype";
-    Range(name.c_str(), d->Lines[DLG_PROTO_LINES]);
+    std::string name = std::string("dialog ") + (d->Name ? d->Name : "");
+    Range((name + " prototype").c_str(), d->Lines[DLG_PROTO_LINES]);
+    Range((name + " documentation").c_str(), d->Lines[DLG_DOKU_LINES]);
+    Range((name + " head").c_str(), d->Lines[DLG_CREATE_LINES]);
+    Range((name + " init").c_str(), d->Lines[DLG_INIT_LINES]);
+    Range((name + " finit").c_str(), d->Lines[DLG_FINIT_LINES]);
     ContainerCallbacks(d->Containers);
     if (d->MenuBar) Callbacks(d->MenuBar->Items);
     if (d->Popup) Callbacks(d->Popup->Items);
@@ -76,6 +85,18 @@ int main(int argc, char **argv) {
     return 2;
   }
   SetLanguage(0);
+  // A case whose widget types come later names the types to fake in the
+  // file "fake_types" beside its project (support/faketypes.h).
+  quontest::FakeTypes fakes;
+  {
+    std::ifstream in("fake_types");
+    std::stringstream lines;
+    lines << in.rdbuf();
+    if (in && !fakes.FakeFromText(lines.str())) {
+      fprintf(stderr, "quon_gensource: fake_types: a line names no type that can be faked\n");
+      return 2;
+    }
+  }
   // The loader and the generator report on standard output; the text alone
   // goes there.
   fflush(stdout);
