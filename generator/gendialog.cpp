@@ -14,6 +14,7 @@
 #include "types/manager.h"
 
 #include <X11/Intrinsic.h>
+#include <Xm/Text.h>
 #include <string>
 
 namespace {
@@ -432,4 +433,36 @@ void MakeDialog(FILE *file, DlgRec *dlg) {
   }
   GenQuickhelpHandlers(file, dlg);
   WriteCode(file, "  return %s;\n}\n\n", ReturnedId(dlg));
+}
+
+/* ---- quick help of the builder's own dialogs --------------------------------- */
+
+void QuickhelpEnterCb(Widget, XtPointer client, XEvent *, Boolean *) {
+  auto *rec = static_cast<QuickhelpRec *>(client);
+  if (rec && rec->Field && rec->Text) XmTextSetString(rec->Field, rec->Text);
+}
+
+void QuickhelpFreeCb(Widget, XtPointer client, XtPointer) {
+  auto *rec = static_cast<QuickhelpRec *>(client);
+  if (!rec) return;
+  DBG_FREE(rec->Text);
+  DBG_FREE(rec);
+}
+
+QuickhelpRec *QuickhelpAttach(Widget control, Widget field, const char *text) {
+  if (!control) return nullptr;
+  QuickhelpRec *rec = DBG_NEW(QuickhelpRec);
+  if (!rec) return nullptr;
+  rec->Text = DBG_STRDUP(text);
+  rec->Field = field;
+  XtAddEventHandler(control, EnterWindowMask, False, QuickhelpEnterCb, rec);
+  XtAddCallback(control, XmNdestroyCallback, QuickhelpFreeCb, rec);
+  return rec;
+}
+
+void QuickhelpShowUserData(Widget w, Widget field) {
+  if (!w || !field) return;
+  XtPointer data = nullptr;
+  XtVaGetValues(w, XmNuserData, &data, nullptr);
+  XmTextSetString(field, const_cast<char *>(GetMessage(reinterpret_cast<intptr_t>(data) + 2000)));
 }

@@ -9,6 +9,7 @@
 #define QUON_GENERATOR_GENDIALOG_H
 
 #include "model/records.h"
+#include <X11/Intrinsic.h>
 #include <stdio.h>
 
 /* The main function, written before the main dialog's creation function:
@@ -44,5 +45,27 @@ void GenFinit(FILE *file, DlgRec *dlg);
    record in the generated program; only when the dialog has a text field
    that shows the quick help. */
 void GenQuickhelpHandlers(FILE *file, DlgRec *dlg);
+
+/* ---- quick help of the builder's own dialogs --------------------------------- */
+
+/* The quick help of one control of a builder dialog: an owned copy of its
+   text and the field that shows it. */
+struct QuickhelpRec {
+  char *Text;
+  Widget Field;
+};
+
+/* EnterWindowMask event handler (client data the record): shows the text
+   in the field. */
+void QuickhelpEnterCb(Widget w, XtPointer client, XEvent *event, Boolean *cont);
+/* Destroy callback (client data the record): frees the text and the record;
+   a null record is ignored. */
+void QuickhelpFreeCb(Widget w, XtPointer client, XtPointer call);
+/* Gives the control a record with a copy of the text for the field and
+   registers both callbacks; the record, or null for no control. */
+QuickhelpRec *QuickhelpAttach(Widget control, Widget field, const char *text);
+/* Shows in the field the catalogue text whose id is the widget's userData
+   plus 2000. */
+void QuickhelpShowUserData(Widget w, Widget field);
 
 #endif

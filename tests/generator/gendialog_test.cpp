@@ -20,6 +20,9 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <Xm/Form.h>
+#include <Xm/PushB.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 #include <cstdlib>
 #include <fstream>
@@ -757,6 +760,41 @@ TEST_F(Module, ProjectWithoutExternalCallbacks) {
   EXPECT_NE(std::string::npos, s.find("\n\n/* PROTOTYPES */\n\n\n\n\n\n/* FUNCTIONS */\n\n\n"))
       << s;
   EXPECT_EQ(s.size(), s.find("/* FUNCTIONS */\n\n\n") + 18);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FieldText(Widget field) {
+  char *text = XmTextFieldGetString(field);
+  std::string s = text ? text : "";
+  XtFree(text);
+  return s;
+}
+
+TEST(BuilderQuickhelp, EnterShowsTheTextAndDestroyFreesTheRecord) {
+  SetLanguage(0);
+  Widget form = XtVaCreateManagedWidget("qhForm", xmFormWidgetClass, quontest::Toplevel(), nullptr);
+  Widget field = XtVaCreateManagedWidget("line", xmTextFieldWidgetClass, form, nullptr);
+  Widget button = XtVaCreateManagedWidget("button", xmPushButtonWidgetClass, form, XmNuserData,
+                                          (XtPointer)(OK - 2000), nullptr);
+  QuickhelpRec *rec = QuickhelpAttach(button, field, "Takes the changes");
+  ASSERT_NE(nullptr, rec);
+  EXPECT_EQ(nullptr, QuickhelpAttach(nullptr, field, "x"));
+  QuickhelpEnterCb(button, rec, nullptr, nullptr);
+  EXPECT_EQ("Takes the changes", FieldText(field));
+  QuickhelpShowUserData(button, field);
+  EXPECT_EQ(GetMessage(OK), FieldText(field));
+  // A record without text frees only itself; none is ignored.
+  QuickhelpRec *bare = DBG_NEW(QuickhelpRec);
+  QuickhelpEnterCb(button, bare, nullptr, nullptr);
+  EXPECT_EQ(GetMessage(OK), FieldText(field));
+  QuickhelpFreeCb(button, bare, nullptr);
+  QuickhelpFreeCb(button, nullptr, nullptr);
+  // The button's record goes with the button (the leak check sees it).
+  XtDestroyWidget(form);
+  quontest::Pump();
 }
 
 }  // namespace
