@@ -244,9 +244,8 @@ TEST_F(Dialogs, GeneratedProgramBuildsAndShowsItsWindow) {
 
     // Started on the private display; its top-level window (named after
     // the program) is mapped.
-    std::vector<std::string> argv = {exe};
     std::vector<char *> args = {const_cast<char *>(exe.c_str()), nullptr};
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
     pid_t pid;
     ASSERT_EQ(0, posix_spawn(&pid, exe.c_str(), nullptr, nullptr, args.data(), environ));
     Display *dpy = XOpenDisplay(display.c_str());
