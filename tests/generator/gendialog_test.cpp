@@ -2,6 +2,7 @@
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "generator/gencbmodule.h"
+#include "generator/gencmds.h"
 #include "generator/gendialog.h"
 #include "generator/gensource.h"
 #include "generator/genwidgets.h"
@@ -21,7 +22,9 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <Xm/Form.h>
+#include <Xm/MessageB.h>
 #include <Xm/PushB.h>
+#include <Xm/SelectioB.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 #include <cstdlib>
@@ -750,6 +753,37 @@ TEST_F(Module, AModuleThatCannotBeMovedAsideIsKept) {
             quontest::MessageText(box));
   unlink((path + ".BAK/keep").c_str());
   rmdir((path + ".BAK").c_str());
+}
+
+// The prompt: a name of blanks does nothing; a new name is written at once;
+// an existing one asks first and keeps the old module as the backup copy.
+TEST_F(Module, PromptForTheModuleName) {
+  Widget main = quontest::MainWindowForm();
+  auto enter = [&](const char *name) {
+    GenCallbackFile_Create(main);
+    Widget prompt = quontest::FindByName(main, "Enter_File");
+    if (!prompt) return false;
+    XmTextFieldSetString(XmSelectionBoxGetChild(prompt, XmDIALOG_TEXT), const_cast<char *>(name));
+    quontest::Click(XmSelectionBoxGetChild(prompt, XmDIALOG_OK_BUTTON));
+    quontest::Pump();
+    return true;
+  };
+  ASSERT_TRUE(enter("   "));
+  EXPECT_EQ(0, dir.Count());
+  ASSERT_TRUE(enter("cb.c"));
+  std::string first = ReadText(dir.File("cb.c"));
+  EXPECT_NE(std::string::npos, first.find("void pushCb(")) << first;
+
+  prj->Options->Lan = LAN_KR_C;
+  ASSERT_TRUE(enter("cb.c"));
+  Widget ask = quontest::FindByName(main, "Warning");
+  ASSERT_NE(nullptr, ask);
+  EXPECT_EQ("WARNING: File name exist! Overwrite?", quontest::MessageText(ask));
+  EXPECT_EQ(first, ReadText(dir.File("cb.c")));
+  quontest::Click(XmMessageBoxGetChild(ask, XmDIALOG_OK_BUTTON));
+  quontest::Pump();
+  EXPECT_EQ(first, ReadText(dir.File("cb.c.BAK")));
+  EXPECT_NE(std::string::npos, ReadText(dir.File("cb.c")).find("\nvoid pushCb();\n"));
 }
 
 TEST_F(Module, ProjectWithoutExternalCallbacks) {
