@@ -8,11 +8,13 @@
 
 namespace {
 
-/* Handlers installed with SetClassHandler. */
-std::map<int32_t, ClassHandler> &Installed() {
-  static std::map<int32_t, ClassHandler> table;
-  return table;
-}
+/* Handlers installed with SetClassHandler. Made when the program loads, not
+   on the first message: making it then would also register its destruction
+   at exit, an allocation of the C library that the first widget freed would
+   seem to leave behind. */
+std::map<int32_t, ClassHandler> g_installed;
+
+std::map<int32_t, ClassHandler> &Installed() { return g_installed; }
 
 /* The handler in place for a type code: an installed one, else the one of
    the type's line (null for a type without a module of its own). */
