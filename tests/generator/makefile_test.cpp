@@ -1,0 +1,108 @@
+#include "generator/codewriter.h"
+#include "generator/makefile.h"
+
+#include "foundation/dbg.h"
+#include "model/project.h"
+#include "model/records.h"
+#include "support/files.h"
+
+#include <sys/stat.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string FileText(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Makefile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prj_.ProDir = DbgStrdup((dir_.Path() + "/").c_str(), "test", 0);
+    prj_.ProName = DbgStrdup("calc", "test", 0);
+    prj_.Options = &opt_;
+  }
+  void TearDown() override {
+    DbgFree(prj_.ProDir, "test", 0);
+    DbgFree(prj_.ProName, "test", 0);
+  }
+  quontest::TempDir dir_;
+  quontest::TempDir install_;
+  quontest::EnvOverride quon_{"QUON", install_.Path()};
+  PrjOptions opt_{};
+  PrjRec prj_{};
+};
+
+TEST_F(Makefile, DefaultTextWithoutTemplate) {
+  for (int xquon : {0, 1}) {
+    opt_.UseLXquon = xquon;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(GenerateMakefile(&prj_), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Can't stat file " + install_.Path() +
+                       "/data/makefiles/Makefile.LINUX\nGenerate default!\n");
+    std::string libs = xquon ? "LIBS = -lXquon -lXm -lXt -lX11 -lm -lc\n\n"
+                             : "LIBS = -lXm -lXt -lX11 -lm -lc\n\n";
+    EXPECT_EQ(FileText(dir_.File("Makefile")),
+              ".PRECIOUS: .a .c\nCFLAGS = -DANSI -ansi -Wformat \n\n" + libs +
+                  "ALL = calc\nOBJ = calc.o\n\nall: $(ALL)\n\n"
+                  "# Quon read file errorlog. Don't delete this.\n"
+                  ".c.o:\n\tcc -c $(CFLAGS) $< 2> errorlog ; cat errorlog\n\n"
+                  "$(ALL) : $(OBJ)\n\tcc -o calc $(OBJ) $(LIBS) 2> errorlog ; cat errorlog\n");
+  }
+}
+
+TEST_F(Makefile, TemplateTakesTheProgramNameForEachDoubleAmpersand) {
+  mkdir((install_.Path() + "/data").c_str(), 0755);
+  mkdir((install_.Path() + "/data/makefiles").c_str(), 0755);
+  std::ofstream(install_.Path() + "/data/makefiles/Makefile.LINUX")
+      << "ALL = &&\n&&: &&.o\n\tcc -o && &&.o && echo done & wait\n";
+  ASSERT_EQ(GenerateMakefile(&prj_), 1);
+  EXPECT_EQ(FileText(dir_.File("Makefile")),
+            "ALL = calc\ncalc: calc.o\n\tcc -o calc calc.o calc echo done & wait\n");
+}
+
+TEST_F(Makefile, UnwritableDirectoryGivesZero) {
+  DbgFree(prj_.ProDir, "test", 0);
+  prj_.ProDir = DbgStrdup((dir_.Path() + "/missing/").c_str(), "test", 0);
+  EXPECT_EQ(GenerateMakefile(&prj_), 0);
+  EXPECT_EQ(GenerateMakefile(nullptr), 0);
+}
+
+TEST(DeclText, ReturnTypeAndParameters) {
+  struct Case {
+    const char *text, *ret, *params;
+  } cases[] = {
+      {"static char *name(int a)", "char *", "int a"},
+      {"char* name(void)", "char*", "void"},
+      {"static int sum(int a, int b) \n{", "int", "int a, int b"},
+      {"unsigned long f(int (*cb)(int), int n)", "long", "int (*cb)(int), int n"},
+      {"x f(void)", "int", "void"},
+      {"*f(", "int", "void"},
+      {"f()", "int", ""},
+      {"no head here", "int", "void"},
+      {"void g(int a", "void", "void"},
+      {"", "int", "void"},
+  };
+  for (const Case &c : cases) {
+    char *ret = CodeReturnType(c.text);
+    char *params = CodeParameterList(c.text);
+    EXPECT_STREQ(ret, c.ret) << c.text;
+    EXPECT_STREQ(params, c.params) << c.text;
+    DbgFree(ret, "test", 0);
+    DbgFree(params, "test", 0);
+  }
+  char *ret = CodeReturnType(nullptr);
+  char *params = CodeParameterList(nullptr);
+  EXPECT_STREQ(ret, "int");
+  EXPECT_STREQ(params, "void");
+  DbgFree(ret, "test", 0);
+  DbgFree(params, "test", 0);
+}
+
+}  // namespace
