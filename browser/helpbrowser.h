@@ -12,6 +12,10 @@
  */
 Widget ShowHelpBrowser(Widget parent, const char *path, const char *anchor);
 
+/* The path and anchor ("" for none) the browser was last asked to show. */
+const char *GetHelpBrowserPath(void);
+const char *GetHelpBrowserAnchor(void);
+
 /* The browser's form, or NULL before one is built (or after it is gone). */
 Widget GetHelpBrowserForm(void);
 

@@ -8,6 +8,47 @@
 
 struct SearchState; /* the workbench's project-search state */
 
+/* Editor kinds: which text of which record an editor shows. */
+enum {
+  EDIT_CALLBACK = 1,
+  EDIT_CALLBACK_DOKU = 2,
+  EDIT_MAKEFILE = 3,
+  EDIT_INIT = 4,
+  EDIT_FINIT = 5,
+  EDIT_HEADER = 6,
+  EDIT_SCRATCH = 8,
+  EDIT_FUNCTION = 9,
+  EDIT_FUNCTION_DOKU = 10,
+  EDIT_CALLBACK_NAMED = 15,
+  EDIT_DIALOG_DOKU = 16,
+  EDIT_SOURCE = 20,
+  EDIT_RESOURCE = 21,
+  EDIT_FALLBACK = 23
+};
+
+/* Who asked for an editor (EditorRec.context). */
+enum {
+  EDIT_CONTEXT_LOOKUP = 7,    /* error list and element lookup */
+  EDIT_CONTEXT_DESIGNER = 17, /* designer and attribute pages */
+  EDIT_CONTEXT_MAIN = 18,     /* main window and workbench */
+  EDIT_CONTEXT_SEARCH = 22    /* project-wide search of callbacks */
+};
+
+/* Elements EditOpenByName finds. */
+enum {
+  ELEMENT_FUNCTION = 2,
+  ELEMENT_DIALOG = 3,
+  ELEMENT_HEADER = 6,
+  ELEMENT_CALLBACK = 14,
+  ELEMENT_INIT = 15,
+  ELEMENT_FINIT = 16,
+  ELEMENT_FUNCTION_DOKU = 17,
+  ELEMENT_CALLBACK_DOKU = 18
+};
+
+/* Results of EditSaveText. */
+enum { EDIT_NOT_SAVED = 0, EDIT_SAVED = 1, EDIT_RENAME_REFUSED = 2 };
+
 /* Who opened an editor (EditorRec.openedBy). */
 enum { EDIT_OPENED_BY_USER = 0, EDIT_OPENED_BY_WORKBENCH = 1, EDIT_OPENED_BY_SEARCH = 4 };
 
@@ -40,21 +81,50 @@ struct EditorRec {
   SearchState *searchState;
 };
 
-/* Editor kinds (EditorRec.kind). */
-enum { EDIT_SCRATCH = 8 /* the label-text field of the open attribute page */ };
-
-/* Caller context of an editor opened from the designer. */
-enum { EDIT_CONTEXT_DESIGNER = 17 };
-
 /*
- * Opens a source-editor window under the parent (its own top-level shell)
- * and answers its record, or null after the warning "Unable to find editors
- * text-field!". The window of an EDIT_SCRATCH editor shows and edits the
- * text of the open page's label field (one text source for both). Closing
- * the window frees the record.
+ * Opens a source-editor window on the text of the kind named `name` (of the
+ * owner widget's callback for the callback kinds; NULL: anywhere in the
+ * project). Start line: the line to show first (-1 none); for a scratch
+ * editor non-zero means word wrap. When the text already has an editor,
+ * that one is raised and answered; no second window stays open. NULL (with
+ * a warning) when no text widget could be made.
  */
 EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, int startLine,
                       int context);
+/* Closes the window, keeps its geometry in the record that owns the text,
+   clears that record's editor reference and frees the editor. */
+void EditDestroy(EditorRec *ed);
+/* 1 after raising the window of a live, realised, managed editor; else 0. */
+int EditRaise(EditorRec *ed);
+/* The window manager's close: closes at once when nothing changed (or for a
+   scratch editor), otherwise asks "Changes not saved!". */
+void EditClose(EditorRec *ed);
+/* Shows the element (a ELEMENT_* kind) in an editor, raising an open one;
+   1 when shown (or for kinds it does not know), 0 when it is missing. */
+int EditOpenByName(const char *name, int line, int elementKind);
+
+/* New text (DbgFree) with the whole file; a new empty text when it cannot
+   be read. */
+char *ReadFileOrEmpty(const char *path);
+/* Loads the kind's text into the buffer; 1 when the buffer holds a text to
+   show, 0 when the text already went into the window, the record is
+   missing or another editor shows the text (which is raised). */
+int ReadFile(EditorRec *ed);
+/* EDIT_SAVED, EDIT_RENAME_REFUSED (a box told why) or EDIT_NOT_SAVED. */
+int EditSaveText(EditorRec *ed);
+/* 2 when saving may go on, 1 when the bracket check failed and its box is
+   shown instead. */
+int EditCheckSyntax(EditorRec *ed);
+
+/* The save commands of the File menu. */
+void EditSave(EditorRec *ed);
+void EditSaveQuit(EditorRec *ed);
+void EditSaveProjectQuit(EditorRec *ed);
+void EditSaveReturn(EditorRec *ed);
+
+/* The skeleton of an empty callback code: "static void <name>(Widget
+   parent, <type> data, <cbs> *cbs) \n{\n\n}\n" (new text, DbgFree). */
+char *EditCallbackSkeleton(const char *name, const char *dataType, const char *cbsType);
 
 /* A new zero-filled source-editor record whose id is the next of one
    process-wide counter starting at 1; no window is created. */

@@ -12,6 +12,7 @@
 #include "model/tree_builder.h"
 #include "shell/linkdlg.h"
 #include "support/files.h"
+#include "support/listtext.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -48,14 +49,7 @@ std::vector<std::string> DialogNames(const LinkPrjRec *link) {
   return out;
 }
 
-std::vector<std::string> Items(Widget list) {
-  XmStringTable items = nullptr;
-  int count = 0;
-  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
-  std::vector<std::string> out;
-  for (int i = 0; i < count; i++) out.push_back(XmStringPlainText(items[i]));
-  return out;
-}
+std::vector<std::string> Items(Widget list) { return quontest::ListItems(list); }
 
 /* The current project with its own dialogs "own1" and "own2", project
    files to link in a private directory, a list widget and a status line. */

@@ -5,10 +5,30 @@
 #include "model/panes.h"
 #include "model/project.h"
 
+#include <Xm/List.h>
+#include <Xm/TextF.h>
 #include <string>
 #include <vector>
 
 namespace quontest {
+
+// The items of a list widget as plain texts.
+inline std::vector<std::string> ListItems(Widget list) {
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
+  std::vector<std::string> out;
+  for (int i = 0; i < count; i++) out.push_back(XmStringPlainText(items[i]));
+  return out;
+}
+
+// The value of a text field.
+inline std::string TextFieldValue(Widget field) {
+  char *t = XmTextFieldGetString(field);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
 
 // The identifiers of a widget list, comma-separated ("" for none).
 inline std::string Ids(const WidRec *list) {

@@ -6,6 +6,8 @@
 #include <Xm/Xm.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/extensions/XTest.h>
@@ -243,6 +245,16 @@ void SendCloseRequest(Widget shell) {
   ev.xclient.data.l[1] = CurrentTime;
   XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
   Pump();
+}
+
+Widget NewestBox(Widget shell, const char *name) {
+  for (Cardinal i = shell ? shell->core.num_popups : 0; i-- > 0;) {
+    Widget dlg = shell->core.popup_list[i];
+    if (dlg->core.being_destroyed) continue;
+    Widget box = XtNameToWidget(dlg, name);
+    if (box && XtIsManaged(box)) return box;
+  }
+  return nullptr;
 }
 
 std::string MessageText(Widget box) {

@@ -56,6 +56,10 @@ void SendCloseRequest(Widget shell);
 // separator a newline.
 std::string MessageText(Widget box);
 
+// The newest managed child of that name among the shell's popups (a
+// message box in its dialog shell); NULL when there is none.
+Widget NewestBox(Widget shell, const char *name);
+
 // Presses a button the way a click would: ArmAndActivate runs inside the
 // toolkit's event dispatch (a ClientMessage put back on the queue); then
 // the events it caused and the timers already due are processed.

@@ -18,6 +18,7 @@
 #include "types/toggle.h"
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/Shell.h>
 #include <Xm/FileSB.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
@@ -338,7 +339,12 @@ TEST_F(Forms, ScratchEditorSharesTheLabelFieldsText) {
   Widget field = XmCreateText(form_, const_cast<char *>("label"), nullptr, 0);
   SetLabelTextField(field);
   ScratchEditorCb(nullptr, nullptr, nullptr);
-  Widget shell = quontest::FindByName(GetMainWindow(), "Pelk");
+  Widget shell = nullptr; /* the newest editor window */
+  Widget main = GetMainWindow();
+  for (Cardinal i = 0; i < main->core.num_popups; i++)
+    if (XtIsSubclass(main->core.popup_list[i], topLevelShellWidgetClass) &&
+        !main->core.popup_list[i]->core.being_destroyed)
+      shell = main->core.popup_list[i];
   ASSERT_NE(nullptr, shell);
   Widget text = quontest::FindByName(shell, "text");
   ASSERT_NE(nullptr, text);

@@ -1,0 +1,286 @@
+#include "designer/editor.h"
+
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "generator/gensource.h"
+#include "model/delete.h"
+#include "model/project.h"
+#include "model/tree_builder.h"
+#include "support/files.h"
+#include "support/xtest.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/MessageB.h>
+#include <Xm/Text.h>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace treetest;
+
+std::string Shown(EditorRec *ed) {
+  char *t = XmTextGetString(ed->text);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+void Type(EditorRec *ed, const char *text) {
+  XmTextInsert(ed->text, XmTextGetLastPosition(ed->text), const_cast<char *>(text));
+}
+
+std::string FileText(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Widget Box(Widget shell, const char *name) { return quontest::NewestBox(shell, name); }
+
+Widget Button(Widget box, unsigned char which) { return XmMessageBoxGetChild(box, which); }
+
+/* A current project in a scratch directory: dialog "main" with a push
+   button "ok" that has the callback "OkCb" (no code), one function. */
+class Editor : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    SetLanguage(0);
+    main_ = quontest::MainWindowForm();
+    prj_ = Prj();
+    prj_->ProDir = S((dir_.Path() + "/").c_str());
+    prj_->ProName = S("calc");
+    dlg_ = Append(&prj_->Dialogs, Dlg("main"));
+    dlg_->Containers = Ct("form");
+    ok_ = Put(dlg_->Containers, W("ok"));
+    cb_ = AddCb(ok_, Cb("OkCb"));
+    Functions(prj_, {"static int sum(int a, int b) \n{\n  return a + b;\n}\n"});
+    SetCurrentProject(prj_);
+  }
+  void TearDown() override {
+    SetCurrentProject(nullptr);
+    DiscardProject(prj_);
+    quontest::Pump();
+    XTest::TearDown();
+  }
+  EditorRec *OpenCallback(int line = -1) {
+    return EditCreate(main_, "OkCb", ok_, EDIT_CALLBACK, line, EDIT_CONTEXT_DESIGNER);
+  }
+  quontest::TempDir dir_;
+  quontest::EnvOverride quon_{"QUON", getenv("QUON_SOURCE_DIR") ? getenv("QUON_SOURCE_DIR") : ""};
+  Widget main_ = nullptr;
+  PrjRec *prj_ = nullptr;
+  DlgRec *dlg_ = nullptr;
+  WidRec *ok_ = nullptr;
+  CbRec *cb_ = nullptr;
+};
+
+TEST_F(Editor, EmptyCallbackShowsItsSkeletonAndClosesWithoutAsking) {
+  EditorRec *ed = OpenCallback();
+  ASSERT_NE(ed, nullptr);
+  quontest::Pump();
+  char *cbs = GenCallbackStructType(WT_PUSH, cb_);
+  std::string expected = std::string("static void OkCb(Widget parent, XtPointer data, ") +
+                         (cbs ? cbs : "XmAnyCallbackStruct") + " *cbs) \n{\n\n}\n";
+  DBG_FREE(cbs);
+  EXPECT_EQ(Shown(ed), expected);
+  EXPECT_EQ(cb_->CodeEd, ed);
+  EditClose(ed); /* closed at once: no question waits for an answer */
+  EXPECT_EQ(cb_->CodeEd, nullptr);
+  EXPECT_EQ(cb_->Code, nullptr);
+}
+
+TEST_F(Editor, ASecondRequestRaisesTheOpenEditor) {
+  EditorRec *ed = OpenCallback();
+  quontest::Pump();
+  Cardinal shells = main_->core.num_popups;
+  EXPECT_EQ(OpenCallback(), ed);
+  quontest::Pump();
+  int live = 0;
+  for (Cardinal i = 0; i < main_->core.num_popups; i++)
+    live += !main_->core.popup_list[i]->core.being_destroyed;
+  EXPECT_LE(live, static_cast<int>(shells));
+  EXPECT_EQ(EditRaise(ed), 1);
+  EditDestroy(ed);
+}
+
+TEST_F(Editor, ChangesAskBeforeClosingAndDiscardKeepsTheModel) {
+  DBG_REPLACE(&cb_->Code, "static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n}\n");
+  EditorRec *ed = OpenCallback();
+  quontest::Pump();
+  EXPECT_EQ(ed->changeCounter, 1); /* loading lowered it once */
+  Type(ed, "x");
+  EXPECT_EQ(ed->changeCounter, 0);
+  EditClose(ed);
+  quontest::Pump();
+  Widget box = Box(ed->shell, "messageDialog");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), "\nChanges not saved!\n\nSave file now ?\n");
+  EXPECT_EQ(quontest::GetLabelText(Button(box, XmDIALOG_OK_BUTTON)), "Save now");
+  EXPECT_EQ(quontest::GetLabelText(Button(box, XmDIALOG_CANCEL_BUTTON)), "Discard");
+  quontest::Click(Button(box, XmDIALOG_CANCEL_BUTTON));
+  EXPECT_EQ(cb_->CodeEd, nullptr);
+  EXPECT_STREQ(cb_->Code, "static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n}\n");
+}
+
+TEST_F(Editor, SaveNowStoresTheCodeAndCloses) {
+  EditorRec *ed = OpenCallback();
+  quontest::Pump();
+  XmTextSetString(ed->text, const_cast<char *>("static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n  exit(0);\n}\n"));
+  EditClose(ed);
+  quontest::Pump();
+  Widget box = Box(ed->shell, "messageDialog");
+  ASSERT_NE(box, nullptr);
+  quontest::Click(Button(box, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(cb_->CodeEd, nullptr);
+  EXPECT_STREQ(cb_->Code, "static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n  exit(0);\n}\n");
+}
+
+TEST_F(Editor, FailedSyntaxCheckOffersEditAndSave) {
+  EditorRec *ed = OpenCallback();
+  quontest::Pump();
+  const char *broken = "static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n  if (a) {\n    b();\n}\n";
+  XmTextSetString(ed->text, const_cast<char *>(broken));
+  EditSave(ed);
+  quontest::Pump();
+  Widget box = Box(ed->shell, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), "Syntax check failed!");
+  EXPECT_EQ(quontest::GetLabelText(Button(box, XmDIALOG_OK_BUTTON)), "Edit");
+  EXPECT_EQ(quontest::GetLabelText(Button(box, XmDIALOG_CANCEL_BUTTON)), "Save");
+  EXPECT_EQ(ed->startLine, 6); /* the check read to the end */
+  EXPECT_EQ(cb_->Code, nullptr);
+  quontest::Click(Button(box, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(cb_->CodeEd, ed); /* still editing */
+
+  EditSave(ed);
+  quontest::Pump();
+  box = Box(ed->shell, "Warning");
+  ASSERT_NE(box, nullptr);
+  quontest::Click(Button(box, XmDIALOG_CANCEL_BUTTON)); /* save anyway */
+  EXPECT_STREQ(cb_->Code, broken);
+  EXPECT_EQ(cb_->CodeEd, nullptr);
+}
+
+TEST_F(Editor, FunctionRenameChecksNamesAndRenamesItsDocumentation) {
+  EditorRec *code = EditCreate(main_, "sum", nullptr, EDIT_FUNCTION, -1, EDIT_CONTEXT_MAIN);
+  EditorRec *doku = EditCreate(main_, "sum", nullptr, EDIT_FUNCTION_DOKU, -1, EDIT_CONTEXT_MAIN);
+  quontest::Pump();
+  ASSERT_EQ(prj_->FuncCodeEd[0], code);
+  ASSERT_EQ(prj_->FuncDokuEd[0], doku);
+  EXPECT_NE(Shown(doku).find("int a, int b"), std::string::npos) << Shown(doku);
+
+  XmTextSetString(code->text, const_cast<char *>("static int ok(int a, int b) \n{\n  return a + b;\n}\n"));
+  EXPECT_EQ(EditSaveText(code), EDIT_RENAME_REFUSED);
+  quontest::Pump();
+  Widget box = Box(code->shell, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), "A widget with this name already exist !");
+  EXPECT_STREQ(prj_->FuncCode[0], "static int sum(int a, int b) \n{\n  return a + b;\n}\n");
+
+  XmTextSetString(code->text, const_cast<char *>("static int add(int a, int b) \n{\n  return a + b;\n}\n"));
+  EXPECT_EQ(EditSaveText(code), EDIT_SAVED);
+  EXPECT_STREQ(code->name, "add");
+  EXPECT_STREQ(doku->name, "add");
+  EXPECT_STREQ(prj_->FuncCode[0], "static int add(int a, int b) \n{\n  return a + b;\n}\n");
+  EditDestroy(doku);
+  EditDestroy(code);
+  EXPECT_EQ(prj_->FuncCodeEd[0], nullptr);
+  EXPECT_EQ(prj_->FuncDokuEd[0], nullptr);
+}
+
+TEST_F(Editor, StoredGeometryComesBack) {
+  struct Case {
+    EdGeom stored;
+    unsigned width, height;
+  } cases[] = {{{100, 200, 600, 400}, 600, 400}, {{100, 200, 120, 80}, 750, 500}};
+  for (const Case &c : cases) {
+    cb_->CodeGeom = c.stored;
+    EditorRec *ed = OpenCallback();
+    quontest::Pump();
+    Widget form = XtNameToWidget(ed->shell, "Form");
+    EXPECT_EQ(quontest::GetIntResource(form, XmNwidth, sizeof(Dimension)), static_cast<long>(c.width));
+    EXPECT_EQ(quontest::GetIntResource(form, XmNheight, sizeof(Dimension)), static_cast<long>(c.height));
+    EditDestroy(ed);
+    EXPECT_NE(cb_->CodeGeom.width, 0);
+  }
+}
+
+TEST_F(Editor, EmptyInitShowsTheTemplate) {
+  EditorRec *ed = EditCreate(main_, "main", nullptr, EDIT_INIT, -1, EDIT_CONTEXT_MAIN);
+  quontest::Pump();
+  std::string tmpl = FileText(std::string(getenv("QUON_SOURCE_DIR")) + "/data/templates/Init.Init");
+  ASSERT_FALSE(tmpl.empty());
+  EXPECT_EQ(Shown(ed), tmpl);
+  XmTextSetString(ed->text, const_cast<char *>("init();\n"));
+  EditSaveQuit(ed);
+  EXPECT_STREQ(dlg_->Init, "init();\n");
+  EXPECT_EQ(dlg_->InitEd, nullptr);
+}
+
+TEST_F(Editor, MakefileIsGeneratedWhenMissingAndNeverLeftTruncated) {
+  std::string path = dir_.File("Makefile");
+  EditorRec *ed = EditCreate(main_, "Makefile", nullptr, EDIT_MAKEFILE, -1, EDIT_CONTEXT_MAIN);
+  quontest::Pump();
+  std::string generated = FileText(path);
+  ASSERT_NE(generated.find("ALL = calc"), std::string::npos);
+  EXPECT_EQ(Shown(ed), generated);
+
+  /* A write that fails half way (the file-size limit) keeps the old file. */
+  std::string big(1 << 16, '#');
+  XmTextSetString(ed->text, const_cast<char *>(big.c_str()));
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  int saved = EditSaveText(ed);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(saved, EDIT_NOT_SAVED);
+  EXPECT_EQ(FileText(path), generated);
+  EXPECT_EQ(dir_.Count(), 1); /* no temporary file left */
+
+  XmTextSetString(ed->text, const_cast<char *>("all:\n\ttrue\n"));
+  EXPECT_EQ(EditSaveText(ed), EDIT_SAVED);
+  EXPECT_EQ(FileText(path), "all:\n\ttrue\n");
+  EditDestroy(ed);
+}
+
+TEST_F(Editor, GeneratedSourceViewIsReadOnlyWithoutSave) {
+  {
+    std::ofstream out(dir_.File("calc.c"));
+    out << "int main(void) { return 0; }\n";
+  }
+  EditorRec *ed = EditCreate(main_, "calc", nullptr, EDIT_SOURCE, -1, EDIT_CONTEXT_LOOKUP);
+  quontest::Pump();
+  EXPECT_EQ(Shown(ed), "int main(void) { return 0; }\n");
+  EXPECT_FALSE(XmTextGetEditable(ed->text));
+  EXPECT_EQ(quontest::FindByName(ed->shell, "Save"), nullptr);
+  EXPECT_EQ(quontest::FindByName(ed->shell, "SaveQuit"), nullptr);
+  EXPECT_NE(quontest::FindByName(ed->shell, "Quit"), nullptr);
+  EditDestroy(ed);
+}
+
+TEST_F(Editor, OpenByNameFindsElementsOrSaysTheyAreMissing) {
+  EXPECT_EQ(EditOpenByName("NoSuchCb", 1, ELEMENT_CALLBACK), 0);
+  EXPECT_EQ(EditOpenByName("OkCb", 3, ELEMENT_CALLBACK), 1);
+  quontest::Pump();
+  ASSERT_NE(cb_->CodeEd, nullptr);
+  EXPECT_EQ(cb_->CodeEd->context, EDIT_CONTEXT_LOOKUP);
+  EditorRec *first = cb_->CodeEd;
+  EXPECT_EQ(EditOpenByName("OkCb", 3, ELEMENT_CALLBACK), 1);
+  EXPECT_EQ(cb_->CodeEd, first);
+  EditDestroy(first);
+}
+
+}  // namespace
