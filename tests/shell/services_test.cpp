@@ -240,6 +240,9 @@ TEST_F(ServicesX, FocusOnExpose) {
   XmProcessTraversal(a, XmTRAVERSE_CURRENT);
   XtAddEventHandler(a, ExposureMask, False, SetFocusHandler, b);
   XtRealizeWidget(form_);
+  // Another test's window may lie over the shared test shell: only a
+  // visible field is exposed.
+  XRaiseWindow(XtDisplay(top_), XtWindow(top_));
   EXPECT_TRUE(quontest::PumpUntil([&] { return XmGetFocusWidget(form_) == b; }));
   // The first map can expose the field more than once, and late under load:
   // take focus back with the handler off, then expose once more with it on.
