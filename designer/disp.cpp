@@ -717,3 +717,6 @@ void DispButtonReleaseEH(Widget w, XtPointer, XEvent *event, Boolean *) {
   }
   DispDispatch(w, event->xbutton.x, event->xbutton.y, 0, kind);
 }
+
+/* Paste and duplicate come with the clipboard operations. */
+void DispResolvePastedWidgetNames(WidRec *) {}

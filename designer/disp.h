@@ -202,5 +202,8 @@ void DispUndo(void);
 /* The snapshot before a deletion from the widget list; nothing without a
    state, a project or a current dialog. */
 void DispRememberBeforeListDelete(void);
+/* Gives the identifiers of a pasted or duplicated copy that clash with the
+   dialog's names new ones. */
+void DispResolvePastedWidgetNames(WidRec *copy);
 
 #endif

@@ -12,6 +12,14 @@ enum { TOOLBAR_BUTTONS = 12, TOOLBAR_RUN_BUTTON = 8 };
 /* Fills the toolbar row "iconContainer" with the toolbar's buttons. */
 void CreateToolbar(Widget row);
 
+/*
+ * A push button "IconButton" showing the XPM picture at the path (also as
+ * its insensitive picture), with the catalogue id's quick help on Enter and,
+ * when "<path without .xpm>_a.xpm" can be read, that hover picture. A
+ * picture that cannot be read gives a text button labelled with the file's
+ * base name, after "Unable to load icon <path>" on standard error.
+ */
+Widget CreateIconButton(Widget parent, const char *path, long id);
 /* Button i (0 .. 11) of the toolbar, or NULL when it was not made. */
 Widget GetToolbarButton(int i);
 /* The Run button (toolbar button 8), or NULL. */

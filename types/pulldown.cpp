@@ -13,7 +13,9 @@ bool AcceptedWithoutEffect(int msg) {
 }  // namespace
 
 int PulldownClassMessage(int msg, Widget /*parent*/, WidRec * /*w*/, MsgRec * /*m*/) {
-  if (AcceptedWithoutEffect(msg)) return 1;
+  /* The live menu bar of the preview is not built yet: the preview is
+     built without it. */
+  if (msg == MSG_ADD_WIDGET || AcceptedWithoutEffect(msg)) return 1;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // attribute page and OK, callback tables and position codes.
 #include "designer/attrpage.h"
 #include "designer/disp.h"
+#include "designer/visdialog.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "model/destroy.h"
@@ -265,9 +266,13 @@ TEST_F(PushTest, PageEditsTheRecordAndTheLiveButton) {
   SetPayloadInt(push, kRecSize, 1);
   SetPayloadInt(push, PUSH_INCL_WORD, 0);
   DispSetCommand(MODE_EDIT);
+  /* The attribute dialog around the page: its OK applies the page. */
+  VisDialog_Open(form_, push);
+  ASSERT_EQ(1, VisDialog_OpenLevels());
+  ASSERT_NE(nullptr, VisDialog_TopRec());
+  AttrDialogRec &r = *VisDialog_TopRec();
   Page page(form_);
-  ASSERT_EQ(1, page.Open(push));
-  AttrDialogRec &r = page.rec;
+  VisDialog_SetTopRec(&r); /* the fake level above stays unused */
   EXPECT_EQ("Go", page.Text(r.PageText));
   EXPECT_EQ("go", page.Text(r.ResNameField));
   EXPECT_TRUE(XmToggleButtonGetState(r.PageFlags[2])) << "recompute size";
@@ -277,7 +282,15 @@ TEST_F(PushTest, PageEditsTheRecordAndTheLiveButton) {
   XmTextSetString(r.IdField, const_cast<char *>("stopButton"));
   XmToggleButtonSetState(r.PageFlags[1], True, False);
   XmToggleButtonSetState(r.PageFlags[2], False, False);
-  quontest::Click(page.ok);
+  Widget ok = nullptr;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(XtParent(r.IdField), XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++)
+    if (XmIsPushButton(kids[i]) && quontest::GetLabelText(kids[i]) == "OK") ok = kids[i];
+  ASSERT_NE(nullptr, ok);
+  quontest::Click(ok);
+  EXPECT_EQ(0, VisDialog_OpenLevels());
   EXPECT_STREQ("Stop\nnow", PayloadText(push, kText));
   EXPECT_STREQ("stopButton", push->ID);
   EXPECT_EQ(1, PayloadInt(push, kDefault));

@@ -1,0 +1,21 @@
+/*
+ * The property editors that the widget attribute dialog opens on its
+ * widget: the attachment editor of one side, the resource editor and the
+ * event-handler editor.
+ */
+#ifndef QUON_EDITORS_PROPEDIT_H
+#define QUON_EDITORS_PROPEDIT_H
+
+#include <X11/Intrinsic.h>
+
+struct WidRec;
+
+/* The attachment editor for one side (0 left, 1 right, 2 top, 3 bottom). */
+void Attachments_Create(Widget parent, WidRec *w, int side);
+/* The resource editor for the widget. */
+void ResEdit_Create(Widget parent, WidRec *w);
+/* The event-handler editor: a new handler (mode 1) or the one of the list
+   item's text (mode 0). */
+void EventDialog_Create(Widget parent, int mode, Widget list, WidRec *w, const char *item);
+
+#endif

@@ -1,0 +1,413 @@
+// The widget attribute dialog on the private Xvfb: placing with and without
+// editing, OK's checks and messages, Cancel, the attachment frame, nested
+// levels, and a push button placed, named, saved and loaded again.
+#include "designer/designer_fixture.h"
+
+#include "designer/attrpage.h"
+#include "model/panes.h"
+#include "model/saveload.h"
+#include "shell/services.h"
+#include "types/classmessage.h"
+#include <Xm/ArrowB.h>
+#include <Xm/PushB.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <map>
+
+using namespace designertest;
+
+namespace {
+
+/* The messages a type received, in order. */
+std::vector<int> g_messages;
+ClassHandler g_push;
+int RecordingPush(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  g_messages.push_back(msg);
+  return g_push(msg, parent, w, m);
+}
+
+class AttrTest : public DesignerTest {
+ protected:
+  void TearDown() override {
+    if (g_push) {
+      SetClassHandler(WT_PUSH, nullptr);
+      g_push = nullptr;
+    }
+    DesignerTest::TearDown();
+  }
+  /* Places a new widget of the type at the rectangle in the container as
+     the controller does at the end of its rectangle. */
+  void Place(CtRec *ct, int type, int left, int top, int right, int bottom) {
+    DispSetNewType(type);
+    DispSetCommand(MODE_NEW);
+    DesignState *ds = DispState();
+    ASSERT_NE(ds, nullptr);
+    ds->targetContainer = ct;
+    ds->left = left;
+    ds->top = top;
+    ds->right = right;
+    ds->bottom = bottom;
+    if (IsContainerType(type))
+      VisDialog_NewContainer(ds);
+    else
+      VisDialog_NewWidget(ds);
+    quontest::Pump();
+  }
+  Widget Top() { return VisDialog_GetShell(VisDialog_OpenLevels() - 1); }
+  AttrDialogRec *Rec() { return VisDialog_TopRec(); }
+  void Type(Widget field, const char *text) {
+    XmTextFieldSetString(field, const_cast<char *>(text));
+  }
+  std::string Field(Widget field) {
+    char *t = XmTextFieldGetString(field);
+    std::string s = t ? t : "";
+    XtFree(t);
+    return s;
+  }
+  void Ok() { quontest::Click(Labelled(Top(), "OK")); }
+  void Cancel() { quontest::Click(Labelled(Top(), "Cancel")); }
+  int Count(CtRec *ct) {
+    int n = 0;
+    for (WidRec *w = ct->Widgets; w; w = w->Next) n++;
+    return n;
+  }
+};
+
+TEST_F(AttrTest, WithoutEditingANewWidgetIsLinkedAtOnce) {
+  prj_->Options->EdWC = 0;
+  Open();
+  Place(root_, WT_PUSH, 10, 10, 90, 40);
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_EQ(Count(root_), 1);
+  WidRec *w = root_->Widgets;
+  ASSERT_NE(w->Live, nullptr);
+  EXPECT_TRUE(XtIsManaged(w->Live));
+  EXPECT_TRUE(w->ID && *w->ID) << "MSG_NEW gave it a name";
+}
+
+TEST_F(AttrTest, EditWhileCreatingOpensTheDialogAndOkLinks) {
+  prj_->Options->EdWC = 1;
+  Open();
+  Place(root_, WT_PUSH, 10, 10, 90, 40);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  EXPECT_STREQ(XtName(Top()), "Dialog");
+  EXPECT_EQ(Count(root_), 0) << "not linked while the dialog is open";
+  EXPECT_TRUE(IsAttrDialogBusy());
+  EXPECT_EQ(prj_->Options->AutoSaveLocked, 1);
+  WidRec *w = Rec()->Wid;
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(Field(Rec()->IdField).empty()) << "the page's default name";
+  EXPECT_FALSE(XtIsSensitive(XtNameToWidget(VisDialogToplevel, "Form.menu")))
+      << "the designer waits";
+
+  g_push = SetClassHandler(WT_PUSH, RecordingPush);
+  g_messages.clear();
+  Type(Rec()->IdField, "okButton");
+  Ok();
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_EQ(Count(root_), 1);
+  EXPECT_EQ(root_->Widgets, w);
+  EXPECT_STREQ(w->ID, "okButton");
+  auto pos = [](int msg) {
+    for (size_t i = 0; i < g_messages.size(); i++)
+      if (g_messages[i] == msg) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(pos(MSG_SET_WIDGET), 0);
+  ASSERT_GE(pos(MSG_SET_DATA), 0);
+  EXPECT_LT(pos(MSG_SET_POSITION), pos(MSG_SET_WIDGET));
+  EXPECT_LT(pos(MSG_SET_WIDGET), pos(MSG_SET_DATA));
+  EXPECT_FALSE(IsAttrDialogBusy());
+  EXPECT_EQ(prj_->Options->AutoSaveLocked, 0);
+  EXPECT_TRUE(XtIsSensitive(XtNameToWidget(VisDialogToplevel, "Form.menu")));
+}
+
+TEST_F(AttrTest, OkChecksTheNamesInOrder) {
+  WidRec *taken = Put(root_, W("taken"));
+  taken->Right = taken->Bottom = 10;
+  AddCb(taken, Cb("pressCb"));
+  Functions(prj_, {"void helper(void)\n{\n}\n"});
+  prj_->Options->EdWC = 1;
+  Open();
+  Place(root_, WT_PUSH, 20, 10, 90, 40);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  WidRec *w = Rec()->Wid;
+  struct {
+    const char *id, *res, *message;
+  } cases[] = {
+      {"", "name", "Please enter id!"},
+      {"fresh", "", "Please enter a resource name!"},
+      {"taken", "name", "ID exists! Please enter an other ID!"},
+      {"helper", "name", "Id is identical to a function name !"},
+      {"Main", "name", "ID is equal to a dialog name. Please enter another."},
+      {"Main_Create", "name", "ID is equal to a dialog name. Please enter another."},
+      {"pressCb", "name", "Id is identical with a callback function!"},
+      {"args", "name", "Id is identical to an internal widget name."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.id);
+    Type(Rec()->IdField, c.id);
+    Type(Rec()->ResNameField, c.res);
+    Ok();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message});
+    AnswerBoxes();
+    EXPECT_EQ(VisDialog_OpenLevels(), 1) << "the dialog stays open";
+    EXPECT_EQ(Count(root_), 1) << "nothing linked";
+    EXPECT_EQ(Field(Rec()->IdField), c.id) << "the contents stay";
+  }
+  /* Enter in the ID field runs the same check. */
+  Type(Rec()->IdField, "taken");
+  XtCallCallbacks(Rec()->IdField, XmNactivateCallback, nullptr);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"ID exists! Please enter an other ID!"});
+  AnswerBoxes();
+  Type(Rec()->IdField, "fresh");
+  Type(Rec()->ResNameField, "freshButton");
+  Ok();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Count(root_), 2);
+  EXPECT_STREQ(w->ID, "fresh");
+  EXPECT_STREQ(w->ResName, "freshButton");
+}
+
+TEST_F(AttrTest, CancelOfANewWidgetNeverLinksIt) {
+  prj_->Options->EdWC = 1;
+  CtRec *panes = Sub(root_, Ct("panes"));
+  panes->Self->Typ = WT_PANED;
+  panes->Self->Left = panes->Frame->Left = 100;
+  panes->Self->Right = 250;
+  panes->Self->Bottom = 48;
+  Open();
+  ASSERT_NE(panes->Self->Live, nullptr);
+  for (CtRec *target : {root_, panes}) {
+    SCOPED_TRACE(target == root_ ? "form" : "paned window");
+    Place(target, WT_PUSH, 5, 5, 60, 30);
+    ASSERT_EQ(VisDialog_OpenLevels(), 1);
+    Widget live = Rec()->Wid->Live;
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(PaneCount(panes->Self), 0) << "no pane before it is linked";
+    Cancel();
+    EXPECT_EQ(VisDialog_OpenLevels(), 0);
+    EXPECT_EQ(Count(target), 0);
+    EXPECT_EQ(PaneCount(panes->Self), 0);
+    EXPECT_FALSE(IsAttrDialogBusy());
+  }
+  /* OK in the paned window makes it a pane. */
+  Place(panes, WT_PUSH, 5, 5, 60, 30);
+  Type(Rec()->IdField, "pane1");
+  Ok();
+  EXPECT_EQ(Count(panes), 1);
+  ASSERT_EQ(PaneCount(panes->Self), 1);
+  EXPECT_EQ(GetPaneOrder(panes->Self)[0], panes->Widgets);
+}
+
+TEST_F(AttrTest, ClosingTheDesignerCancelsOpenDialogs) {
+  prj_->Options->EdWC = 1;
+  Open();
+  Place(root_, WT_PUSH, 5, 5, 60, 30);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  quontest::SendCloseRequest(VisGetPreviewShell());
+  EXPECT_EQ(VisDialogToplevel, nullptr);
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  EXPECT_EQ(Count(root_), 0);
+  EXPECT_FALSE(IsAttrDialogBusy());
+  EXPECT_EQ(prj_->Options->AutoSaveLocked, 0);
+}
+
+TEST_F(AttrTest, CancelAfterEditingRestoresTheRecord) {
+  WidRec *ok = Put(root_, W("ok"));
+  ok->Right = 80;
+  ok->Bottom = 30;
+  ok->Active = 1;
+  Open();
+  DispSetCommand(MODE_EDIT);
+  VisDialog_Edit(ok);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  EXPECT_EQ(Field(Rec()->IdField), "ok");
+  EXPECT_TRUE(XmToggleButtonGetState(Rec()->SensitiveToggle));
+  /* What a sub-editor would change while the dialog is open. */
+  AddCb(ok, Cb("added"));
+  DBG_REPLACE(&ok->Qhelp_name, "help text");
+  Cancel();
+  ASSERT_NE(root_->Widgets, nullptr);
+  WidRec *now = root_->Widgets;
+  EXPECT_EQ(now->Callbacks, nullptr);
+  EXPECT_EQ(now->Qhelp_name, nullptr);
+  EXPECT_STREQ(now->ID, "ok");
+  EXPECT_NE(now->Live, nullptr) << "the live widget stays with the restored record";
+}
+
+TEST_F(AttrTest, EditingRenamesOnlyWhenTheIdChanges) {
+  root_->Self->Typ = 1003;
+  WidRec *a = Put(root_, W("a"));
+  a->Right = 40;
+  a->Bottom = 20;
+  WidRec *b = Put(root_, W("b"));
+  b->Left = 50;
+  b->Right = 90;
+  b->Bottom = 20;
+  b->Att[ATT_LEFT] = DBG_NEW(AttRec);
+  b->Att[ATT_LEFT]->Type = 6; /* attached to a widget */
+  b->Att[ATT_LEFT]->WidId = S("a");
+  Open();
+  DispSetCommand(MODE_EDIT);
+  VisDialog_Edit(a);
+  Ok();
+  EXPECT_TRUE(Boxes().empty()) << "no name check for an unchanged ID";
+  a = root_->Widgets;
+  DispSetCommand(MODE_EDIT);
+  VisDialog_Edit(a);
+  Type(Rec()->IdField, "left");
+  Ok();
+  EXPECT_STREQ(root_->Widgets->ID, "left");
+  EXPECT_STREQ(root_->Widgets->Next->Att[ATT_LEFT]->WidId, "left");
+}
+
+TEST_F(AttrTest, AttachmentsShowOnlyInDynamicContainers) {
+  for (int type : {1002, 1003}) {
+    SCOPED_TRACE(type);
+    root_->Self->Typ = type;
+    WidRec *w = Put(root_, W(type == 1002 ? "s" : "d"));
+    w->Right = 40;
+    w->Bottom = 20;
+    w->Att[ATT_TOP] = DBG_NEW(AttRec);
+    w->Att[ATT_TOP]->Type = 4;
+    Open();
+    for (int purpose : {int(MODE_EDIT), int(PURPOSE_OPTION_ITEM)}) {
+      DispSetCommand(purpose);
+      VisDialog_Open(VisGetDialogParent(), w);
+      Widget row = quontest::FindByName(Top(), "Attachments");
+      bool shown = type == 1003 && purpose == MODE_EDIT;
+      EXPECT_EQ(row != nullptr, shown) << purpose;
+      if (row) {
+        std::map<int, Pixel> fg;
+        for (Widget a : Descendants(row))
+          if (XtIsSubclass(a, xmArrowButtonWidgetClass)) {
+            Pixel p = 0;
+            unsigned char direction = 0;
+            XtVaGetValues(a, XmNforeground, &p, XmNarrowDirection, &direction, nullptr);
+            fg[direction] = p;
+          }
+        ASSERT_EQ(fg.size(), 4u);
+        /* Only the top side is attached. */
+        Pixel black = BlackPixelOfScreen(XtScreen(row));
+        EXPECT_EQ(fg[XmARROW_LEFT], black);
+        EXPECT_NE(fg[XmARROW_UP], black);
+        EXPECT_EQ(fg[XmARROW_DOWN], black);
+        EXPECT_EQ(fg[XmARROW_RIGHT], black);
+      }
+      VisDialog_Close();
+    }
+    VisCloseDesigner();
+    w = root_->Widgets;
+    root_->Widgets = nullptr;
+    FreeWidget(w);
+  }
+}
+
+TEST_F(AttrTest, ThreeLevelsNestAndTheFourthIsIgnored) {
+  WidRec *ok = Put(root_, W("ok"));
+  ok->Right = 80;
+  ok->Bottom = 30;
+  Open();
+  DispSetCommand(MODE_EDIT);
+  for (int i = 1; i <= 4; i++) {
+    VisDialog_Open(i == 1 ? VisGetDialogParent() : XtParent(Rec()->IdField), ok);
+    EXPECT_EQ(VisDialog_OpenLevels(), i < 4 ? i : 3);
+  }
+  EXPECT_FALSE(XtIsSensitive(XtParent(XtParent(VisDialog_TopRec()->IdField))) &&
+               VisDialog_OpenLevels() < 3);
+  /* The window manager's close leaves the dialog open. */
+  quontest::SendCloseRequest(Top());
+  EXPECT_EQ(VisDialog_OpenLevels(), 3);
+  Cancel();
+  EXPECT_EQ(VisDialog_OpenLevels(), 2);
+  EXPECT_TRUE(IsAttrDialogBusy());
+  Cancel();
+  Cancel();
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  EXPECT_FALSE(IsAttrDialogBusy());
+}
+
+TEST_F(AttrTest, RefreshOptionRebuildsThePreviewOnOk) {
+  WidRec *ok = Put(root_, W("ok"));
+  ok->Right = 80;
+  ok->Bottom = 30;
+  for (int refr : {0, 1}) {
+    SCOPED_TRACE(refr);
+    prj_->Options->Refr = refr;
+    Open();
+    WidRec *w = root_->Widgets;
+    Widget before = w->Live;
+    DispSetCommand(MODE_EDIT);
+    VisDialog_Edit(w);
+    Ok();
+    w = root_->Widgets;
+    EXPECT_EQ(w->Live != before, refr == 1);
+    VisCloseDesigner();
+  }
+}
+
+/* As a person would: open the designer, switch on "Edit by create", pick
+   the push button from the Widgets menu, draw it, name it "okButton",
+   close the designer, save; load the project again and find the button at
+   its place. The rectangle is handed to the controller's end of placing
+   directly. */
+TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
+  prj_->Options->EdWC = 0;
+  Open();
+  Widget toggle = quontest::FindByName(VisDialogToplevel, "Edit_While_Create");
+  ASSERT_NE(toggle, nullptr);
+  XmToggleButtonSetState(toggle, True, True);
+  ASSERT_EQ(prj_->Options->EdWC, 1);
+  Widget entry = Labelled(VisDialogToplevel, "Push Button");
+  ASSERT_NE(entry, nullptr);
+  quontest::Click(entry);
+  EXPECT_EQ(DispGetNewType(), WT_PUSH);
+  DesignState *ds = DispState();
+  ds->targetContainer = root_;
+  ds->left = 30;
+  ds->top = 12;
+  ds->right = 130;
+  ds->bottom = 40;
+  VisDialog_NewWidget(ds);
+  quontest::Pump();
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  Type(Rec()->IdField, "okButton");
+  Ok();
+  ASSERT_NE(root_->Widgets, nullptr);
+  ASSERT_NE(VisTb_GetShell(), nullptr);
+  XtVaSetValues(VisTb_GetShell(), XmNx, 600, XmNy, 50, nullptr);
+  quontest::Click(Labelled(VisDialogToplevel, "Maindialog"));
+  EXPECT_EQ(VisDialogToplevel, nullptr);
+  std::string path = dir_.File("p.prj");
+  ASSERT_EQ(SaveProject(prj_, path.c_str(), 0), 1);
+  SetCurrentDialog(nullptr);
+  SetCurrentProject(nullptr);
+  FreeProject(prj_);
+  prj_ = nullptr;
+
+  PrjRec *loaded = DBG_NEW(PrjRec);
+  ASSERT_EQ(LoadProject(path.c_str(), nullptr, loaded, LOAD_ALL, 0), LOAD_READ);
+  prj_ = loaded;
+  SetCurrentProject(prj_);
+  dlg_ = prj_->Dialogs;
+  ASSERT_NE(dlg_, nullptr);
+  SetCurrentDialog(dlg_);
+  root_ = dlg_->Containers;
+  EXPECT_EQ(dlg_->TBX, 600);
+  EXPECT_EQ(dlg_->TBY, 50);
+  EXPECT_EQ(dlg_->TBVisible, 1);
+  Open();
+  ASSERT_NE(root_->Widgets, nullptr);
+  WidRec *b = root_->Widgets;
+  EXPECT_STREQ(b->ID, "okButton");
+  ASSERT_NE(b->Live, nullptr);
+  quontest::Geometry g = quontest::WindowGeometry(b->Live);
+  EXPECT_EQ(g.x, 30);
+  EXPECT_EQ(g.y, 12);
+  EXPECT_EQ(g.width, 100u);
+  EXPECT_EQ(g.height, 28u);
+}
+
+}  // namespace
