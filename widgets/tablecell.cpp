@@ -77,13 +77,6 @@ XsCellDataList MatrixAt(Widget w, const CellPos &p) {
   return t.cellMatrix[p.first - 1][p.second - 1];
 }
 
-// The private copy of a tag: one per distinct text and process, so that
-// copies of records never own (nor leak) their tag.
-char *InternTag(const char *tag) {
-  static std::unordered_set<std::string> *tags = new std::unordered_set<std::string>;
-  return const_cast<char *>(tags->insert(tag).first->c_str());
-}
-
 // Releases what a record owns besides its dependences; the record itself
 // last. `display` may be NULL when no pixmap can be freed.
 void FreeRecord(Display *display, XsCellDataList cell) {
@@ -135,6 +128,11 @@ void WalkInsert(XsTablePart &t, XsCellDataList cell) {
 
 }  // namespace
 
+char *InternTag(const char *tag) {
+  static std::unordered_set<std::string> *tags = new std::unordered_set<std::string>;
+  return const_cast<char *>(tags->insert(tag).first->c_str());
+}
+
 void CreateCellIndex(Widget w) {
   if (!T(w).cellIndex) T(w).cellIndex = new CellIndex;
   XsTableRebuildCellIndex(w);
@@ -150,6 +148,59 @@ void FreeOwnCells(Widget w) {
   T(w).cellData = nullptr;
   if (CellIndex *index = IndexOf(w)) index->Clear(T(w).rowNumber);
 }
+
+bool UnlinkCell(Widget w, XsCellDataList cell) {
+  if (!IsTable(w) || !cell) return false;
+  XsTablePart &t = T(w);
+  if (!t.cellData) return false;
+  XsCellDataList pred = nullptr;
+  bool found = false;
+  if (t.cellData == cell) {
+    found = true;
+  } else {
+    bool ok = false;
+    pred = IndexedPredecessor(w, PositionOf(cell), ok);
+    found = ok && pred && pred->next == cell;
+    if (!found) {
+      // The index does not know the record where it stands: walk the list.
+      for (pred = t.cellData; pred->next && pred->next != cell; pred = pred->next) {
+      }
+      found = pred->next == cell;
+    }
+  }
+  if (!found) return false;
+  if (pred)
+    pred->next = cell->next;
+  else
+    t.cellData = cell->next;
+  cell->next = nullptr;
+  if (CellIndex *index = IndexOf(w)) index->Drop(PositionOf(cell));
+  return true;
+}
+
+void DiscardCell(Widget w, XsCellDataList cell) {
+  ReleaseFunctions(w, cell);
+  if (cell->functions) {
+    // A record that was moved keeps the owners it had: no list may go on
+    // naming this one once it is freed.
+    for (XsCellDataList c = T(w).cellData; c; c = c->next) {
+      if (!c->dependants) continue;
+      XsCellDataList *out = c->dependants;
+      for (XsCellDataList *in = c->dependants; *in; in++)
+        if (*in != cell) *out++ = *in;
+      *out = nullptr;
+      if (out == c->dependants) {
+        XtFree(reinterpret_cast<char *>(c->dependants));
+        c->dependants = nullptr;
+      }
+    }
+  }
+  ForgetCellImage(w, cell);
+  FreeRecord(XtDisplay(w), cell);
+}
+
+void ReleaseCellFunctions(Widget w, XsCellDataList cell) { ReleaseFunctions(w, cell); }
+
 
 }  // namespace xstable
 
@@ -203,33 +254,7 @@ void XsFreeCellDataList(Widget w, XsCellDataList list) {
 
 void XsRemoveCellDataFromList(Widget w, XsCellDataList cell) {
   if (!IsTable(w) || !cell) return;
-  XsTablePart &t = T(w);
-  if (!t.cellData) return;
-  XsCellDataList pred = nullptr;
-  bool found = false;
-  if (t.cellData == cell) {
-    found = true;
-  } else {
-    bool ok = false;
-    pred = IndexedPredecessor(w, PositionOf(cell), ok);
-    found = ok && pred && pred->next == cell;
-    if (!found) {
-      // The index does not know the record where it stands: walk the list.
-      for (pred = t.cellData; pred->next && pred->next != cell; pred = pred->next) {
-      }
-      found = pred->next == cell;
-    }
-  }
-  if (!found) return;
-  if (pred)
-    pred->next = cell->next;
-  else
-    t.cellData = cell->next;
-  cell->next = nullptr;
-  if (CellIndex *index = IndexOf(w)) index->Drop(PositionOf(cell));
-  ReleaseFunctions(w, cell);
-  ForgetCellImage(w, cell);
-  FreeRecord(XtDisplay(w), cell);
+  if (UnlinkCell(w, cell)) DiscardCell(w, cell);
 }
 
 void XsInsertCellData(Widget w, XsCellDataList cell) {

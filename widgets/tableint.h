@@ -27,6 +27,17 @@ void CreateCellIndex(Widget w);
 void DestroyCellIndex(Widget w);
 // Frees the table's own records (dependences first) and forgets them.
 void FreeOwnCells(Widget w);
+// The private copy of a tag: one per distinct text and process, so that
+// copies of records never own (nor leak) their tag.
+char *InternTag(const char *tag);
+// Takes a record off the sorted list without freeing it; false when it is
+// not on the list.
+bool UnlinkCell(Widget w, XsCellDataList cell);
+// Frees a record that is on no list: its functions' dependences are
+// released and no dependants list names it afterwards.
+void DiscardCell(Widget w, XsCellDataList cell);
+// Releases the dependences of the record's functions.
+void ReleaseCellFunctions(Widget w, XsCellDataList cell);
 
 // ---- geometry lists, visible counts, layout (tablelayout.cpp) ------------
 // Builds the full row (column) list from the current rowGeometry
@@ -52,6 +63,8 @@ void ChangeManaged(Widget w);
 int RowTop(Widget w, int row);
 int ColumnLeft(Widget w, int column);
 int RowHeight(Widget w, int row);
+// Width (height) of a one-letter text under the default tag in fontList.
+Dimension LetterExtent(Widget w, const char *letter, bool height);
 int ColumnWidth(Widget w, int column);
 // XtConfigureWidget with every size at least 1 (X refuses empty windows).
 void ConfigureChild(Widget child, int x, int y, int width, int height, int border);

@@ -16,15 +16,6 @@ namespace {
 
 XsTableWidget TW(Widget w) { return reinterpret_cast<XsTableWidget>(w); }
 
-// Width and height of a one-letter text in the table's font list.
-Dimension LetterExtent(Widget w, const char *letter, bool height) {
-  XmString s =
-      XmStringCreate(const_cast<char *>(letter), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  Dimension size = height ? XmStringHeight(T(w).fontList, s) : XmStringWidth(T(w).fontList, s);
-  XmStringFree(s);
-  return size;
-}
-
 Dimension Clamp16(long value) {
   return static_cast<Dimension>(std::max(0L, std::min(value, 65535L)));
 }
@@ -223,6 +214,15 @@ void ScrollTo(Widget bar, bool rows, int value) {
 }
 
 }  // namespace
+
+// Width and height of a one-letter text in the table's font list.
+Dimension LetterExtent(Widget w, const char *letter, bool height) {
+  XmString s =
+      XmStringCreate(const_cast<char *>(letter), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  Dimension size = height ? XmStringHeight(T(w).fontList, s) : XmStringWidth(T(w).fontList, s);
+  XmStringFree(s);
+  return size;
+}
 
 int RowHeight(Widget w, int row) {
   XsTablePart &t = T(w);

@@ -137,7 +137,18 @@ Boolean XsTableSetCellPixmap(Widget w, int row, int col, Pixmap pixmap);
 
 /* ---- selection and view (rows and columns from 1) ------------------------ */
 
+Boolean XsTableSetRowHeight(Widget w, int row, Dimension width);
+Boolean XsTableSetColumnWidth(Widget w, int column, Dimension width);
 Boolean XsTableGetSelectedPos(Widget w, int *ret_sr, int *ret_sc, int *ret_er, int *ret_ec);
+struct _XsCellData ***XsTableGetSelectedCells(Widget w, int *ret_row_count, int *ret_col_count);
+Boolean XsTableSetSelection(Widget w, int start_row, int start_col, int end_row, int end_col);
+Boolean XsTableReleaseSelection(Widget w);
+Boolean XsTableSetVisibleRowOffset(Widget w, int row);
+Boolean XsTableSetVisibleColumnOffset(Widget w, int column);
+Boolean XsTableSetVisibleOffset(Widget w, int row, int column);
+int XsTableGetVisibleRows(Widget w);
+int XsTableGetVisibleColumns(Widget w);
+Boolean XsTableGetFirstVisibleCellPos(Widget w, int *ret_row, int *ret_col);
 
 /* ---- table text file: one line per row, a tab after every field ---------- */
 
@@ -192,6 +203,38 @@ XsCellDataList XsConvertStringArrayToCellData(XsCellDataList head, char ***txt, 
 XsCellDataList XsConvertStringListToCellData(XsCellDataList head, char **txt, char *tag, int sr,
                                              int nr, int sc, int nc);
 char *XsCellGetText(XsCellDataList cell);
+
+/* Fields taken by the record setters; 0 (or XsNO_REDRAW_MASK alone)
+   takes all six. */
+#define XsMARGIN_WIDTH_MASK 0x02UL
+#define XsBORDERMASK_MASK 0x04UL
+#define XsALIGNMENT_MASK 0x08UL
+#define XsTAG_MASK 0x10UL
+#define XsDATATYPE_MASK 0x20UL
+#define XsCHANGEABLE_MASK 0x40UL
+#define XsNO_REDRAW_MASK 0x80000000UL
+
+/* Cell records by program (rows and columns from 1); the given records
+   stay the caller's, the returned copies and arrays become the caller's. */
+Boolean XsTableSetCell(Widget w, int row, int col, XsCellDataList cell, unsigned long mask);
+Boolean XsTableSetCells(Widget w, int sr, int sc, int er, int ec, XsCellDataList **cell,
+                        unsigned long mask);
+Boolean XsTableSetCellsByReference(Widget w, int sr, int sc, int er, int ec, XsCellDataList c,
+                                   unsigned long m);
+XsCellDataList XsTableGetCell(Widget w, int row, int col);
+XsCellDataList **XsTableGetCells(Widget w, int start_row, int start_col, int end_row, int end_col);
+
+/* Copying, moving and emptying cells and blocks; copies and moves carry a
+   cell's functions along, their blocks shifted by the same distance. */
+Boolean XsTableCopyCell(Widget w, int src_r, int src_c, int des_r, int des_c, Boolean notify);
+Boolean XsTableMoveCell(Widget w, int src_r, int src_c, int des_r, int des_c, Boolean notify);
+Boolean XsTableCopyCells(Widget w, int src_r, int src_c, int width, int height, int des_r,
+                         int des_c, Boolean notify);
+Boolean XsTableMoveCells(Widget w, int src_r, int src_c, int width, int height, int des_r,
+                         int des_c, Boolean notify);
+Boolean XsTableRemoveCell(Widget w, int row, int column);
+Boolean XsTableRemoveCells(Widget w, int start_row, int start_col, int end_row, int end_col);
+Boolean XsTableRemoveAll(Widget widget);
 
 /* ---- row and column geometry ------------------------------------------- */
 
