@@ -1222,6 +1222,7 @@ enum CatalogueId : long {
   HELP_ABOUT_DIALOG = 101021L,
   GEN_WRITE_ERROR = 101022L,
   FILE_CANT_BACKUP = 101023L,
+  DIALOG_SIZE_RANGE = 101024L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,

@@ -171,6 +171,7 @@ struct DlgRec {
   char *Name;
   Widget Shell; /* live shell in the designer */
   Widget Thumb; /* thumbnail form in the main window */
+  Pixmap ThumbPicture; /* rendered thumbnail picture, 0 until drawn */
   uint16_t Width;
   uint16_t Height;
   uint16_t X;

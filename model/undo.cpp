@@ -252,6 +252,7 @@ DlgRec *CopyOneDialog(DlgRec *dlg, int keepLive) {
   n->Title = DBG_STRDUP(dlg->Title);
   n->Name = DBG_STRDUP(dlg->Name);
   if (!keepLive) n->Shell = n->Thumb = nullptr;
+  n->ThumbPicture = 0; /* the picture stays the original's alone */
   n->Par = DBG_STRDUP(dlg->Par);
   n->Init = DBG_STRDUP(dlg->Init);
   n->Finit = DBG_STRDUP(dlg->Finit);

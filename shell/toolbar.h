@@ -9,7 +9,9 @@
 
 enum { TOOLBAR_BUTTONS = 12, TOOLBAR_RUN_BUTTON = 8 };
 
-/* Fills the toolbar row "iconContainer" with the toolbar's buttons. */
+/* Fills the toolbar row "iconContainer" with the toolbar's buttons: their
+   pictures from "<installation>/data/xpm/toolbar", their commands, and
+   buttons 2 to 10 insensitive. */
 void CreateToolbar(Widget row);
 
 /*
@@ -20,6 +22,7 @@ void CreateToolbar(Widget row);
  * base name, after "Unable to load icon <path>" on standard error.
  */
 Widget CreateIconButton(Widget parent, const char *path, long id);
+
 /* Button i (0 .. 11) of the toolbar, or NULL when it was not made. */
 Widget GetToolbarButton(int i);
 /* The Run button (toolbar button 8), or NULL. */

@@ -196,6 +196,17 @@ TEST_F(Undo, DialogCopiesOwnTheirMenusContainersAndBoxRecord) {
   EXPECT_EQ(copy->Linked, 0);
   FreeDialog(copy);
 
+  // The rendered thumbnail picture stays the original's alone, also in a
+  // copy that keeps the live widgets: a copy put back later must not show
+  // a picture that was freed meanwhile.
+  dlg->ThumbPicture = 77;
+  for (int keepLive : {0, 1}) {
+    copy = CopyDialog(dlg, keepLive, 0);
+    EXPECT_EQ(copy->ThumbPicture, 0u) << keepLive;
+    FreeDialog(copy);
+  }
+  dlg->ThumbPicture = 0;
+
   UndoRec *u = RememberDialog(prj, &prj->Dialogs, UNDO_FREE_OLD);
   UndoRestore(prj, u);
   ASSERT_NE(prj->Dialogs->Dc, nullptr);

@@ -1,0 +1,88 @@
+// The builder's main window as start-up builds it (toolbar, dialog row,
+// scale, quick-help line), pictures from the source tree's data folder, and
+// a current project that the test fills.
+#pragma once
+
+#include "foundation/catalogue.h"
+#include "foundation/quickhelp.h"
+#include "foundation/windows.h"
+#include "model/delete.h"
+#include "model/project.h"
+#include "model/records.h"
+#include "shell/mainwindow.h"
+#include "support/files.h"
+#include "support/xtest.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/MessageB.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quontest {
+
+class MainParts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLanguage(0);
+    const char *data = getenv("QUON_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    install_.emplace("QUON", InstallDir());
+    shell_ = XtVaAppCreateShell("quon", "Quon", applicationShellWidgetClass, Dpy(), nullptr);
+    previous_ = GetMainWindow();
+    root_ = CreateRootParent(shell_, "quon", 625, 420, CreateMainMenuBar, CreateMainWorkArea);
+    SetMainWindow(root_);
+    XtManageChild(root_);
+    XtRealizeWidget(shell_);
+    SetQuickHelpLine(GetMainQuickHelpLine());
+    Pump();
+  }
+  void TearDown() override {
+    if (PrjRec *prj = GetCurrentProject()) {
+      SetCurrentProject(nullptr);
+      DiscardProject(prj);
+    }
+    SetCurrentDialog(nullptr);
+    std::vector<Widget> popups(root_->core.popup_list,
+                               root_->core.popup_list + root_->core.num_popups);
+    for (Widget w : popups) XtDestroyWidget(w);
+    SetMainWindow(previous_);
+    SetQuickHelpLine(nullptr);
+    XtDestroyWidget(shell_);
+    Pump();
+    install_.reset();
+    SetLanguage(0);
+  }
+
+  // The installation directory: the folder above the source tree's data.
+  virtual std::string InstallDir() { return std::string(getenv("QUON_TEST_DATA")) + "/.."; }
+
+  // A new current project with the options of a new project.
+  PrjRec *Project() {
+    PrjRec *prj = NewProject("/tmp/quon-mainparts.prj");
+    SetCurrentProject(prj);
+    return prj;
+  }
+
+  // The managed message boxes in the dialog shells of the widget.
+  static std::vector<Widget> Boxes(Widget w) {
+    std::vector<Widget> out;
+    for (Cardinal i = 0; w && i < w->core.num_popups; ++i) {
+      Widget shell = w->core.popup_list[i];
+      if (shell->core.being_destroyed) continue;
+      for (Cardinal k = 0; k < reinterpret_cast<CompositeWidget>(shell)->composite.num_children;
+           ++k) {
+        Widget child = reinterpret_cast<CompositeWidget>(shell)->composite.children[k];
+        if (XtIsManaged(child) && !child->core.being_destroyed && XmIsMessageBox(child))
+          out.push_back(child);
+      }
+    }
+    return out;
+  }
+
+  std::optional<EnvOverride> install_;
+  Widget shell_ = nullptr, root_ = nullptr, previous_ = nullptr;
+};
+
+}  // namespace quontest
