@@ -11,7 +11,7 @@
 #include "model/namecheck.h"
 #include "model/project.h"
 #include "model/records.h"
-#include "shell/designeropen.h"
+#include "designer/vis.h"
 #include "shell/helppages.h"
 #include "shell/mainwindow.h"
 #include "shell/queries.h"

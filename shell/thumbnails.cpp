@@ -1,7 +1,7 @@
 #include "shell/thumbnails.h"
 
 #include "designer/editor.h"
-#include "shell/designeropen.h"
+#include "designer/vis.h"
 #include "foundation/menukit.h"
 #include "model/geometry.h"
 #include "model/project.h"
