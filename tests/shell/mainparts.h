@@ -3,6 +3,8 @@
 // a current project that the test fills.
 #pragma once
 
+#include "designer/disp.h"
+#include "designer/vis.h"
 #include "foundation/catalogue.h"
 #include "foundation/quickhelp.h"
 #include "foundation/windows.h"
@@ -39,6 +41,10 @@ class MainParts : public ::testing::Test {
     Pump();
   }
   void TearDown() override {
+    // A dialog created or opened here opens the designer: close it and
+    // free the controller's state, which later tests expect to start empty.
+    VisCloseDesigner();
+    DispFree();
     if (PrjRec *prj = GetCurrentProject()) {
       SetCurrentProject(nullptr);
       DiscardProject(prj);
