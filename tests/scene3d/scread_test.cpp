@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../support/files.h"
+#include "support/files.h"
 #include "scene3d/ScFile.h"
 #include "scene3d/ScGeo.h"
 #include "scene3d/ScText.h"

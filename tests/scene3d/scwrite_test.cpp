@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../support/files.h"
+#include "support/files.h"
 #include "scene3d/ScFile.h"
 #include "scene3d/ScGeo.h"
 #include "scenefix.h"
