@@ -39,34 +39,7 @@ void FreeField(XsCellDataList **field, int rows, int columns) {
 int g_runs = 0;
 void Count(Widget, XsCellDataList, XtPointer, XsCellProcCallbackStruct *) { g_runs++; }
 
-class TableProgTest : public XTest {
- protected:
-  void SetUp() override {
-    XTest::SetUp();
-    XmFontListEntry entry = XmFontListEntryLoad(Dpy(), const_cast<char *>("fixed"), XmFONT_IS_FONT,
-                                                const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-    fonts_ = XmFontListAppendEntry(nullptr, entry);
-    XmFontListEntryFree(&entry);
-  }
-  void TearDown() override {
-    XTest::TearDown();
-    XmFontListFree(fonts_);
-  }
-  Widget Make(int rows, int columns, std::vector<Arg> more = {}) {
-    std::vector<Arg> args(5);
-    XtSetArg(args[0], XmNfontList, fonts_);
-    XtSetArg(args[1], XmNwidth, 400);
-    XtSetArg(args[2], XmNheight, 250);
-    XtSetArg(args[3], const_cast<char *>(XsNrowNumber), rows);
-    XtSetArg(args[4], const_cast<char *>(XsNcolumnNumber), columns);
-    args.insert(args.end(), more.begin(), more.end());
-    Widget table = XsCreateTable(form_, const_cast<char *>("table"), args.data(), args.size());
-    XtManageChild(table);
-    Pump();
-    return table;
-  }
-  XmFontList fonts_ = nullptr;
-};
+class TableProgTest : public tabletest::TableFixture {};
 
 // ---- row sizes, selection, view -----------------------------------------
 
