@@ -15,18 +15,9 @@
 
 namespace {
 
+using quontest::ChildrenNamed;
 using quontest::Pump;
 
-// Widgets of the dialog's work area, by kind and in creation order.
-std::vector<Widget> Kids(Widget parent, const char *name) {
-  std::vector<Widget> out;
-  WidgetList kids = nullptr;
-  Cardinal n = 0;
-  XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-  for (Cardinal i = 0; i < n; ++i)
-    if (!name || strcmp(XtName(kids[i]), name) == 0) out.push_back(kids[i]);
-  return out;
-}
 
 class DialogOptions : public quontest::MainParts {
  protected:
@@ -40,21 +31,21 @@ class DialogOptions : public quontest::MainParts {
     Widget shell = GetDialogOptionsShell();
     work_ = quontest::FindByName(shell, "VariablenMain");
     ASSERT_NE(work_, nullptr);
-    std::vector<Widget> texts = Kids(work_, "text");
+    std::vector<Widget> texts = ChildrenNamed(work_, "text");
     ASSERT_EQ(texts.size(), 3u);
     title_ = texts[0];
     id_ = texts[1];
     par_ = texts[2];
-    std::vector<Widget> sizes = Kids(work_, "textField");
+    std::vector<Widget> sizes = ChildrenNamed(work_, "textField");
     ASSERT_EQ(sizes.size(), 2u);
     width_ = sizes[0];
     height_ = sizes[1];
-    buttons_ = Kids(work_, "pushButton");
+    buttons_ = ChildrenNamed(work_, "pushButton");
     ASSERT_EQ(buttons_.size(), 8u);  // doku, header, init, finit, html, ok, cancel, help
-    std::vector<Widget> frames = Kids(work_, "frame");
+    std::vector<Widget> frames = ChildrenNamed(work_, "frame");
     ASSERT_EQ(frames.size(), 2u);
-    types_ = Kids(XtNameToWidget(frames[0], "Radio"), "toggle");
-    styles_ = Kids(XtNameToWidget(frames[1], "Radio"), "toggle");
+    types_ = ChildrenNamed(XtNameToWidget(frames[0], "Radio"), "toggle");
+    styles_ = ChildrenNamed(XtNameToWidget(frames[1], "Radio"), "toggle");
     ASSERT_EQ(types_.size(), 3u);
     ASSERT_EQ(styles_.size(), 7u);
   }

@@ -18,11 +18,24 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <Xm/MessageB.h>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quontest {
+
+// The children of the widget named `name` (all of them for NULL), in
+// creation order.
+inline std::vector<Widget> ChildrenNamed(Widget parent, const char *name) {
+  std::vector<Widget> out;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; ++i)
+    if (!name || strcmp(XtName(kids[i]), name) == 0) out.push_back(kids[i]);
+  return out;
+}
 
 class MainParts : public ::testing::Test {
  protected:

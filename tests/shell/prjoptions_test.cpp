@@ -11,18 +11,9 @@
 
 namespace {
 
+using quontest::ChildrenNamed;
 using quontest::Pump;
 
-// The children of the widget with the name, in creation order.
-std::vector<Widget> Named(Widget parent, const char *name) {
-  std::vector<Widget> out;
-  WidgetList kids = nullptr;
-  Cardinal n = 0;
-  XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-  for (Cardinal i = 0; i < n; ++i)
-    if (strcmp(XtName(kids[i]), name) == 0) out.push_back(kids[i]);
-  return out;
-}
 
 class ProjectOptions : public quontest::MainParts {
  protected:
@@ -42,17 +33,17 @@ class ProjectOptions : public quontest::MainParts {
         form_, XmNdestroyCallback,
         [](Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }, &gone_);
     Pump();
-    toggles_ = Named(form_, "Toggle");
+    toggles_ = ChildrenNamed(form_, "Toggle");
     ASSERT_EQ(toggles_.size(), 4u);  // rubber band, toolbox, refresh, fvwm
     Widget radio = XtNameToWidget(form_, "frame1.rowColumn");
     ASSERT_NE(radio, nullptr);
-    std::vector<Widget> pair = Named(radio, "toggleButton1");
+    std::vector<Widget> pair = ChildrenNamed(radio, "toggleButton1");
     ASSERT_EQ(pair.size(), 2u);
     on_ = pair[0];
     off_ = pair[1];
     meter_ = XtNameToWidget(form_, "meter");
     ASSERT_NE(meter_, nullptr);
-    buttons_ = Named(form_, "pushButton");
+    buttons_ = ChildrenNamed(form_, "pushButton");
     ASSERT_EQ(buttons_.size(), 3u);
   }
   int Meter() {
