@@ -8,6 +8,7 @@
 #include "designer/vistb.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "model/delete.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
@@ -80,7 +81,7 @@ class DesignerTest : public quontest::XTest {
     DestroyBoxes();
     SetCurrentDialog(nullptr);
     SetCurrentProject(nullptr);
-    if (prj_) FreeProject(prj_);
+    if (prj_) DiscardProject(prj_);  // with the snapshots still pending
     DispInit(0);
     quontest::Pump();
     XTest::TearDown();
