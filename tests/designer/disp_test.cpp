@@ -96,12 +96,7 @@ class Design : public quontest::XTest {
   }
 
   CtRec *Form(const char *id, int typ, int left, int top, int right, int bottom) {
-    CtRec *ct = Ct(id);
-    ct->Self->Typ = typ;
-    ct->Frame->Left = left;
-    ct->Frame->Top = top;
-    ct->Self->Right = right;
-    ct->Self->Bottom = bottom;
+    CtRec *ct = Ct(id, typ, left, top, right, bottom);
     ClassMessage(MSG_NEW, nullptr, ct->Frame, nullptr);
     ClassMessage(MSG_NEW, nullptr, ct->Self, nullptr);
     return ct;

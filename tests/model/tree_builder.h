@@ -49,6 +49,18 @@ inline CtRec *Ct(const char *id) {
   return ct;
 }
 
+// A container of the type whose frame sits at (left, top) and whose own
+// widget is right x bottom.
+inline CtRec *Ct(const char *id, int typ, int left, int top, int right, int bottom) {
+  CtRec *ct = Ct(id);
+  ct->Self->Typ = typ;
+  ct->Frame->Left = left;
+  ct->Frame->Top = top;
+  ct->Self->Right = right;
+  ct->Self->Bottom = bottom;
+  return ct;
+}
+
 inline WidRec *Put(CtRec *ct, WidRec *w) {
   w->Owner = ct;
   return Append(&ct->Widgets, w);
