@@ -68,6 +68,7 @@ class PrjCmds : public quontest::XTest {
     main_ = quontest::MainWindowForm();
     /* Other tests build main windows of their own and leave their lines. */
     SetMainWindow(main_);
+    DestroyPopups();  // boxes other tests left on the shared main window
     SetMainQuickHelpLine(nullptr);
     SetQuickHelpLine(nullptr);
     /* Beside the shared test shell, so that pointer focus stays where the
@@ -84,16 +85,20 @@ class PrjCmds : public quontest::XTest {
       DiscardProject(prj);
     }
     DestroyFileBoxShell();
-    /* Every box still up under the main window goes. */
-    std::vector<Widget> popups(main_->core.popup_list,
-                               main_->core.popup_list + main_->core.num_popups);
-    for (Widget w : popups) XtDestroyWidget(w);
-    Pump();
+    DestroyPopups();
     ReleaseProjectLocks();
     FreeRecentProjects();
     ForgetDefaults();
     home_.reset();
     quontest::XTest::TearDown();
+  }
+
+  /* Every box still up under the main window goes. */
+  void DestroyPopups() {
+    std::vector<Widget> popups(main_->core.popup_list,
+                               main_->core.popup_list + main_->core.num_popups);
+    for (Widget w : popups) XtDestroyWidget(w);
+    Pump();
   }
 
   /* A file-selection dialog in `dir_` whose selection text is `chosen`. */
