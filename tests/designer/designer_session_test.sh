@@ -1,0 +1,166 @@
+#!/bin/bash
+# The installed builder driven as a person would, with the pointer and the
+# keyboard through xdotool on the private Xvfb: create a project and a
+# dialog, switch on "Edit by create" in the designer's options, pick the
+# push button from the Widgets menu, drag it into the dialog's form, name it
+# "okButton" in the attribute dialog, close the designer, save and quit.
+# A second run reopens the project from the recent list and the designer
+# from the dialog's thumbnail: the button's window is where it was placed.
+set -euo pipefail
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
+cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
+mkdir -p "$tmp/home" "$tmp/work"
+export QUON_TMP=$tmp
+export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
+export XWAIT_LOG=$tmp/err
+export WMCLOSE=${QUON_WMCLOSE:?the close-request tool}
+
+cat > "$tmp/session.sh" <<'SH'
+# One run of the builder; $1 names the steps to play (a shell function).
+set -u
+T=$QUON_TMP
+. "$XWAIT"
+. "$T/steps.sh"
+cd "$T/work"
+HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
+pid=$!
+status=0
+"$1" || status=$?
+if [ $status -ne 0 ]; then
+  echo "step failed: $1 ($status)" >>"$T/err"
+  kill $pid 2>/dev/null
+  exit 90
+fi
+if ! wait_exit $pid 30; then
+  echo "builder still running after $1" >>"$T/err"
+  kill $pid
+  exit 91
+fi
+wait $pid
+SH
+
+cat > "$tmp/steps.sh" <<'SH'
+window() { wait_window "^$1\$"; }
+# Posts the menu bar of window $1 from its first cascade, walks right $2
+# menus and down $3 entries, and chooses; the menu is gone afterwards.
+menu_entry() {
+  xdotool mousemove --window "$1" 20 15 click 1
+  local menu keys=() i
+  menu=$(wait_menu "$1") || return 1
+  for ((i = 0; i < $2; i++)); do keys+=(Right); done
+  for ((i = 0; i < $3; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+  wait_gone "$menu"
+}
+# The geometry of the one widget window inside the preview named Hello
+# ("WxH+X+Y" relative to the dialog's form), once the preview shows it.
+button_geometry() {
+  local w
+  w=$(visible_window '^Hello$') || return 1
+  xwininfo -id "$w" -tree 2>/dev/null |
+    awk '/\(has no name\)/ && match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+/) {
+           depth = index($0, "0x"); if (depth > best) { best = depth; g = substr($0, RSTART, RLENGTH) } }
+         END { if (best < 12) exit 1; print g }'
+}
+# The dialog's thumbnail in the main window: the first square child of
+# three-digit size; prints its centre on the screen.
+thumbnail_centre() {
+  xwininfo -id "$1" -tree 2>/dev/null | awk '
+    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/)) {
+        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
+        if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
+      } }
+    END { }' | grep .
+}
+export -f button_geometry thumbnail_centre
+
+first_run() {
+  local T=$QUON_TMP main box control preview attr
+  main=$(window quon) || return 1
+  # File > New: the project "calc".
+  menu_entry "$main" 0 0 || return 2
+  box=$(window CreateProject) || return 2
+  wait_focus "$box" || return 2
+  xdotool key End
+  xdotool type --delay 20 "calc"
+  xdotool key Return
+  wait_gone "$box" || return 2
+  # Dialog > Create: the title, Return to the ID (made from the title),
+  # Return to Ok, which the space bar presses.
+  menu_entry "$main" 1 0 || return 3
+  box=$(window DialogOptions) || return 3
+  wait_focus "$box" || return 3
+  xdotool type --delay 20 "Hello"
+  xdotool key Return Return space
+  control=$(window Control) || return 4
+  preview=$(window Hello) || return 4
+  # Options > Edit by create (the sixth entry), then Widgets > Push Button.
+  menu_entry "$control" 5 5 || return 5
+  menu_entry "$control" 1 1 || return 6
+  # Drag the button's rectangle in the dialog's form; the preview is
+  # brought to the front first, as a click on it would.
+  xdotool windowraise "$preview"
+  xdotool mousemove --window "$preview" 60 60 mousedown 1
+  xdotool mousemove --window "$preview" 100 80
+  xdotool mousemove --window "$preview" 180 100
+  xdotool mouseup 1
+  # The attribute dialog opens at the release: the ID, then Ok.
+  attr=$(window Widget_Attribute) || return 7
+  wait_focus "$attr" || return 7
+  xdotool key End
+  xdotool key --delay 2 --repeat 40 BackSpace
+  xdotool type --delay 20 "okButton"
+  xdotool mousemove --window "$attr" 95 566 click 1
+  wait_gone "$attr" || return 8
+  wait_until 20 "the button in the preview" button_geometry >/dev/null || return 9
+  button_geometry >"$T/placed"
+  # The designer closes as the window manager closes it; File > Save and
+  # quit.
+  "$WMCLOSE" "$control"
+  wait_gone "$control" || return 10
+  menu_entry "$main" 0 5
+}
+
+second_run() {
+  local main control centre
+  main=$(window quon) || return 1
+  # File > the recent project.
+  menu_entry "$main" 0 6 || return 2
+  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 3
+  centre=$(thumbnail_centre "$main")
+  xdotool mousemove $centre click 1
+  control=$(window Control) || return 4
+  wait_until 20 "the button in the preview" button_geometry >/dev/null || return 5
+  button_geometry >"$QUON_TMP/reopened"
+  "$WMCLOSE" "$control"
+  wait_gone "$control" || return 6
+  menu_entry "$main" 0 5
+}
+SH
+
+fail() {
+  { echo "FAIL: $*"; echo "--- stdout"; cat "$tmp/out" || true; echo "--- stderr"; cat "$tmp/err" || true; } >&2
+  exit 1
+}
+touch "$tmp/out" "$tmp/err"
+
+status=0
+"$QUON_XVFB_HELPER" bash "$tmp/session.sh" first_run || status=$?
+test "$status" -eq 0 || fail "first run: status $status"
+test -f "$tmp/work/calc.prj" || fail "no project file"
+"$QUON_LOADCHECK" "$tmp/work/calc.prj" calc || fail "project file does not load"
+grep -aq okButton "$tmp/work/calc.prj" || fail "the button's ID is not in the project"
+placed=$(cat "$tmp/placed")
+# The rectangle dragged from (60,60) to (180,100).
+[[ $placed =~ ^120x([0-9]+)\+60\+60$ ]] || fail "button placed at $placed"
+height=${BASH_REMATCH[1]}
+((height >= 30 && height <= 40)) || fail "button placed at $placed"
+
+status=0
+"$QUON_XVFB_HELPER" bash "$tmp/session.sh" second_run || status=$?
+test "$status" -eq 0 || fail "second run: status $status"
+reopened=$(cat "$tmp/reopened")
+test "$reopened" = "$placed" || fail "button at $reopened after reopening, placed at $placed"
+echo "ok"
