@@ -1,6 +1,4 @@
 #include "editors/propedit.h"
 
-/* The property editors are not built yet: their buttons open nothing. */
-void Attachments_Create(Widget, WidRec *, int) {}
+/* The resource editor is not built yet: its button opens nothing. */
 void ResEdit_Create(Widget, WidRec *) {}
-void EventDialog_Create(Widget, int, Widget, WidRec *, const char *) {}
