@@ -184,6 +184,10 @@ TEST_F(AttachTest, OkByChoice) {
       {"XmATTACH_SELF", 0, false, 0},
   };
   for (const Case &c : cases) {
+    if (AttRec *old = b_->Att[ATT_BOTTOM]) {
+      DbgFree(old->WidId, __FILE__, __LINE__);
+      DbgFree(old, __FILE__, __LINE__);
+    }
     b_->Att[ATT_BOTTOM] = Att(4, 40, 0);
     Widget form = Open(b_, ATT_BOTTOM);
     quontest::Click(Choice(form, c.choice));
