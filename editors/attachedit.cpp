@@ -26,18 +26,12 @@
 #include "model/records.h"
 #include "shell/helppages.h"
 #include "shell/services.h"
+#include "types/manager.h"
 
 namespace {
 
-enum {
-  ATTACH_FORM = 4,
-  ATTACH_OPPOSITE_FORM = 5,
-  ATTACH_WIDGET = 6,
-  ATTACH_OPPOSITE_WIDGET = 7,
-  ATTACH_NONE = 8,
-  ATTACH_POSITION = 9,
-  ATTACH_SELF = 10
-};
+/* The editor's choice for a side without record (never stored). */
+enum { ATTACH_SELF = 10 };
 
 /* One open editor. */
 struct AttachEditRec {

@@ -6,40 +6,7 @@
 # "okButton" in the attribute dialog, close the designer, save and quit.
 # A second run reopens the project from the recent list and the designer
 # from the dialog's thumbnail: the button's window is where it was placed.
-set -euo pipefail
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
-cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
-mkdir -p "$tmp/home" "$tmp/work"
-export QUON_TMP=$tmp
-export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
-export XWAIT_LOG=$tmp/err
-export WMCLOSE=${QUON_WMCLOSE:?the close-request tool}
-
-cat > "$tmp/session.sh" <<'SH'
-# One run of the builder; $1 names the steps to play (a shell function).
-set -u
-T=$QUON_TMP
-. "$XWAIT"
-. "$T/steps.sh"
-cd "$T/work"
-HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
-pid=$!
-status=0
-"$1" || status=$?
-if [ $status -ne 0 ]; then
-  echo "step failed: $1 ($status)" >>"$T/err"
-  kill $pid 2>/dev/null
-  exit 90
-fi
-if ! wait_exit $pid 30; then
-  echo "builder still running after $1" >>"$T/err"
-  kill $pid
-  exit 91
-fi
-wait $pid
-SH
+. "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
 window() { wait_window "^$1\$"; }
@@ -140,14 +107,9 @@ second_run() {
 }
 SH
 
-fail() {
-  { echo "FAIL: $*"; echo "--- stdout"; cat "$tmp/out" || true; echo "--- stderr"; cat "$tmp/err" || true; } >&2
-  exit 1
-}
-touch "$tmp/out" "$tmp/err"
 
 status=0
-"$QUON_XVFB_HELPER" bash "$tmp/session.sh" first_run || status=$?
+run_session first_run || status=$?
 test "$status" -eq 0 || fail "first run: status $status"
 test -f "$tmp/work/calc.prj" || fail "no project file"
 "$QUON_LOADCHECK" "$tmp/work/calc.prj" calc || fail "project file does not load"
@@ -159,7 +121,7 @@ height=${BASH_REMATCH[1]}
 ((height >= 30 && height <= 40)) || fail "button placed at $placed"
 
 status=0
-"$QUON_XVFB_HELPER" bash "$tmp/session.sh" second_run || status=$?
+run_session second_run || status=$?
 test "$status" -eq 0 || fail "second run: status $status"
 reopened=$(cat "$tmp/reopened")
 test "$reopened" = "$placed" || fail "button at $reopened after reopening, placed at $placed"

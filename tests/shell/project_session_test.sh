@@ -7,42 +7,8 @@
 # the file boxes, closes the language chooser through the window manager,
 # and lets a second builder try the project the first one holds; no lock
 # file is left once both have quit.
-set -euo pipefail
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
-cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/inst" >/dev/null
-mkdir -p "$tmp/home" "$tmp/work" "$tmp/other"
-export QUON_TMP=$tmp
-export XWAIT="$(cd "$(dirname "$0")/../support" && pwd)/xwait.sh"
-export XWAIT_LOG=$tmp/err
-
-# Sends the window manager's close request (WM_DELETE_WINDOW) to a window.
-export WMCLOSE=${QUON_WMCLOSE:?the close-request tool}
-
-cat > "$tmp/session.sh" <<'SH'
-# One run of the builder; $1 names the steps to play (a shell function).
-set -u
-T=$QUON_TMP
-. "$XWAIT"
-. "$T/steps.sh"
-cd "$T/work"
-HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
-pid=$!
-status=0
-"$1" || status=$?
-if [ $status -ne 0 ]; then
-  echo "step failed: $1 ($status)" >>"$T/err"
-  kill $pid 2>/dev/null
-  exit 90
-fi
-if ! wait_exit $pid 30; then
-  echo "builder still running after $1" >>"$T/err"
-  kill $pid
-  exit 91
-fi
-wait $pid
-SH
+. "$(dirname "$0")/../support/session.sh"
+mkdir -p "$tmp/other"
 
 cat > "$tmp/steps.sh" <<'SH'
 # The visible window with that title.
@@ -208,14 +174,9 @@ second_run() {
 }
 SH
 
-fail() {
-  { echo "FAIL: $*"; echo "--- stdout"; cat "$tmp/out" || true; echo "--- stderr"; cat "$tmp/err" || true; } >&2
-  exit 1
-}
-touch "$tmp/out" "$tmp/err"
 
 status=0
-"$QUON_XVFB_HELPER" bash "$tmp/session.sh" first_run || status=$?
+run_session first_run || status=$?
 test "$status" -eq 0 || fail "first run: status $status"
 test -f "$tmp/work/calc.prj" || fail "no project file"
 test ! -e "$tmp/work/calc.prj.BAK" || fail "a backup after one save"
@@ -223,7 +184,7 @@ grep -q "$tmp/work/calc.prj" "$tmp/home/.quonrc" || fail "project not in the rec
 grep -q "$tmp/work/" "$tmp/home/.quonrc" || fail "no LoadPrjDir"
 
 status=0
-"$QUON_XVFB_HELPER" bash "$tmp/session.sh" second_run || status=$?
+run_session second_run || status=$?
 test "$status" -eq 0 || fail "second run: status $status"
 test -f "$tmp/work/calc.prj" || fail "project file gone"
 test -f "$tmp/work/calc.prj.BAK" || fail "no backup"
@@ -231,7 +192,7 @@ test -f "$tmp/work/calc.prj.BAK" || fail "no backup"
 "$QUON_LOADCHECK" "$tmp/work/calc.prj.BAK" calc || fail "backup does not load"
 touch "$tmp/out2" "$tmp/err2"
 status=0
-"$QUON_XVFB_HELPER" bash "$tmp/session.sh" third_run || status=$?
+run_session third_run || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- second builder"; cat "$tmp/out2" "$tmp/err2"
   fail "third run: status $status"
