@@ -359,3 +359,160 @@ TEST_F(DevEpsTest, FlatPortraitPageMatchesThePpmPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zelv;
+
+// ---- fixture pages against their golden pictures
+// (tests/scene3d/eps/<name>.png; QUON_GOLDEN_UPDATE=1 rewrites them)
+struct Fixture {
+  const char *name;
+  void (*draw)(Dev dev);
+};
+
+DevTriangle Tri(int x0, int y0, int x1, int y1, int x2, int y2, int z, DevColor c0, DevColor c1,
+                DevColor c2, uint32_t edges) {
+  DevTriangle t{};
+  const int xy[3][2] = {{x0, y0}, {x1, y1}, {x2, y2}};
+  const DevColor c[3] = {c0, c1, c2};
+  for (int k = 0; k < 3; k++) {
+    t.vertex[k].point = {DevVALID, 0, xy[k][0], xy[k][1], z};
+    t.vertex[k].color = c[k];
+  }
+  t.edges = edges;
+  return t;
+}
+
+DevColor Hsv(int hue, int sat, int val) { return {DevVALID, 0, hue, val, sat}; }
+
+// Flat faces of four hues with their borders.
+void DrawFlat(Dev dev) {
+  std::vector<DevTriangle> t;
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 3; j++) {
+      const DevColor c = Hsv((i * 3 + j) * 5461, 65535, 65535 - j * 16000);
+      const int x = 10 + i * 45, y = 10 + j * 45;
+      t.push_back(Tri(x, y, x + 40, y, x, y + 40, 1000 + i, c, c, c, DevEDGE_12 | DevEDGE_13));
+      t.push_back(Tri(x + 40, y, x + 40, y + 40, x, y + 40, 1000 + j, c, c, c, DevEDGE_23));
+    }
+  DevDraw(dev, DevFLAT_TRIANGLES, t.data(), static_cast<int>(t.size()));
+}
+
+// Shaded faces: hue across x, value and saturation across y.
+void DrawShade(Dev dev) {
+  const DevColor a = Hsv(0, 65535, 65535), b = Hsv(43690, 65535, 65535);
+  const DevColor c = Hsv(0, 20000, 20000), d = Hsv(43690, 65535, 30000);
+  std::vector<DevTriangle> t = {Tri(10, 10, 190, 10, 10, 140, 1000, a, b, c, 0),
+                                Tri(190, 10, 190, 140, 10, 140, 1000, b, d, c, 0),
+                                Tri(60, 60, 150, 40, 100, 130, 3000, d, a, b, 7)};
+  DevDraw(dev, DevSHADED_TRIANGLES, t.data(), static_cast<int>(t.size()));
+}
+
+// Hidden lines: white faces with black borders, nearer ones covering
+// farther ones.
+void DrawHidden(Dev dev) {
+  const DevColor white = Hsv(0, 0, 65535);
+  std::vector<DevTriangle> t;
+  for (int k = 0; k < 4; k++) {
+    const int x = 15 + k * 30, y = 15 + k * 18;
+    t.push_back(Tri(x, y, x + 80, y, x, y + 70, 1000 + k * 100, white, white, white, 3));
+    t.push_back(Tri(x + 80, y, x + 80, y + 70, x, y + 70, 1000 + k * 100, white, white, white, 4));
+  }
+  DevDraw(dev, DevFLAT_TRIANGLES, t.data(), static_cast<int>(t.size()));
+}
+
+// Texts in the nine alignments about crosses.
+void DrawTexts(Dev dev) {
+  std::vector<DevText> texts;
+  std::vector<DevSegment2d> crosses;
+  for (int h = 1; h <= 3; h++)
+    for (int v = 1; v <= 3; v++) {
+      DevText t{};
+      t.x = static_cast<uint16_t>(40 + (h - 1) * 60);
+      t.y = static_cast<uint16_t>(30 + (v - 1) * 50);
+      t.alignment = static_cast<unsigned char>(h << 4 | v);
+      snprintf(t.text, sizeof t.text, "H%dV%d(x)", h, v);
+      texts.push_back(t);
+      crosses.push_back({static_cast<uint16_t>(t.x - 4), t.y, static_cast<uint16_t>(t.x + 4), t.y});
+      crosses.push_back({t.x, static_cast<uint16_t>(t.y - 4), t.x, static_cast<uint16_t>(t.y + 4)});
+    }
+  DevDraw(dev, DevTEXTS, texts.data(), static_cast<int>(texts.size()));
+  DevDraw(dev, DevSEGMENTS_2D, crosses.data(), static_cast<int>(crosses.size()));
+}
+
+// A legend: a frame, colour boxes and their labels.
+void DrawLegend(Dev dev) {
+  DevPoint2d frame[5] = {{5, 5}, {195, 5}, {195, 145}, {5, 145}, {5, 5}};
+  DevDraw(dev, DevPOLYLINE_2D, frame, 5);
+  for (int k = 0; k < 6; k++) {
+    const DevColor c = Hsv(k * 10922, 65535, 65535);
+    const int y = 12 + k * 22;
+    DevTriangle t[2] = {Tri(15, y, 45, y, 15, y + 18, 65535, c, c, c, 0),
+                        Tri(45, y, 45, y + 18, 15, y + 18, 65535, c, c, c, 0)};
+    DevDraw(dev, DevFLAT_TRIANGLES, t, 2);
+    DevText label{};
+    label.x = 55;
+    label.y = static_cast<uint16_t>(y + 9);
+    label.alignment = 0x12;
+    snprintf(label.text, sizeof label.text, "%d.%d e+0%d", k, k * 7 % 10, k);
+    DevDraw(dev, DevTEXTS, &label, 1);
+  }
+}
+
+class EpsFixtureTest : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(EpsFixtureTest, MatchesItsGoldenPicture) {
+  quontest::App();
+  DevSetResourceWidget(nullptr);
+  quontest::TempDir dir;
+  const std::string eps = dir.File("page.eps"), no_logo = dir.File("none.eps");
+  const DevArg args[] = {{devWidth, 200},
+                         {devHeight, 150},
+                         {devColorspaceHueMin, 12},
+                         {devColorspaceSatMin, 32},
+                         {devColorspaceValMin, 32},
+                         {devForegroundVal, 0},
+                         {devFontID, 4},
+                         {devFontSize, 10},
+                         {psFileName, reinterpret_cast<intptr_t>(eps.c_str())},
+                         {psLogoFileName, reinterpret_cast<intptr_t>(no_logo.c_str())},
+                         {psLogoX, 0},
+                         {psLogoY, 0},
+                         {psLogoWidth, 200},
+                         {psLogoHeight, 150},
+                         {0, 0}};
+  Dev dev = DevCreate(devEpsClass, args);
+  ASSERT_NE(dev, nullptr);
+  GetParam().draw(dev);
+  DevDestroy(dev);
+  const std::string ppm = dir.File("page.ppm");
+  const epstest::Picture pic = epstest::Render(eps, ppm);
+  // Wider than high: the page is landscape and the picture turned.
+  ASSERT_EQ(pic.width, 150);
+  ASSERT_EQ(pic.height, 200);
+  const char *source = getenv("QUON_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string golden =
+      std::string(source) + "/tests/scene3d/eps/" + GetParam().name + ".png";
+  const char *update = getenv("QUON_GOLDEN_UPDATE");
+  if (update && std::string(update) == "1") {
+    std::string out;
+    ASSERT_EQ(quontest::Capture({"convert", ppm, golden}, &out, true), 0) << out;
+    return;
+  }
+  const long differing = epstest::Differing(golden, ppm, "2%");
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, 200 * 150 / 200) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, EpsFixtureTest,
+                         ::testing::Values(Fixture{"flat", DrawFlat}, Fixture{"shade", DrawShade},
+                                           Fixture{"hidden", DrawHidden},
+                                           Fixture{"texts", DrawTexts},
+                                           Fixture{"legend", DrawLegend}),
+                         [](const ::testing::TestParamInfo<Fixture> &info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
