@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -321,6 +324,144 @@ TEST(PsColour, HsvToRgb) {
     EXPECT_EQ(rgb[1], k.g) << k.h;
     EXPECT_EQ(rgb[2], k.b) << k.h;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zelv;
+
+class PsPictureTest : public ::testing::Test {
+ protected:
+  // Writes the context to page.eps and answers Ghostscript's whole page;
+  // `prefix` goes before the file's text and `after_prolog` after its
+  // prolog.
+  epstest::Picture Page(PSContext *c, const std::string &prefix = "",
+                        const std::string &after_prolog = "") {
+    quontest::EnvOverride tmpdir("TMPDIR", dir_.Path());
+    const PSHeader header = {"c", "d", "t", 1};
+    const std::string name = PSWrite(c, &header);
+    EXPECT_FALSE(name.empty());
+    quontest::Bytes bytes(prefix.begin(), prefix.end());
+    const quontest::Bytes body = quontest::ReadBytes(name);
+    std::string text(body.begin(), body.end());
+    const std::string end = "%%EndProlog\n";
+    text.insert(text.find(end) + end.size(), after_prolog);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    unlink(name.c_str());
+    quontest::WriteBytes(eps_, bytes);
+    return epstest::Render(eps_, dir_.File("page.ppm"), true);
+  }
+  // A portrait drawing of 100 x 200 lies at (249, 321) on the page.
+  static bool Is(const epstest::Picture &p, int x, int y, int r, int g, int b) {
+    return p.Is(249 + x, 321 + y, r, g, b, 12);
+  }
+  quontest::TempDir dir_;
+  const std::string eps_ = dir_.File("page.eps");
+};
+
+void AddWithRaw(PSContext *c, const char *raw, double depth) {
+  PSSetAttributes(c, PS_RAW, raw, 0);
+  const VxVector a = {99, 199, depth}, b = {99, 199, depth};
+  PSLine(c, &a, &b);
+}
+
+// The procedures that the body does not use work as described.
+TEST_F(PsPictureTest, OfferedProceduresDraw) {
+  PSContext *c = PSCreate(100, 200, 0);
+  AddWithRaw(c, "0 0 0 STC 0 STB 10 10 40 10 10 40 TF", 1);
+  AddWithRaw(c, "1 STB 50 10 90 10 50 40 0.6667 1 1 TFC", 2);
+  AddWithRaw(c, "0 STB 50 50 90 50 50 90 0.5 1 1 0 X", 3);
+  AddWithRaw(c, "10 50 40 50 10 90 0 1 1 0 1 1 0 1 0.5 TS", 4);
+  AddWithRaw(c, "10 100 40 100 10 130 0.3333 1 1 0.3333 1 1 0.3333 1 1 7 TSB", 5);
+  AddWithRaw(c, "50 100 90 100 50 130 0 0 1 2 TFBC 3 DASH 50 140 MT 90 140 LT SK 0 DASH", 6);
+  AddWithRaw(c, "50 180 1 3 (Tx) TX 16 STNC 0 SG", 7);
+  const epstest::Picture p = Page(c);
+  PSFree(c);
+  ASSERT_EQ(p.width, 598);
+  EXPECT_TRUE(Is(p, 15, 15, 0, 0, 0));       // TF in the colour of STC
+  EXPECT_TRUE(Is(p, 55, 15, 0, 0, 255));     // TFC
+  EXPECT_TRUE(Is(p, 55, 55, 0, 255, 255));   // X with constant channels
+  EXPECT_TRUE(Is(p, 13, 53, 255, 0, 0));     // TS near its red corner
+  EXPECT_TRUE(Is(p, 15, 105, 0, 255, 0));    // TSB
+  EXPECT_TRUE(Is(p, 55, 105, 255, 255, 255));  // white TFBC
+  int ink = 0;
+  for (int y = 165; y <= 182; y++)
+    for (int x = 50; x <= 70; x++) ink += Is(p, x, y, 0, 0, 0);
+  EXPECT_GT(ink, 10);  // the text above its baseline
+}
+
+// Banded shading: the value grows from left to right in 32 levels.
+TEST_F(PsPictureTest, ShadedBandsFollowTheColours) {
+  PSContext *c = PSCreate(100, 200, 0);
+  const VxVector t[3] = {{0, 0, 0}, {99, 0, 0}, {0, 99, 0}};
+  const PSColor dark = {0, 0, 0}, bright = {0, 1, 0};
+  PSTriangleShaded(c, &t[0], &t[1], &t[2], &dark, &bright, &dark, 0);
+  const epstest::Picture p = Page(c);
+  PSFree(c);
+  int previous = -1;
+  for (int x = 2; x < 90; x += 8) {
+    const int grey = p.At(249 + x, 321 + 5)[0];
+    EXPECT_GE(grey, previous) << x;
+    EXPECT_NEAR(grey, x * 255 / 99, 14) << x;
+    previous = grey;
+  }
+}
+
+// Without sethsbcolor the page is drawn in grey levels of the last
+// component. (The prolog is read with a system dictionary that lacks it.)
+TEST_F(PsPictureTest, PrintersWithoutColourOperatorsDrawGrey) {
+  for (int grey_printer = 0; grey_printer < 2; grey_printer++) {
+    PSContext *c = PSCreate(100, 200, 0);
+    const VxVector t[3] = {{0, 0, 1}, {60, 0, 1}, {0, 60, 1}};
+    const PSColor red = {0, 0.5, 1};
+    PSTriangleFlat(c, &t[0], &t[1], &t[2], &red, 0);
+    // 2 x 1 pixels: green, then a grey of 0.2.
+    const uint32_t pixels[2] = {85u << 16 | 255u << 8 | 255u, 51u};
+    const VxVector a = {10, 100, 2}, b = {49, 119, 2};
+    PSImage(c, &a, &b, 2, 1, pixels);
+    const epstest::Picture p =
+        grey_printer ? Page(c, "/systemdict 1 dict def\n", "userdict /systemdict undef\n")
+                     : Page(c);
+    PSFree(c);
+    if (grey_printer) {
+      EXPECT_TRUE(Is(p, 10, 10, 128, 128, 128));
+    } else {
+      EXPECT_TRUE(Is(p, 10, 10, 128, 0, 0));
+      EXPECT_TRUE(Is(p, 15, 110, 0, 255, 0));
+      EXPECT_TRUE(Is(p, 40, 110, 51, 51, 51));
+    }
+  }
+}
+
+TEST_F(PsPictureTest, EmbeddedEpsFileFillsItsBox) {
+  const std::string logo = dir_.File("logo.eps");
+  const std::string text =
+      "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 20\n%secret comment\n"
+      "(left on the stack) 0 0 1 setrgbcolor 0 0 50 20 rectfill userdict begin\n"
+      "showpage\n%%EOF\n";
+  quontest::WriteBytes(logo, quontest::Bytes(text.begin(), text.end()));
+  PSContext *c = PSCreate(100, 200, 0);
+  const VxVector a = {10, 20, 65536}, b = {90, 40, 65536};
+  PSImportEPS(c, &a, &b, logo.c_str());
+  const VxVector m = {0, 0, 0}, n = {0, 0, 0};
+  const std::string missing = dir_.File("missing.eps");
+  PSImportEPS(c, &m, &n, missing.c_str());
+  const VxVector p1 = {50, 100, 1}, p2 = {60, 110, 1};
+  PSLine(c, &p1, &p2);
+  const epstest::Picture p = Page(c);
+  PSFree(c);
+  const std::vector<std::string> lines = epstest::Lines(eps_);
+  EXPECT_EQ(epstest::Find(lines, "%secret comment"), -1);
+  EXPECT_NE(epstest::Find(lines, "BEGINEPSF"), -1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDEPSF"), 1);
+  // The left half of the box is blue: the file's y grows upwards.
+  EXPECT_TRUE(Is(p, 15, 25, 0, 0, 255));
+  EXPECT_TRUE(Is(p, 45, 35, 0, 0, 255));
+  EXPECT_TRUE(Is(p, 60, 30, 255, 255, 255));
+  // The page goes on after the embedded file.
+  EXPECT_TRUE(Is(p, 55, 105, 0, 0, 0));
 }
 
 }  // namespace
