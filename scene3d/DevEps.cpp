@@ -188,22 +188,11 @@ class AlarmScope {
 // A temporary file that cannot be made: a warning, and no file.
 void NoFile(void *, int, const char *) { Warn(kNoFile); }
 
-// Appends the file's bytes to the stream.
-void AppendFile(FILE *stream, const char *path) {
-  FILE *in = fopen(path, "rb");
-  if (!in) return;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) fwrite(buffer, 1, n, stream);
-  fclose(in);
-}
-
 void HandOver(EpsDevice *d, const char *temp) {
   EpsPart &p = d->eps;
   const EpsTexts &t = *p.texts;
   if (p.stream) {
-    AppendFile(p.stream, temp);
-    fflush(p.stream);
+    XwAppendFile(p.stream, temp);
     p.stream = nullptr;
   } else if (t.converter != "intern") {
     if (XwSystem(t.converter.c_str(), temp, t.file_name.c_str()) != 0) Warn(kNoConverter);

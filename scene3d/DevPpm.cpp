@@ -293,16 +293,6 @@ bool WritePpm(FILE *f, const PpmDevice *d) {
   return !ferror(f);
 }
 
-// Appends the file's bytes to the stream.
-void AppendFile(FILE *stream, const char *path) {
-  FILE *in = fopen(path, "rb");
-  if (!in) return;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) fwrite(buffer, 1, n, stream);
-  fclose(in);
-}
-
 std::string TempTemplate() {
   const char *dir = getenv("TMPDIR");
   std::string path = dir && *dir ? dir : "/tmp";
@@ -313,8 +303,7 @@ std::string TempTemplate() {
 void HandOver(PpmDevice *d, const char *temp) {
   PpmPart &p = d->ppm;
   if (p.stream) {
-    AppendFile(p.stream, temp);
-    fflush(p.stream);
+    XwAppendFile(p.stream, temp);
     p.stream = nullptr;
   } else if (strcmp(p.converter ? p.converter : "intern", "intern") != 0) {
     if (XwSystem(p.converter, temp, p.file_name ? p.file_name : "") != 0) Warn(kNoConverter);

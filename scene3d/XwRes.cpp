@@ -271,6 +271,17 @@ int XwCopyFile(const char *destination, const char *source) {
   return ok ? 1 : 0;
 }
 
+void XwAppendFile(FILE *stream, const char *source) {
+  FILE *in = fopen(source, "rb");
+  if (in) {
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) fwrite(buffer, 1, n, stream);
+    fclose(in);
+  }
+  fflush(stream);
+}
+
 int XwSystem(const char *command, const char *first, const char *second) {
   // The names reach the shell as its positional parameters "$1" and "$2".
   std::string script;

@@ -6,6 +6,8 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include <cstdio>
+
 namespace zelv {
 
 // The display that XwOpenDisplay opens when it is given no name; a 3-D
@@ -55,6 +57,9 @@ unsigned long XwGetPixel(XImage *image, int x, int y);
 // either cannot be opened (the destination is then left alone) or the copy
 // fails.
 int XwCopyFile(const char *destination, const char *source);
+// Appends the bytes of the file to the stream (nothing when it cannot be
+// opened) and flushes the stream, which stays open.
+void XwAppendFile(FILE *stream, const char *source);
 // Runs the command text through the shell, with its first two "%s" taking
 // the two names (which reach the shell as quoted arguments, never as
 // command text; "%%" is a "%"). Answers the exit status, or -1 when the
