@@ -307,6 +307,23 @@ TEST_F(PsTest, ShadedTriangleChannelsAreConstantsOrBands) {
   }
 }
 
+TEST_F(PsTest, ImagePixelsAreWrittenAsColourRuns) {
+  PSContext *c = PSCreate(400, 50, 0);
+  // 300 red pixels, then 21 alternating white and black ones.
+  std::vector<uint32_t> pixels(300, 255u << 8 | 255u);
+  for (int k = 0; k < 21; k++) pixels.push_back(k % 2 ? 0u : 255u);
+  const VxVector a = {0, 0, 0}, b = {320, 0, 0};
+  PSImage(c, &a, &b, 321, 1, pixels.data());
+  const std::vector<std::string> body = Body(Write(c));
+  PSFree(c);
+  std::string runs = "ff0000ffff00002d";
+  for (int k = 0; k < 18; k++) runs += k % 2 ? "00000001" : "ffffff01";
+  ASSERT_EQ(body.size(), 3u);
+  EXPECT_EQ(body[0], "0.00 0.00 321.00 1.00 321 1 I");
+  EXPECT_EQ(body[1], runs);  // a line feed after every 20 runs
+  EXPECT_EQ(body[2], "ffffff0100000001ffffff01");
+}
+
 TEST(PsColour, HsvToRgb) {
   struct Case {
     double h, s, v;
@@ -432,6 +449,30 @@ TEST_F(PsPictureTest, PrintersWithoutColourOperatorsDrawGrey) {
       EXPECT_TRUE(Is(p, 15, 110, 0, 255, 0));
       EXPECT_TRUE(Is(p, 40, 110, 51, 51, 51));
     }
+  }
+}
+
+// Without colorimage images are drawn in grey: 0.299 red + 0.587 green +
+// 0.114 blue. (The image is read with a system dictionary that lacks it.)
+TEST_F(PsPictureTest, PrintersWithoutColorimageDrawImagesInGrey) {
+  for (int grey_printer = 0; grey_printer < 2; grey_printer++) {
+    PSContext *c = PSCreate(100, 200, 0);
+    if (grey_printer) PSSetAttributes(c, PS_RAW, "/systemdict 1 dict def", 0);
+    // 3 x 2 pixels: green, a grey of 0.2 and blue; three red ones below.
+    std::vector<uint32_t> pixels = {85u << 16 | 255u << 8 | 255u, 51u,
+                                    170u << 16 | 255u << 8 | 255u};
+    pixels.resize(6, 255u << 8 | 255u);
+    const VxVector a = {10, 100, 2}, b = {69, 119, 2};
+    PSImage(c, &a, &b, 3, 2, pixels.data());
+    const epstest::Picture p = Page(c);
+    PSFree(c);
+    const int green = grey_printer ? 150 : 0, blue = grey_printer ? 29 : 0;
+    EXPECT_TRUE(Is(p, 15, 105, green, grey_printer ? 150 : 255, green)) << grey_printer;
+    EXPECT_TRUE(Is(p, 40, 105, 51, 51, 51)) << grey_printer;
+    EXPECT_TRUE(Is(p, 60, 105, blue, blue, grey_printer ? 29 : 255)) << grey_printer;
+    EXPECT_TRUE(Is(p, 15, 115, grey_printer ? 76 : 255, grey_printer ? 76 : 0,
+                   grey_printer ? 76 : 0))
+        << grey_printer;
   }
 }
 
