@@ -1,4 +1,5 @@
 #include "editors/propedit.h"
 
-/* The resource editor is not built yet: its button opens nothing. */
-void ResEdit_Create(Widget, WidRec *) {}
+#include "editors/resedit.h"
+
+Widget ResEdit_Create(Widget parent, WidRec *w) { return ResEdit_Open(parent, w); }

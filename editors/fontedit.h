@@ -1,0 +1,26 @@
+/*
+ * The font editor: the resource editor's chooser for a widget's font list.
+ * It lists the X server's fonts, narrows them by family, weight, slant and
+ * size, shows a sample and manages the project's font aliases; on OK it
+ * writes the chosen font name into the resource editor's value field and
+ * presses its take button. A new modal window each time.
+ */
+#ifndef QUON_EDITORS_FONTEDIT_H
+#define QUON_EDITORS_FONTEDIT_H
+
+#include <X11/Intrinsic.h>
+
+#include <string>
+
+/* Builds and shows the font editor for the value field with the current
+   value; its form. */
+Widget FontEditor_Create(Widget parent, Widget valueField, const char *value);
+
+/* The font-name pattern of the four field choices ("*" stays "*"). */
+std::string FontEditor_Pattern(const char *family, const char *weight, const char *slant,
+                               const char *size);
+
+/* Most font names asked of the server per listing. */
+enum { FONT_EDITOR_MAX_FONTS = 1000 };
+
+#endif

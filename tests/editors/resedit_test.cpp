@@ -1,0 +1,621 @@
+// The resource editor with its colour and font editors on the private Xvfb:
+// a push button of a designed form gets its settings through them.
+#include "designer/designer_fixture.h"
+
+#include "editors/coloredit.h"
+#include "editors/font_util.h"
+#include "editors/fontedit.h"
+#include "editors/propedit.h"
+#include "editors/resedit.h"
+#include "model/rescatalog.h"
+#include "model/resources.h"
+#include "model/undo.h"
+#include "shell/appres.h"
+#include "support/listtext.h"
+#include <Xm/List.h>
+#include <Xm/PushBG.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/TextF.h>
+
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+using namespace designertest;
+
+namespace {
+
+std::string SourceDir() {
+  const char *s = getenv("QUON_SOURCE_DIR");
+  return s ? s : ".";
+}
+
+std::string FieldText(Widget field) {
+  char *t = XmTextFieldGetString(field);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+std::vector<std::string> Items(Widget list) {
+  std::vector<std::string> out;
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
+  for (int i = 0; i < count; i++) out.push_back(XmStringPlainText(items[i]));
+  return out;
+}
+
+int Position(Widget list, const std::string &text) {
+  std::vector<std::string> items = Items(list);
+  for (size_t i = 0; i < items.size(); i++)
+    if (items[i] == text) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+bool IsBold(Widget list, const std::string &text) {
+  int pos = Position(list, text);
+  if (pos == 0) return false;
+  XmStringTable items = nullptr;
+  XtVaGetValues(list, XmNitems, &items, nullptr);
+  char *t = nullptr;
+  Boolean found = XmStringGetLtoR(items[pos - 1], const_cast<char *>("bold"), &t);
+  bool bold = found && t;
+  XtFree(t);
+  return bold;
+}
+
+// Selects the item as a click would (with notification).
+void Select(Widget list, const std::string &text) {
+  int pos = Position(list, text);
+  ASSERT_GT(pos, 0) << text;
+  XmListDeselectAllItems(list);
+  XmListSelectPos(list, pos, True);
+  quontest::Pump();
+}
+
+// A double click on the item.
+void DoubleClick(Widget list, const std::string &text) {
+  int pos = Position(list, text);
+  ASSERT_GT(pos, 0) << text;
+  XmListDeselectAllItems(list);
+  XmListSelectPos(list, pos, False);
+  XmStringTable items = nullptr;
+  XtVaGetValues(list, XmNitems, &items, nullptr);
+  XmListCallbackStruct cbs = {};
+  cbs.reason = XmCR_DEFAULT_ACTION;
+  cbs.item = items[pos - 1];
+  cbs.item_position = pos;
+  cbs.selected_item_count = 1;
+  XtCallCallbacks(list, XmNdefaultActionCallback, &cbs);
+  quontest::Pump();
+}
+
+std::string Title(Widget shell) {
+  char *title = nullptr;
+  XtVaGetValues(shell, XmNtitle, &title, nullptr);
+  return title ? title : "";
+}
+
+class ResEditTest : public DesignerTest {
+ protected:
+  void SetUp() override {
+    DesignerTest::SetUp();
+    FreeResourceCatalogues();
+    ASSERT_EQ(LoadResourceCatalogue(SourceDir().c_str()), 0);
+    push_ = Put(root_, W("push1"));
+    push_->Left = 10;
+    push_->Top = 10;
+    push_->Right = 120;
+    push_->Bottom = 40;
+    Open();
+    ASSERT_NE(push_->Live, nullptr);
+  }
+  void TearDown() override {
+    if (ResEdit_GetForm()) quontest::Click(Button("Cancel"));
+    FreeAppResources();
+    DesignerTest::TearDown();
+  }
+
+  // Opens the editor on the push button; its shell.
+  Widget Edit() {
+    Widget form = ResEdit_Create(main_, push_);
+    quontest::Pump();
+    EXPECT_NE(form, nullptr);
+    return form ? XtParent(form) : nullptr;
+  }
+  Widget Form() { return ResEdit_GetForm(); }
+  Widget Child(const char *name) { return XtNameToWidget(Form(), name); }
+  Widget ResList() { return Child("*resourceList"); }
+  Widget ValueList() { return Child("*list"); }
+  // The text fields in the order they were made: widget id, resource name,
+  // type, value, message line.
+  Widget TextField(int n) {
+    WidgetList kids = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(Form(), XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+    for (Cardinal i = 0; i < count; i++)
+      if (XmIsTextField(kids[i]) && n-- == 0) return kids[i];
+    return nullptr;
+  }
+  Widget NameField() { return TextField(1); }
+  Widget TypeField() { return TextField(2); }
+  Widget ValueField() { return TextField(3); }
+  Widget MessageLine() { return TextField(4); }
+  // The editor's own button with the label (not one of a sub-editor).
+  Widget Button(const char *label) {
+    std::vector<Widget> stack = {Form()};
+    while (!stack.empty()) {
+      Widget w = stack.back();
+      stack.pop_back();
+      if (XtIsSubclass(w, xmPushButtonWidgetClass) && quontest::GetLabelText(w) == label) return w;
+      if (!XtIsComposite(w)) continue;
+      WidgetList kids = nullptr;
+      Cardinal n = 0;
+      XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+      for (Cardinal i = 0; i < n; i++) stack.push_back(kids[i]);
+    }
+    return nullptr;
+  }
+  void Take(const char *value) {
+    XmTextFieldSetString(ValueField(), const_cast<char *>(value));
+    quontest::Click(ResEdit_GetTakeButton());
+  }
+  // The newest managed message box over the editor (or its sub-editors).
+  Widget Box() {
+    Widget found = nullptr;
+    for (Widget w : Descendants(XtParent(Form())))
+      if (XmIsMessageBox(w) && XtIsManaged(w)) found = w;
+    return found;
+  }
+  std::string BoxText() {
+    Widget b = Box();
+    return b ? quontest::MessageText(b) : std::string();
+  }
+  Widget Shell(const char *title) {
+    for (Widget w : Descendants(XtParent(Form())))
+      if (XtIsShell(w) && !w->core.being_destroyed && Title(w) == title) return w;
+    return nullptr;
+  }
+
+  WidRec *push_ = nullptr;
+};
+
+TEST_F(ResEditTest, NoEditorWithoutALiveWidget) {
+  WidRec *plain = W("plain");
+  UndoRec *before = prj_->Undo;
+  EXPECT_EQ(ResEdit_Create(main_, plain), nullptr);
+  EXPECT_EQ(prj_->Undo, before) << "no snapshot";
+  FreeWidget(plain);
+}
+
+TEST_F(ResEditTest, OpensOverTheAttributeDialogWhichStaysLockedUntilCancel) {
+  DispSetCommand(MODE_EDIT);
+  VisDialog_Edit(push_);
+  quontest::Pump();
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  Widget attr = VisDialog_GetShell(0);
+  quontest::Click(Labelled(attr, "Detail ->"));
+  ASSERT_NE(Form(), nullptr);
+  Widget shell = XtParent(Form());
+  EXPECT_EQ(Title(shell), "Resource Editor");
+  EXPECT_STREQ(XtName(shell), "form_Dialog");
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNwidth, sizeof(Dimension)), 693);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNheight, sizeof(Dimension)), 632);
+  EXPECT_EQ(FieldText(TextField(0)), "push1");
+  EXPECT_FALSE(XtIsSensitive(Labelled(attr, "Detail ->"))) << "attribute dialog locked";
+  EXPECT_TRUE(XtIsSensitive(Button("OK"))) << "the editor itself is usable";
+
+  // The class menu from the widget's class up to Core.
+  std::vector<std::string> classes;
+  for (Widget w : Descendants(shell))
+    if (XmIsPushButtonGadget(w) && std::string(XtName(w)) == "OptionButton")
+      classes.insert(classes.begin(), quontest::GetLabelText(w));
+  EXPECT_EQ(classes, (std::vector<std::string>{"XmPushButton", "XmLabel", "XmPrimitive", "Core"}));
+  std::vector<std::string> names = Items(ResList());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_TRUE(XtIsSensitive(Button("Font editor >>"))) << "the class has fontList";
+  EXPECT_FALSE(XtIsSensitive(Button("Color editor >>")));
+
+  quontest::SendCloseRequest(shell);
+  EXPECT_EQ(Form(), XtNameToWidget(shell, "form")) << "the close box does nothing";
+
+  quontest::Click(Button("Cancel"));
+  EXPECT_EQ(Form(), nullptr);
+  EXPECT_TRUE(XtIsSensitive(Labelled(attr, "Detail ->")));
+}
+
+TEST_F(ResEditTest, AGadgetsClassChainEndsAtItsLastClass) {
+  std::vector<std::string> chain;
+  for (WidgetClass c = xmPushButtonGadgetClass; c; c = ResEdit_SuperClass(c))
+    chain.push_back(c->core_class.class_name);
+  EXPECT_EQ(chain, (std::vector<std::string>{"XmPushButtonGadget", "XmLabelGadget", "XmGadget",
+                                             "Rect", "Object"}));
+}
+
+TEST_F(ResEditTest, TakeStoresTheSettingWithTheClassThatCataloguesIt) {
+  Edit();
+  Select(ResList(), "background");
+  EXPECT_EQ(FieldText(NameField()), "XmNbackground");
+  EXPECT_FALSE(FieldText(TypeField()).empty());
+  EXPECT_TRUE(XtIsSensitive(Button("Color editor >>")));
+  EXPECT_TRUE(XtIsSensitive(ResEdit_GetTakeButton()));
+
+  Take("red");
+  ASSERT_NE(push_->Resources, nullptr);
+  EXPECT_STREQ(push_->Resources->Name, "background");
+  EXPECT_STREQ(push_->Resources->Class, "Core") << "catalogued for Core only";
+  EXPECT_STREQ(push_->Resources->Prefix, "XmN");
+  EXPECT_STREQ(push_->Resources->Value, "red");
+  EXPECT_EQ(push_->Resources->Location, 4);
+  EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNbackground");
+  EXPECT_TRUE(IsBold(ResList(), "background"));
+  EXPECT_EQ(FieldText(ValueField()), "");
+  EXPECT_FALSE(XtIsSensitive(ResEdit_GetTakeButton()));
+
+  // Taken again: replaced, still one setting, still bold.
+  Select(ResList(), "background");
+  EXPECT_EQ(FieldText(ValueField()), "red");
+  Take("blue");
+  EXPECT_STREQ(push_->Resources->Value, "blue");
+  EXPECT_EQ(push_->Resources->Next, nullptr);
+  EXPECT_TRUE(IsBold(ResList(), "background"));
+
+  // Default removes it and shows the item plain again.
+  Select(ResList(), "background");
+  quontest::Click(Button("Default"));
+  EXPECT_EQ(push_->Resources, nullptr);
+  EXPECT_FALSE(IsBold(ResList(), "background"));
+
+  quontest::Click(Button("OK"));
+  EXPECT_EQ(Form(), nullptr);
+}
+
+TEST_F(ResEditTest, EmptyAndUnconvertibleValuesAreNotTaken) {
+  Edit();
+  Select(ResList(), "background");
+  Take("");
+  EXPECT_EQ(push_->Resources, nullptr);
+  EXPECT_EQ(Box(), nullptr) << "no message for an empty value";
+  EXPECT_EQ(FieldText(MessageLine()), "");
+
+  Take("no such colour at all");
+  EXPECT_EQ(push_->Resources, nullptr);
+  EXPECT_NE(BoxText().find("Unable to convert"), std::string::npos) << BoxText();
+  EXPECT_NE(BoxText().find("Set resource value failed!"), std::string::npos);
+  EXPECT_EQ(FieldText(ValueField()), "") << "the field is emptied";
+}
+
+TEST_F(ResEditTest, AnUnknownResourceIsReportedAndEnablesNothing) {
+  Edit();
+  std::string unknown;
+  for (const std::string &name : Items(ResList())) {
+    bool found = false;
+    for (WidgetClass c = XtClass(push_->Live); c && !found; c = ResEdit_SuperClass(c))
+      found = FindResourceEntry(name.c_str(), c->core_class.class_name) != nullptr;
+    if (!found) {
+      unknown = name;
+      break;
+    }
+  }
+  if (unknown.empty()) GTEST_SKIP() << "every resource of the class is catalogued";
+  testing::internal::CaptureStdout();
+  Select(ResList(), unknown);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Don't know this resource: >>" + unknown + "<<\n");
+  EXPECT_FALSE(XtIsSensitive(ResEdit_GetTakeButton()));
+}
+
+TEST_F(ResEditTest, RestrictedResourcesAskOrRefuse) {
+  ResCatEntry *entry = FindResourceEntry("background", "Core");
+  ASSERT_NE(entry, nullptr);
+  int saved = entry->EditAdvice;
+  struct {
+    int advice;
+    const char *text;
+    bool takenOnOk;
+  } cases[] = {
+      {4, "This resource should not be modified", false},
+      {5, "Please use the callback editor", false},
+      {6, "with the normal attribut editor.", true},
+      {7, "Modify this resource may crash your program!", true},
+      {8, "This modification will not be seen in Quon.", true},
+      {9, "This resource is read-only.", false},
+  };
+  Edit();
+  for (auto &c : cases) {
+    entry->EditAdvice = c.advice;
+    Select(ResList(), "background");
+    Take("red");
+    EXPECT_EQ(push_->Resources, nullptr) << c.advice << ": not before the answer";
+    Widget box = Box();
+    ASSERT_NE(box, nullptr) << c.advice;
+    EXPECT_STREQ(XtName(box), "Warning");
+    EXPECT_NE(quontest::MessageText(box).find(c.text), std::string::npos) << c.advice;
+    quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    EXPECT_EQ(push_->Resources != nullptr, c.takenOnOk) << c.advice;
+    if (push_->Resources) {
+      FreeResourceList(push_->Resources);
+      push_->Resources = nullptr;
+    }
+    // Cancel of the box takes nothing.
+    Select(ResList(), "background");
+    Take("red");
+    ASSERT_NE(Box(), nullptr);
+    quontest::Click(XmMessageBoxGetChild(Box(), XmDIALOG_CANCEL_BUTTON));
+    EXPECT_EQ(push_->Resources, nullptr) << c.advice;
+  }
+  entry->EditAdvice = saved;
+}
+
+TEST_F(ResEditTest, CancelRestoresTheListAsAtOpening) {
+  for (bool startEmpty : {true, false}) {
+    if (!startEmpty) {
+      ResRec *r = NewResource();
+      r->Name = S("background");
+      r->Class = S("Core");
+      r->Prefix = S("XmN");
+      r->Value = S("green");
+      r->Type = FindResourceEntry("background", "Core")->Type;
+      r->Location = 2;
+      SetResource(push_, r);
+    }
+    Edit();
+    EXPECT_EQ(IsBold(ResList(), "background"), !startEmpty);
+    Select(ResList(), "background");
+    Take("red");
+    Select(ResList(), "borderWidth");
+    Take("3");
+    quontest::Click(Button("Cancel"));
+    EXPECT_EQ(Form(), nullptr);
+    if (startEmpty) {
+      EXPECT_EQ(push_->Resources, nullptr);
+    } else {
+      ASSERT_NE(push_->Resources, nullptr);
+      EXPECT_STREQ(push_->Resources->Value, "green");
+      EXPECT_EQ(push_->Resources->Location, 2);
+      EXPECT_EQ(push_->Resources->Next, nullptr);
+    }
+  }
+}
+
+TEST_F(ResEditTest, OkWithAValueNotTakenAsksAndNoRestores) {
+  Edit();
+  Select(ResList(), "borderWidth");
+  Take("2");
+  ASSERT_NE(push_->Resources, nullptr);
+  Select(ResList(), "background");
+  XmTextFieldSetString(ValueField(), const_cast<char *>("red"));
+  quontest::Click(Button("OK"));
+  ASSERT_NE(Form(), nullptr) << "asks first";
+  std::string text = BoxText();
+  EXPECT_NE(text.find("The value was not set:"), std::string::npos) << text;
+  EXPECT_NE(text.find("XmNbackground : red"), std::string::npos) << text;
+  EXPECT_NE(text.find("Take this value now ?"), std::string::npos) << text;
+  quontest::Click(XmMessageBoxGetChild(Box(), XmDIALOG_CANCEL_BUTTON));  // "No"
+  EXPECT_EQ(Form(), nullptr);
+  EXPECT_EQ(push_->Resources, nullptr) << "the list as at opening";
+}
+
+TEST_F(ResEditTest, ColourEditorTakesADoubleClickedName) {
+  Edit();
+  Select(ResList(), "background");
+  quontest::Click(Button("Color editor >>"));
+  Widget shell = Shell("Color Editor");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNwidth, sizeof(Dimension)), 358);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNheight, sizeof(Dimension)), 462);
+  Widget list = XtNameToWidget(shell, "*list");
+  std::vector<std::string> names = Items(list);
+  ASSERT_GT(names.size(), 10u);
+  for (size_t i = 1; i < names.size(); i++)
+    EXPECT_LE(strcasecmp(names[i - 1].c_str(), names[i].c_str()), 0) << names[i];
+  DoubleClick(list, "red");
+  EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNbackground");
+  ASSERT_NE(push_->Resources, nullptr);
+  EXPECT_STREQ(push_->Resources->Value, "red");
+  Widget form = XtNameToWidget(shell, "form");
+  EXPECT_FALSE(XtIsManaged(form)) << "hidden, not destroyed";
+
+  // Shown again: the same window; OK with nothing chosen takes nothing.
+  Select(ResList(), "borderColor");
+  quontest::Click(Button("Color editor >>"));
+  EXPECT_EQ(Shell("Color Editor"), shell);
+  EXPECT_TRUE(XtIsManaged(form));
+  XmListDeselectAllItems(list);
+  XmTextFieldSetString(XtNameToWidget(form, "textField"), const_cast<char *>(""));
+  quontest::Click(Labelled(form, "Ok"));
+  EXPECT_EQ(FindResource(push_, "borderColor"), nullptr);
+  EXPECT_EQ(Box(), nullptr);
+}
+
+TEST_F(ResEditTest, ColourNamesComeFromTheConfiguredDatabase) {
+  std::string path = dir_.File("rgb.txt");
+  std::string longLine(100000, 'x');
+  std::ofstream(path) << "255 0 0\t\tdark Red\n\x01\x02\xff bin_ary\n" << longLine
+                      << "\n0 0 255 blue\n1 1 1 tail";
+  AppResources res = {};
+  res.RgbPath = const_cast<char *>(path.c_str());
+  KeepAppResources(&res);
+  EXPECT_STREQ(ColorEditor_DatabasePath(), path.c_str());
+  Edit();
+  Select(ResList(), "background");
+  quontest::Click(Button("Color editor >>"));
+  Widget shell = Shell("Color Editor");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(Items(XtNameToWidget(shell, "*list")),
+            (std::vector<std::string>{"bin_ary", "blue", "Red", longLine}))
+      << "the last line without newline gives none";
+
+  // A missing setting falls back to Debian's database.
+  res.RgbPath = const_cast<char *>("/nonexistent/rgb.txt");
+  KeepAppResources(&res);
+  EXPECT_STREQ(ColorEditor_DatabasePath(),
+               access("/usr/share/X11/rgb.txt", F_OK) == 0 ? "/usr/share/X11/rgb.txt" : nullptr);
+}
+
+TEST_F(ResEditTest, FontPatternTakesTheFourMenus) {
+  EXPECT_EQ(FontEditor_Pattern("*", "*", "*", "*"), "-*-*-*-*-*-*-*");
+  EXPECT_EQ(FontEditor_Pattern("fixed", "bold", "r", "20"), "-*-fixed-bold-r-*-20-*");
+}
+
+class FontEditorTest : public ResEditTest {
+ protected:
+  // Opens the font editor through the resource editor; its shell.
+  Widget OpenFonts() {
+    Edit();
+    quontest::Click(Button("Font editor >>"));
+    Widget shell = Shell("Font Editor");
+    EXPECT_NE(shell, nullptr);
+    if (!shell) return nullptr;
+    fonts_ = XtNameToWidget(shell, "form");
+    WidgetList kids = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(fonts_, XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+    std::vector<Widget> fields, lists;
+    for (Cardinal i = 0; i < count; i++) {
+      if (XmIsTextField(kids[i])) fields.push_back(kids[i]);
+      if (XmIsScrolledWindow(kids[i])) lists.push_back(XtNameToWidget(kids[i], "list"));
+    }
+    EXPECT_EQ(fields.size(), 2u);
+    EXPECT_EQ(lists.size(), 2u);
+    if (fields.size() == 2 && lists.size() == 2) {
+      fontField_ = fields[0];
+      aliasField_ = fields[1];
+      fontList_ = lists[0];
+      aliasList_ = lists[1];
+    }
+    return shell;
+  }
+  std::string TenByTwenty() {
+    for (const std::string &name : Items(fontList_))
+      if (name.find("-misc-fixed-medium-r-normal--20-200-75-75-c-100-") == 0) return name;
+    return std::string();
+  }
+  Widget fonts_ = nullptr, fontField_ = nullptr, aliasField_ = nullptr;
+  Widget fontList_ = nullptr, aliasList_ = nullptr;
+};
+
+TEST_F(FontEditorTest, NewAliasAndOkSetTheFontList) {
+  Widget shell = OpenFonts();
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNwidth, sizeof(Dimension)), 741);
+  EXPECT_EQ(quontest::GetIntResource(shell, XmNheight, sizeof(Dimension)), 493);
+  EXPECT_EQ(FieldText(NameField()), "XmNfontList") << "fontList was selected";
+  EXPECT_LE(Items(fontList_).size(), static_cast<size_t>(FONT_EDITOR_MAX_FONTS));
+  std::string font = TenByTwenty();
+  ASSERT_FALSE(font.empty()) << "the server has the 10x20 font (xfonts-base)";
+  Select(fontList_, font);
+  EXPECT_EQ(FieldText(fontField_), font);
+  EXPECT_EQ(FieldText(aliasField_), "");
+
+  // OK without an alias is refused.
+  quontest::Click(Labelled(fonts_, "Ok"));
+  EXPECT_NE(BoxText().find("ERROR: Unable to take fontname without alias!"), std::string::npos);
+  XtDestroyWidget(XtParent(Box()));
+  quontest::Pump();
+
+  XmTextFieldSetString(aliasField_, const_cast<char *>("big"));
+  quontest::Click(Labelled(fonts_, "New alias"));
+  EXPECT_STREQ(GetFontTag(prj_, font.c_str()), "big");
+  EXPECT_EQ(Items(aliasList_), (std::vector<std::string>{"big"}));
+  // A used alias is ignored, also for another font.
+  XmTextFieldSetString(fontField_, const_cast<char *>("fixed"));
+  quontest::Click(Labelled(fonts_, "New alias"));
+  EXPECT_EQ(GetFontByTag(prj_, "big"), font);
+  EXPECT_EQ(Items(aliasList_).size(), 1u);
+  XmTextFieldSetString(fontField_, const_cast<char *>(font.c_str()));
+
+  quontest::Click(Labelled(fonts_, "Ok"));
+  EXPECT_EQ(Shell("Font Editor"), nullptr);
+  ASSERT_NE(push_->Resources, nullptr);
+  EXPECT_STREQ(push_->Resources->Name, "fontList");
+  EXPECT_EQ(std::string(push_->Resources->Value), font);
+  EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNfontList");
+}
+
+TEST_F(FontEditorTest, AnAliasTypedButNotAddedDoesNotConvert) {
+  ASSERT_NE(OpenFonts(), nullptr);
+  std::string font = TenByTwenty();
+  ASSERT_FALSE(font.empty());
+  Select(fontList_, font);
+  XmTextFieldSetString(aliasField_, const_cast<char *>("typed"));
+  quontest::Click(Labelled(fonts_, "Ok"));
+  EXPECT_EQ(push_->Resources, nullptr);
+  EXPECT_NE(BoxText().find("Unable to convert"), std::string::npos) << BoxText();
+  EXPECT_EQ(prj_->Fonts, nullptr) << "OK adds no pair";
+}
+
+TEST_F(FontEditorTest, DeleteRemovesExactlyTheChosenPairAndPairsStayAfterCancel) {
+  AddFontAlias(prj_, "fixed", "A1");
+  AddFontAlias(prj_, "fixed", "A2");
+  ASSERT_NE(OpenFonts(), nullptr);
+  EXPECT_EQ(Items(aliasList_), (std::vector<std::string>{"A1", "A2"}));
+  Select(aliasList_, "A2");
+  EXPECT_EQ(FieldText(fontField_), "fixed");
+  EXPECT_TRUE(XtIsSensitive(Labelled(fonts_, "Delete")));
+  quontest::Click(Labelled(fonts_, "Delete"));
+  ASSERT_NE(prj_->Fonts, nullptr);
+  EXPECT_STREQ(prj_->Fonts[0].Alias, "A1");
+  EXPECT_EQ(prj_->Fonts[1].Font, nullptr);
+  EXPECT_EQ(Items(aliasList_), (std::vector<std::string>{"A1"}));
+
+  XmTextFieldSetString(fontField_, const_cast<char *>("9x15"));
+  XmTextFieldSetString(aliasField_, const_cast<char *>("mid"));
+  quontest::Click(Labelled(fonts_, "New alias"));
+  quontest::Click(Labelled(fonts_, "Cancel"));
+  EXPECT_EQ(Shell("Font Editor"), nullptr);
+  quontest::Click(Button("Cancel"));
+  EXPECT_STREQ(GetFontByTag(prj_, "mid"), "9x15") << "the table is not part of the snapshot";
+}
+
+TEST_F(FontEditorTest, OpeningOnAFontWithAnAliasFillsBothFields) {
+  ResRec *r = NewResource();
+  r->Name = S("fontList");
+  r->Class = S("XmLabel");
+  r->Prefix = S("XmN");
+  r->Value = S("fixed");
+  r->Type = FindResourceEntry("fontList", "XmLabel")->Type;
+  r->Location = 4;
+  SetResource(push_, r);
+  AddFontAlias(prj_, "fixed", "F");
+  ASSERT_NE(OpenFonts(), nullptr);
+  EXPECT_TRUE(IsBold(ResList(), "fontList"));
+  EXPECT_EQ(FieldText(fontField_), "fixed");
+  EXPECT_EQ(FieldText(aliasField_), "F");
+  EXPECT_TRUE(XtIsSensitive(Labelled(fonts_, "Delete")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResEditTest, ATakenColourReachesTheRebuiltPreview) {
+  prj_->Options->Refr = 1;
+  DispSetCommand(MODE_EDIT);
+  VisDialog_Edit(push_);
+  quontest::Pump();
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  Widget attr = VisDialog_GetShell(0);
+  quontest::Click(Labelled(attr, "Detail ->"));
+  ASSERT_NE(Form(), nullptr);
+  Select(ResList(), "background");
+  quontest::Click(Button("Color editor >>"));
+  Widget shell = Shell("Color Editor");
+  ASSERT_NE(shell, nullptr);
+  DoubleClick(XtNameToWidget(shell, "*list"), "red");
+  EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNbackground");
+  quontest::Click(Button("OK"));
+  EXPECT_EQ(Form(), nullptr);
+  quontest::Click(Labelled(attr, "OK"));
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_NE(push_->Live, nullptr);
+  Pixel background = 0;
+  XtVaGetValues(push_->Live, XmNbackground, &background, nullptr);
+  XColor red, exact;
+  XAllocNamedColor(XtDisplay(push_->Live), DefaultColormapOfScreen(XtScreen(push_->Live)), "red",
+                   &red, &exact);
+  EXPECT_EQ(background, red.pixel);
+}
+
+}  // namespace
