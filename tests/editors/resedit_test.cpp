@@ -16,9 +16,11 @@
 #include <Xm/PushBG.h>
 #include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
+#include <Xm/XQuon.h>
 
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace designertest;
@@ -616,6 +618,102 @@ TEST_F(ResEditTest, ATakenColourReachesTheRebuiltPreview) {
   XAllocNamedColor(XtDisplay(push_->Live), DefaultColormapOfScreen(XtScreen(push_->Live)), "red",
                    &red, &exact);
   EXPECT_EQ(background, red.pixel);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Written(void (*write)(FILE *, WidRec *), WidRec *w) {
+  FILE *f = tmpfile();
+  write(f, w);
+  rewind(f);
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  fclose(f);
+  return text;
+}
+
+TEST_F(ResEditTest, OfferedValuesAreChosenFromTheValueList) {
+  Edit();
+  Select(ResList(), "alignment");
+  EXPECT_EQ(Items(ValueList()), (std::vector<std::string>{"XmALIGNMENT_BEGINNING",
+                                                          "XmALIGNMENT_CENTER", "XmALIGNMENT_END"}));
+  EXPECT_FALSE(quontest::GetIntResource(ValueField(), XmNeditable, sizeof(Boolean)))
+      << "values come from the list";
+  Select(ValueList(), "XmALIGNMENT_END");
+  EXPECT_EQ(FieldText(ValueField()), "XmALIGNMENT_END");
+  EXPECT_EQ(push_->Resources, nullptr) << "a single click only fills the field";
+  DoubleClick(ValueList(), "XmALIGNMENT_CENTER");
+  ASSERT_NE(push_->Resources, nullptr);
+  EXPECT_STREQ(push_->Resources->Value, "XmALIGNMENT_CENTER");
+
+  // Without offered values the field is typed into; Return takes it.
+  Select(ResList(), "borderWidth");
+  EXPECT_TRUE(quontest::GetIntResource(ValueField(), XmNeditable, sizeof(Boolean)));
+  XmTextFieldSetString(ValueField(), const_cast<char *>("4"));
+  XtCallActionProc(ValueField(), "activate", nullptr, nullptr, 0);
+  quontest::Pump();
+  ASSERT_NE(FindResource(push_, "borderWidth"), nullptr);
+  EXPECT_STREQ(FindResource(push_, "borderWidth")->Value, "4");
+}
+
+TEST_F(ResEditTest, TheGenerateIntoMenuDecidesWhereTheSettingIsWritten) {
+  Edit();
+  // The option menus of the form: Class, then Generate into.
+  std::vector<Widget> menus;
+  WidgetList kids = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(Form(), XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; i++)
+    if (std::string(XtName(kids[i])) == "rowColumn") menus.push_back(kids[i]);
+  ASSERT_EQ(menus.size(), 2u);
+  Widget menu = menus[1];
+  EXPECT_EQ(quontest::GetLabelText(QOptionGetButton(menu, 1)), "Resource & Fallbacks");
+  EXPECT_EQ(quontest::GetLabelText(QOptionGetButton(menu, 4)), "Sourcecode");
+  struct {
+    int entry;
+    int loc;
+    bool file, fallback, code;
+  } cases[] = {{1, 4, true, true, false}, {2, 2, true, false, false},
+               {3, 3, false, true, false}, {4, 1, false, false, true}};
+  for (auto &c : cases) {
+    Select(ResList(), "background");
+    QOptionSetIndex(menu, c.entry);
+    Take("red");
+    ASSERT_NE(push_->Resources, nullptr);
+    EXPECT_EQ(push_->Resources->Location, c.loc) << c.entry;
+    EXPECT_EQ(Written(WriteResourceFileLines, push_).find("background: \tred") != std::string::npos,
+              c.file)
+        << c.entry;
+    EXPECT_EQ(Written(WriteFallbackLines, push_).find("background: \tred") != std::string::npos,
+              c.fallback)
+        << c.entry;
+    EXPECT_EQ(Written(GenerateResourceCode, push_).find("XmNbackground") != std::string::npos,
+              c.code)
+        << c.entry;
+    // Selected again, the menu shows where the setting is.
+    Select(ResList(), "background");
+    EXPECT_EQ(QOptionGetIndex(menu), c.entry);
+  }
+}
+
+TEST_F(ResEditTest, AnUnreadableColourDatabaseGivesAnEmptyList) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::string path = dir_.File("rgb.txt");
+  std::ofstream(path) << "255 0 0 red\n";
+  chmod(path.c_str(), 0);
+  AppResources res = {};
+  res.RgbPath = const_cast<char *>(path.c_str());
+  KeepAppResources(&res);
+  Edit();
+  Select(ResList(), "background");
+  quontest::Click(Button("Color editor >>"));
+  Widget shell = Shell("Color Editor");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_TRUE(Items(XtNameToWidget(shell, "*list")).empty());
 }
 
 }  // namespace
