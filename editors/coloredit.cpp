@@ -1,5 +1,6 @@
 #include "editors/coloredit.h"
 
+#include "editors/editkit.h"
 #include "editors/resedit.h"
 #include "foundation/animmsg.h"
 #include "foundation/catalogue.h"
@@ -37,11 +38,6 @@ Widget g_ok = nullptr;
 
 bool Live(Widget w) { return w && IsLiveWidget(w, AT); }
 
-XmString Plain(const char *text) {
-  return XmStringCreate(const_cast<char *>(text ? text : ""),
-                        const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-}
-
 void ShowColour(const char *name) {
   if (Live(g_nameField)) XmTextFieldSetString(g_nameField, const_cast<char *>(name ? name : ""));
   if (name && *name && Live(g_preview))
@@ -74,7 +70,7 @@ void DefaultActionCb(Widget list, XtPointer, XtPointer call) {
   if (Live(g_nameField))
     XmTextFieldSetString(g_nameField, const_cast<char *>(XmStringPlainText(cbs->item).c_str()));
   UpdateMainDisplay();
-  if (Live(g_ok)) XtCallActionProc(g_ok, "ArmAndActivate", cbs->event, nullptr, 0);
+  EdPress(g_ok, call);
 }
 
 void OkCb(Widget, XtPointer valueField, XtPointer call) {
@@ -85,9 +81,7 @@ void OkCb(Widget, XtPointer valueField, XtPointer call) {
   XtFree(name);
   ColorEditor_Hide();
   UpdateMainDisplay();
-  XEvent *event = call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr;
-  if (Widget take = ResEdit_GetTakeButton())
-    XtCallActionProc(take, "ArmAndActivate", event, nullptr, 0);
+  EdPress(ResEdit_GetTakeButton(), call);
 }
 
 void CancelCb(Widget, XtPointer, XtPointer) {
@@ -97,21 +91,6 @@ void CancelCb(Widget, XtPointer, XtPointer) {
 
 void GoneCb(Widget w, XtPointer, XtPointer) {
   if (w == g_form) ColorEditor_Forget();
-}
-
-Widget Button(Widget form, long id, int x, int y) {
-  XmString label = Plain(GetMessage(id));
-  Widget b = XtVaCreateManagedWidget("pushButton", xmPushButtonWidgetClass, form, XmNlabelString,
-                                     label, XmNx, x, XmNy, y, XmNwidth, 120, XmNheight, 33,
-                                     nullptr);
-  XmStringFree(label);
-  return b;
-}
-
-Widget Separator(Widget form, int y) {
-  return XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, form, XmNleftAttachment,
-                                 XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
-                                 XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, y, nullptr);
 }
 
 void FillList(Widget list, const char *path) {
@@ -129,22 +108,11 @@ void FillList(Widget list, const char *path) {
 }
 
 Widget Build(Widget parent, Widget valueField, const char *path) {
-  Arg args[3];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNtitle, "Color Editor"); n++;
-  XtSetArg(args[n], XmNwidth, 358); n++;
-  XtSetArg(args[n], XmNheight, 462); n++;
-  Widget shell = XmCreateDialogShell(parent, const_cast<char *>("form_Dialog"), args, n);
-  Widget form = XtVaCreateWidget("form", xmFormWidgetClass, shell, XmNwidth, 358, XmNheight, 462,
-                                 XmNautoUnmanage, False, XmNresizePolicy, XmRESIZE_NONE,
-                                 XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
+  Widget form = EdDialog(parent, "Color Editor", 358, 462, true);
   g_form = form;
   XtAddCallback(form, XmNdestroyCallback, GoneCb, nullptr);
 
-  XmString label = Plain(GetMessage(CURRENT_COLOR));
-  XtVaCreateManagedWidget("label", xmLabelWidgetClass, form, XmNlabelString, label, XmNx, 20,
-                          XmNy, 20, nullptr);
-  XmStringFree(label);
+  EdLabel(form, CURRENT_COLOR, 20, 20);
   Widget frame = XtVaCreateManagedWidget("frame", xmFrameWidgetClass, form, XmNshadowType,
                                          XmSHADOW_IN, XmNx, 358 - 20 - 162, XmNy, 10, XmNwidth,
                                          162, XmNheight, 40, nullptr);
@@ -154,20 +122,15 @@ Widget Build(Widget parent, Widget valueField, const char *path) {
       XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 2, XmNrightAttachment, XmATTACH_FORM,
       XmNrightOffset, 2, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 2, XmNbottomAttachment,
       XmATTACH_FORM, XmNbottomOffset, 2, nullptr);
-  Separator(form, 60);
+  EdSeparator(form, 60);
 
-  n = 0;
-  XtSetArg(args[n], XmNselectionPolicy, XmSINGLE_SELECT); n++;
-  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT); n++;
-  Widget list = XmCreateScrolledList(form, const_cast<char *>("list"), args, n);
-  XtVaSetValues(XtParent(list), XmNx, 20, XmNy, 72, XmNwidth, 318, XmNheight, 264, nullptr);
-  XtManageChild(list);
+  Widget list = EdScrolledList(form, "list", 20, 72, 318, 264);
   g_nameField = XtVaCreateManagedWidget("textField", xmTextFieldWidgetClass, form, XmNx, 20, XmNy,
                                         348, XmNwidth, 318, XmNmaxLength, 256, XmNeditable, False,
                                         XmNcursorPositionVisible, False, nullptr);
-  Separator(form, 462 - 60);
-  g_ok = Button(form, OK, 20, 415);
-  Widget cancel = Button(form, CANCEL, 358 - 20 - 120, 415);
+  EdSeparator(form, 462 - 60);
+  g_ok = EdPush(form, "pushButton", OK, 20, 415, 120, 33);
+  Widget cancel = EdPush(form, "pushButton", CANCEL, 358 - 20 - 120, 415, 120, 33);
 
   XtAddCallback(g_ok, XmNactivateCallback, OkCb, valueField);
   XtAddCallback(cancel, XmNactivateCallback, CancelCb, nullptr);

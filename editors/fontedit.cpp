@@ -1,5 +1,6 @@
 #include "editors/fontedit.h"
 
+#include "editors/editkit.h"
 #include "editors/font_util.h"
 #include "editors/resedit.h"
 #include "foundation/animmsg.h"
@@ -44,23 +45,6 @@ FontEditor g_fe;
 
 bool Live(Widget w) { return w && IsLiveWidget(w, AT); }
 
-XmString Plain(const char *text) {
-  return XmStringCreate(const_cast<char *>(text ? text : ""),
-                        const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-}
-
-std::string FieldText(Widget field) {
-  if (!Live(field)) return std::string();
-  char *text = XmTextFieldGetString(field);
-  std::string out = text ? text : "";
-  XtFree(text);
-  return out;
-}
-
-void SetField(Widget field, const char *text) {
-  if (Live(field)) XmTextFieldSetString(field, const_cast<char *>(text ? text : ""));
-}
-
 void ShowSample(const char *name) {
   if (!Live(g_fe.sample)) return;
   if (!name || !*name) {
@@ -87,26 +71,17 @@ void ListFonts(const char *pattern) {
   int count = 0;
   char **names = XListFonts(XtDisplay(g_fe.fontList), pattern, FONT_EDITOR_MAX_FONTS, &count);
   for (int i = 0; i < count; i++) {
-    XmString item = Plain(names[i]);
+    XmString item = EdText(names[i]);
     XmListAddItemUnselected(g_fe.fontList, item, 0);
     XmStringFree(item);
   }
   if (names) XFreeFontNames(names);
 }
 
-int ItemPosition(Widget list, const char *text) {
-  XmStringTable items = nullptr;
-  int count = 0;
-  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
-  for (int i = 0; i < count; i++)
-    if (XmStringPlainText(items[i]) == text) return i + 1;
-  return 0;
-}
-
 /* Selects the item with the text without notification and scrolls it into
    view; false when the list does not hold it. */
 bool SelectShown(Widget list, const char *text) {
-  int pos = ItemPosition(list, text);
+  int pos = EdItemPosition(list, text);
   if (pos == 0) return false;
   XmListDeselectAllItems(list);
   XmListSelectPos(list, pos, False);
@@ -134,70 +109,67 @@ void FieldChosenCb(Widget, XtPointer, XtPointer) {
 void FontSelectCb(Widget list, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmListCallbackStruct *>(call);
   if (!cbs || !XmListPosSelected(list, cbs->item_position)) {
-    SetField(g_fe.fontField, "");
+    EdSetField(g_fe.fontField, "");
     return;
   }
   std::string font = XmStringPlainText(cbs->item);
-  SetField(g_fe.fontField, font.c_str());
+  EdSetField(g_fe.fontField, font.c_str());
   ShowSample(font.c_str());
   const char *alias = GetFontTag(GetCurrentProject(), font.c_str());
   if (alias) {
     std::string tag = alias;
-    SetField(g_fe.aliasField, tag.c_str());
+    EdSetField(g_fe.aliasField, tag.c_str());
     SelectShown(g_fe.aliasList, tag.c_str());
   } else {
     XmListDeselectAllItems(g_fe.aliasList);
-    SetField(g_fe.aliasField, "");
+    EdSetField(g_fe.aliasField, "");
   }
 }
 
 void AliasSelectCb(Widget list, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmListCallbackStruct *>(call);
   if (!cbs || !XmListPosSelected(list, cbs->item_position)) {
-    SetField(g_fe.aliasField, "");
-    SetField(g_fe.fontField, "");
+    EdSetField(g_fe.aliasField, "");
+    EdSetField(g_fe.fontField, "");
     XtSetSensitive(g_fe.deleteButton, False);
     XmListDeselectAllItems(g_fe.fontList);
     return;
   }
   std::string alias = XmStringPlainText(cbs->item);
-  SetField(g_fe.aliasField, alias.c_str());
+  EdSetField(g_fe.aliasField, alias.c_str());
   const char *found = GetFontByTag(GetCurrentProject(), alias.c_str());
   if (!found) return;
   std::string font = found;
-  SetField(g_fe.fontField, font.c_str());
+  EdSetField(g_fe.fontField, font.c_str());
   ShowSample(font.c_str());
   XtSetSensitive(g_fe.deleteButton, True);
   SelectShown(g_fe.fontList, font.c_str());
 }
 
-void AliasActivateCb(Widget, XtPointer, XtPointer call) {
-  XEvent *event = call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr;
-  if (Live(g_fe.newAlias)) XtCallActionProc(g_fe.newAlias, "ArmAndActivate", event, nullptr, 0);
-}
+void AliasActivateCb(Widget, XtPointer, XtPointer call) { EdPress(g_fe.newAlias, call); }
 
 void NewAliasCb(Widget, XtPointer, XtPointer) {
-  std::string font = FieldText(g_fe.fontField);
-  std::string alias = FieldText(g_fe.aliasField);
+  std::string font = EdFieldText(g_fe.fontField);
+  std::string alias = EdFieldText(g_fe.aliasField);
   if (IsBlankText(font.c_str()) || IsBlankText(alias.c_str())) return;
   PrjRec *prj = GetCurrentProject();
   if (GetFontByTag(prj, alias.c_str())) return;
   if (!AddFontAlias(prj, font.c_str(), alias.c_str())) return;
-  XmString item = Plain(alias.c_str());
+  XmString item = EdText(alias.c_str());
   XmListAddItemUnselected(g_fe.aliasList, item, 0);
   XmStringFree(item);
 }
 
 void DeleteAliasCb(Widget, XtPointer, XtPointer) {
-  std::string font = FieldText(g_fe.fontField);
-  std::string alias = FieldText(g_fe.aliasField);
+  std::string font = EdFieldText(g_fe.fontField);
+  std::string alias = EdFieldText(g_fe.aliasField);
   if (IsBlankText(font.c_str()) || IsBlankText(alias.c_str())) return;
   PrjRec *prj = GetCurrentProject();
   if (!GetFontByTag(prj, alias.c_str())) return;
   /* Exactly the chosen pair goes, also when its font has other aliases. */
   RemoveFontAlias(prj, nullptr, alias.c_str());
-  if (int pos = ItemPosition(g_fe.aliasList, alias.c_str())) XmListDeletePos(g_fe.aliasList, pos);
-  SetField(g_fe.aliasField, "");
+  if (int pos = EdItemPosition(g_fe.aliasList, alias.c_str())) XmListDeletePos(g_fe.aliasList, pos);
+  EdSetField(g_fe.aliasField, "");
 }
 
 void NormalCursorOnResourceEditor() {
@@ -207,20 +179,18 @@ void NormalCursorOnResourceEditor() {
 void CloseBoxCb(Widget box, XtPointer, XtPointer) { XtDestroyWidget(XtParent(box)); }
 
 void OkCb(Widget w, XtPointer valueField, XtPointer call) {
-  if (IsBlankText(FieldText(g_fe.aliasField).c_str())) {
+  if (IsBlankText(EdFieldText(g_fe.aliasField).c_str())) {
     ShowMessageDialog(g_fe.form, ERROR, GetMessageNl(NO_ALIAS_MSG), OK, nullptr, NO, nullptr,
                       CANCEL, CloseBoxCb);
     return;
   }
   NormalCursorOnResourceEditor();
-  std::string font = FieldText(g_fe.fontField);
+  std::string font = EdFieldText(g_fe.fontField);
   auto field = static_cast<Widget>(valueField);
-  SetField(field, font.c_str());
+  EdSetField(field, font.c_str());
   QCloseDialog(w);
   UpdateMainDisplay();
-  XEvent *event = call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr;
-  if (Widget take = ResEdit_GetTakeButton())
-    XtCallActionProc(take, "ArmAndActivate", event, nullptr, 0);
+  EdPress(ResEdit_GetTakeButton(), call);
 }
 
 void CancelCb(Widget w, XtPointer, XtPointer) {
@@ -230,58 +200,18 @@ void CancelCb(Widget w, XtPointer, XtPointer) {
 
 void ForgetCb(Widget, XtPointer, XtPointer) { g_fe = FontEditor(); }
 
-Widget Label(Widget form, long id, int x, int y) {
-  XmString text = Plain(GetMessage(id));
-  Widget w = XtVaCreateManagedWidget("label", xmLabelWidgetClass, form, XmNlabelString, text,
-                                     XmNx, x, XmNy, y, nullptr);
-  XmStringFree(text);
-  return w;
-}
-
-Widget Push(Widget form, const char *name, long id, int x, int y, int width) {
-  XmString text = Plain(GetMessage(id));
-  Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, form, XmNlabelString, text,
-                                     XmNx, x, XmNy, y, XmNwidth, width, XmNheight, 33, nullptr);
-  XmStringFree(text);
-  return w;
-}
-
-Widget Separator(Widget form, int y) {
-  return XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, form, XmNleftAttachment,
-                                 XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
-                                 XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, y, nullptr);
-}
-
+/* An option menu whose first entry is "*". */
 Widget OptionMenu(Widget form, long labelId, int x, int y) {
-  Widget pulldown = XmCreatePulldownMenu(form, const_cast<char *>("OptionSubmenu"), nullptr, 0);
-  XmString star = Plain(GetMessage(STAR));
+  Widget menu = EdOptionMenu(form, labelId, x, y);
+  Widget pulldown = nullptr;
+  XtVaGetValues(menu, XmNsubMenuId, &pulldown, nullptr);
+  XmString star = EdText(GetMessage(STAR));
   Widget first = XtVaCreateManagedWidget("cascadeButton", xmPushButtonWidgetClass, pulldown,
                                          XmNlabelString, star, nullptr);
   XmStringFree(star);
   XtAddCallback(first, XmNactivateCallback, FieldChosenCb, nullptr);
-  XmString label = Plain(GetMessage(labelId));
-  Arg args[5];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNsubMenuId, pulldown); n++;
-  XtSetArg(args[n], XmNlabelString, label); n++;
-  XtSetArg(args[n], XmNmenuHistory, first); n++;
-  XtSetArg(args[n], XmNx, x); n++;
-  XtSetArg(args[n], XmNy, y); n++;
-  Widget menu = XmCreateOptionMenu(form, const_cast<char *>("rowColumn"), args, n);
-  XmStringFree(label);
-  XtManageChild(menu);
+  XtVaSetValues(menu, XmNmenuHistory, first, nullptr);
   return menu;
-}
-
-Widget ScrolledList(Widget form, int x, int y, int width, int height) {
-  Arg args[2];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNselectionPolicy, XmSINGLE_SELECT); n++;
-  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT); n++;
-  Widget list = XmCreateScrolledList(form, const_cast<char *>("list"), args, n);
-  XtVaSetValues(XtParent(list), XmNx, x, XmNy, y, XmNwidth, width, XmNheight, height, nullptr);
-  XtManageChild(list);
-  return list;
 }
 
 /* The field values of the listed fonts as further entries of the menus. */
@@ -321,43 +251,35 @@ Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
   if (!parent) return nullptr;
   if (Live(g_fe.form)) return g_fe.form; /* the window is modal: one at a time */
   g_fe = FontEditor();
-  Arg args[3];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNtitle, "Font Editor"); n++;
-  XtSetArg(args[n], XmNwidth, 741); n++;
-  XtSetArg(args[n], XmNheight, 493); n++;
-  Widget shell = XmCreateDialogShell(parent, const_cast<char *>("form_Dialog"), args, n);
-  Widget form = XtVaCreateWidget("form", xmFormWidgetClass, shell, XmNwidth, 741, XmNheight, 493,
-                                 XmNautoUnmanage, False, XmNresizePolicy, XmRESIZE_NONE,
-                                 XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
+  Widget form = EdDialog(parent, "Font Editor", 741, 493, true);
   g_fe.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetCb, nullptr);
 
-  XmString dot = Plain(GetMessage(EMPTY));
+  XmString dot = EdText(GetMessage(EMPTY));
   g_fe.sample = XtVaCreateManagedWidget("pushButton", xmPushButtonWidgetClass, form,
                                         XmNlabelString, dot, XmNx, 20, XmNy, 10, XmNwidth, 701,
                                         XmNheight, 70, XmNrecomputeSize, False, nullptr);
   XmStringFree(dot);
-  Separator(form, 90);
+  EdSeparator(form, 90);
   const long menuLabels[4] = {FONT_NAME, FONT_WEIGHT, FONT_SLANT, FONT_PIXEL};
   const int menuX[4] = {20, 200, 370, 540};
   for (int m = 0; m < 4; m++) g_fe.menus[m] = OptionMenu(form, menuLabels[m], menuX[m], 100);
 
-  Label(form, FONT_LIST, 20, 148);
-  g_fe.fontList = ScrolledList(form, 20, 170, 484, 208);
+  EdLabel(form, FONT_LIST, 20, 148);
+  g_fe.fontList = EdScrolledList(form, "list", 20, 170, 484, 208);
   g_fe.fontField = XtVaCreateManagedWidget("textField", xmTextFieldWidgetClass, form, XmNx, 20,
                                            XmNy, 386, XmNwidth, 484, XmNmaxLength, 256, nullptr);
-  Label(form, FONT_ALIAS, 514, 148);
-  g_fe.aliasList = ScrolledList(form, 514, 170, 207, 208);
+  EdLabel(form, FONT_ALIAS, 514, 148);
+  g_fe.aliasList = EdScrolledList(form, "list", 514, 170, 207, 208);
   g_fe.aliasField = XtVaCreateManagedWidget("textField", xmTextFieldWidgetClass, form, XmNx, 514,
                                             XmNy, 386, XmNwidth, 207, XmNmaxLength, 256, nullptr);
 
-  Separator(form, 493 - 60);
-  Widget ok = Push(form, "pushButton", OK, 20, 447, 142);
-  Widget cancel = Push(form, "pushButton", CANCEL, 172, 447, 142);
-  Widget help = Push(form, "pushButton", HELP, 324, 447, 142);
-  g_fe.newAlias = Push(form, "pushButton", NEW_TAG, 476, 447, 108);
-  g_fe.deleteButton = Push(form, "pushButton1", PD_DELETE, 594, 447, 82);
+  EdSeparator(form, 493 - 60);
+  Widget ok = EdPush(form, "pushButton", OK, 20, 447, 142, 33);
+  Widget cancel = EdPush(form, "pushButton", CANCEL, 172, 447, 142, 33);
+  Widget help = EdPush(form, "pushButton", HELP, 324, 447, 142, 33);
+  g_fe.newAlias = EdPush(form, "pushButton", NEW_TAG, 476, 447, 108, 33);
+  g_fe.deleteButton = EdPush(form, "pushButton1", PD_DELETE, 594, 447, 82, 33);
 
   XtAddCallback(ok, XmNactivateCallback, OkCb, valueField);
   XtAddCallback(cancel, XmNactivateCallback, CancelCb, nullptr);
@@ -372,9 +294,9 @@ Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
   std::string current = value ? value : "";
   ShowSample(current.c_str());
   const char *alias = current.empty() ? nullptr : GetFontTag(GetCurrentProject(), current.c_str());
-  if (!current.empty()) SetField(g_fe.fontField, current.c_str());
+  if (!current.empty()) EdSetField(g_fe.fontField, current.c_str());
   if (alias)
-    SetField(g_fe.aliasField, alias);
+    EdSetField(g_fe.aliasField, alias);
   else
     XtSetSensitive(g_fe.deleteButton, False);
 
@@ -383,7 +305,7 @@ Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
   int count = 0;
   char **tags = GetFontTags(GetCurrentProject(), &count);
   for (int i = 0; i < count; i++) {
-    XmString item = Plain(tags[i]);
+    XmString item = EdText(tags[i]);
     XmListAddItemUnselected(g_fe.aliasList, item, 0);
     XmStringFree(item);
   }

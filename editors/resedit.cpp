@@ -3,6 +3,7 @@
 #include "designer/manpage.h"
 #include "designer/visdialog.h"
 #include "editors/coloredit.h"
+#include "editors/editkit.h"
 #include "editors/fontedit.h"
 #include "foundation/animmsg.h"
 #include "foundation/catalogue.h"
@@ -68,28 +69,6 @@ XmString Tagged(const char *text, const char *tag) {
   return XmStringCreate(const_cast<char *>(text ? text : ""), const_cast<char *>(tag));
 }
 
-XmString Plain(const char *text) { return Tagged(text, XmFONTLIST_DEFAULT_TAG); }
-
-std::string FieldText(Widget field) {
-  if (!Live(field)) return std::string();
-  char *text = XmTextFieldGetString(field);
-  std::string out = text ? text : "";
-  XtFree(text);
-  return out;
-}
-
-void SetField(Widget field, const char *text) {
-  if (Live(field)) XmTextFieldSetString(field, const_cast<char *>(text ? text : ""));
-}
-
-void Press(Widget button, XEvent *event) {
-  if (Live(button)) XtCallActionProc(button, "ArmAndActivate", event, nullptr, 0);
-}
-
-XEvent *EventOf(XtPointer call) {
-  return call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr;
-}
-
 const char *ClassName(WidgetClass cls) { return cls ? cls->core_class.class_name : ""; }
 
 /* The resource names of the class, sorted by byte comparison. */
@@ -118,16 +97,6 @@ void FillResourceList(Widget list, const std::vector<std::string> &names, WidRec
   }
 }
 
-/* Position (from 1) of the list item with that text, 0 when none. */
-int ItemPosition(Widget list, const char *text) {
-  XmStringTable items = nullptr;
-  int count = 0;
-  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
-  for (int i = 0; i < count; i++)
-    if (XmStringPlainText(items[i]) == text) return i + 1;
-  return 0;
-}
-
 bool ItemIsBold(Widget list, int position) {
   XmStringTable items = nullptr;
   int count = 0;
@@ -142,7 +111,7 @@ bool ItemIsBold(Widget list, int position) {
 /* Shows the resource's list item in the tag "bold" or the default tag. */
 void ShowItemBold(const char *name, bool bold) {
   Widget list = g_ed.resList;
-  int pos = Live(list) ? ItemPosition(list, name) : 0;
+  int pos = Live(list) ? EdItemPosition(list, name) : 0;
   if (pos == 0 || ItemIsBold(list, pos) == bold) return;
   bool selected = XmListPosSelected(list, pos);
   XmString item = Tagged(name, bold ? kBoldTag : XmFONTLIST_DEFAULT_TAG);
@@ -170,7 +139,7 @@ void BuildClassMenu(WidgetClass cls) {
   XtVaGetValues(g_ed.classMenu, XmNsubMenuId, &pulldown, nullptr);
   Widget first = nullptr;
   for (WidgetClass c = cls; c; c = ResEdit_SuperClass(c)) {
-    XmString label = Plain(ClassName(c));
+    XmString label = EdText(ClassName(c));
     Widget b = XtVaCreateManagedWidget("OptionButton", xmPushButtonGadgetClass, pulldown,
                                        XmNlabelString, label, nullptr);
     XmStringFree(label);
@@ -187,9 +156,9 @@ void Sensitive(Widget w, bool on) {
 /* Empties the fields after a take, a default or a deselection. */
 void ResetFields() {
   if (Live(g_ed.resList)) XmListDeselectAllItems(g_ed.resList);
-  SetField(g_ed.typeField, "");
-  SetField(g_ed.nameField, "");
-  SetField(g_ed.valueField, "");
+  EdSetField(g_ed.typeField, "");
+  EdSetField(g_ed.nameField, "");
+  EdSetField(g_ed.valueField, "");
   Sensitive(g_ed.takeButton, false);
   Sensitive(g_ed.defaultButton, false);
   Sensitive(g_ed.colorButton, false);
@@ -228,14 +197,14 @@ void EnableFor(ResCatEntry *entry) {
   Sensitive(g_ed.defaultButton, true);
   Sensitive(g_ed.colorButton, entry->EditorKind == RES_EDITOR_COLOUR);
   if (entry->EditorKind == RES_EDITOR_FONT) Sensitive(g_ed.fontButton, true);
-  SetField(g_ed.typeField, type->Name);
+  EdSetField(g_ed.typeField, type->Name);
 }
 
 void ResourceSelectCb(Widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmListCallbackStruct *>(call);
   if (!cbs || cbs->selected_item_count == 0 || !XmListPosSelected(g_ed.resList, cbs->item_position)) {
-    SetField(g_ed.nameField, "");
-    SetField(g_ed.valueField, "");
+    EdSetField(g_ed.nameField, "");
+    EdSetField(g_ed.valueField, "");
     Sensitive(g_ed.typeField, false);
     Sensitive(g_ed.valueField, false);
     Sensitive(g_ed.genMenu, false);
@@ -260,12 +229,12 @@ void ResourceSelectCb(Widget, XtPointer, XtPointer call) {
   g_ed.curType = entry->Type;
   ResRec *set = FindResource(g_ed.wid, entry->Name);
   SetLoc(set ? set->Location : 4);
-  SetField(g_ed.valueField, set ? set->Value : "");
-  SetField(g_ed.nameField, (g_ed.curPrefix + name).c_str());
+  EdSetField(g_ed.valueField, set ? set->Value : "");
+  EdSetField(g_ed.nameField, (g_ed.curPrefix + name).c_str());
   if (entry->Values && entry->ValueCount > 0) {
     for (int i = 0; i < entry->ValueCount; i++) {
       if (!entry->Values[i]) continue;
-      XmString item = Plain(entry->Values[i]);
+      XmString item = EdText(entry->Values[i]);
       XmListAddItemUnselected(g_ed.valueList, item, 0);
       XmStringFree(item);
     }
@@ -282,7 +251,7 @@ ResRec *NewFromFields() {
   res->Name = DBG_STRDUP(g_ed.curName.c_str());
   res->Class = DBG_STRDUP(g_ed.curClass.c_str());
   res->Prefix = DBG_STRDUP(g_ed.curPrefix.c_str());
-  res->Value = DBG_STRDUP(FieldText(g_ed.valueField).c_str());
+  res->Value = DBG_STRDUP(EdFieldText(g_ed.valueField).c_str());
   res->Type = g_ed.curType;
   return res;
 }
@@ -330,9 +299,9 @@ int CheckRestriction(ResRec *res) {
   XmString text = XmStringCreateLtoR(const_cast<char *>(GetMessageNl(message)),
                                      const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   XmString title = XmStringCreateLocalized(const_cast<char *>("Information"));
-  XmString ok = Plain(GetMessage(OK));
-  XmString cancel = Plain(GetMessage(CANCEL));
-  XmString help = Plain(GetMessage(HELP));
+  XmString ok = EdText(GetMessage(OK));
+  XmString cancel = EdText(GetMessage(CANCEL));
+  XmString help = EdText(GetMessage(HELP));
   Arg args[8];
   Cardinal n = 0;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
@@ -374,19 +343,19 @@ void DefaultCb(Widget, XtPointer, XtPointer) {
 void ValueSelectCb(Widget list, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmListCallbackStruct *>(call);
   if (!cbs || !XmListPosSelected(list, cbs->item_position)) {
-    SetField(g_ed.valueField, "");
+    EdSetField(g_ed.valueField, "");
     return;
   }
-  SetField(g_ed.valueField, XmStringPlainText(cbs->item).c_str());
+  EdSetField(g_ed.valueField, XmStringPlainText(cbs->item).c_str());
 }
 
 void ValueDefaultCb(Widget list, XtPointer client, XtPointer call) {
   ValueSelectCb(list, client, call);
-  Press(g_ed.takeButton, EventOf(call));
+  EdPress(g_ed.takeButton, call);
 }
 
 void ValueActivateCb(Widget, XtPointer, XtPointer call) {
-  Press(g_ed.takeButton, EventOf(call));
+  EdPress(g_ed.takeButton, call);
   if (Live(g_ed.resList)) XmProcessTraversal(g_ed.resList, XmTRAVERSE_CURRENT);
 }
 
@@ -413,21 +382,21 @@ void Close(bool restore) {
 
 void OkAnswerCb(Widget box, XtPointer, XtPointer call) {
   XtDestroyWidget(XtParent(box));
-  Press(g_ed.takeButton, EventOf(call));
+  EdPress(g_ed.takeButton, call);
   UpdateMainDisplay();
 }
 
 void NoAnswerCb(Widget box, XtPointer, XtPointer call) {
   XtDestroyWidget(XtParent(box));
-  Press(g_ed.cancelButton, EventOf(call));
+  EdPress(g_ed.cancelButton, call);
 }
 
 void CancelAnswerCb(Widget box, XtPointer, XtPointer) { XtDestroyWidget(XtParent(box)); }
 
 void OkCb(Widget, XtPointer, XtPointer) {
-  std::string value = FieldText(g_ed.valueField);
+  std::string value = EdFieldText(g_ed.valueField);
   if (!value.empty()) {
-    std::string name = FieldText(g_ed.nameField);
+    std::string name = EdFieldText(g_ed.nameField);
     char text[2048];
     snprintf(text, sizeof text, "%s:\n\n%s %s : %s\n\n%s\n", GetMessageNl(WARNING),
              GetMessageNl(THE_VALUE), name.c_str(), value.c_str(), GetMessageNl(IS_NOT_SET));
@@ -443,14 +412,14 @@ void CancelCb(Widget, XtPointer, XtPointer) { Close(true); }
 void ColorEditorCb(Widget button, XtPointer, XtPointer) {
   SetBusyCursor(g_ed.form);
   UpdateMainDisplay();
-  std::string value = FieldText(g_ed.valueField);
+  std::string value = EdFieldText(g_ed.valueField);
   if (!ColorEditor_Create(XtParent(button), g_ed.valueField, value.c_str()))
     SetNormalCursor(g_ed.form);
 }
 
 void FontEditorCb(Widget button, XtPointer, XtPointer) {
   Widget list = g_ed.resList;
-  int pos = ItemPosition(list, "fontList");
+  int pos = EdItemPosition(list, "fontList");
   if (pos > 0 && !XmListPosSelected(list, pos)) {
     XmListDeselectAllItems(list);
     XmListSelectPos(list, pos, True);
@@ -458,7 +427,7 @@ void FontEditorCb(Widget button, XtPointer, XtPointer) {
   if (pos > 0) QListShowPos(list, pos);
   SetBusyCursor(g_ed.form);
   UpdateMainDisplay();
-  std::string value = FieldText(g_ed.valueField);
+  std::string value = EdFieldText(g_ed.valueField);
   FontEditor_Create(XtParent(button), g_ed.valueField, value.c_str());
 }
 
@@ -478,14 +447,6 @@ void ForgetCb(Widget, XtPointer, XtPointer) { g_ed = Editor(); }
 
 /* ---- building ---------------------------------------------------------------- */
 
-Widget Label(Widget form, long id, int x, int y) {
-  XmString text = Plain(GetMessage(id));
-  Widget w = XtVaCreateManagedWidget("label", xmLabelWidgetClass, form, XmNlabelString, text,
-                                     XmNx, x, XmNy, y, nullptr);
-  XmStringFree(text);
-  return w;
-}
-
 Widget Field(Widget form, int x, int y, int width, int maxLength) {
   Widget w = XtVaCreateManagedWidget("textField", xmTextFieldWidgetClass, form, XmNx, x, XmNy, y,
                                      XmNwidth, width, nullptr);
@@ -497,72 +458,24 @@ void ReadOnly(Widget field) {
   XtVaSetValues(field, XmNeditable, False, XmNcursorPositionVisible, False, nullptr);
 }
 
-Widget Push(Widget parent, long id, int x, int y, int width, int height) {
-  XmString text = Plain(GetMessage(id));
-  Widget w = XtVaCreateManagedWidget("pushButton", xmPushButtonWidgetClass, parent, XmNlabelString,
-                                     text, XmNx, x, XmNy, y, XmNwidth, width, XmNheight, height,
-                                     nullptr);
-  XmStringFree(text);
-  return w;
-}
-
-Widget Separator(Widget form, int y) {
-  return XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, form, XmNleftAttachment,
-                                 XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
-                                 XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, y, nullptr);
-}
-
-Widget OptionMenu(Widget form, long labelId, int x, int y) {
-  Widget pulldown = XmCreatePulldownMenu(form, const_cast<char *>("OptionSubmenu"), nullptr, 0);
-  XmString label = Plain(GetMessage(labelId));
-  Arg args[4];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNsubMenuId, pulldown); n++;
-  XtSetArg(args[n], XmNlabelString, label); n++;
-  XtSetArg(args[n], XmNx, x); n++;
-  XtSetArg(args[n], XmNy, y); n++;
-  Widget menu = XmCreateOptionMenu(form, const_cast<char *>("rowColumn"), args, n);
-  XmStringFree(label);
-  XtManageChild(menu);
-  return menu;
-}
-
-Widget ScrolledList(Widget form, const char *name, int x, int y, int width, int height) {
-  Arg args[2];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNselectionPolicy, XmSINGLE_SELECT); n++;
-  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT); n++;
-  Widget list = XmCreateScrolledList(form, const_cast<char *>(name), args, n);
-  XtVaSetValues(XtParent(list), XmNx, x, XmNy, y, XmNwidth, width, XmNheight, height, nullptr);
-  XtManageChild(list);
-  return list;
-}
-
 void Quickhelp(Widget control, long id) {
   QuickhelpAttach(control, g_ed.messageLine, GetMessage(id));
 }
 
 void Build(Widget parent) {
-  Arg args[4];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNtitle, "Resource Editor"); n++;
-  XtSetArg(args[n], XmNwidth, 693); n++;
-  XtSetArg(args[n], XmNheight, 632); n++;
-  g_ed.shell = XmCreateDialogShell(parent, const_cast<char *>("form_Dialog"), args, n);
-  Widget form = XtVaCreateWidget("form", xmFormWidgetClass, g_ed.shell, XmNwidth, 693,
-                                 XmNheight, 632, XmNautoUnmanage, False, XmNresizePolicy,
-                                 XmRESIZE_NONE, nullptr);
+  Widget form = EdDialog(parent, "Resource Editor", 693, 632, false);
+  g_ed.shell = XtParent(form);
   g_ed.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetCb, nullptr);
 
-  Label(form, RES_WIDGET_ID, 20, 20);
+  EdLabel(form, RES_WIDGET_ID, 20, 20);
   g_ed.idField = Field(form, 160, 14, 255, 0);
   ReadOnly(g_ed.idField);
-  Separator(form, 58);
+  EdSeparator(form, 58);
 
-  g_ed.classMenu = OptionMenu(form, RES_CLASS, 20, 72);
-  g_ed.resList = ScrolledList(form, "resourceList", 20, 118, 245, 248);
-  Label(form, RES_ACT_RES_NAME, 20, 380);
+  g_ed.classMenu = EdOptionMenu(form, RES_CLASS, 20, 72);
+  g_ed.resList = EdScrolledList(form, "resourceList", 20, 118, 245, 248);
+  EdLabel(form, RES_ACT_RES_NAME, 20, 380);
   g_ed.nameField = Field(form, 20, 404, 245, 0);
   ReadOnly(g_ed.nameField);
 
@@ -570,50 +483,50 @@ void Build(Widget parent) {
                           XmNx, 285, XmNy, 60, XmNheight, 430, nullptr);
 
   const int right = 307, width = 693 - 307 - 20;
-  g_ed.genMenu = OptionMenu(form, RES_GEN_INTO, right, 72);
+  g_ed.genMenu = EdOptionMenu(form, RES_GEN_INTO, right, 72);
   Widget pulldown = nullptr;
   XtVaGetValues(g_ed.genMenu, XmNsubMenuId, &pulldown, nullptr);
   for (long id : {RES_RES_AND_FALL, RES_RESOURCE, RES_FALLBACKS, RES_SOURCE}) {
-    XmString label = Plain(GetMessage(id));
+    XmString label = EdText(GetMessage(id));
     XtVaCreateManagedWidget("pushButton", xmPushButtonGadgetClass, pulldown, XmNlabelString,
                             label, nullptr);
     XmStringFree(label);
   }
   XtSetSensitive(g_ed.genMenu, False);
 
-  Label(form, RES_TYP, right, 124);
+  EdLabel(form, RES_TYP, right, 124);
   g_ed.typeField = Field(form, right + width - 250, 118, 250, 0);
   ReadOnly(g_ed.typeField);
   XtSetSensitive(g_ed.typeField, False);
 
   Widget frame = XtVaCreateManagedWidget("frame", xmFrameWidgetClass, form, XmNx, right, XmNy,
                                          160, XmNwidth, width, XmNheight, 64, nullptr);
-  XmString title = Plain(GetMessage(RES_EDITORS));
+  XmString title = EdText(GetMessage(RES_EDITORS));
   XtVaCreateManagedWidget("title", xmLabelGadgetClass, frame, XmNlabelString, title,
                           XmNchildType, XmFRAME_TITLE_CHILD, nullptr);
   XmStringFree(title);
   Widget inner = XtVaCreateManagedWidget("form", xmFormWidgetClass, frame, XmNwidth, width - 4,
                                          XmNheight, 44, nullptr);
-  g_ed.colorButton = Push(inner, RES_COLOR, 10, 6, (width - 40) / 2, 32);
-  g_ed.fontButton = Push(inner, RES_FONT, 20 + (width - 40) / 2, 6, (width - 40) / 2, 32);
+  g_ed.colorButton = EdPush(inner, "pushButton", RES_COLOR, 10, 6, (width - 40) / 2, 32);
+  g_ed.fontButton = EdPush(inner, "pushButton", RES_FONT, 20 + (width - 40) / 2, 6, (width - 40) / 2, 32);
   XtSetSensitive(g_ed.colorButton, False);
   XtSetSensitive(g_ed.fontButton, False);
 
-  Label(form, RES_VALUES, right, 236);
-  g_ed.valueList = ScrolledList(form, "list", right, 258, width, 93);
-  Label(form, RES_ACT_VALUE, right, 360);
+  EdLabel(form, RES_VALUES, right, 236);
+  g_ed.valueList = EdScrolledList(form, "list", right, 258, width, 93);
+  EdLabel(form, RES_ACT_VALUE, right, 360);
   g_ed.valueField = Field(form, right, 382, width, 256);
   XtSetSensitive(g_ed.valueField, False);
-  g_ed.takeButton = Push(form, RES_TAKE_VALUE, right, 426, 173, 54);
-  g_ed.defaultButton = Push(form, RES_DEFAULT, right + width - 173, 426, 173, 54);
+  g_ed.takeButton = EdPush(form, "pushButton", RES_TAKE_VALUE, right, 426, 173, 54);
+  g_ed.defaultButton = EdPush(form, "pushButton", RES_DEFAULT, right + width - 173, 426, 173, 54);
   XtSetSensitive(g_ed.takeButton, False);
   XtSetSensitive(g_ed.defaultButton, False);
 
-  Separator(form, 500);
-  g_ed.okButton = Push(form, RES_OK, 20, 516, 153, 30);
-  g_ed.cancelButton = Push(form, RES_CANCEL, 190, 516, 153, 30);
-  Widget man = Push(form, RES_MAN_PAGE, 360, 516, 153, 30);
-  Widget help = Push(form, HELP, 530, 516, 153, 30);
+  EdSeparator(form, 500);
+  g_ed.okButton = EdPush(form, "pushButton", RES_OK, 20, 516, 153, 30);
+  g_ed.cancelButton = EdPush(form, "pushButton", RES_CANCEL, 190, 516, 153, 30);
+  Widget man = EdPush(form, "pushButton", RES_MAN_PAGE, 360, 516, 153, 30);
+  Widget help = EdPush(form, "pushButton", HELP, 530, 516, 153, 30);
 
   g_ed.messageLine = XtVaCreateManagedWidget(
       "textField", xmTextFieldWidgetClass, form, XmNleftAttachment, XmATTACH_FORM,
@@ -688,14 +601,14 @@ int ResEdit_Apply(Widget parent, WidRec *w, ResRec *res) {
     ResetFields();
     Sensitive(g_ed.genMenu, false);
     std::string line = std::string(GetMessage(RES_SET_OK)) + " " + full;
-    SetField(g_ed.messageLine, line.c_str());
+    EdSetField(g_ed.messageLine, line.c_str());
     return 1;
   }
   std::string text = std::string("\n ") + GetMessageNl(TAKE_FAILED) + " \n\n " +
                      (res->Value ? res->Value : "") + " -> " + (res->Prefix ? res->Prefix : "") +
                      (res->Name ? res->Name : "") + "\n\n " + GetMessageNl(TAKE_UNABLE) + "\n";
   ShowMessageDialog(parent, ERROR, text.c_str(), OK, nullptr, CANCEL, nullptr, HELP, nullptr);
-  SetField(g_ed.valueField, "");
+  EdSetField(g_ed.valueField, "");
   FreeResource(res);
   return 0;
 }
@@ -711,7 +624,7 @@ Widget ResEdit_Open(Widget parent, WidRec *w) {
   else
     g_ed.startedEmpty = true;
   Build(parent);
-  SetField(g_ed.idField, w->ID);
+  EdSetField(g_ed.idField, w->ID);
   VisDialog_Lock();
   if (IsLiveWidget(w->Live, AT)) {
     WidgetClass cls = XtClass(w->Live);

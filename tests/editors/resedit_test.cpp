@@ -32,21 +32,9 @@ std::string SourceDir() {
   return s ? s : ".";
 }
 
-std::string FieldText(Widget field) {
-  char *t = XmTextFieldGetString(field);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
+std::string FieldText(Widget field) { return quontest::TextFieldValue(field); }
 
-std::vector<std::string> Items(Widget list) {
-  std::vector<std::string> out;
-  XmStringTable items = nullptr;
-  int count = 0;
-  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
-  for (int i = 0; i < count; i++) out.push_back(XmStringPlainText(items[i]));
-  return out;
-}
+std::vector<std::string> Items(Widget list) { return quontest::ListItems(list); }
 
 int Position(Widget list, const std::string &text) {
   std::vector<std::string> items = Items(list);
@@ -93,6 +81,18 @@ void DoubleClick(Widget list, const std::string &text) {
   quontest::Pump();
 }
 
+// Gives the widget a setting as the editor would store it.
+void Setting(WidRec *w, const char *name, const char *cls, const char *value, int loc) {
+  ResRec *r = NewResource();
+  r->Name = S(name);
+  r->Class = S(cls);
+  r->Prefix = S("XmN");
+  r->Value = S(value);
+  r->Type = FindResourceEntry(name, cls)->Type;
+  r->Location = loc;
+  SetResource(w, r);
+}
+
 std::string Title(Widget shell) {
   char *title = nullptr;
   XtVaGetValues(shell, XmNtitle, &title, nullptr);
@@ -125,6 +125,17 @@ class ResEditTest : public DesignerTest {
     quontest::Pump();
     EXPECT_NE(form, nullptr);
     return form ? XtParent(form) : nullptr;
+  }
+  // Opens the attribute dialog on the push button and presses its button
+  // for the resource editor; the attribute dialog's shell.
+  Widget ThroughAttributeDialog() {
+    DispSetCommand(MODE_EDIT);
+    VisDialog_Edit(push_);
+    quontest::Pump();
+    EXPECT_EQ(VisDialog_OpenLevels(), 1);
+    Widget attr = VisDialog_GetShell(0);
+    quontest::Click(Labelled(attr, "Detail ->"));
+    return attr;
   }
   Widget Form() { return ResEdit_GetForm(); }
   Widget Child(const char *name) { return XtNameToWidget(Form(), name); }
@@ -192,12 +203,7 @@ TEST_F(ResEditTest, NoEditorWithoutALiveWidget) {
 }
 
 TEST_F(ResEditTest, OpensOverTheAttributeDialogWhichStaysLockedUntilCancel) {
-  DispSetCommand(MODE_EDIT);
-  VisDialog_Edit(push_);
-  quontest::Pump();
-  ASSERT_EQ(VisDialog_OpenLevels(), 1);
-  Widget attr = VisDialog_GetShell(0);
-  quontest::Click(Labelled(attr, "Detail ->"));
+  Widget attr = ThroughAttributeDialog();
   ASSERT_NE(Form(), nullptr);
   Widget shell = XtParent(Form());
   EXPECT_EQ(Title(shell), "Resource Editor");
@@ -352,16 +358,7 @@ TEST_F(ResEditTest, RestrictedResourcesAskOrRefuse) {
 
 TEST_F(ResEditTest, CancelRestoresTheListAsAtOpening) {
   for (bool startEmpty : {true, false}) {
-    if (!startEmpty) {
-      ResRec *r = NewResource();
-      r->Name = S("background");
-      r->Class = S("Core");
-      r->Prefix = S("XmN");
-      r->Value = S("green");
-      r->Type = FindResourceEntry("background", "Core")->Type;
-      r->Location = 2;
-      SetResource(push_, r);
-    }
+    if (!startEmpty) Setting(push_, "background", "Core", "green", 2);
     Edit();
     EXPECT_EQ(IsBold(ResList(), "background"), !startEmpty);
     Select(ResList(), "background");
@@ -572,14 +569,7 @@ TEST_F(FontEditorTest, DeleteRemovesExactlyTheChosenPairAndPairsStayAfterCancel)
 }
 
 TEST_F(FontEditorTest, OpeningOnAFontWithAnAliasFillsBothFields) {
-  ResRec *r = NewResource();
-  r->Name = S("fontList");
-  r->Class = S("XmLabel");
-  r->Prefix = S("XmN");
-  r->Value = S("fixed");
-  r->Type = FindResourceEntry("fontList", "XmLabel")->Type;
-  r->Location = 4;
-  SetResource(push_, r);
+  Setting(push_, "fontList", "XmLabel", "fixed", 4);
   AddFontAlias(prj_, "fixed", "F");
   ASSERT_NE(OpenFonts(), nullptr);
   EXPECT_TRUE(IsBold(ResList(), "fontList"));
@@ -594,12 +584,7 @@ namespace {
 
 TEST_F(ResEditTest, ATakenColourReachesTheRebuiltPreview) {
   prj_->Options->Refr = 1;
-  DispSetCommand(MODE_EDIT);
-  VisDialog_Edit(push_);
-  quontest::Pump();
-  ASSERT_EQ(VisDialog_OpenLevels(), 1);
-  Widget attr = VisDialog_GetShell(0);
-  quontest::Click(Labelled(attr, "Detail ->"));
+  Widget attr = ThroughAttributeDialog();
   ASSERT_NE(Form(), nullptr);
   Select(ResList(), "background");
   quontest::Click(Button("Color editor >>"));
@@ -625,14 +610,13 @@ TEST_F(ResEditTest, ATakenColourReachesTheRebuiltPreview) {
 namespace {
 
 std::string Written(void (*write)(FILE *, WidRec *), WidRec *w) {
-  FILE *f = tmpfile();
+  char *data = nullptr;
+  size_t size = 0;
+  FILE *f = open_memstream(&data, &size);
   write(f, w);
-  rewind(f);
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   fclose(f);
+  std::string text(data, size);
+  free(data);
   return text;
 }
 
