@@ -116,6 +116,7 @@ class ResEditTest : public DesignerTest {
   void TearDown() override {
     if (ResEdit_GetForm()) quontest::Click(Button("Cancel"));
     FreeAppResources();
+    FreeResourceCatalogues();
     DesignerTest::TearDown();
   }
 
