@@ -1,0 +1,251 @@
+// The line and polygon primitives of element drawing.
+#include "ScPrDraw.h"
+
+#include "Sc.h"
+#include "ScClip.h"
+#include "ScDraw.h"
+#include "ScKnot.h"
+#include "ScLight.h"
+#include "ScPhong.h"
+#include "ScPrUpdate.h"
+
+namespace zelv {
+
+namespace {
+
+// Masks have one bit per segment or face; later ones are never drawn.
+constexpr int kMaskBits = 32;
+
+// Walks the segments whose bit is set (every one with shrinking: shrunk
+// elements share no edges on the screen).
+template <typename Draw>
+void Segments(const char *name, ScGeoDrawContext *ctx, ScKnot *const *knots,
+              const int (*segments)[2], int n_segment, unsigned mask, Draw draw) {
+  SC_ASSERT(name, ctx && knots && segments && n_segment);
+  if (ctx->shrinking) mask = ~0u;
+  if (mask == 0) return;
+  unsigned bit = 1;
+  for (int i = 0; i < n_segment && i < kMaskBits; i++, bit <<= 1)
+    if (mask & bit) draw(knots[segments[i][0]], knots[segments[i][1]]);
+}
+
+ScColor ContextColor(const ScGeoDrawContext *ctx) {
+  return {ctx->hue, ctx->saturation, ctx->brightness};
+}
+
+DevColor ToDevColor(const ScColor &c) {
+  return {DevVALID, 0, c.hue, c.value, c.saturation};
+}
+
+DevPoint ToDevPoint(const VxPoint3d &p) { return {DevVALID, 0, p.x, p.y, p.z}; }
+
+bool SameColor(const ScColor &a, const ScColor &b) {
+  return a.hue == b.hue && a.saturation == b.saturation && a.value == b.value;
+}
+
+enum Mode { kHidden, kFilled, kFlat, kShade, kPhong };
+
+// The corner data of the face being drawn.
+struct Corners {
+  VxPoint3d dc[kScClipMax];
+  VxHomogen npc[kScClipMax];
+  ScColor colors[kScClipMax];
+  VxVector mc[kScClipMax];
+  VxVector normals[kScClipMax];
+};
+Corners corners;
+
+// The corners' colours (and for PHONG positions and normals) of face i.
+void Gather(const ScGeoDrawContext *ctx, Mode mode, ScKnot *const *knots, const int *plane, int i,
+            const VxVector &normal, int side, bool clipped) {
+  const int n = plane[0];
+  ScColor face = ContextColor(ctx);
+  if (mode == kFlat) {
+    // One lighting for the whole face, at its first corner.
+    ScColor front = face, back = face;
+    ScLightCalc2(&knots[plane[1]]->position, &normal, &front, &back);
+    face = side ? back : front;
+  }
+  for (int j = 0; j < n; j++) {
+    ScKnot *k = knots[plane[j + 1]];
+    if (clipped)
+      corners.npc[j] = k->homogeneous;
+    else
+      corners.dc[j] = k->device;
+    ScColor &c = corners.colors[j];
+    switch (mode) {
+      case kHidden:
+        c = ContextColor(ctx);
+        break;
+      case kFilled:
+        c = {k->front.hue, 65535, 65535};
+        break;
+      case kFlat:
+        c = {k->front.hue, face.saturation, face.value};
+        break;
+      case kShade:
+        if (i < 2) {
+          // As the update lit the knot with its own normal.
+          c = side ? k->back_shade : k->front;
+        } else {
+          ScColor front = k->front, back = k->back_shade;
+          ScLightCalc2(&k->position, &normal, &front, &back);
+          c = side ? back : front;
+          c.hue = k->front.hue;
+        }
+        break;
+      case kPhong:
+        c = k->front;
+        corners.mc[j] = k->position;
+        corners.normals[j] = i < 2 ? k->normal : normal;
+        if (side) VxScalarMul(-1.0, &corners.normals[j], &corners.normals[j]);
+        break;
+    }
+  }
+}
+
+// The fan of triangles (0, k-1, k) of a face of n corners; the edge masks
+// mark the face's outline and none of its diagonals.
+void EmitFan(const ScGeoDrawContext *ctx, Mode mode, int n) {
+  const bool marked = mode == kHidden || ctx->show_border;
+  for (int k = 2; k < n; k++) {
+    const int index[3] = {0, k - 1, k};
+    const bool flat = mode == kHidden || (SameColor(corners.colors[k - 1], corners.colors[0]) &&
+                                          SameColor(corners.colors[k], corners.colors[0]));
+    auto &buf = flat ? _bufFlat : _bufTria;
+    DevTriangle &t = buf.rec[buf.count];
+    for (int v = 0; v < 3; v++) {
+      t.vertex[v].point = ToDevPoint(corners.dc[index[v]]);
+      if (v == 0 || !flat)
+        t.vertex[v].color = ToDevColor(corners.colors[index[v]]);
+      else
+        t.vertex[v].color = {0, 0, 0, 0, 0};
+    }
+    t.edges = marked ? DevEDGE_23 | (k == 2 ? DevEDGE_12 : 0) | (k == n - 1 ? DevEDGE_13 : 0) : 0;
+    if (++buf.count > buf.kCapacity - 1) flat ? _FlushFlat() : _FlushTria();
+  }
+}
+
+void Polygons(ScGeoDrawContext *ctx, Mode mode, bool clipped, ScKnot *const *knots,
+              const VxVector *normals, const int *const *planes, int n_plane, unsigned mask,
+              int two_sided) {
+  if (ctx->shrinking) mask = ~0u;
+  if (mask == 0) return;
+  unsigned bit = 1;
+  for (int i = 0; i < n_plane && i < kMaskBits; i++, bit <<= 1) {
+    if (!(mask & bit)) continue;
+    const int *plane = planes[i];
+    int n = plane[0];
+    // Clipping adds at most one corner per plane of the volume.
+    if (n < 3 || n > kScClipMax - 6) continue;
+    VxVector normal;
+    if (i < 2 && normals)
+      normal = normals[i];
+    else
+      ScPrNormalGet(plane, knots, &normal);
+    int side = 0;
+    if (!ScPrFaceVisible(ctx, &knots[plane[1]]->position, &normal, two_sided, &side)) continue;
+    Gather(ctx, mode, knots, plane, i, normal, side, clipped);
+    if (clipped) {
+      int left;
+      switch (mode) {
+        case kHidden:
+          left = ScClipFlat(ctx->npc_dc, corners.npc, &n, corners.dc);
+          break;
+        case kPhong:
+          left = ScClipPhong(ctx->npc_dc, corners.npc, corners.mc, corners.normals, corners.colors,
+                             &n, corners.dc);
+          break;
+        default:
+          left = ScClipPoly(ctx->npc_dc, corners.npc, corners.colors, &n, corners.dc);
+          break;
+      }
+      if (!left) continue;
+    }
+    if (mode == kPhong)
+      ScDrawPhong(corners.mc, corners.normals, corners.dc, corners.colors, n, side);
+    else
+      EmitFan(ctx, mode, n);
+  }
+}
+
+}  // namespace
+
+// ---- lines
+void ScPrLine2d(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                int n_segment, unsigned mask) {
+  Segments("ScPrLine2d", ctx, knots, segments, n_segment, mask, [](ScKnot *a, ScKnot *b) {
+    DevSegment2d &s = _buf2dLine.rec[_buf2dLine.count];
+    s.x1 = static_cast<uint16_t>(a->device.x);
+    s.y1 = static_cast<uint16_t>(a->device.y);
+    s.x2 = static_cast<uint16_t>(b->device.x);
+    s.y2 = static_cast<uint16_t>(b->device.y);
+    if (++_buf2dLine.count > _buf2dLine.kCapacity - 1) _Flush2dLine();
+  });
+}
+
+void ScPrLine2dClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                    int n_segment, unsigned mask) {
+  Segments("ScPrLine2dClip", ctx, knots, segments, n_segment, mask, [ctx](ScKnot *a, ScKnot *b) {
+    ScClipLine2d(ctx->npc_dc, &a->homogeneous, &b->homogeneous);
+  });
+}
+
+void ScPrLine3d(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                int n_segment, unsigned mask) {
+  Segments("ScPrLine3d", ctx, knots, segments, n_segment, mask, [ctx](ScKnot *a, ScKnot *b) {
+    DevLine &l = _buf3dLine.rec[_buf3dLine.count];
+    l.start = ToDevPoint(a->device);
+    l.end = ToDevPoint(b->device);
+    l.color = ToDevColor(ContextColor(ctx));
+    if (++_buf3dLine.count > _buf3dLine.kCapacity - 1) _Flush3dLine();
+  });
+}
+
+void ScPrLine3dClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                    int n_segment, unsigned mask) {
+  Segments("ScPrLine3dClip", ctx, knots, segments, n_segment, mask, [ctx](ScKnot *a, ScKnot *b) {
+    const ScColor color = ContextColor(ctx);
+    ScClipLine3d(ctx->npc_dc, &a->homogeneous, &b->homogeneous, &color);
+  });
+}
+
+// ---- faces
+int ScPrFaceVisible(const ScGeoDrawContext *ctx, const VxVector *corner, const VxVector *normal,
+                    int two_sided, int *side) {
+  SC_ASSERT("ScPrFaceVisible", ctx && corner && normal && side);
+  VxVector n = *normal;
+  int s = 0;
+  if (ctx->flip_normals && two_sided) {
+    VxScalarMul(-1.0, &n, &n);
+    s = 1;
+  }
+  const VxVector eye = {ctx->viewer.x, ctx->viewer.y, ctx->viewer.z};
+  const double a = VxScalarPro(&n, &eye) - ctx->viewer.w * VxScalarPro(&n, corner);
+  *side = s;
+  if (a >= 0.0) return 1;
+  if (ctx->allow_flip && two_sided) {
+    *side = 1 - s;
+    return 1;
+  }
+  return 0;
+}
+
+#define SC_POLYGON_PRIMITIVE(name, mode, clipped)                                            \
+  void name(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,            \
+            const int *const *planes, int n_plane, unsigned mask, int two_sided) {           \
+    Polygons(ctx, mode, clipped, knots, normals, planes, n_plane, mask, two_sided);          \
+  }
+SC_POLYGON_PRIMITIVE(ScPrHidden, kHidden, false)
+SC_POLYGON_PRIMITIVE(ScPrHiddenClip, kHidden, true)
+SC_POLYGON_PRIMITIVE(ScPrFilled, kFilled, false)
+SC_POLYGON_PRIMITIVE(ScPrFilledClip, kFilled, true)
+SC_POLYGON_PRIMITIVE(ScPrFlat, kFlat, false)
+SC_POLYGON_PRIMITIVE(ScPrFlatClip, kFlat, true)
+SC_POLYGON_PRIMITIVE(ScPrShade, kShade, false)
+SC_POLYGON_PRIMITIVE(ScPrShadeClip, kShade, true)
+SC_POLYGON_PRIMITIVE(ScPrPhong, kPhong, false)
+SC_POLYGON_PRIMITIVE(ScPrPhongClip, kPhong, true)
+#undef SC_POLYGON_PRIMITIVE
+
+}  // namespace zelv

@@ -1,0 +1,58 @@
+// The drawing primitives of elements: the line primitives, which append the
+// selected segments of an element to the front end's line buffers, and the
+// polygon primitives of the surface display modes, which cull, colour and
+// fan the selected faces of an element into its triangle buffers. Each has
+// a form for knots inside the view volume and a clipping form.
+#pragma once
+#include "ScGeoDraw.h"
+#include "Vx.h"
+
+namespace zelv {
+
+struct ScKnot;
+
+// Line primitives: the segments (pairs of positions in the knot array)
+// whose bit is set in the mask; with shrinking, every segment.
+void ScPrLine2d(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                int n_segment, unsigned mask);
+void ScPrLine2dClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                    int n_segment, unsigned mask);
+void ScPrLine3d(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                int n_segment, unsigned mask);
+void ScPrLine3dClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*segments)[2],
+                    int n_segment, unsigned mask);
+
+// Polygon primitives: the element's stored normals of its faces 0 and 1,
+// the faces (a corner count followed by positions in the knot array), the
+// mask of the faces to draw (every face with shrinking) and whether the
+// faces have two sides.
+typedef void (*ScPrPolygonProc)(ScGeoDrawContext *ctx, ScKnot *const *knots,
+                                const VxVector *normals, const int *const *planes, int n_plane,
+                                unsigned mask, int two_sided);
+void ScPrHidden(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+                const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrHiddenClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+                    const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrFilled(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+                const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrFilledClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+                    const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrFlat(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+              const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrFlatClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+                  const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrShade(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+               const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrShadeClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+                   const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrPhong(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+               const int *const *planes, int n_plane, unsigned mask, int two_sided);
+void ScPrPhongClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
+                   const int *const *planes, int n_plane, unsigned mask, int two_sided);
+
+// 1 when a face with this normal and first corner is seen by the context's
+// viewer or may be drawn from behind; *side becomes 1 when its back shows.
+int ScPrFaceVisible(const ScGeoDrawContext *ctx, const VxVector *corner, const VxVector *normal,
+                    int two_sided, int *side);
+
+}  // namespace zelv
