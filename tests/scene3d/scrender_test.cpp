@@ -1,6 +1,8 @@
 // Scene files drawn end to end into PPM images in every display mode but
 // PHONG, compared with golden images, and the properties of the modes that
 // the pictures must show.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -111,6 +113,140 @@ TEST(SceneRender, EveryFixtureInEveryModeMatchesItsGoldenImage) {
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << name << ": " << out;
       // At most 0.1 % of the pixels may differ.
       EXPECT_LE(atof(out.c_str()), kWidth * kHeight / 1000.0) << name << ": " << out;
+    }
+}
+
+// The pixels of a binary PPM file, row by row, three bytes each.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  int At(int x, int y) const {  // 0xRRGGBB
+    const unsigned char *p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+    return p[0] << 16 | p[1] << 8 | p[2];
+  }
+};
+
+// The next header field of a PPM file, skipping comment lines.
+bool HeaderField(FILE *f, int *value) {
+  int c = fgetc(f);
+  while (c == '#' || isspace(c)) {
+    if (c == '#')
+      while (c != '\n' && c != EOF) c = fgetc(f);
+    c = fgetc(f);
+  }
+  if (c == EOF) return false;
+  ungetc(c, f);
+  return fscanf(f, "%d", value) == 1;
+}
+
+Picture ReadPicture(const std::string &path) {
+  Picture pic;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return pic;
+  int maximum = 0;
+  if (fgetc(f) == 'P' && fgetc(f) == '6' && HeaderField(f, &pic.width) &&
+      HeaderField(f, &pic.height) && HeaderField(f, &maximum) && fgetc(f) != EOF) {
+    pic.rgb.resize(3 * static_cast<size_t>(pic.width) * pic.height);
+    if (fread(pic.rgb.data(), 1, pic.rgb.size(), f) != pic.rgb.size()) pic.rgb.clear();
+  }
+  fclose(f);
+  return pic;
+}
+
+constexpr int kWhite = 0xffffff, kBlack = 0;
+
+TEST(SceneRender, HiddenShowsWhiteFacesWithBlackOutlines) {
+  // A square in front of two larger ones whose shared edge runs through
+  // the middle of the picture behind it.
+  const Look look = {"hidden", "hidden.scn", nullptr, {0.0, 0.0, 10.0}, 0.5};
+  quontest::TempDir dir("quon-render");
+  const std::string hidden = dir.File("hidden.ppm"), lines = dir.File("line.ppm");
+  ASSERT_TRUE(Render(look, ScHIDDEN, hidden));
+  ASSERT_TRUE(Render(look, ScLINE, lines));
+  std::string histogram;
+  ASSERT_EQ(quontest::Capture({"ppmhist", "-noheader", hidden}, &histogram), 0);
+  std::vector<std::string> colours;
+  for (size_t at = 0; at < histogram.size();) {
+    size_t end = histogram.find('\n', at);
+    if (end == std::string::npos) end = histogram.size();
+    int r, g, b;
+    if (sscanf(histogram.c_str() + at, "%d %d %d", &r, &g, &b) == 3)
+      colours.push_back(std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b));
+    at = end + 1;
+  }
+  std::sort(colours.begin(), colours.end());
+  EXPECT_EQ(colours, (std::vector<std::string>{"0 0 0", "255 255 255"}));
+
+  const Picture h = ReadPicture(hidden), l = ReadPicture(lines);
+  ASSERT_EQ(h.width, kWidth);
+  ASSERT_EQ(l.width, kWidth);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  // The edge behind the square shows only in the line drawing.
+  int edge = -1;
+  for (int x = cx - 2; x <= cx + 2; x++)
+    if (l.At(x, cy) != kWhite) edge = x;
+  ASSERT_NE(edge, -1);
+  EXPECT_EQ(h.At(edge, cy), kWhite);
+  // Left of it the face stays white up to the square's black outline.
+  int x = edge;
+  while (x > 0 && h.At(x, cy) == kWhite) x--;
+  EXPECT_EQ(h.At(x, cy), kBlack);
+  EXPECT_LT(x, edge - 5);
+  EXPECT_GT(x, 5);
+}
+
+// The edges of the records of a kind that reached the recording device.
+int Handed(int kind) {
+  int n = 0;
+  for (const scenetest::RecEvent &e : scenetest::RecLog())
+    if (e.op == "draw" && e.kind == kind) n += e.count;
+  return n;
+}
+
+TEST(SceneRender, LineHandsASharedEdgeOverOnceAndOutlineNotAtAll) {
+  struct Case {
+    int mode, lines;
+  } cases[] = {{ScLINE, 7}, {ScOUTLINE, 6}};
+  for (const Case &c : cases) {
+    scenetest::RecClasses classes;
+    ScScene *scene = ScCreate();
+    auto *g = static_cast<ScGeo *>(ScCreateObject(scene, ScGEOMETRY, "g"));
+    for (int i = 0; i < 6; i++) scenetest::AddKnot(g, i + 1, i % 3, i / 3, 0.0);
+    scenetest::AddElement(g, 2, {1, 2, 5, 4});
+    scenetest::AddElement(g, 2, {2, 3, 6, 5});
+    ScSetValue(g, ScGeoMODE, ScWord(c.mode));
+    auto *v = static_cast<ScView *>(ScCreateObject(scene, ScVIEW, "v"));
+    scenetest::OpenDevice(v, ScTARGET_X, 120, 90);
+    ScSetValue(v, ScViewDRAW_MODE, ScWord(3));
+    ScSetValue(scene, ScSceneACTIVE_VIEW, v);
+    while (!ScUpdate(scene)) {
+    }
+    EXPECT_EQ(Handed(DevLINES_3D), c.lines) << c.mode;
+    ScDestroy(scene);
+  }
+}
+
+TEST(SceneRender, AMeshReachingFarOutsideTheWindowIsClippedToTheDevice) {
+  quontest::TempDir dir("quon-render");
+  const Look looks[] = {
+      // A window of a hundredth of the mesh: every face reaches far out.
+      {"far", "mesh.scn", nullptr, {0.0, 0.0, 10.0}, 0.004},
+      // The viewer between the knots' depths: some lie behind it.
+      {"inside", "mesh.scn", nullptr, {0.0, 0.0, 0.01}, 0.5},
+  };
+  for (const Look &look : looks)
+    for (const ModeName &m : kModes) {
+      const std::string path = dir.File(std::string(look.name) + "." + m.name + ".ppm");
+      ASSERT_TRUE(Render(look, m.mode, path)) << look.name << " " << m.name;
+      const Picture pic = ReadPicture(path);
+      ASSERT_EQ(pic.width, kWidth);
+      ASSERT_EQ(pic.rgb.size(), 3u * kWidth * kHeight);
+      if (std::string(look.name) != "far" || m.mode != ScFILLED) continue;
+      // The face covers the whole picture.
+      int covered = 0;
+      for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++) covered += pic.At(x, y) != kWhite;
+      EXPECT_GT(covered, kWidth * kHeight * 9 / 10);
     }
 }
 
