@@ -8,7 +8,7 @@ namespace zelv {
 
 // The knot's arrow as 2-D lines.
 void ScPrVector2d(ScGeoDrawContext *ctx, ScKnot *knot);
-// The knot's arrow in 3-D drawing.
+// The knot's arrow in 3-D drawing; the knot itself takes the geometry's hue.
 void ScPrVector3d(ScGeoDrawContext *ctx, ScKnot *knot);
 
 }  // namespace zelv

@@ -184,6 +184,20 @@ TEST_F(ScPrTest, KnotAndElementLabels) {
   EXPECT_EQ(_bufText.rec[2].alignment, 0x22);  // centred
 }
 
+TEST_F(ScPrTest, UnderAVectorValueAKnotIsLabelledWithItsLengthInTheGeometrysHue) {
+  double vector[3] = {3.0, 4.0, 0.0};
+  ScKnot *k = Knot(0, 7, 0.5, 0.5, 0.5);
+  k->value = vector;
+  k->front.hue = k->back_shade.hue = 50000;
+  ctx.value_mode = ScKNOT_VECTOR;
+  ctx.show_knot_label = 1;
+  ScPrUpdate3d(&ctx, 0, ptr, 1, 0, nullptr, 0, 1);
+  ASSERT_EQ(_bufText.count, 1);
+  EXPECT_STREQ(_bufText.rec[0].text, "7: 5");
+  EXPECT_EQ(k->front.hue, 1000);
+  EXPECT_EQ(k->back_shade.hue, 1000);
+}
+
 TEST_F(ScPrTest, ShrinkingPullsCopiesTowardsTheCentroid) {
   Knot(0, 1, 0.2, 0.2, 0.5);
   Knot(1, 2, 0.8, 0.2, 0.5);
