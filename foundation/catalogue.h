@@ -1223,6 +1223,8 @@ enum CatalogueId : long {
   GEN_WRITE_ERROR = 101022L,
   FILE_CANT_BACKUP = 101023L,
   DIALOG_SIZE_RANGE = 101024L,
+  MAKE_FAILED = 101025L,
+  MAKE_NOT_STARTED = 101026L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,

@@ -11,7 +11,6 @@ namespace {
 
 int g_line = 1;        /* line of the generated file the next text starts on */
 int g_startLine = 1;   /* line on which the most recent text began */
-Widget g_compileBox;   /* the open compile box, if any */
 
 /* Identifier characters by plain ranges, whatever the locale. */
 bool IsIdentChar(char c) {
@@ -155,11 +154,6 @@ char *CodeReplaceIdentifier(char *text, const char *oldId, const char *newId) {
   char *result = DbgStrdup(out.c_str(), __FILE__, __LINE__);
   DbgFree(text, __FILE__, __LINE__);
   return result;
-}
-
-void GenPrjWaitCloseCb(Widget w, XtPointer /*client*/, XtPointer /*call*/) {
-  g_compileBox = nullptr;
-  if (w) XtDestroyWidget(w);
 }
 
 void NoopCb(Widget /*w*/, XtPointer /*client*/, XtPointer /*call*/) {}

@@ -11,6 +11,8 @@
 
 namespace {
 
+#define KEEP_STATUS "status=$$? ; cat errorlog ; exit $$status"
+
 void WriteDefault(FILE *out, const PrjRec *prj) {
   const char *name = prj->ProName ? prj->ProName : "";
   fputs(".PRECIOUS: .a .c\n", out);
@@ -23,9 +25,11 @@ void WriteDefault(FILE *out, const PrjRec *prj) {
   fprintf(out, "OBJ = %s.o\n\n", name);
   fputs("all: $(ALL)\n\n", out);
   fputs("# Quon read file errorlog. Don't delete this.\n", out);
-  fputs(".c.o:\n\tcc -c $(CFLAGS) $< 2> errorlog ; cat errorlog\n\n", out);
+  /* Each rule shows the messages and ends with the compiler's status, so
+     that make stops at a failed step. */
+  fputs(".c.o:\n\tcc -c $(CFLAGS) $< 2> errorlog ; " KEEP_STATUS "\n\n", out);
   fputs("$(ALL) : $(OBJ)\n", out);
-  fprintf(out, "\tcc -o %s $(OBJ) $(LIBS) 2> errorlog ; cat errorlog\n", name);
+  fprintf(out, "\tcc -o %s $(OBJ) $(LIBS) 2> errorlog ; " KEEP_STATUS "\n", name);
 }
 
 /* Copies the template, every "&&" replaced by the program name; false when

@@ -52,8 +52,10 @@ TEST_F(Makefile, DefaultTextWithoutTemplate) {
               ".PRECIOUS: .a .c\nCFLAGS = -DANSI -ansi -Wformat \n\n" + libs +
                   "ALL = calc\nOBJ = calc.o\n\nall: $(ALL)\n\n"
                   "# Quon read file errorlog. Don't delete this.\n"
-                  ".c.o:\n\tcc -c $(CFLAGS) $< 2> errorlog ; cat errorlog\n\n"
-                  "$(ALL) : $(OBJ)\n\tcc -o calc $(OBJ) $(LIBS) 2> errorlog ; cat errorlog\n");
+                  ".c.o:\n\tcc -c $(CFLAGS) $< 2> errorlog ; "
+                  "status=$$? ; cat errorlog ; exit $$status\n\n"
+                  "$(ALL) : $(OBJ)\n\tcc -o calc $(OBJ) $(LIBS) 2> errorlog ; "
+                  "status=$$? ; cat errorlog ; exit $$status\n");
   }
 }
 

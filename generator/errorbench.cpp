@@ -1,0 +1,437 @@
+#include "generator/errorbench.h"
+
+#include "designer/editor.h"
+#include "foundation/animmsg.h"
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "foundation/msgbox.h"
+#include "foundation/windows.h"
+#include "generator/gencmds.h"
+#include "model/namecheck.h"
+#include "model/project.h"
+#include "model/records.h"
+#include "shell/mainmenu.h"
+
+#include <X11/xpm.h>
+#include <Xm/DialogS.h>
+#include <Xm/Form.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/SeparatoG.h>
+#include <Xm/Separator.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+Widget g_shell = nullptr;
+Widget g_list = nullptr;
+std::vector<std::string> g_lines; /* the messages as read */
+int g_current = -1;
+
+/* The source button's picture: a page of code with a magnifier. */
+const char *const kSourcePicture[] = {
+    "32 32 5 1",
+    "  c None",
+    ". c #000000",
+    "+ c #FFFFFF",
+    "@ c #3060C0",
+    "# c #C0C0C0",
+    "                                ",
+    "   ....................         ",
+    "   .++++++++++++++++++..        ",
+    "   .++++++++++++++++++.+.       ",
+    "   .++@@@@@@@+++++++++.++.      ",
+    "   .++++++++++++++++++.....     ",
+    "   .++@@@@@+@@@@@@++++++++.     ",
+    "   .++++++++++++++++++++++.     ",
+    "   .++++@@@@@@@+@@@@++++++.     ",
+    "   .++++++++++++++++++++++.     ",
+    "   .++++@@@@+@@@@@@@@+++++.     ",
+    "   .++++++++++++++++++++++.     ",
+    "   .++@+++++++++++++++++++.     ",
+    "   .++++++++++++++++++++++.     ",
+    "   .++@@@@@@+@@@...++++++.      ",
+    "   .++++++++++++.###.++++.      ",
+    "   .++++@@@@@@+.#+###.+++.      ",
+    "   .+++++++++++.#####.+++.      ",
+    "   .++++@@@@@++.#####.+++.      ",
+    "   .++++++++++++.###.++++.      ",
+    "   .++@+++++++++....+++++.      ",
+    "   .++++++++++++++++.++++.      ",
+    "   .++@@@@@@@++++++++.+++.      ",
+    "   .++++++++++++++++++.++.      ",
+    "   .++++++++++++++++++++.       ",
+    "   .+++++++++++++++++++++.      ",
+    "   .......................      ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+};
+
+Widget Main() { return GetMainWindow(); }
+
+XmString Text(const std::string &s) {
+  return XmStringCreate(const_cast<char *>(s.c_str()), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+}
+
+/* Reads the file into lines; false when it is missing, unreadable or
+   empty. */
+bool ReadLines(const std::string &path, std::vector<std::string> *lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string text = all.str();
+  if (text.empty()) return false;
+  lines->clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) nl = text.size();
+    lines->push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return true;
+}
+
+void FillList() {
+  XmListDeleteAllItems(g_list);
+  for (const std::string &line : g_lines) {
+    XmString item = Text(line);
+    XmListAddItemUnselected(g_list, item, 0);
+    XmStringFree(item);
+  }
+}
+
+void ShowSourceCb(Widget, XtPointer, XtPointer) {
+  PrjRec *prj = GetCurrentProject();
+  if (prj) EditCreate(Main(), prj->ProName, nullptr, EDIT_SOURCE, 0, EDIT_CONTEXT_DESIGNER);
+}
+
+void CancelCb(Widget, XtPointer, XtPointer) { WbClose(); }
+
+void CompileCb(Widget, XtPointer, XtPointer) {
+  WbClose();
+  GenPrjMakeCb(Main(), reinterpret_cast<XtPointer>(1), nullptr);
+}
+
+void HelpCb(Widget, XtPointer, XtPointer) {
+  ShowHelpText(Main(), const_cast<char *>("wb.help"), nullptr);
+}
+
+void FirstCb(Widget, XtPointer, XtPointer) { WbFirst(); }
+void NextCb(Widget, XtPointer, XtPointer) { WbNext(); }
+void PreviousCb(Widget, XtPointer, XtPointer) { WbPrevious(); }
+
+void SelectCb(Widget, XtPointer, XtPointer call) {
+  XmListCallbackStruct *cbs = static_cast<XmListCallbackStruct *>(call);
+  if (!cbs || cbs->selected_item_count == 0) {
+    g_current = -1;
+    return;
+  }
+  WbSelect(cbs->item_position - 1);
+}
+
+void GoneCb(Widget w, XtPointer, XtPointer) {
+  if (w != g_shell) return;
+  g_shell = nullptr;
+  g_list = nullptr;
+  g_lines.clear();
+  g_current = -1;
+}
+
+Widget Button(Widget form, WidgetClass cls, long label, int x, int y, int w, int h,
+              XtCallbackProc cb) {
+  XmString s = Text(GetMessage(label));
+  Widget b = XtVaCreateManagedWidget("Push", cls, form, XmNx, x, XmNy, y, XmNwidth, w, XmNheight,
+                                     h, XmNlabelString, s, XmNrecomputeSize, False, nullptr);
+  XmStringFree(s);
+  XtAddCallback(b, XmNactivateCallback, cb, nullptr);
+  return b;
+}
+
+void Attach(Widget w, Widget top, int top_offset, Widget bottom, int bottom_offset) {
+  XtVaSetValues(w, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 20, XmNrightAttachment,
+                XmATTACH_FORM, XmNrightOffset, 20, nullptr);
+  if (top)
+    XtVaSetValues(w, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, top, XmNtopOffset,
+                  top_offset, nullptr);
+  if (bottom)
+    XtVaSetValues(w, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, bottom,
+                  XmNbottomOffset, bottom_offset, nullptr);
+}
+
+Widget CreateWindow(Widget parent) {
+  g_shell = XtVaCreatePopupShell("Dynamic_Dialog", xmDialogShellWidgetClass, parent, XmNtitle,
+                                 "Workbench", XmNwidth, 735, XmNheight, 379, XmNallowShellResize,
+                                 False, nullptr);
+  InstallCloseHandler(g_shell, CancelCb, nullptr);
+  XtAddCallback(g_shell, XmNdestroyCallback, GoneCb, nullptr);
+  Widget form = XtVaCreateWidget("Dynamic", xmFormWidgetClass, g_shell, XmNwidth, 735, XmNheight,
+                                 379, XmNautoUnmanage, False, XmNdialogStyle,
+                                 XmDIALOG_MODELESS, XmNnoResize, True, nullptr);
+  Button(form, xmPushButtonGadgetClass, WB_FIRST, 20, 10, 108, 43, FirstCb);
+  Button(form, xmPushButtonGadgetClass, WB_NEXT, 148, 10, 108, 43, NextCb);
+  Widget prev = Button(form, xmPushButtonGadgetClass, WB_PREV, 276, 10, 108, 43, PreviousCb);
+  Widget source = XtVaCreateManagedWidget(
+      "pushButton", xmPushButtonWidgetClass, form, XmNwidth, 44, XmNheight, 44, XmNtopAttachment,
+      XmATTACH_FORM, XmNtopOffset, 10, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 20,
+      XmNrecomputeSize, False, nullptr);
+  Pixmap pix = 0;
+  Display *dpy = XtDisplay(parent);
+  if (XpmCreatePixmapFromData(dpy, RootWindowOfScreen(XtScreen(parent)),
+                              const_cast<char **>(kSourcePicture), &pix, nullptr,
+                              nullptr) == XpmSuccess)
+    XtVaSetValues(source, XmNlabelType, XmPIXMAP, XmNlabelPixmap, pix, nullptr);
+  else
+    XtAppWarning(XtWidgetToApplicationContext(parent), "Wrong pixmap");
+  XtAddCallback(source, XmNactivateCallback, ShowSourceCb, nullptr);
+
+  Widget upper = XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, form, XmNheight, 5,
+                                         XmNmargin, 0, nullptr);
+  Attach(upper, prev, 10, nullptr, 0);
+  Widget lower = XtVaCreateManagedWidget("Separator", xmSeparatorGadgetClass, form, XmNheight, 2,
+                                         XmNmargin, 0, XmNbottomAttachment, XmATTACH_FORM,
+                                         XmNbottomOffset, 60, nullptr);
+  Attach(lower, nullptr, 0, nullptr, 0);
+  Arg args[2];
+  XtSetArg(args[0], XmNselectionPolicy, XmSINGLE_SELECT);
+  XtSetArg(args[1], XmNlistSizePolicy, XmCONSTANT);
+  g_list = XmCreateScrolledList(form, const_cast<char *>("ErrorList"), args, 2);
+  Attach(XtParent(g_list), upper, 5, lower, 5);
+  XtAddCallback(g_list, XmNsingleSelectionCallback, SelectCb, nullptr);
+  XtManageChild(g_list);
+
+  Widget cancel = Button(form, xmPushButtonGadgetClass, CANCEL, 20, 0, 150, 38, CancelCb);
+  Widget compile = Button(form, xmPushButtonGadgetClass, WB_COMPILE, 294, 0, 150, 38, CompileCb);
+  Widget help = Button(form, xmPushButtonGadgetClass, HELP, 0, 0, 150, 38, HelpCb);
+  for (Widget b : {cancel, compile, help})
+    XtVaSetValues(b, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, lower, XmNtopOffset, 10,
+                  nullptr);
+  XtVaSetValues(help, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 20, nullptr);
+  XtManageChild(form);
+  return form;
+}
+
+/* Marks the current line and opens its code text. */
+void MarkCurrent() {
+  int count = static_cast<int>(g_lines.size());
+  if (!g_list || g_current < 0 || g_current >= count) return;
+  int pos = g_current + 1;
+  XmString item = Text("==> " + g_lines[static_cast<size_t>(g_current)]);
+  XmListReplaceItemsPos(g_list, &item, 1, pos);
+  XmStringFree(item);
+  XmListSelectPos(g_list, pos, False);
+  int top = 1, visible = 1;
+  XtVaGetValues(g_list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
+  int last = pos + 4 < count ? pos + 4 : count;
+  if (pos < top) top = pos;
+  if (last > top + visible - 1) top = last - visible + 1;
+  if (top > pos) top = pos;
+  if (top < 1) top = 1;
+  XmListSetPos(g_list, top);
+  std::string file;
+  int line = -2;
+  WbParseLine(g_lines[static_cast<size_t>(g_current)].c_str(), &file, &line);
+  WbOpenElementAtLine(file.c_str(), line);
+}
+
+/* ---- mapping a generated line back to its code text ---------------------- */
+
+bool Holds(const LineRange &r, int line) { return r.first <= line && line <= r.last; }
+
+void NotFoundOkCb(Widget w, XtPointer client, XtPointer) {
+  PrjRec *prj = GetCurrentProject();
+  int line = static_cast<int>(reinterpret_cast<intptr_t>(client));
+  if (prj)
+    EditCreate(w, prj->ProName, nullptr, EDIT_SOURCE, line == -2 ? 0 : line,
+               EDIT_CONTEXT_LOOKUP);
+  XtDestroyWidget(XtParent(w));
+}
+
+void NotFoundCancelCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }
+
+void NotFoundBox(int line) {
+  XmString msg = Text(GetMessageNl(NO_REG_CODE));
+  XmString ok = Text(GetMessageNl(WB_SHOW_SOURCE));
+  XmString back = Text(GetMessageNl(WB_BACK));
+  XmString help = Text(GetMessage(HELP));
+  XmString title = Text("Information");
+  Arg args[6];
+  XtSetArg(args[0], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
+  XtSetArg(args[1], XmNmessageString, msg);
+  XtSetArg(args[2], XmNokLabelString, ok);
+  XtSetArg(args[3], XmNcancelLabelString, back);
+  XtSetArg(args[4], XmNhelpLabelString, help);
+  XtSetArg(args[5], XmNdialogTitle, title);
+  Widget box = XmCreateInformationDialog(Main(), const_cast<char *>("Warning"), args, 6);
+  for (XmString s : {msg, ok, back, help, title}) XmStringFree(s);
+  XtAddCallback(box, XmNokCallback, NotFoundOkCb,
+                reinterpret_cast<XtPointer>(static_cast<intptr_t>(line)));
+  XtAddCallback(box, XmNcancelCallback, NotFoundCancelCb, nullptr);
+  XtManageChild(box);
+}
+
+/* The first callback of the widgets (their children at any depth) whose
+   range holds the line and whose editor opens. */
+bool OpenInWidgets(WidRec *w, int line) {
+  for (; w; w = w->Next) {
+    for (CbRec *cb = w->Callbacks; cb; cb = cb->Next) {
+      struct {
+        int range, kind;
+      } const steps[] = {{CB_CODE_LINES, ELEMENT_CALLBACK},
+                         {CB_PROTO_LINES, ELEMENT_CALLBACK},
+                         {CB_DOKU_LINES, ELEMENT_CALLBACK_DOKU}};
+      for (const auto &s : steps) {
+        const LineRange &r = cb->Lines[s.range];
+        if (!Holds(r, line)) continue;
+        int rel = s.range == CB_PROTO_LINES ? 1 : line - r.first + 1;
+        if (EditOpenByName(cb->Name, rel, s.kind)) return true;
+      }
+    }
+    if (OpenInWidgets(w->Children, line)) return true;
+  }
+  return false;
+}
+
+bool OpenInContainers(CtRec *ct, int line) {
+  for (; ct; ct = ct->Next) {
+    if (ct->Self && OpenInWidgets(ct->Self, line)) return true;
+    if (ct->Frame && OpenInWidgets(ct->Frame, line)) return true;
+    if (OpenInWidgets(ct->Widgets, line)) return true;
+    if (OpenInContainers(ct->Subs, line)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void WbParseLine(const char *message, std::string *file, int *line) {
+  file->clear();
+  *line = -2;
+  if (!message) return;
+  const char *colon = strchr(message, ':');
+  if (!colon || colon[1] == '\0') return;
+  file->assign(message, static_cast<size_t>(colon - message));
+  const char *p = colon + 1;
+  char *end = nullptr;
+  errno = 0;
+  long n = strtol(p, &end, 10);
+  if (end != p && errno == 0 && n >= INT32_MIN && n <= INT32_MAX) *line = static_cast<int>(n);
+}
+
+void WbOpenElementAtLine(const char *, int line) {
+  PrjRec *prj = GetCurrentProject();
+  if (!prj) return;
+  if (Holds(prj->HeaderLines, line)) {
+    EditOpenByName("Project Header", line - prj->HeaderLines.first + 1, ELEMENT_HEADER);
+    return;
+  }
+  if (prj->FuncCount > 0 && prj->FuncLines[FUNC_CODE_LINES]) {
+    for (int i = 0; i < prj->FuncCount; i++) {
+      struct {
+        int range, kind;
+      } const steps[] = {{FUNC_PROTO_LINES, ELEMENT_FUNCTION},
+                         {FUNC_CODE_LINES, ELEMENT_FUNCTION},
+                         {FUNC_DOKU_LINES, ELEMENT_FUNCTION_DOKU}};
+      for (const auto &s : steps) {
+        const LineRange *ranges = prj->FuncLines[s.range];
+        if (!ranges || !Holds(ranges[i], line)) continue;
+        OwnedText name(GetFuncName(prj->FuncCode ? prj->FuncCode[i] : nullptr));
+        EditOpenByName(name.get(), line - ranges[i].first + 1, s.kind);
+        return;
+      }
+    }
+  }
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next) {
+    if (Holds(d->Lines[DLG_CREATE_LINES], line) || Holds(d->Lines[DLG_PROTO_LINES], line)) {
+      EditOpenByName(d->Name, 0, ELEMENT_DIALOG);
+      return;
+    }
+    for (int range : {DLG_INIT_LINES, DLG_FINIT_LINES}) {
+      const LineRange &r = d->Lines[range];
+      if (!Holds(r, line)) continue;
+      if (!EditOpenByName(d->Name, line - r.first + 1,
+                          range == DLG_INIT_LINES ? ELEMENT_INIT : ELEMENT_FINIT))
+        NotFoundBox(line);
+      return;
+    }
+    if (d->MenuBar && OpenInWidgets(d->MenuBar->Items, line)) return;
+    if (d->Popup && OpenInWidgets(d->Popup->Items, line)) return;
+    if (OpenInContainers(d->Containers, line)) return;
+  }
+  NotFoundBox(line);
+}
+
+int WbShowErrors(Widget parent, const char *name) {
+  PrjRec *prj = GetCurrentProject();
+  std::vector<std::string> lines;
+  std::string path = std::string(prj && prj->ProDir ? prj->ProDir : "") + (name ? name : "");
+  if (!prj || !ReadLines(path, &lines)) {
+    /* Nothing to list: an open list would show an earlier build's
+       messages. */
+    WbClose();
+    return 0;
+  }
+  if (!g_shell) CreateWindow(parent);
+  g_lines = lines;
+  g_current = -1;
+  FillList();
+  if (XtIsRealized(g_shell)) XMapRaised(XtDisplay(g_shell), XtWindow(g_shell));
+  ProcessPendingEvents();
+  return 1;
+}
+
+void WbClose(void) {
+  if (!g_shell) return;
+  Widget shell = g_shell;
+  GoneCb(shell, nullptr, nullptr);
+  XtDestroyWidget(shell);
+}
+
+Widget WbWindow(void) { return g_shell; }
+
+Widget WbList(void) { return g_list; }
+
+void WbFirst(void) {
+  if (g_lines.empty()) return;
+  g_current = 0;
+  MarkCurrent();
+}
+
+void WbNext(void) {
+  int count = static_cast<int>(g_lines.size());
+  if (count == 0) return;
+  g_current = g_current < 0 || g_current >= count - 1 ? 0 : g_current + 1;
+  MarkCurrent();
+}
+
+void WbPrevious(void) {
+  int count = static_cast<int>(g_lines.size());
+  if (count == 0) return;
+  g_current = g_current <= 0 ? count - 1 : g_current - 1;
+  MarkCurrent();
+}
+
+void WbSelect(int index) {
+  if (index < 0 || index >= static_cast<int>(g_lines.size())) {
+    g_current = -1;
+    return;
+  }
+  g_current = index;
+  MarkCurrent();
+}
+
+int WbCurrent(void) { return g_current; }

@@ -1,0 +1,343 @@
+#include "generator/buildrun.h"
+#include "generator/errorbench.h"
+#include "generator/gencmds.h"
+#include "generator/progress.h"
+
+#include "designer/editor.h"
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "model/delete.h"
+#include "model/project.h"
+#include "model/records.h"
+#include "model/saveload.h"
+#include "model/tree_builder.h"
+#include "support/files.h"
+#include "support/install.h"
+#include "support/xtest.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/Text.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string FileText(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/* A viewable top-level window of the display whose class hint is the
+   class, or 0. */
+Window FindClientWindow(Display *dpy, const char *cls) {
+  Window root = DefaultRootWindow(dpy), parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; i++) {
+    XClassHint hint{};
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, kids[i], &a) && a.map_state == IsViewable &&
+        XGetClassHint(dpy, kids[i], &hint)) {
+      if (hint.res_class && strcmp(hint.res_class, cls) == 0) found = kids[i];
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
+/* The first viewable window below `top` of the size, depth first. */
+Window FindChildOfSize(Display *dpy, Window top, int width, int height) {
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(dpy, top, &root, &parent, &kids, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; i++) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, kids[i], &a) && a.map_state == IsViewable &&
+        a.width == width && a.height == height)
+      found = kids[i];
+    else
+      found = FindChildOfSize(dpy, kids[i], width, height);
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
+/* A click of the first pointer button in the middle of the window. */
+void ClickWindow(Display *dpy, Window w) {
+  XWindowAttributes a;
+  XGetWindowAttributes(dpy, w, &a);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), a.width / 2, a.height / 2, &x, &y,
+                        &child);
+  XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
+  XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+  XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+  XSync(dpy, False);
+}
+
+/* Standard output of the builder (and so of the programs it starts) goes
+   to a file while the object lives. */
+class StdoutToFile {
+ public:
+  explicit StdoutToFile(const std::string &path) {
+    fflush(stdout);
+    saved_ = dup(1);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+  }
+  ~StdoutToFile() {
+    fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+const char *kGoodCode =
+    "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+    "{\n"
+    "  printf(\"button pressed\\n\");\n"
+    "  fflush(stdout);\n"
+    "}\n";
+/* The third line lacks its semicolon. */
+const char *kBrokenCode =
+    "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+    "{\n"
+    "  printf(\"button pressed\\n\")\n"
+    "  fflush(stdout);\n"
+    "}\n";
+
+class BuildRun : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    SetLanguage(0);
+    ASSERT_FALSE(quontest::InstallTree().empty());
+    main_ = quontest::MainWindowForm();
+    std::string source = std::string(getenv("QUON_SOURCE_DIR")) + "/tests/golden/mainpush/project.prj";
+    path_ = dir_.File("mainpush.prj");
+    quontest::WriteBytes(path_, quontest::ReadBytes(source));
+    prj_ = DBG_NEW(PrjRec);
+    ASSERT_EQ(LoadProject(path_.c_str(), nullptr, prj_, LOAD_ALL, 0), LOAD_READ);
+    SetCurrentProject(prj_);
+    DBG_REPLACE(&prj_->ProDir, (dir_.Path() + "/").c_str());
+    DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n");
+    cb_ = prj_->Dialogs->Containers->Widgets->Callbacks;
+    ASSERT_NE(cb_, nullptr);
+    ASSERT_STREQ(cb_->Name, "pushCb");
+  }
+  void TearDown() override {
+    WbClose();
+    if (program_) XKillClient(quontest::Dpy(), program_);
+    quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 60000);
+    SetCurrentProject(nullptr);
+    DiscardProject(prj_);
+    XTest::TearDown();
+  }
+  /* Make as the menu runs it; answers when make has ended. */
+  bool Make() {
+    quontest::MakeFlags flags;
+    GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr);
+    return quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 120000);
+  }
+  quontest::TempDir dir_;
+  quontest::EnvOverride quon_{"QUON", quontest::InstallTree()};
+  std::string path_;
+  Widget main_ = nullptr;
+  PrjRec *prj_ = nullptr;
+  CbRec *cb_ = nullptr;
+  Window program_ = 0;
+};
+
+TEST_F(BuildRun, MakeBuildsAndStartsTheProgramThenListsTheCompilersErrors) {
+  Display *dpy = quontest::Dpy();
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  std::string printed = dir_.File("printed");
+  bool made;
+  {
+    // The program started at the end of make writes where the builder does.
+    StdoutToFile out(printed);
+    made = Make();
+  }
+  ASSERT_TRUE(made);
+  EXPECT_NE(FileText(dir_.File("Makefile")).find("QUON ?="), std::string::npos)
+      << "the Makefile comes from the installed template";
+  EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
+  EXPECT_EQ(WbWindow(), nullptr);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+                                  20000))
+      << FileText(printed);
+  Window button = 0;
+  ASSERT_TRUE(quontest::PumpUntil(
+      [&] { return (button = FindChildOfSize(dpy, program_, 100, 30)) != 0; }, 20000));
+  XRaiseWindow(dpy, program_);
+  ClickWindow(dpy, button);
+  EXPECT_TRUE(quontest::PumpUntil(
+      [&] { return FileText(printed).find("button pressed\n") != std::string::npos; }, 20000))
+      << FileText(printed);
+  XKillClient(dpy, program_);
+  program_ = 0;
+
+  // The callback breaks: the error list shows the compiler's messages and
+  // the error leads to the callback's code at the faulty line.
+  DBG_REPLACE(&cb_->Code, kBrokenCode);
+  ASSERT_TRUE(Make());
+  ASSERT_NE(WbWindow(), nullptr);
+  Widget list = WbList();
+  int count = 0;
+  XmStringTable items = nullptr;
+  XtVaGetValues(list, XmNitemCount, &count, XmNitems, &items, nullptr);
+  int error = -1;
+  std::string message;
+  for (int i = 0; i < count && error < 0; i++) {
+    char *text = nullptr;
+    XmStringGetLtoR(items[i], const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &text);
+    if (text && strstr(text, ": error:")) {
+      error = i;
+      message = text;
+    }
+    XtFree(text);
+  }
+  ASSERT_GE(error, 0) << FileText(dir_.File("errorlog"));
+  std::string file;
+  int line = 0;
+  WbParseLine(message.c_str(), &file, &line);
+  EXPECT_EQ(file, "mainpush.c");
+  const LineRange &code = cb_->Lines[CB_CODE_LINES];
+  ASSERT_TRUE(code.first <= line && line <= code.last) << message;
+
+  XmListSelectPos(list, error + 1, True);
+  quontest::Pump();
+  ASSERT_NE(cb_->CodeEd, nullptr);
+  EXPECT_EQ(cb_->CodeEd->startLine, line - code.first + 1);
+  // gcc names the line of the printf that lacks its semicolon.
+  EXPECT_EQ(cb_->CodeEd->startLine, 3);
+  XtVaGetValues(list, XmNitemCount, &count, XmNitems, &items, nullptr);
+  char *marked = nullptr;
+  XmStringGetLtoR(items[error], const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &marked);
+  EXPECT_EQ(std::string(marked ? marked : ""), "==> " + message);
+  XtFree(marked);
+  EditDestroy(cb_->CodeEd);
+
+  // Mended again, the next Make closes the list and starts the program.
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  {
+    StdoutToFile out(printed);
+    made = Make();
+  }
+  ASSERT_TRUE(made);
+  EXPECT_EQ(WbWindow(), nullptr);
+  EXPECT_TRUE(
+      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
+}
+
+/* The process has ended (gone, or a zombie nobody reaped yet). */
+bool Ended(pid_t pid) {
+  std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && stat.compare(close + 1, 3, " Z ") == 0);
+}
+
+TEST_F(BuildRun, CancelStopsMakeWithEverythingItStarted) {
+  std::ofstream(dir_.File("Makefile"))
+      << "all:\n\tsleep 60 & echo $$! > sleeper; wait; touch finished\n";
+  GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr);
+  ASSERT_TRUE(GenPrjMakeRunning());
+  Widget box = GenPrjWaitBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return !FileText(dir_.File("sleeper")).empty(); }, 20000));
+  pid_t sleeper = std::stoi(FileText(dir_.File("sleeper")));
+  quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 10000));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Ended(sleeper); }, 10000));
+  quontest::Pump();
+  EXPECT_EQ(GenPrjWaitBox(), nullptr);
+  EXPECT_EQ(WbWindow(), nullptr);
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+  EXPECT_NE(access(dir_.File("finished").c_str(), F_OK), 0);
+}
+
+TEST_F(BuildRun, AFailedMakeWithoutCompilerMessagesShowsItsOutput) {
+  // Closing the wait box leaves the build running; its end still counts.
+  std::ofstream(dir_.File("Makefile")) << "all:\n\t@echo no rule for the moon; exit 3\n";
+  std::ofstream(dir_.File("errorlog")) << "calc.c:1:1: error: from an earlier build\n";
+  GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr);
+  quontest::Click(XmMessageBoxGetChild(GenPrjWaitBox(), XmDIALOG_CANCEL_BUTTON));
+  EXPECT_EQ(GenPrjWaitBox(), nullptr);
+  ASSERT_TRUE(quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 20000));
+  quontest::Pump();
+  EXPECT_EQ(WbWindow(), nullptr);
+  Widget box = quontest::NewestBox(main_, "Warning");
+  ASSERT_NE(box, nullptr);
+  std::string text = quontest::MessageText(box);
+  EXPECT_EQ(text.rfind(GetMessage(MAKE_FAILED), 0), 0u) << text;
+  EXPECT_NE(text.find("no rule for the moon"), std::string::npos) << text;
+  XtDestroyWidget(XtParent(box));
+}
+
+TEST_F(BuildRun, GenerateInModeZeroSetsTheDefaultsAndTheResourceName) {
+  DBG_REPLACE(&prj_->ProResName, "");
+  prj_->Options->FirstTime = 1;
+  prj_->Options->GenMath = 1;
+  GenPrjMakeCb(main_, nullptr, nullptr);
+  EXPECT_STREQ(prj_->ProResName, "Mainpush");
+  EXPECT_EQ(prj_->Options->FirstTime, 0);
+  EXPECT_EQ(prj_->Options->GenMath, 0);
+  ASSERT_NE(GenProgressDialog(), nullptr);
+  // The display runs its one generation and closes.
+  EXPECT_TRUE(quontest::PumpUntil([] { return GenProgressDialog() == nullptr; }, 20000));
+  EXPECT_NE(FileText(dir_.File("mainpush.c")).find("pushCb"), std::string::npos);
+  EXPECT_EQ(access(dir_.File("Makefile").c_str(), F_OK), -1) << "Generate runs no make";
+}
+
+TEST(LinkOptions, WidgetLibrariesAreAddedOnceAndTheSceneLibraryFollowsTheOption) {
+  using namespace treetest;
+  quontest::TempDir dir;
+  std::string path = dir.File("Makefile");
+  std::ofstream(path) << "LIBS = -lXquon -lXm\n";
+  PrjRec *prj = Prj();
+  DlgRec *dlg = Append(&prj->Dialogs, Dlg("d"));
+  dlg->Containers = Ct("form");
+  Put(dlg->Containers, W("table", 29));
+  Put(dlg->Containers, W("plot", 31));
+  GenPrjAddWidgetLibraries(path.c_str(), prj);
+  EXPECT_EQ(FileText(path), "LIBS = -lXquon  -lsciplot  -lWidgets -lXm\n");
+  GenPrjAddWidgetLibraries(path.c_str(), prj);
+  EXPECT_EQ(FileText(path), "LIBS = -lXquon  -lsciplot  -lWidgets -lXm\n");
+  GenPrjAdjustZelvLink(path.c_str(), 1);
+  EXPECT_EQ(FileText(path), "LIBS = -lXquon  -lZelv  -lsciplot  -lWidgets -lXm\n");
+  GenPrjAdjustZelvLink(path.c_str(), 1);
+  EXPECT_EQ(FileText(path), "LIBS = -lXquon  -lZelv  -lsciplot  -lWidgets -lXm\n");
+  GenPrjAdjustZelvLink(path.c_str(), 0);
+  EXPECT_EQ(FileText(path), "LIBS = -lXquon          -lsciplot  -lWidgets -lXm\n");
+  // Without the anchor nothing changes.
+  std::ofstream(path) << "LIBS = -lXm\n";
+  GenPrjAddWidgetLibraries(path.c_str(), prj);
+  GenPrjAdjustZelvLink(path.c_str(), 1);
+  EXPECT_EQ(FileText(path), "LIBS = -lXm\n");
+  DiscardProject(prj);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "generator/errorbench.h"
+
+#include "designer/editor.h"
+#include "foundation/catalogue.h"
+#include "model/delete.h"
+#include "model/project.h"
+#include "model/tree_builder.h"
+#include "support/files.h"
+#include "support/xtest.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace treetest;
+
+std::vector<std::string> Items(Widget list) {
+  int count = 0;
+  XmStringTable items = nullptr;
+  XtVaGetValues(list, XmNitemCount, &count, XmNitems, &items, nullptr);
+  std::vector<std::string> out;
+  for (int i = 0; i < count; i++) {
+    char *text = nullptr;
+    XmStringGetLtoR(items[i], const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &text);
+    out.push_back(text ? text : "");
+    XtFree(text);
+  }
+  return out;
+}
+
+/* A project with a dialog (Init at generated lines 13-20, creation code at
+   30-40) and a push button whose callback's code stands at 50-55. */
+class ErrorBench : public quontest::XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    SetLanguage(0);
+    main_ = quontest::MainWindowForm();
+    prj_ = Prj();
+    prj_->ProDir = S((dir_.Path() + "/").c_str());
+    prj_->ProName = S("calc");
+    dlg_ = Append(&prj_->Dialogs, Dlg("MainDlg"));
+    dlg_->Init = S("int a;\nint b;\nint c;\nint d;\nint e;\nint f;\n");
+    dlg_->Containers = Ct("form");
+    WidRec *push = Put(dlg_->Containers, W("push"));
+    cb_ = AddCb(push, Cb("pushCb", "static void pushCb(Widget w)\n{\n  oops\n}\n"));
+    for (LineRange &r : dlg_->Lines) r = {-1, -1};
+    for (LineRange &r : cb_->Lines) r = {-1, -1};
+    prj_->HeaderLines = {-1, -1};
+    dlg_->Lines[DLG_INIT_LINES] = {13, 20};
+    dlg_->Lines[DLG_CREATE_LINES] = {30, 40};
+    cb_->Lines[CB_PROTO_LINES] = {8, 8};
+    cb_->Lines[CB_CODE_LINES] = {50, 55};
+    SetCurrentProject(prj_);
+  }
+  void TearDown() override {
+    WbClose();
+    for (Cardinal i = 0; i < main_->core.num_popups; i++)
+      if (!main_->core.popup_list[i]->core.being_destroyed)
+        XtDestroyWidget(main_->core.popup_list[i]);
+    if (dlg_->InitEd) EditDestroy(dlg_->InitEd);
+    if (cb_->CodeEd) EditDestroy(cb_->CodeEd);
+    quontest::Pump();
+    SetCurrentProject(nullptr);
+    DiscardProject(prj_);
+    XTest::TearDown();
+  }
+  void Errorlog(const std::string &text) { std::ofstream(dir_.File("errorlog")) << text; }
+  quontest::TempDir dir_;
+  Widget main_ = nullptr;
+  PrjRec *prj_ = nullptr;
+  DlgRec *dlg_ = nullptr;
+  CbRec *cb_ = nullptr;
+};
+
+TEST(ErrorLine, FileAndNumber) {
+  struct Case {
+    const char *message, *file;
+    int line;
+  } cases[] = {
+      {"calc.c:42:7: error: expected ';'", "calc.c", 42},
+      {"calc.c: In function 'pushCb':", "calc.c", -2},
+      {"calc.c:  -3: odd", "calc.c", -3},
+      {"calc.c:+12", "calc.c", 12},
+      {"no colon here", "", -2},
+      {"calc.c:", "", -2},
+      {"", "", -2},
+  };
+  for (const Case &c : cases) {
+    std::string file = "stale";
+    int line = 0;
+    WbParseLine(c.message, &file, &line);
+    EXPECT_EQ(file, c.file) << c.message;
+    EXPECT_EQ(line, c.line) << c.message;
+  }
+}
+
+TEST_F(ErrorBench, EmptyOrMissingLogShowsNothing) {
+  EXPECT_EQ(WbShowErrors(main_, "errorlog"), 0);
+  Errorlog("");
+  EXPECT_EQ(WbShowErrors(main_, "errorlog"), 0);
+  EXPECT_EQ(WbWindow(), nullptr);
+}
+
+TEST_F(ErrorBench, NextAndPreviousWrapAndMarkEachLineOnce) {
+  Errorlog("calc.c:1:1: x\ncalc.c:2:1: y\ncalc.c:3:1: z\n");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  Widget list = WbList();
+  ASSERT_EQ(Items(list).size(), 3u);
+  EXPECT_EQ(WbCurrent(), -1);
+  std::vector<int> visited;
+  for (int i = 0; i < 4; i++) {
+    WbNext();
+    visited.push_back(WbCurrent());
+    // Lines 1 to 3 are in no code text: each opens the box, which goes.
+    if (Widget box = quontest::NewestBox(main_, "Warning")) XtDestroyWidget(XtParent(box));
+  }
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0}));
+  WbPrevious();
+  EXPECT_EQ(WbCurrent(), 2);
+  if (Widget box = quontest::NewestBox(main_, "Warning")) XtDestroyWidget(XtParent(box));
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"==> calc.c:1:1: x", "==> calc.c:2:1: y",
+                                                  "==> calc.c:3:1: z"}));
+  int selected = 0;
+  int *positions = nullptr;
+  ASSERT_TRUE(XmListGetSelectedPos(list, &positions, &selected));
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(positions[0], 3);
+  XtFree(reinterpret_cast<char *>(positions));
+}
+
+TEST_F(ErrorBench, LinesLeadToTheirCodeTexts) {
+  // Line 17 is the fifth line of the dialog's Init code.
+  WbOpenElementAtLine("calc.c", 17);
+  quontest::Pump();
+  ASSERT_NE(dlg_->InitEd, nullptr);
+  EXPECT_EQ(dlg_->InitEd->startLine, 5);
+  // A line of the callback's prototype opens its code at the first line;
+  // one in its code at the line relative to the code.
+  WbOpenElementAtLine(nullptr, 8);
+  quontest::Pump();
+  ASSERT_NE(cb_->CodeEd, nullptr);
+  EXPECT_EQ(cb_->CodeEd->startLine, 1);
+  EditDestroy(cb_->CodeEd);
+  quontest::Pump();
+  WbOpenElementAtLine(nullptr, 52);
+  quontest::Pump();
+  ASSERT_NE(cb_->CodeEd, nullptr);
+  EXPECT_EQ(cb_->CodeEd->startLine, 3);
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
+TEST_F(ErrorBench, ALineOutsideTheCodeTextsOffersTheSource) {
+  for (int line : {45, -2}) {
+    WbOpenElementAtLine("calc.c", line);
+    quontest::Pump();
+    Widget box = quontest::NewestBox(main_, "Warning");
+    ASSERT_NE(box, nullptr) << line;
+    EXPECT_EQ(quontest::MessageText(box), GetMessageNl(NO_REG_CODE));
+    EXPECT_EQ(quontest::GetLabelText(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)),
+              "Show\nSourcecode");
+    quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+    quontest::Pump();
+    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+  }
+}
+
+TEST_F(ErrorBench, ANewBuildRefreshesTheListAndTheWindowManagerClosesIt) {
+  Errorlog("calc.c:1:1: old\n");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  Widget window = WbWindow();
+  Errorlog("calc.c:52:3: new\ncalc.c:53:1: newer");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  EXPECT_EQ(WbWindow(), window);
+  EXPECT_EQ(Items(WbList()), (std::vector<std::string>{"calc.c:52:3: new", "calc.c:53:1: newer"}));
+  // Chosen from the list, the message opens the callback at its line.
+  XmListSelectPos(WbList(), 1, True);
+  quontest::Pump();
+  ASSERT_NE(cb_->CodeEd, nullptr);
+  EXPECT_EQ(cb_->CodeEd->startLine, 3);
+  quontest::SendCloseRequest(window);
+  EXPECT_EQ(WbWindow(), nullptr);
+  // A build without messages closes an open list.
+  Errorlog("calc.c:1:1: old\n");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  Errorlog("");
+  EXPECT_EQ(WbShowErrors(main_, "errorlog"), 0);
+  EXPECT_EQ(WbWindow(), nullptr);
+}
+
+}  // namespace

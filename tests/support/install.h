@@ -1,0 +1,56 @@
+// The builder installed the way a user has it, for tests that build
+// generated programs with make: `cmake --install` of the build tree
+// ($QUON_BUILD_DIR) into a temporary prefix, once per test program.
+//
+//   quontest::EnvOverride quon("QUON", quontest::InstallTree());
+//   ... GenerateMakefile / Make: the Makefile comes from the installed
+//   template and builds against the installed headers and libraries.
+//
+// BuildWithMake runs make in a directory the way the builder does (QUON
+// naming the installation) and answers its exit status with its output.
+// MakeFlags sets EXTRA_CFLAGS, which the installed Makefile template adds to
+// every compile and link step, to the flags the test build needs (the
+// sanitizer's, whose instrumented libraries are installed).
+#pragma once
+#include "support/files.h"
+#include "support/process.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace quontest {
+
+// The installation prefix (bin, lib, include, data); "" when the build
+// tree is unknown or the installation failed (the test then fails on it).
+inline const std::string &InstallTree() {
+  static std::unique_ptr<TempDir> dir;
+  static std::string prefix;
+  if (dir) return prefix;
+  dir = std::make_unique<TempDir>("quon-install");
+  const char *build = getenv("QUON_BUILD_DIR");
+  std::string out;
+  if (build && *build && !dir->Path().empty() &&
+      Capture({"cmake", "--install", build, "--prefix", dir->Path() + "/quon"}, &out, true) ==
+          0)
+    prefix = dir->Path() + "/quon";
+  else
+    fprintf(stderr, "installation for the test failed:\n%s\n", out.c_str());
+  return prefix;
+}
+
+// EXTRA_CFLAGS for the build of generated programs, while it lives.
+struct MakeFlags {
+  const char *extra = getenv("QUON_EXTRA_CFLAGS");
+  EnvOverride flags{"EXTRA_CFLAGS", extra ? extra : ""};
+};
+
+// make in the directory with QUON set to the installation; the wait status
+// (0: built) and make's output.
+inline int BuildWithMake(const std::string &dir, std::string *output) {
+  EnvOverride quon("QUON", InstallTree());
+  MakeFlags flags;
+  return Capture({"make", "-C", dir}, output, true);
+}
+
+}  // namespace quontest
