@@ -51,7 +51,7 @@ void LoadPayload(const PayloadTable *table, WidRec *w) {
       case PAYLOAD_TEXT: {
         char *text = nullptr;
         found = FileOps.ReadString(f.key, &text, AT);
-        SetPayloadText(w, f.word, found ? text : nullptr);
+        SetPayloadText(w, f.word, found ? text : DbgStrdup(f.absentText, AT));
         break;
       }
       case PAYLOAD_WIDGET:

@@ -13,6 +13,7 @@
  *           {"Foo.Width", kWidthWord, PAYLOAD_INT, 100},       // optional, 100
  *           {"Foo.Wrap", kWrapWord, PAYLOAD_FLAG, 1, 1},       // required: code 1
  *           {"Foo.Label", kLabelWord, PAYLOAD_TEXT},           // optional, null
+ *           {"Foo.Class", kClassWord, PAYLOAD_TEXT, 0, 0, "x"}, // optional, "x"
  *           {nullptr, kTitleWord, PAYLOAD_WIDGET},             // not in the file
  *       };
  *       const PayloadTable kFooPayload = {"foo", kFooWords, kFooFields,
@@ -85,6 +86,8 @@ struct PayloadField {
                          is absent (an absent text is null) */
   int required = 0;   /* 0: optional; else the code with which a load ends the
                          whole read when the key is absent */
+  const char *absentText = nullptr; /* text: a copy of it is what a load stores
+                                       when the key is absent (null: none) */
 };
 
 struct PayloadTable {

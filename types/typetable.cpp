@@ -1,10 +1,14 @@
 #include "types/typetable.h"
 
+#include "types/arrow.h"
+#include "types/corewid.h"
 #include "types/dynamic.h"
 #include "types/frame.h"
+#include "types/label.h"
 #include "types/paned.h"
 #include "types/pulldown.h"
 #include "types/push.h"
+#include "types/separator.h"
 #include "types/static.h"
 
 #include <algorithm>
@@ -20,12 +24,12 @@ const TypeEntry kTypes[] = {
     /* primitives and menu items */
     {WT_PUSH, "push", PushClassMessage, BASE, "pushButton", nullptr, &kPushPayload},
     {2, "list", nullptr, BASE, "list", nullptr, nullptr},
-    {3, "label", nullptr, BASE, "label", nullptr, nullptr},
+    {WT_LABEL, "label", LabelClassMessage, BASE, "label", nullptr, &kLabelPayload},
     {4, "entry", nullptr, BASE, "textField", nullptr, nullptr},
     {5, "toggle", nullptr, BASE, "toggleButton", nullptr, nullptr},
-    {7, "separator", nullptr, BASE, "separator", nullptr, nullptr},
+    {WT_SEPARATOR, "separator", SeparatorClassMessage, BASE, "separator", nullptr, &kSeparatorPayload},
     {9, "draw", nullptr, BASE, "drawingArea", nullptr, nullptr},
-    {10, "arrow", nullptr, BASE, "arrowButton", nullptr, nullptr},
+    {WT_ARROW, "arrow", ArrowClassMessage, BASE, "arrowButton", nullptr, &kArrowPayload},
     {WT_MENUBAR, "pulldown", PulldownClassMessage, NONE, nullptr, nullptr, nullptr},
     {WT_POPUP, "popup", PopupClassMessage, NONE, "rowColumn", nullptr, nullptr},
     {19, "draw_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
@@ -37,7 +41,7 @@ const TypeEntry kTypes[] = {
     {25, "dorv", nullptr, BASE, "scene", nullptr, nullptr},
     {26, "meter", nullptr, BASE, "meter", nullptr, nullptr},
     {27, "menutoggle", nullptr, 5, nullptr, nullptr, nullptr},
-    {28, "corewid", nullptr, BASE, "userWidget", nullptr, nullptr},
+    {WT_USER_WIDGET, "corewid", CorewidClassMessage, BASE, "userWidget", nullptr, &kCorewidPayload},
     {29, "table", nullptr, BASE, "table", nullptr, nullptr},
     {30, "scroll_wid", nullptr, BASE, "scrollWidget", nullptr, nullptr},
     {31, "plot", nullptr, BASE, "sciPlot", nullptr, nullptr},

@@ -170,9 +170,9 @@ TEST(AddContainer, ChildrenManagedAndAttachmentsApplied) {
   XtDestroyWidget(form);
 
   /* A child that cannot be built stops the walk with a warning. */
-  SetClassHandler(1, before);
+  SetClassHandler(1, [](int, Widget, WidRec *, MsgRec *) { return 0; });
   WidRec c{};
-  c.Typ = 3;
+  c.Typ = 1;
   c.Owner = &t.ct;
   t.ct.Widgets = &c;
   t.self.Live = XmCreateForm(quontest::Toplevel(), const_cast<char *>("dyn2"), nullptr, 0);
@@ -180,6 +180,7 @@ TEST(AddContainer, ChildrenManagedAndAttachmentsApplied) {
   EXPECT_EQ(0, ManagerAddContainer(&t.self));
   EXPECT_NE(std::string::npos,
             testing::internal::GetCapturedStderr().find("ERROR IN ADD WIDGETS (FROM: STATIC)"));
+  SetClassHandler(1, before);
   XtDestroyWidget(t.self.Live);
 }
 

@@ -18,6 +18,10 @@ extern "C" {
 extern char *strdup(const char *);
 #endif
 
+/* Call data of the label's and the separator's callbacks (destroy, help):
+   the common part every Motif callback structure begins with. */
+typedef XmAnyCallbackStruct XmAnyButtonCallbackStruct;
+
 /* Plain and compound strings. New texts are freed with free(). */
 XmString QStringCreate(char *text);
 char *QStringGetText(XmString string);

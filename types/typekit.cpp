@@ -1,0 +1,73 @@
+#include "types/typekit.h"
+
+#include "foundation/dbg.h"
+#include "model/resname.h"
+#include "model/resources.h"
+#include "shell/names.h"
+#include "types/pagekit.h"
+#include <Xm/ToggleB.h>
+
+#define AT __FILE__, __LINE__
+
+void TypeAddArg(std::vector<Arg> &args, const char *name, XtArgVal value) {
+  Arg a;
+  XtSetArg(a, const_cast<char *>(name), value);
+  args.push_back(a);
+}
+
+XmString TypeCompound(const char *text) {
+  return XmStringCreateLtoR(const_cast<char *>(text ? text : ""),
+                            const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+}
+
+Widget TypeCreateWithResources(Widget parent, WidRec *w, const char *name, TypeCreateFn create,
+                               std::vector<Arg> &args) {
+  if (!parent || !w || !create) return nullptr;
+  Cardinal fixed = static_cast<Cardinal>(args.size());
+  Cardinal count = fixed;
+  args.resize(fixed + 2 * static_cast<size_t>(CountResources(w)) + 2);
+  SetResourceArgs(w, args.data(), &count);
+  w->Live = create(parent, const_cast<char *>(name), args.data(), count);
+  FreeResourceArgs(w, args.data(), fixed, count);
+  args.resize(fixed);
+  return w->Live;
+}
+
+void TypeNameRecord(WidRec *w, const char *base) {
+  if (!w) return;
+  if (!TypeTextSet(w->ResName)) {
+    DbgFree(w->ResName, AT);
+    w->ResName = UniqueResourceName(w, base);
+  }
+  if (!TypeTextSet(w->ID)) {
+    DbgFree(w->ID, AT);
+    w->ID = MakeVarName(w);
+  }
+  w->Active = 1;
+}
+
+void PageShowNewNames(AttrDialogRec *r, WidRec *w, const char *base) {
+  TypeNameRecord(w, base);
+  if (!r || !w) return;
+  PageShowText(r->ResNameField, w->ResName);
+  PageShowText(r->IdField, w->ID);
+}
+
+void PageShowGadget(Widget toggle, const WidRec *w, int gadget) {
+  if (!IsLiveWidget(toggle, AT)) return;
+  if (TypeHasQuickHelp(w)) {
+    XmToggleButtonSetState(toggle, False, True);
+    XtSetSensitive(toggle, False);
+  } else {
+    XmToggleButtonSetState(toggle, gadget ? True : False, True);
+  }
+}
+
+int PageGadgetValue(Widget toggle, const WidRec *w) {
+  return TypeHasQuickHelp(w) ? 0 : PageToggleState(toggle);
+}
+
+const char *TypeParentVariable(const WidRec *w) {
+  const char *id = w && w->Owner && w->Owner->Self ? w->Owner->Self->ID : nullptr;
+  return id ? id : "";
+}

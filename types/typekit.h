@@ -1,0 +1,62 @@
+/*
+ * Pieces that several type modules share: argument lists of live widgets,
+ * default names, the gadget rule and the parent variable of generated code.
+ */
+#ifndef QUON_TYPES_TYPEKIT_H
+#define QUON_TYPES_TYPEKIT_H
+
+#include "designer/attrpage.h"
+#include "model/records.h"
+#include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
+
+#include <vector>
+
+/* A text that is set: not null and not empty. */
+inline bool TypeTextSet(const char *s) { return s && *s; }
+
+/* Appends one argument to a live widget's argument list. */
+void TypeAddArg(std::vector<Arg> &args, const char *name, XtArgVal value);
+
+/* The text as a compound string with the default tag ("" for none); the
+   caller frees it. */
+XmString TypeCompound(const char *text);
+
+/* Widget creation call of the Motif kind (XmCreateLabel ...). */
+typedef Widget (*TypeCreateFn)(Widget parent, String name, ArgList args, Cardinal count);
+
+/*
+ * Creates the live widget with the arguments followed by the record's
+ * resource-editor settings, and frees what the settings made once the
+ * widget has taken it. The record's live widget, or null.
+ */
+Widget TypeCreateWithResources(Widget parent, WidRec *w, const char *name, TypeCreateFn create,
+                               std::vector<Arg> &args);
+
+/*
+ * Default names of MSG_NEW: a record without resource name gets one made
+ * unique from `base`, one without identifier a variable name; Active 1.
+ */
+void TypeNameRecord(WidRec *w, const char *base);
+
+/* The page of a new widget: names the record (TypeNameRecord) and shows the
+   names in the level's resource-name and identifier fields. */
+void PageShowNewNames(AttrDialogRec *r, WidRec *w, const char *base);
+
+/*
+ * The gadget toggle of a page that edits a record: unset and insensitive
+ * while the record has a quick-help text, else showing `gadget`.
+ */
+void PageShowGadget(Widget toggle, const WidRec *w, int gadget);
+/* The gadget flag the page stores: 0 with a quick-help text, else the
+   toggle's state. */
+int PageGadgetValue(Widget toggle, const WidRec *w);
+
+/* Whether the record has a quick-help text (and so is never a gadget). */
+inline bool TypeHasQuickHelp(const WidRec *w) { return w && TypeTextSet(w->Qhelp_name); }
+
+/* The variable of the enclosing container in generated code ("" when the
+   record has none). */
+const char *TypeParentVariable(const WidRec *w);
+
+#endif
