@@ -1,6 +1,5 @@
 #include "types/corewid.h"
 
-#include "designer/attrpage.h"
 #include "designer/disp.h"
 #include "designer/visdialog.h"
 #include "foundation/catalogue.h"
