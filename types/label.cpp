@@ -131,8 +131,8 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
       SetPayloadInt(w, LABEL_RESOURCE_WORD, 0);
       break;
     case PURPOSE_EDIT:
-      XmToggleButtonSetState(RecomputeToggle(r),
-                             PayloadInt(w, LABEL_RECOMPUTE_WORD) ? True : False, False);
+      XmToggleButtonSetState(RecomputeToggle(r), PayloadInt(w, LABEL_RECOMPUTE_WORD) ? True : False,
+                             False);
       PageShowText(LabelField(r), Text(w));
       PageShowText(r->ResNameField, w->ResName);
       VisDialog_SetAlignment(nullptr, PayloadInt(w, LABEL_ALIGN_WORD), align[0], align[1],
@@ -205,8 +205,8 @@ int Generate(WidRec *w, MsgRec *m) {
   if (genLan && TypeTextSet(text)) {
     WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(\"");
     WriteEscapedString(text, f);
-    WriteCode(f, HasNewline(text) ? " \", XmFONTLIST_DEFAULT_TAG);\n"
-                                  : "\", XmFONTLIST_DEFAULT_TAG);\n");
+    WriteCode(
+        f, HasNewline(text) ? " \", XmFONTLIST_DEFAULT_TAG);\n" : "\", XmFONTLIST_DEFAULT_TAG);\n");
     WriteCode(f, "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n");
   }
   if (TypeHasQuickHelp(w)) SetPayloadInt(w, LABEL_GADGET_WORD, 0);

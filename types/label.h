@@ -9,11 +9,11 @@ enum { WT_LABEL = 3 };
 
 /* Payload words, in the order of the project file's keys. */
 enum {
-  LABEL_TEXT_WORD = 0,     /* "Lbl.Lbl": the label text (owned, may be null) */
+  LABEL_TEXT_WORD = 0,      /* "Lbl.Lbl": the label text (owned, may be null) */
   LABEL_RECOMPUTE_WORD = 1, /* "Lbl.RSze": the label sizes itself */
-  LABEL_ALIGN_WORD = 2,    /* "Lbl.Algn": XmALIGNMENT_* */
-  LABEL_GADGET_WORD = 3,   /* "Lbl.Gad": a gadget in generated code */
-  LABEL_RESOURCE_WORD = 4, /* "Lbl.Resource": kept in the file only */
+  LABEL_ALIGN_WORD = 2,     /* "Lbl.Algn": XmALIGNMENT_* */
+  LABEL_GADGET_WORD = 3,    /* "Lbl.Gad": a gadget in generated code */
+  LABEL_RESOURCE_WORD = 4,  /* "Lbl.Resource": kept in the file only */
   LABEL_WORDS = 5
 };
 

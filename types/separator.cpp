@@ -40,8 +40,8 @@ const char *const kCallbacks[] = {"destroyCallback", "helpCallback"};
    each stands for (VisDialog_GetSeparatorType reads them the same way). */
 const int kStyleLabels[7] = {SHADOW_ETCHED_IN,   SHADOW_ETCHED_OUT,  SINGLE_LINE, DOUBLE_LINE,
                              SINGLE_DASHED_LINE, DOUBLE_DASHED_LINE, NO_LINE};
-const int kStyleTypes[7] = {XmSHADOW_ETCHED_IN,   XmSHADOW_ETCHED_OUT,  XmSINGLE_LINE,
-                            XmDOUBLE_LINE,        XmSINGLE_DASHED_LINE, XmDOUBLE_DASHED_LINE,
+const int kStyleTypes[7] = {XmSHADOW_ETCHED_IN, XmSHADOW_ETCHED_OUT,  XmSINGLE_LINE,
+                            XmDOUBLE_LINE,      XmSINGLE_DASHED_LINE, XmDOUBLE_DASHED_LINE,
                             XmNO_LINE};
 
 /* Drawn taller than wide: vertical. */
@@ -154,8 +154,8 @@ int SetWidget(MsgRec *m) {
   Widget live = m ? m->widget : nullptr;
   if (!r || !IsLiveWidget(live, AT)) return 1;
   XtVaSetValues(live, XmNmargin, VisDialog_GetSeparatorMargin(MarginField(r)), XmNorientation,
-                VisDialog_GetSeparatorOrientation(), XmNseparatorType,
-                VisDialog_GetSeparatorType(), nullptr);
+                VisDialog_GetSeparatorOrientation(), XmNseparatorType, VisDialog_GetSeparatorType(),
+                nullptr);
   return 1;
 }
 

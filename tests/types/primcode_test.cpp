@@ -111,9 +111,9 @@ class PrimCode : public ::testing::Test {
     c << ";\nvoid create(void) {\n  Arg args[64];\n  Cardinal n = 0;\n"
          "  XmString tmpLabelString = NULL;\n"
       << code << "  (void)tmpLabelString; (void)args; (void)n;\n}\n";
-    EXPECT_EQ(0, quontest::CompileC(c.str(), {"-std=gnu17", "-Wall", "-Werror",
-                                              "-I" + Env("QUON_SOURCE_DIR", ".") +
-                                                  "/runtime/include"}))
+    EXPECT_EQ(
+        0, quontest::CompileC(c.str(), {"-std=gnu17", "-Wall", "-Werror",
+                                        "-I" + Env("QUON_SOURCE_DIR", ".") + "/runtime/include"}))
         << c.str();
   }
 
@@ -195,11 +195,12 @@ TEST_F(PrimCode, SeparatorLinesAndPositionCodes) {
     int orientation, side;
     AttRec *att;
     int code;
-  } cases[] = {{XmHORIZONTAL, -1, nullptr, POS_XYW}, {XmHORIZONTAL, ATT_TOP, &form, POS_XYWH},
-               {XmHORIZONTAL, ATT_BOTTOM, &form, POS_XYWH}, {XmHORIZONTAL, ATT_LEFT, &form, POS_XYW},
-               {XmHORIZONTAL, ATT_TOP, &none, POS_XYW}, {XmVERTICAL, -1, nullptr, POS_XYH},
-               {XmVERTICAL, ATT_LEFT, &form, POS_XYWH}, {XmVERTICAL, ATT_RIGHT, &form, POS_XYWH},
-               {XmVERTICAL, ATT_TOP, &form, POS_XYH}};
+  } cases[] = {
+      {XmHORIZONTAL, -1, nullptr, POS_XYW},        {XmHORIZONTAL, ATT_TOP, &form, POS_XYWH},
+      {XmHORIZONTAL, ATT_BOTTOM, &form, POS_XYWH}, {XmHORIZONTAL, ATT_LEFT, &form, POS_XYW},
+      {XmHORIZONTAL, ATT_TOP, &none, POS_XYW},     {XmVERTICAL, -1, nullptr, POS_XYH},
+      {XmVERTICAL, ATT_LEFT, &form, POS_XYWH},     {XmVERTICAL, ATT_RIGHT, &form, POS_XYWH},
+      {XmVERTICAL, ATT_TOP, &form, POS_XYH}};
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.orientation) + " side " + std::to_string(c.side));
     SetPayloadInt(plain, SEPARATOR_ORIENTATION_WORD, c.orientation);
@@ -277,9 +278,9 @@ class PrimFile : public ::testing::Test {
 
 struct KeyCase {
   int typ;
-  Bytes keys;       /* every key, in file order */
-  int required;     /* keys that end the read when absent, from the first */
-  int readCode;     /* the code a missing required key ends the read with */
+  Bytes keys;   /* every key, in file order */
+  int required; /* keys that end the read when absent, from the first */
+  int readCode; /* the code a missing required key ends the read with */
   const char *module;
 };
 
@@ -492,7 +493,8 @@ TEST_F(PrimProject, SavedAndLoadedAndCutShort) {
   std::string all(bytes.begin(), bytes.end());
   size_t at = all.find("Lbl.RSze");
   ASSERT_NE(std::string::npos, at);
-  ASSERT_TRUE(quontest::WriteBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(at))));
+  ASSERT_TRUE(
+      quontest::WriteBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(at))));
   PrjRec *cut = DBG_NEW(PrjRec);
   testing::internal::CaptureStdout();
   int rc = LoadProject(path.c_str(), dir_.Path().c_str(), cut, LOAD_ALL, 0);

@@ -63,7 +63,9 @@ class WarningTrap {
   XtErrorHandler old_;
 };
 
-long Int(Widget w, const char *name, size_t size) { return quontest::GetIntResource(w, name, size); }
+long Int(Widget w, const char *name, size_t size) {
+  return quontest::GetIntResource(w, name, size);
+}
 
 XtPointer UserData(Widget w) {
   XtPointer data = nullptr;
@@ -173,15 +175,34 @@ TEST(PrimitiveAnswers, TabledForEveryTypeAlsoOnABlankRecord) {
     const char *cbsType, *defaultCallback, *className, *firstMember;
     int members;
   } cases[] = {
-      {WT_LABEL, {"destroyCallback", "helpCallback"}, "XmAnyButtonCallbackStruct",
-       "destroyCallback", "label", "cbs->reason", 2},
-      {WT_SEPARATOR, {"destroyCallback", "helpCallback"}, "XmAnyButtonCallbackStruct",
-       "destroyCallback", "separator", "cbs->reason", 2},
+      {WT_LABEL,
+       {"destroyCallback", "helpCallback"},
+       "XmAnyButtonCallbackStruct",
+       "destroyCallback",
+       "label",
+       "cbs->reason",
+       2},
+      {WT_SEPARATOR,
+       {"destroyCallback", "helpCallback"},
+       "XmAnyButtonCallbackStruct",
+       "destroyCallback",
+       "separator",
+       "cbs->reason",
+       2},
       {WT_ARROW,
        {"activateCallback", "armCallback", "destroyCallback", "disarmCallback", "helpCallback"},
-       "XmAnyCallbackStruct", "activateCallback", "arrowButton", "cbs->reason", 3},
-      {WT_USER_WIDGET, {"destroyCallback"}, "XmAnyCallbackStruct", "activateCallback",
-       "userWidget", "cbs->reason", 2},
+       "XmAnyCallbackStruct",
+       "activateCallback",
+       "arrowButton",
+       "cbs->reason",
+       3},
+      {WT_USER_WIDGET,
+       {"destroyCallback"},
+       "XmAnyCallbackStruct",
+       "activateCallback",
+       "userWidget",
+       "cbs->reason",
+       2},
   };
   quontest::App();
   for (const Case &c : cases) {
@@ -560,8 +581,8 @@ TEST_F(Primitives, UserWidgetPageChangesTheRecordButNotThePlaceholder) {
   ASSERT_NE(nullptr, r);
   XmTextSetString(r->PageText, const_cast<char *>(""));
   PressOk(r);
-  EXPECT_STREQ("", PayloadText(w, COREWID_CLASS_WORD) ? PayloadText(w, COREWID_CLASS_WORD)
-                                                        : "(null)");
+  EXPECT_STREQ("",
+               PayloadText(w, COREWID_CLASS_WORD) ? PayloadText(w, COREWID_CLASS_WORD) : "(null)");
   XtDestroyWidget(w->Live);
 }
 
