@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -185,11 +186,11 @@ XmBaseClassExtRec baseClassExtRec = {
     nullptr,                    // wrapperData
 };
 
+}  // namespace
+
 // A matrix of rows x columns cell pointers, or NULL when it cannot be had:
 // more than 16M cells, or memory refused. The table refuses such a size
 // like an invalid count.
-const long kMaxCells = 1L << 24;
-
 XsCellDataList **TryAllocMatrix(int rows, int columns) {
   if (rows < 1 || columns < 1 || static_cast<long>(rows) * columns > kMaxCells) return nullptr;
   XsCellDataList **field = static_cast<XsCellDataList **>(calloc(rows, sizeof(XsCellDataList *)));
@@ -211,18 +212,19 @@ void FreeMatrix(XsCellDataList **matrix, int rows) {
   XtFree(reinterpret_cast<char *>(matrix));
 }
 
-void ClassInitialize() {
-  baseClassExtRec.record_type = XmQmotif;
-  XtSetTypeConverter(XtRString, XsRRowColGeo, XsCvtStringToRowColGeo, nullptr, 0, XtCacheAll,
-                     XsCvtStringToRowColGeoDestructor);
+Widget CornerButton(Widget w, bool any) {
+  if (!T(w).showIndicator && !any) return nullptr;
+  CompositeWidget cw = reinterpret_cast<CompositeWidget>(w);
+  for (Cardinal i = 3; i < cw->composite.num_children; i++) {
+    Widget child = cw->composite.children[i];
+    if (!child->core.being_destroyed && strcmp(XtName(child), "TableButton") == 0) return child;
+  }
+  return nullptr;
 }
 
-void ClassPartInitialize(WidgetClass wc) {
-  XmBaseClassExt *ext = _XmGetBaseClassExtPtr(wc, XmQmotif);
-  if (ext && *ext) _XmSetFlagsBit((*ext)->flags, 0);
-}
-
-void MakeGCs(Widget w) {
+// The graphics contexts from the colours and the cell font as they stand
+// (XtGetGC: shared, read-only).
+void MakeForegroundGCs(Widget w) {
   XsTablePart &t = T(w);
   XmManagerWidget mw = reinterpret_cast<XmManagerWidget>(w);
   XGCValues values;
@@ -238,41 +240,25 @@ void MakeGCs(Widget w) {
   values.foreground = mw->manager.foreground;
   values.background = w->core.background_pixel;
   t.foregroundGC = XtGetGC(w, GCFunction | GCForeground | GCBackground | fontMask, &values);
+}
 
+void MakeSelectGC(Widget w) {
+  XsTablePart &t = T(w);
+  XGCValues values;
+  const XtGCMask fontMask = t.cellFont ? GCFont : 0;
+  if (t.cellFont) values.font = t.cellFont->fid;
   values.function = GXxor;
   values.foreground = w->core.background_pixel ^ t.selectColor;
   t.selectGC = XtGetGC(w, GCFunction | GCForeground | fontMask, &values);
+}
 
+void MakeGridGC(Widget w) {
+  XsTablePart &t = T(w);
+  XGCValues values;
   values.function = GXcopy;
   values.foreground = t.gridColor;
   values.background = w->core.background_pixel;
   t.gridGC = XtGetGC(w, GCFunction | GCForeground | GCBackground, &values);
-}
-
-// Takes copies of the caller's records that lie inside the table into the
-// table's own sorted list; the caller's chain is only read. Of several
-// records for one position the one given last wins.
-void TakeCellData(Widget w, XsCellDataList given) {
-  XsTablePart &t = T(w);
-  std::vector<XsCellDataList> cells;
-  for (XsCellDataList c = given; c; c = c->next)
-    if (c->row >= 1 && c->row <= t.rowNumber && c->column >= 1 && c->column <= t.columnNumber)
-      cells.push_back(c);
-  std::stable_sort(cells.begin(), cells.end(), [](XsCellDataList a, XsCellDataList b) {
-    return a->row != b->row ? a->row < b->row : a->column < b->column;
-  });
-  XsCellDataList *tail = &t.cellData;
-  for (size_t i = 0; i < cells.size(); i++) {
-    XsCellDataList c = cells[i];
-    if (i + 1 < cells.size() && cells[i + 1]->row == c->row && cells[i + 1]->column == c->column)
-      continue;
-    XsCellDataList copy = XsCopyCellData(w, c);
-    *tail = copy;
-    tail = &copy->next;
-    t.cellMatrix[copy->row - 1][copy->column - 1] = copy;
-    XsRecomputeCell(w, copy);
-  }
-  *tail = nullptr;
 }
 
 void CreateHeaderButtons(Widget w) {
@@ -313,6 +299,37 @@ void CreateHeaderButtons(Widget w) {
       XtManageChildren(t.rowButtons, t.visibleRows);
     }
   }
+}
+
+namespace {
+
+void ClassInitialize() {
+  baseClassExtRec.record_type = XmQmotif;
+  XtSetTypeConverter(XtRString, XsRRowColGeo, XsCvtStringToRowColGeo, nullptr, 0, XtCacheAll,
+                     XsCvtStringToRowColGeoDestructor);
+}
+
+void ClassPartInitialize(WidgetClass wc) {
+  XmBaseClassExt *ext = _XmGetBaseClassExtPtr(wc, XmQmotif);
+  if (ext && *ext) _XmSetFlagsBit((*ext)->flags, 0);
+}
+
+// Takes copies of the caller's records that lie inside the table into the
+// table's own sorted list; the caller's chain is only read. Of several
+// records for one position the one given last wins.
+void TakeCellData(Widget w, XsCellDataList given) {
+  XsTablePart &t = T(w);
+  XsCellDataList *tail = &t.cellData;
+  for (XsCellDataList c : SortedCellView(given)) {
+    if (c->row < 1 || c->row > t.rowNumber || c->column < 1 || c->column > t.columnNumber)
+      continue;
+    XsCellDataList copy = XsCopyCellData(w, c);
+    *tail = copy;
+    tail = &copy->next;
+    t.cellMatrix[copy->row - 1][copy->column - 1] = copy;
+    XsRecomputeCell(w, copy);
+  }
+  *tail = nullptr;
 }
 
 void CreateChildren(Widget w) {
@@ -370,6 +387,7 @@ void Initialize(Widget request, Widget w, ArgList, Cardinal *) {
   t.cellIndex = nullptr;
   t.imageCache = nullptr;
   t.cellMatrix = nullptr;
+  t.loadedFont = nullptr;
   // The counts are refused when they are invalid or their matrix cannot be
   // had; the default size then takes their place.
   const char *const badRows =
@@ -434,7 +452,9 @@ void Initialize(Widget request, Widget w, ArgList, Cardinal *) {
 
   InitedColGeo(w);
   InitedRowGeo(w);
-  MakeGCs(w);
+  MakeForegroundGCs(w);
+  MakeSelectGC(w);
+  MakeGridGC(w);
 
   XsCellDataList given = t.cellData;
   t.cellData = nullptr;
@@ -491,6 +511,8 @@ void Destroy(Widget w) {
   XtReleaseGC(w, t.pixmapGC);
   XmFontListFree(t.fontList);
   t.fontList = nullptr;
+  if (t.loadedFont) XFreeFont(XtDisplay(w), t.loadedFont);
+  t.loadedFont = t.cellFont = nullptr;
   XsFreeRowColGeoList(t.rowGeometry);
   XsFreeRowColGeoList(t.columnGeometry);
   t.rowGeometry = t.columnGeometry = nullptr;

@@ -201,6 +201,26 @@ void DiscardCell(Widget w, XsCellDataList cell) {
 
 void ReleaseCellFunctions(Widget w, XsCellDataList cell) { ReleaseFunctions(w, cell); }
 
+std::vector<XsCellDataList> SortedCellView(XsCellDataList given) {
+  std::vector<XsCellDataList> cells;
+  for (XsCellDataList c = given; c; c = c->next) cells.push_back(c);
+  std::stable_sort(cells.begin(), cells.end(), Less);
+  std::vector<XsCellDataList> view;
+  for (size_t i = 0; i < cells.size(); i++)
+    if (i + 1 == cells.size() || PositionOf(cells[i + 1]) != PositionOf(cells[i]))
+      view.push_back(cells[i]);
+  return view;
+}
+
+void DropCellList(Widget w, XsCellDataList list) {
+  while (list) {
+    XsCellDataList next = list->next;
+    ForgetCellImage(w, list);
+    FreeRecord(XtDisplay(w), list);
+    list = next;
+  }
+}
+
 
 }  // namespace xstable
 

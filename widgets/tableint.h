@@ -15,12 +15,24 @@ inline bool IsTable(Widget w) { return w && XtIsSubclass(w, xsTableWidgetClass);
 inline Cardinal NumChildren(Widget w) {
   return reinterpret_cast<XsTableWidget>(w)->composite.num_children;
 }
-// The corner button "TableButton" (the fourth child), or NULL without one.
-inline Widget CornerButton(Widget w) {
-  return T(w).showIndicator && NumChildren(w) > 3
-             ? reinterpret_cast<XsTableWidget>(w)->composite.children[3]
-             : nullptr;
-}
+// The corner button "TableButton" (the fourth child unless a corner button
+// destroyed meanwhile still waits for its removal), or NULL without one.
+// `any`: also while showIndicator is already off.
+Widget CornerButton(Widget w, bool any = false);
+
+// ---- creation (table.cpp) -------------------------------------------------
+// Cells of a matrix at most; a larger size is refused like an invalid count.
+constexpr long kMaxCells = 1L << 24;
+// A matrix of rows x columns empty positions, or NULL when it cannot be had.
+XsCellDataList **TryAllocMatrix(int rows, int columns);
+void FreeMatrix(XsCellDataList **matrix, int rows);
+// foregroundGC and pixmapGC; selectGC; gridGC: from the colours and the
+// cell font as they stand.
+void MakeForegroundGCs(Widget w);
+void MakeSelectGC(Widget w);
+void MakeGridGC(Widget w);
+// The corner button and the buttons of the visible rows and columns.
+void CreateHeaderButtons(Widget w);
 
 // ---- cell records (tablecell.cpp) ----------------------------------------
 void CreateCellIndex(Widget w);
@@ -38,6 +50,13 @@ bool UnlinkCell(Widget w, XsCellDataList cell);
 void DiscardCell(Widget w, XsCellDataList cell);
 // Releases the dependences of the record's functions.
 void ReleaseCellFunctions(Widget w, XsCellDataList cell);
+// The records of a caller's chain in (row, column) order, the last of
+// several records for one position kept; the chain is only read.
+std::vector<XsCellDataList> SortedCellView(XsCellDataList given);
+// Frees a whole own list that the table drops at once together with its
+// matrix: no dependences are released (every list that could name its
+// records goes with them).
+void DropCellList(Widget w, XsCellDataList list);
 
 // ---- geometry lists, visible counts, layout (tablelayout.cpp) ------------
 // Builds the full row (column) list from the current rowGeometry
@@ -72,6 +91,9 @@ void ConfigureChild(Widget child, int x, int y, int width, int height, int borde
 Widget CreateRowButton(Widget w, int row);
 Widget CreateColumnButton(Widget w, int column);
 void SetButtonLabel(Widget button, int number);
+// Makes the row and column button lists match the visible rows and columns,
+// every button relabelled from the offsets.
+void RelabelHeaderButtons(Widget w);
 // Sets a scroll bar's value and slider size where they differ; true when
 // something changed.
 bool UpdateVerticalBar(Widget w);

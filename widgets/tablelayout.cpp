@@ -302,6 +302,11 @@ Widget CreateColumnButton(Widget w, int column) {
                             columnMotionTranslations);
 }
 
+void RelabelHeaderButtons(Widget w) {
+  RebuildButtons(w, RowAxis(w), T(w).visibleRowOffset, false, false);
+  RebuildButtons(w, ColumnAxis(w), T(w).visibleColumnOffset, false, false);
+}
+
 bool UpdateVerticalBar(Widget w) { return UpdateBar(RowAxis(w)); }
 bool UpdateHorizontalBar(Widget w) { return UpdateBar(ColumnAxis(w)); }
 

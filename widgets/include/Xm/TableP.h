@@ -80,6 +80,9 @@ typedef struct _XsTablePart {
   XtPointer cellIndex;
   /* Cell images made when cells are painted, and the pending redraw. */
   XtPointer imageCache;
+  /* The font "fixed" when the table has no font list at all; released with
+     the next font list and at destroy. */
+  XFontStruct *loadedFont;
 } XsTablePart;
 
 typedef struct _XsTableRec {
