@@ -206,3 +206,121 @@ modify: reason 20 row 1 column 1 text abc cell none
 changed: reason 2 row 1 column 1 cell none
 active 2,1 cell abc
 select: reason 50 from 1,1 to 2,3"
+
+# Cut, copy and paste of blocks as the table editors do them: the selection
+# read back, blocks copied, moved, fetched and set elsewhere and removed,
+# and the table shrunk through its resources.
+cat > "$tmp/blocks.c" <<'C'
+#include <Xm/Table.h>
+#include <X11/Shell.h>
+#include <stdio.h>
+
+static Widget table;
+
+static void Show(const char *what) {
+  int r, c;
+  printf("%s:", what);
+  for (r = 1; r <= 6; r++) {
+    printf(" ");
+    for (c = 1; c <= 6; c++) {
+      char *text = XsTableGetCellString(table, r, c);
+      printf("%s", text ? text : ".");
+      XtFree(text);
+    }
+  }
+  printf("\n");
+}
+
+static void FreeBlock(XsCellDataList **cells, int rows, int columns) {
+  int r, c;
+  for (r = 0; r < rows; r++) {
+    for (c = 0; c < columns; c++) XsFreeCellDataList(NULL, cells[r][c]);
+    XtFree((char *)cells[r]);
+  }
+  XtFree((char *)cells);
+}
+
+int main(int argc, char **argv) {
+  XtAppContext app;
+  Widget top;
+  XsCellDataList **cells, one;
+  String **area;
+  int r, c, sr, sc, er, ec, rows = 0, columns = 0;
+  char text[2];
+  top = XtOpenApplication(&app, "TableBlocks", NULL, 0, &argc, argv, NULL,
+                          applicationShellWidgetClass, NULL, 0);
+  table = XtVaCreateManagedWidget("table", xsTableWidgetClass, top, XmNwidth, 400,
+                                  XmNheight, 300, XsNrowNumber, 6, XsNcolumnNumber, 6, NULL);
+  XtRealizeWidget(top);
+  text[1] = 0;
+  for (r = 1; r <= 3; r++)
+    for (c = 1; c <= 3; c++) {
+      text[0] = (char)('a' + (r - 1) * 3 + (c - 1));
+      XsTableSetCellString(table, r, c, text, True);
+    }
+  Show("filled");
+  /* Copy: the selection (2,2)-(3,3) fetched and set at (4,4), the texts
+     through the text block, the attributes through the records. */
+  one = XsAllocCellData(1);
+  one->alignment = XmALIGNMENT_END;
+  XsTableSetCell(table, 3, 3, one, XsALIGNMENT_MASK);
+  XsFreeCellDataList(NULL, one);
+  XsTableSetSelection(table, 2, 2, 3, 3);
+  XsTableGetSelectedPos(table, &sr, &sc, &er, &ec);
+  printf("selected %d,%d-%d,%d\n", sr, sc, er, ec);
+  cells = XsTableGetSelectedCells(table, &rows, &columns);
+  printf("fetched %dx%d\n", rows, columns);
+  area = XsTableGetCellStringArea(table, sr, sc, er, ec);
+  XsTableSetCellStringArea(table, 4, 4, 4 + rows - 1, 4 + columns - 1, area, True);
+  for (r = 0; r < rows; r++) {
+    for (c = 0; c < columns; c++) XtFree(area[r][c]);
+    XtFree((char *)area[r]);
+  }
+  XtFree((char *)area);
+  XsTableSetCells(table, 4, 4, 4 + rows - 1, 4 + columns - 1, cells, 0);
+  FreeBlock(cells, rows, columns);
+  one = XsTableGetCell(table, 5, 5);
+  printf("alignment %d\n", one ? one->alignment : -1);
+  XsFreeCellDataList(NULL, one);
+  Show("pasted");
+  /* Cut: the first row moved down, then a block emptied. */
+  XsTableMoveCells(table, 1, 1, 3, 1, 6, 1, True);
+  Show("moved");
+  XsTableCopyCells(table, 6, 1, 2, 1, 1, 5, True);
+  XsTableCopyCell(table, 2, 2, 1, 1, True);
+  Show("copied");
+  XsTableRemoveCells(table, 2, 1, 3, 3);
+  XsTableMoveCell(table, 1, 1, 6, 6, True);
+  XsTableReleaseSelection(table);
+  Show("removed");
+  XsTableGetSelectedPos(table, &sr, &sc, &er, &ec);
+  printf("selection %d,%d-%d,%d\n", sr, sc, er, ec);
+  /* The table made smaller: what lies outside goes. */
+  XtVaSetValues(table, XsNrowNumber, 5, XsNcolumnNumber, 5, NULL);
+  XtVaGetValues(table, XsNrowNumber, &rows, XsNcolumnNumber, &columns, NULL);
+  printf("size %dx%d\n", rows, columns);
+  XtVaSetValues(table, XsNrowNumber, 6, XsNcolumnNumber, 6, NULL);
+  Show("shrunk");
+  if (!XsTableRemoveAll(table)) return 1;
+  Show("empty");
+  XtDestroyWidget(top);
+  XtDestroyApplicationContext(app);
+  return 0;
+}
+C
+gcc -std=c89 -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/blocks.c" \
+    -o "$tmp/blocks" -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
+out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/blocks")
+echo "$out"
+test "$out" = "filled: abc... def... ghi... ...... ...... ......
+selected 2,2-3,3
+fetched 2x2
+alignment 2
+pasted: abc... def... ghi... ...ef. ...hi. ......
+moved: ...... def... ghi... ...ef. ...hi. abc...
+copied: e...ab def... ghi... ...ef. ...hi. abc...
+removed: ....ab ...... ...... ...ef. ...hi. abc..e
+selection 2,2-2,2
+size 5x5
+shrunk: ....a. ...... ...... ...ef. ...hi. ......
+empty: ...... ...... ...... ...... ...... ......"
