@@ -1,8 +1,12 @@
 // An XsTable beside an Xbae matrix in the same run: same window, font
 // "fixed", 20 columns of 8 characters, 40 x 20 cells visible, 1,000, 10,000
-// and 30,000 rows. Every phase ends with a drain (XSync, then every pending
-// event handled). At the end the medians are set side by side with the
-// ratio Xbae time / table time, and the memory per cell.
+// and 30,000 rows. Besides creating, filling, redrawing and paging by the
+// scroll bar: filling every cell with redisplay held off (the table's
+// lockUpdate, the matrix's XbaeMatrixDisableRedisplay) and paging by
+// program (XsTableSetVisibleRowOffset, the matrix's topRow). Every phase
+// ends with a drain (XSync, then every pending event handled). At the end
+// the medians are set side by side with the ratio Xbae time / table time,
+// and the memory per cell.
 #include <X11/Shell.h>
 #include <X11/extensions/XRes.h>
 #include <Xbae/Matrix.h>
@@ -105,6 +109,10 @@ struct Subject {
   virtual void Redraw() = 0;
   virtual int Pages() = 0;          // number of 40-row pages
   virtual void ShowPage(int p) = 0;  // top row p * 40
+  // Top row p * 40 through the widget's own call (at most the last page).
+  virtual void ShowRow(int p) = 0;
+  // Redisplay held off while `fill` runs, and on again.
+  virtual void Locked(void (*fill)(Subject &, const char *), const char *stem) = 0;
   virtual std::string Get(int r, int c) = 0;
   Widget widget = nullptr;
   Widget toplevel = nullptr;
@@ -138,6 +146,12 @@ struct XbaeSubject : Subject {
   int Pages() override { return (rows + kVisibleRows - 1) / kVisibleRows; }
   void ShowPage(int p) override {
     XtVaSetValues(widget, XmNtopRow, std::min(p * kVisibleRows, rows - kVisibleRows), nullptr);
+  }
+  void ShowRow(int p) override { ShowPage(p); }
+  void Locked(void (*fill)(Subject &, const char *), const char *stem) override {
+    XbaeMatrixDisableRedisplay(widget);
+    fill(*this, stem);
+    XbaeMatrixEnableRedisplay(widget, True);
   }
   std::string Get(int r, int c) override {
     String s = XbaeMatrixGetCell(widget, r, c);
@@ -175,6 +189,14 @@ struct TableSubject : Subject {
     const int value = std::min(p * kVisibleRows, maximum - slider);
     XmScrollBarSetValues(bar, std::max(minimum, value), slider, 1, slider, True);
   }
+  void ShowRow(int p) override {
+    XsTableSetVisibleRowOffset(widget, std::min(p * kVisibleRows, rows - kVisibleRows) + 1);
+  }
+  void Locked(void (*fill)(Subject &, const char *), const char *stem) override {
+    XtVaSetValues(widget, XsNlockUpdate, True, nullptr);
+    fill(*this, stem);
+    XtVaSetValues(widget, XsNlockUpdate, False, nullptr);
+  }
   std::string Get(int r, int c) override {
     char *s = XsTableGetCellString(widget, r + 1, c + 1);
     std::string out = s ? s : "";
@@ -200,7 +222,7 @@ Subject *Make(bool xbae) {
   return t;
 }
 
-enum Phase { kCreate, kFill, kRefill, kBulk, kRedraw, kPage };
+enum Phase { kCreate, kFill, kRefill, kBulk, kRedraw, kPage, kLockFill, kOffset };
 
 void FillAll(Subject &s, const char *stem) {
   for (int r = 0; r < s.rows; r++)
@@ -239,7 +261,7 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
     s->Create(rows);
     Drain();
     if (phase == kCreate) seconds = Seconds(start);
-    if (phase != kCreate && phase != kBulk) {
+    if (phase != kCreate && phase != kBulk && phase != kLockFill) {
       start = std::chrono::steady_clock::now();
       FillAll(*s, "s");
       Drain();
@@ -264,6 +286,22 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
         Drain();
         seconds = Seconds(start);
         break;
+      case kLockFill:
+        start = std::chrono::steady_clock::now();
+        s->Locked(FillAll, "s");
+        Drain();
+        seconds = Seconds(start);
+        break;
+      case kOffset: {
+        start = std::chrono::steady_clock::now();
+        const int pages = s->Pages();
+        for (int p = 1; p < pages; p++) {
+          s->ShowRow(p);
+          Drain();
+        }
+        seconds = Seconds(start) / std::max(1, pages - 1);
+        break;
+      }
       case kPage: {
         start = std::chrono::steady_clock::now();
         const int pages = s->Pages();
@@ -298,10 +336,11 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
   state.counters["server_pixmap_bytes"] = pixmapBytes;
 }
 
-const char *const kPhaseNames[] = {"create", "fill", "refill", "bulk", "redraw", "page"};
+const char *const kPhaseNames[] = {"create", "fill",  "refill",   "bulk",
+                                   "redraw", "page", "lockfill", "offset"};
 
 void Register() {
-  for (int p = kCreate; p <= kPage; p++)
+  for (int p = kCreate; p <= kOffset; p++)
     for (bool xbae : {true, false}) {
       std::string name = std::string(xbae ? "Xbae/" : "Table/") + kPhaseNames[p];
       benchmark::RegisterBenchmark(name.c_str(),

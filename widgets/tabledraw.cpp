@@ -420,6 +420,18 @@ void ForgetCellImage(Widget w, XsCellDataList cell) {
   }
 }
 
+void RecomputeAllCells(Widget w) {
+  ImageCache &cache = Cache(w);
+  for (auto &f : cache.frozen)
+    if (f.second) XmStringFree(f.second);
+  cache.frozen.clear();
+  cache.held.clear();
+  // Images far from the view are not kept for reuse.
+  if (!XtIsRealized(w)) return;
+  for (XsCellDataList cell = T(w).cellData; cell; cell = cell->next)
+    if (cell->pixmap != None && IsStringCell(cell) && !Near(w, cell)) FreeImage(w, cell);
+}
+
 void DestroyImageCache(Widget w) {
   ImageCache *cache = CacheOf(w);
   if (!cache) return;

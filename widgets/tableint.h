@@ -113,6 +113,8 @@ void RedrawTable(Widget w);
 // A cell's text is about to change while lockUpdate is set: the cell keeps
 // showing what it showed (`fresh`: a new record, which shows nothing).
 void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh = false);
+// XsRecomputeCell for every cell on the list, at once.
+void RecomputeAllCells(Widget w);
 // The record is being freed: the image cache forgets it.
 void ForgetCellImage(Widget w, XsCellDataList cell);
 void DestroyImageCache(Widget w);

@@ -267,7 +267,7 @@ Boolean SetValues(Widget old, Widget, Widget w, ArgList, Cardinal *) {
 
   // Cells changed while updates were locked show their texts now.
   if (o.lockUpdate && !t.lockUpdate) {
-    for (XsCellDataList cell = t.cellData; cell; cell = cell->next) XsRecomputeCell(w, cell);
+    RecomputeAllCells(w);
     redisplay = true;
   }
 
