@@ -292,21 +292,15 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
         Drain();
         seconds = Seconds(start);
         break;
+      case kPage:
       case kOffset: {
         start = std::chrono::steady_clock::now();
         const int pages = s->Pages();
         for (int p = 1; p < pages; p++) {
-          s->ShowRow(p);
-          Drain();
-        }
-        seconds = Seconds(start) / std::max(1, pages - 1);
-        break;
-      }
-      case kPage: {
-        start = std::chrono::steady_clock::now();
-        const int pages = s->Pages();
-        for (int p = 1; p < pages; p++) {
-          s->ShowPage(p);
+          if (phase == kPage)
+            s->ShowPage(p);
+          else
+            s->ShowRow(p);
           Drain();
         }
         seconds = Seconds(start) / std::max(1, pages - 1);

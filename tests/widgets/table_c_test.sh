@@ -62,6 +62,16 @@ for std in c89 c99; do
   test "$out" = "1:15 2:25 3:20 rows 4"
 done
 
+# Builds $tmp/NAME.c (c89) against the installed library and runs it on the
+# private server with the remaining arguments.
+run_c() {
+  local name=$1
+  shift
+  gcc -std=c89 -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/$name.c" \
+      -o "$tmp/$name" -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
+  ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/$name" "$@"
+}
+
 # Filling, writing and reading back through the text file.
 cat > "$tmp/file.c" <<'C'
 #include <Xm/Table.h>
@@ -96,9 +106,7 @@ int main(int argc, char **argv) {
   return 0;
 }
 C
-gcc -std=c89 -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/file.c" \
-    -o "$tmp/file" -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
-out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/file" "$tmp/t.txt")
+out=$(run_c file "$tmp/t.txt")
 test "$out" = "Anzahl der Zeilen: 2 Anzahl der Spalten: 3
 read e"
 printf 'a\t\tc\t\n\te\t\t\n' | cmp - "$tmp/t.txt"
@@ -197,9 +205,7 @@ int main(int argc, char **argv) {
   return 0;
 }
 C
-gcc -std=c89 -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/edit.c" \
-    -o "$tmp/edit" -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
-out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/edit")
+out=$(run_c edit)
 echo "$out"
 test "$out" = "select: reason 50 from 1,1 to 1,1
 modify: reason 20 row 1 column 1 text abc cell none
@@ -308,9 +314,7 @@ int main(int argc, char **argv) {
   return 0;
 }
 C
-gcc -std=c89 -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/blocks.c" \
-    -o "$tmp/blocks" -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm
-out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/blocks")
+out=$(run_c blocks)
 echo "$out"
 test "$out" = "filled: abc... def... ghi... ...... ...... ......
 selected 2,2-3,3

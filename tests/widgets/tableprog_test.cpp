@@ -19,14 +19,8 @@ using quontest::XTest;
 
 using tabletest::g_warnings;
 using tabletest::Part;
+using tabletest::Text;
 using tabletest::WarningTrap;
-
-std::string Text(Widget table, int r, int c) {
-  char *text = XsTableGetCellString(table, r, c);
-  std::string out = text ? text : "<null>";
-  XtFree(text);
-  return out;
-}
 
 void FreeField(XsCellDataList **field, int rows, int columns) {
   for (int r = 0; r < rows; r++) {

@@ -20,14 +20,8 @@ using quontest::Pump;
 
 using tabletest::g_warnings;
 using tabletest::Part;
+using tabletest::Text;
 using tabletest::WarningTrap;
-
-std::string Text(Widget table, int r, int c) {
-  char *text = XsTableGetCellString(table, r, c);
-  std::string out = text ? text : "<null>";
-  XtFree(text);
-  return out;
-}
 
 // A caller's chain of string cells, in the order given.
 XsCellDataList Chain(const std::vector<std::pair<std::pair<int, int>, const char *>> &cells) {

@@ -40,6 +40,14 @@ inline bool Viewable(Widget w) {
 
 inline XsTablePart &Part(Widget w) { return reinterpret_cast<XsTableWidget>(w)->table; }
 
+// A cell's text, "<null>" for none.
+inline std::string Text(Widget table, int r, int c) {
+  char *text = XsTableGetCellString(table, r, c);
+  std::string out = text ? text : "<null>";
+  XtFree(text);
+  return out;
+}
+
 // A test with a "fixed" font list and a maker of managed 400x250 tables.
 class TableFixture : public quontest::XTest {
  protected:
