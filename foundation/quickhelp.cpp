@@ -13,6 +13,8 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -193,4 +195,14 @@ int IsQuickHelpLineUsable(Widget line) {
   if (!XtIsManaged(line)) return 0;
   if (!XtWindowOfObject(line)) return 0;
   return GetWidgetStatus(line) == 1 ? 1 : 0;
+}
+
+void AddCatalogueQuickHelp(Widget w, long id, Widget field) {
+  if (!w) return;
+  auto *data = static_cast<USER_DATA *>(malloc(sizeof(USER_DATA)));
+  if (!data) return;
+  data->Qhelp_name = strdup(GetMessage(id));
+  data->Qhelp_widget = field;
+  XtAddEventHandler(w, EnterWindowMask, False, QSetQuickhelp, data);
+  XtAddCallback(w, XmNdestroyCallback, QDestroyQuickhelp, data);
 }

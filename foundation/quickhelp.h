@@ -41,6 +41,10 @@ Widget CreateQuickHelpLine(Widget form, ArgList args, Cardinal argCount);
 void SetQuickHelpText(Widget line, const char *text);
 void SetQuickHelpDefault(Widget line);
 
+/* While the pointer is in the widget, the field shows the catalogue text of
+   the id (the runtime's quick-help record, freed with the widget). */
+void AddCatalogueQuickHelp(Widget w, long id, Widget field);
+
 Widget GetQuickHelpLine(void);
 void SetQuickHelpLine(Widget line);
 

@@ -1,6 +1,7 @@
 #include "shell/prjoptions.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/quickhelp.h"
 #include "foundation/windows.h"
 #include "model/project.h"
 #include "model/records.h"
@@ -38,17 +39,6 @@ Widget g_off = nullptr;
 XmString Text(long id) {
   return XmStringCreateLtoR(const_cast<char *>(GetMessage(id)),
                             const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-}
-
-/* The quick help of the catalogue id in the dialog's quick-help field while
-   the pointer is over the widget; the record goes with the widget. */
-void AddQuickHelp(Widget w, long id, Widget field) {
-  auto *data = static_cast<USER_DATA *>(malloc(sizeof(USER_DATA)));
-  if (!data) return;
-  data->Qhelp_name = strdup(GetMessage(id));
-  data->Qhelp_widget = field;
-  XtAddEventHandler(w, EnterWindowMask, False, QSetQuickhelp, data);
-  XtAddCallback(w, XmNdestroyCallback, QDestroyQuickhelp, data);
 }
 
 Widget Toggle(Widget form, long id, Boolean set, Widget above, int offset) {
@@ -207,14 +197,14 @@ Widget ProjectOptions_Create(Widget parent) {
   }
   XtManageChild(form);
 
-  AddQuickHelp(form, EMPTY, field);
-  AddQuickHelp(g_on, AUTOSAVE_ON_QH, field);
-  AddQuickHelp(ok, OPTIONS_OK_QH, field);
-  AddQuickHelp(cancel, OPTIONS_CANCEL_QH, field);
-  AddQuickHelp(g_meter, AUTOSAVE_METER, field);
-  AddQuickHelp(g_rubber, OPTIONS_SMALL_RUBBER_QH, field);
-  AddQuickHelp(g_toolbox, OPTIONS_TOOLBOX_QH, field);
-  AddQuickHelp(g_refresh, OPTIONS_REFRESH_QH, field);
-  AddQuickHelp(g_fvwm, OPTIONS_FVWM_QH, field);
+  AddCatalogueQuickHelp(form, EMPTY, field);
+  AddCatalogueQuickHelp(g_on, AUTOSAVE_ON_QH, field);
+  AddCatalogueQuickHelp(ok, OPTIONS_OK_QH, field);
+  AddCatalogueQuickHelp(cancel, OPTIONS_CANCEL_QH, field);
+  AddCatalogueQuickHelp(g_meter, AUTOSAVE_METER, field);
+  AddCatalogueQuickHelp(g_rubber, OPTIONS_SMALL_RUBBER_QH, field);
+  AddCatalogueQuickHelp(g_toolbox, OPTIONS_TOOLBOX_QH, field);
+  AddCatalogueQuickHelp(g_refresh, OPTIONS_REFRESH_QH, field);
+  AddCatalogueQuickHelp(g_fvwm, OPTIONS_FVWM_QH, field);
   return form;
 }

@@ -257,9 +257,13 @@ Widget NewestBox(Widget shell, const char *name) {
   return nullptr;
 }
 
-std::string MessageText(Widget box) {
+std::string MessageText(Widget box) { return CompoundText(box, XmNmessageString); }
+
+std::string LabelLines(Widget w) { return CompoundText(w, XmNlabelString); }
+
+std::string CompoundText(Widget w, const char *resource) {
   XmString xs = nullptr;
-  XtVaGetValues(box, XmNmessageString, &xs, nullptr);
+  XtVaGetValues(w, resource, &xs, nullptr);
   std::string out;
   XmStringContext ctx;
   if (xs && XmStringInitContext(&ctx, xs)) {

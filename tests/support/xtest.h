@@ -55,6 +55,9 @@ void SendCloseRequest(Widget shell);
 // The message of a message box as shown: its text components, every
 // separator a newline.
 std::string MessageText(Widget box);
+// The same for a label's text, and for any compound-string resource.
+std::string LabelLines(Widget w);
+std::string CompoundText(Widget w, const char *resource);
 
 // The newest managed child of that name among the shell's popups (a
 // message box in its dialog shell); NULL when there is none.
