@@ -2,6 +2,7 @@
 
 #include "foundation/dbg.h"
 
+#include <Xm/TextF.h>
 #include <Xm/XQuon.h>
 #include <algorithm>
 #include <cctype>
@@ -362,4 +363,13 @@ std::string XmStringResourceText(Widget w, const char *resource) {
   std::string text = XmStringPlainText(value);
   if (value) XmStringFree(value);
   return text;
+}
+
+std::string TextFieldText(Widget field) {
+  std::string out;
+  if (char *text = field ? XmTextFieldGetString(field) : nullptr) {
+    out = text;
+    XtFree(text);
+  }
+  return out;
 }

@@ -123,4 +123,7 @@ std::string XmStringPlainText(XmString value);
    widget hands out is freed); "" for a NULL widget or an unset resource. */
 std::string XmStringResourceText(Widget w, const char *resource);
 
+/* The text of an XmTextField; "" for a NULL widget. */
+std::string TextFieldText(Widget field);
+
 #endif

@@ -64,14 +64,6 @@ void CloseWindow() {
 
 XmString Label(long id) { return XmStringCreateLocalized(const_cast<char *>(GetMessage(id))); }
 
-std::string FieldText(Widget field) {
-  std::string out;
-  if (char *t = field ? XmTextFieldGetString(field) : nullptr) {
-    out = t;
-    XtFree(t);
-  }
-  return out;
-}
 
 std::string FuncName(char *text) {
   OwnedText name(GetFuncName(text));
@@ -254,7 +246,7 @@ void ImportFileOkCb(Widget w, XtPointer client, XtPointer) {
     dir = XmStringPlainText(dirString);
     XmStringFree(dirString);
   }
-  std::string selection = FieldText(XmFileSelectionBoxGetChild(w, XmDIALOG_TEXT));
+  std::string selection = TextFieldText(XmFileSelectionBoxGetChild(w, XmDIALOG_TEXT));
   StoreDefault("ImportDir", 1, dir.c_str());
 
   /* A selection that names its directory is read where it points, so that
@@ -359,7 +351,7 @@ void ForgetNameFieldCb(Widget w, XtPointer, XtPointer) {
 
 void ClashNameOkCb(Widget w, XtPointer client, XtPointer) {
   auto *rec = static_cast<ImportRec *>(client);
-  std::string name = FieldText(g_name_field);
+  std::string name = TextFieldText(g_name_field);
   if (name.empty() || !ApplyClashName(rec, name.c_str())) return;
   QCloseDialog(w);
   ContinueImport(rec);

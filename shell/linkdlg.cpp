@@ -50,14 +50,6 @@ ReferenceDialog g_ref;
 
 void ForgetReferenceDialogCb(Widget, XtPointer, XtPointer) { g_ref = ReferenceDialog(); }
 
-std::string FieldText(Widget field) {
-  std::string out;
-  if (char *t = field ? XmTextFieldGetString(field) : nullptr) {
-    out = t;
-    XtFree(t);
-  }
-  return out;
-}
 
 void SetField(Widget field, const char *text) {
   if (field) XmTextFieldSetString(field, const_cast<char *>(text));
@@ -65,7 +57,7 @@ void SetField(Widget field, const char *text) {
 
 /* The entry of the project field's text, or NULL. */
 LinkPrjRec *SelectedEntry() {
-  std::string path = FieldText(g_ref.projectField);
+  std::string path = TextFieldText(g_ref.projectField);
   return path.empty() ? nullptr : FindLinkedProject(g_ref.prj, path.c_str());
 }
 
@@ -108,7 +100,7 @@ void ProjectAddCb(Widget w, XtPointer, XtPointer) {
 }
 
 void ProjectRemoveCb(Widget, XtPointer, XtPointer) {
-  std::string path = FieldText(g_ref.projectField);
+  std::string path = TextFieldText(g_ref.projectField);
   LinkPrjRec *link = path.empty() ? nullptr : FindLinkedProject(g_ref.prj, path.c_str());
   if (!link) return;
   RemoveLinkedProject(g_ref.prj, link);
@@ -121,14 +113,14 @@ void ProjectRemoveCb(Widget, XtPointer, XtPointer) {
 }
 
 void DialogAddCb(Widget, XtPointer, XtPointer) {
-  std::string path = FieldText(g_ref.projectField);
+  std::string path = TextFieldText(g_ref.projectField);
   if (!path.empty()) LinkDialogsBox_Create(g_ref.form, path.c_str());
 }
 
 void DialogRemoveCb(Widget, XtPointer, XtPointer) {
   LinkPrjRec *link = SelectedEntry();
   if (QListGetSelectedCount(g_ref.dialogs) < 2) {
-    std::string name = FieldText(g_ref.dialogField);
+    std::string name = TextFieldText(g_ref.dialogField);
     if (name.empty()) return;
     UnlinkDialog(link, name.c_str());
     DeleteListItem(g_ref.dialogs, name);
@@ -200,7 +192,7 @@ void RefillDialogList(LinkPrjRec *link) {
 
 void LinkBoxOkCb(Widget w, XtPointer client, XtPointer) {
   auto *box = static_cast<LinkBox *>(client);
-  std::string name = FieldText(XmSelectionBoxGetChild(w, XmDIALOG_TEXT));
+  std::string name = TextFieldText(XmSelectionBoxGetChild(w, XmDIALOG_TEXT));
   if (!name.empty()) {
     LinkPrjRec *link = FindLinkedProject(GetCurrentProject(), box->path.c_str());
     AddLinkedDialog(link, name.c_str());
@@ -432,7 +424,7 @@ void ReferenceProjectChosenCb(Widget w, XtPointer, XtPointer call) {
     dir = XmStringPlainText(dirString);
     XmStringFree(dirString);
   }
-  selection = FieldText(XmFileSelectionBoxGetChild(w, XmDIALOG_TEXT));
+  selection = TextFieldText(XmFileSelectionBoxGetChild(w, XmDIALOG_TEXT));
   if (dir.empty() || selection.empty()) return;
 
   if (dir != selection) {

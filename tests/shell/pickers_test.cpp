@@ -4,6 +4,7 @@
 #include "shell/dlgoptions.h"
 #include "shell/thumbnails.h"
 #include "mainparts.h"
+#include "model/tree_builder.h"
 #include "support/listtext.h"
 
 #include <Xm/List.h>
@@ -175,6 +176,39 @@ TEST_F(Pickers, DeleteThreeAfterTheConfirmation) {
   EXPECT_EQ(g_warnings, "Error while deleting dialog;");
   EXPECT_EQ(Names(prj_), "Three");
   EXPECT_EQ(Thumbs(), 1);
+}
+
+/* The editors open on a deleted dialog's Init text and callback code go
+   with it. */
+TEST_F(Pickers, DeletingADialogClosesItsOpenEditors) {
+  DlgRec *one = prj_->Dialogs;
+  std::vector<Widget> closed;
+  auto open = [&](int id) {
+    EditorRec *ed = treetest::Ed(id);
+    ed->shell = XtCreatePopupShell("editor", topLevelShellWidgetClass, root_, nullptr, 0);
+    XtAddCallback(
+        ed->shell, XtNdestroyCallback,
+        [](Widget w, XtPointer list, XtPointer) {
+          static_cast<std::vector<Widget> *>(list)->push_back(w);
+        },
+        &closed);
+    return ed;
+  };
+  one->InitEd = open(1);
+  WidRec *button = treetest::Put(one->Containers, treetest::W("oneOk"));
+  treetest::AddCb(button, treetest::Cb("onePressed", "x();"))->CodeEd = open(2);
+  Widget picker = DeleteDialogPicker_Create(root_);
+  bool gone = false;
+  Watch(picker, &gone);
+  Pump();
+  XmListSelectPos(DeleteList(picker), 1, False);
+  quontest::Click(XmMessageBoxGetChild(picker, XmDIALOG_OK_BUTTON));
+  Pump();
+  Widget box = XtParent(XtParent(XtParent(GetDeleteConfirmList())));
+  quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return gone; }));
+  EXPECT_EQ(Names(prj_), "Two,Three,Four");
+  EXPECT_EQ(closed.size(), 2u);
 }
 
 }  // namespace
