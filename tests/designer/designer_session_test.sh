@@ -54,6 +54,10 @@ first_run() {
   xdotool type --delay 20 "calc"
   xdotool key Return
   wait_gone "$box" || return 2
+  # The new project's info dialog comes up; the window manager closes it.
+  box=$(window "Project Info") || return 2
+  "$WMCLOSE" "$box"
+  wait_gone "$box" || return 2
   # Dialog > Create: the title, Return to the ID (made from the title),
   # Return to Ok, which the space bar presses.
   menu_entry "$main" 1 0 || return 3

@@ -96,6 +96,10 @@ first_run() {
   xdotool key End
   xdotool type --delay 20 "calc"
   answer "$box" Return || return 2
+  # The new project's info dialog comes up; the window manager closes it.
+  box=$(window "Project Info") || return 2
+  "$WMCLOSE" "$box"
+  wait_gone "$box" || return 2
   file_entry 3 || return 3
   wait_file "$QUON_TMP/work/calc.prj" || return 3
   file_entry 2 || return 4
@@ -116,6 +120,10 @@ third_run() {
   file_entry 0 || return 2
   box=$(window CreateProject) || return 2
   type_path "$box" "$T/other/typed" || return 3
+  # The new project's info dialog comes up; the window manager closes it.
+  box=$(window "Project Info") || return 3
+  "$WMCLOSE" "$box"
+  wait_gone "$box" || return 3
   # Options > Language, closed as a window manager closes it.
   box=$(language_chooser) || return 4
   "$WMCLOSE" "$box"
