@@ -348,7 +348,7 @@ enum {
 
 /* Payload word of a text field (WT_TEXTFIELD) that the shell reads: set
    when the field shows the dialog's quick help ("Ent.Qhelp"). */
-enum { TEXTFIELD_QHELP_WORD = 4 };
+enum { TEXTFIELD_QHELP_WORD = 7 };
 
 /* Widget type codes the model itself knows. */
 enum {

@@ -5,6 +5,8 @@
 #include "model/resources.h"
 #include "shell/names.h"
 #include "types/pagekit.h"
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
 #define AT __FILE__, __LINE__
@@ -70,4 +72,13 @@ int PageGadgetValue(Widget toggle, const WidRec *w) {
 const char *TypeParentVariable(const WidRec *w) {
   const char *id = w && w->Owner && w->Owner->Self ? w->Owner->Self->ID : nullptr;
   return id ? id : "";
+}
+
+void TypeSetFieldText(Widget field, const char *text) {
+  if (!IsLiveWidget(field, __FILE__, __LINE__)) return;
+  char *value = const_cast<char *>(text ? text : "");
+  if (XmIsTextField(field))
+    XmTextFieldSetString(field, value);
+  else
+    XmTextSetString(field, value);
 }

@@ -59,4 +59,8 @@ inline bool TypeHasQuickHelp(const WidRec *w) { return w && TypeTextSet(w->Qhelp
    record has none). */
 const char *TypeParentVariable(const WidRec *w);
 
+/* Replaces the text of a page's text field or text widget; a null text
+   clears it. Nothing when the widget is gone. */
+void TypeSetFieldText(Widget field, const char *text);
+
 #endif

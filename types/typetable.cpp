@@ -3,11 +3,15 @@
 #include "types/arrow.h"
 #include "types/corewid.h"
 #include "types/dynamic.h"
+#include "types/entry.h"
 #include "types/frame.h"
 #include "types/label.h"
+#include "types/list.h"
 #include "types/paned.h"
 #include "types/pulldown.h"
 #include "types/push.h"
+#include "types/s_entry.h"
+#include "types/s_list.h"
 #include "types/separator.h"
 #include "types/static.h"
 
@@ -23,9 +27,9 @@ constexpr int32_t NONE = TYPE_FALLBACK_NONE;
 const TypeEntry kTypes[] = {
     /* primitives and menu items */
     {WT_PUSH, "push", PushClassMessage, BASE, "pushButton", nullptr, &kPushPayload},
-    {2, "list", nullptr, BASE, "list", nullptr, nullptr},
+    {WT_LIST, "list", ListClassMessage, BASE, "list", nullptr, &kListPayload},
     {WT_LABEL, "label", LabelClassMessage, BASE, "label", nullptr, &kLabelPayload},
-    {4, "entry", nullptr, BASE, "textField", nullptr, nullptr},
+    {WT_TEXTFIELD, "entry", EntryClassMessage, BASE, "textField", nullptr, &kEntryPayload},
     {5, "toggle", nullptr, BASE, "toggleButton", nullptr, nullptr},
     {WT_SEPARATOR, "separator", SeparatorClassMessage, BASE, "separator", nullptr, &kSeparatorPayload},
     {9, "draw", nullptr, BASE, "drawingArea", nullptr, nullptr},
@@ -52,8 +56,8 @@ const TypeEntry kTypes[] = {
     {203, "prompt", nullptr, 202, nullptr, "promptDialog", nullptr},
     {204, "messagebox", nullptr, BASE, "messageBox", nullptr, nullptr},
     /* composites with an outer widget */
-    {501, "s_list", nullptr, 2, "list", nullptr, nullptr},
-    {503, "s_entry", nullptr, BASE, "text", nullptr, nullptr},
+    {WT_SCROLLED_LIST, "s_list", SListClassMessage, WT_LIST, "list", nullptr, &kSListPayload},
+    {WT_SCROLLED_TEXT, "s_entry", SEntryClassMessage, BASE, "text", nullptr, &kSEntryPayload},
     {504, "scale", nullptr, BASE, "scale", nullptr, nullptr},
     {506, "option", nullptr, 1005, "rowColumn", nullptr, nullptr},
     {507, "num_entry", nullptr, BASE, "number_entry", nullptr, nullptr},

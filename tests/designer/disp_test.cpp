@@ -22,8 +22,11 @@
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
 #include <X11/extensions/XTest.h>
+#include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/Separator.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
 
 #include <vector>
 
@@ -253,6 +256,45 @@ TEST_F(Design, PlacesAPushButtonAsDrawn) {
   quontest::PointerTo(w->Live, 40, 15);
   EXPECT_EQ(w, DispState()->pointerWidget);
   EXPECT_EQ((Rect{40, 20, 120, 50}), Edges(w));
+}
+
+/* One of each text and list type placed by hand: the record is made
+   without its page (MSG_NEW only), the bare preview carries it. */
+TEST_F(Design, PlacesTextAndListTypes) {
+  Show();
+  struct Case {
+    int typ;
+    int top;
+    WidgetClass cls;
+    bool outer;
+  } cases[] = {{4, 20, xmTextFieldWidgetClass, false},
+               {503, 70, xmTextWidgetClass, true},
+               {2, 140, xmListWidgetClass, false},
+               {501, 210, xmListWidgetClass, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typ);
+    DispSetNewType(c.typ);
+    ASSERT_EQ(1, DispSetCommand(MODE_NEW));
+    Drag(Area(root), 40, c.top, Area(root), {{100, c.top + 20}, {180, c.top + 50}});
+    WidRec *w = root->Widgets;
+    while (w && w->Next) w = w->Next;
+    ASSERT_NE(nullptr, w);
+    ASSERT_EQ(c.typ, w->Typ);
+    EXPECT_EQ(40, w->Left);
+    EXPECT_EQ(180, w->Right);
+    ASSERT_NE(nullptr, w->Live);
+    EXPECT_TRUE(XtIsSubclass(w->Live, c.cls));
+    EXPECT_EQ(c.outer, w->Outer != nullptr);
+    XtPointer data = nullptr;
+    XtVaGetValues(w->Live, XmNuserData, &data, nullptr);
+    EXPECT_EQ(w, data);
+    EXPECT_TRUE(w->ID && *w->ID);
+  }
+  WidRec *field = root->Widgets;
+  EXPECT_EQ(256, PayloadInt(field, 1)) << "a text field placed without its page";
+  EXPECT_EQ(1, PayloadInt(field->Next, 5)) << "a scrolled text shows its horizontal bar";
+  WidRec *slist = field->Next->Next->Next;
+  EXPECT_EQ(0, PayloadInt(slist, 0)) << "a scrolled list placed without its page is static";
 }
 
 TEST_F(Design, GridFollowsThePointer) {

@@ -11,6 +11,9 @@
 #include "support/files.h"
 #include "types/manager.h"
 #include "types/payload.h"
+#include "types/entry.h"
+#include "types/list.h"
+#include "types/s_entry.h"
 #include "types/static.h"
 #include "types/typetable.h"
 
@@ -21,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <initializer_list>
 
 using namespace treetest;
 
@@ -104,6 +108,7 @@ class TypeCode : public ::testing::Test {
     std::ostringstream c;
     c << "#include <Xm/Xm.h>\n#include <Xm/Form.h>\n#include <Xm/Frame.h>\n"
          "#include <Xm/LabelG.h>\n#include <Xm/PushB.h>\n#include <Xm/PushBG.h>\n"
+         "#include <Xm/List.h>\n#include <Xm/Text.h>\n#include <Xm/TextF.h>\n"
          "#include <X11/xpm.h>\n#include \"Xm/XQuon.h\"\n";
     for (const std::string &p : pixmaps)
       c << "static char *" << p << "[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n";
@@ -248,6 +253,112 @@ TEST_F(TypeCode, BottomAttachedTextFieldPosition) {
       "  XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); n++;\n"
       "  XtSetArg(args[n], XmNheight, 30); n++;\n",
       out);
+}
+
+WidRec *Placed(CtRec *ct, const char *id, int typ, int top) {
+  WidRec *w = Put(ct, W(id, typ));
+  w->Left = 10;
+  w->Top = top;
+  w->Right = 190;
+  w->Bottom = top + 30;
+  w->Active = 1;
+  return w;
+}
+
+void SetItems(WidRec *w, std::initializer_list<const char *> texts) {
+  XmString *items =
+      static_cast<XmString *>(DbgMalloc(sizeof(XmString) * texts.size(), "test", 0));
+  int i = 0;
+  for (const char *t : texts)
+    items[i++] = XmStringCreate(const_cast<char *>(t), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  SetPayloadPointer(w, LIST_ITEMS_WORD, items);
+  SetPayloadInt(w, LIST_ICOUNT_WORD, i);
+}
+
+/* Initial texts and items go through the escaper; scrolled-list items are
+   one compound string each, so "a,b" stays one item. */
+TEST_F(TypeCode, TextFieldsScrolledTextsAndLists) {
+  WidRec *checked = Placed(root, "number", WT_TEXTFIELD, 10);
+  SetText(checked, TEXT_TXT_WORD, "say \"42\"");
+  SetPayloadInt(checked, TEXT_MAXL_WORD, 256);
+  SetPayloadInt(checked, TEXT_EDITABLE_WORD, 1);
+  SetPayloadInt(checked, TEXT_CHECK_WORD, 1);
+  WidRec *fixed = Placed(root, "fixed", WT_TEXTFIELD, 50);
+  SetPayloadInt(fixed, TEXT_SINGLELINE_WORD, 1);
+  WidRec *memo = Placed(root, "memo", WT_SCROLLED_TEXT, 90);
+  SetText(memo, TEXT_TXT_WORD, "first \"line\"\nsecond");
+  SetPayloadInt(memo, TEXT_EDITABLE_WORD, 1);
+  SetPayloadInt(memo, TEXT_HOR_WORD, 1);
+  SetPayloadInt(memo, TEXT_VER_WORD, 1);
+  WidRec *bare = Placed(root, "bare", WT_SCROLLED_TEXT, 130);
+  SetPayloadInt(bare, TEXT_MAXL_WORD, 80);
+  SetPayloadInt(bare, TEXT_WRAP_WORD, 1);
+  WidRec *list = Placed(root, "choices", WT_LIST, 170);
+  SetPayloadInt(list, LIST_SELPOL_WORD, XmEXTENDED_SELECT);
+  SetItems(list, {"a,b", "say \"x\""});
+  WidRec *empty = Placed(root, "none", WT_LIST, 210);
+  WidRec *slist = Placed(root, "scrolledChoices", WT_SCROLLED_LIST, 250);
+  SetItems(slist, {"a,b", "c"});
+  WidRec *sempty = Placed(root, "scrolledNone", WT_SCROLLED_LIST, 290);
+  SetPayloadInt(sempty, LIST_SBPOL_WORD, 1);
+  std::string code = Generate({checked, fixed, memo, bare, list, empty, slist, sempty});
+  EXPECT_EQ(std::string::npos, code.find("malloc(")) << "XtMalloc only";
+  EXPECT_EQ(std::string::npos, code.find("XmRString")) << "no text split at commas";
+  Check("text_lists", code);
+}
+
+/* Each check kind 1-7 attaches its one filter after the initial text;
+   0 and values outside attach none. */
+TEST_F(TypeCode, TextFieldCheckKinds) {
+  const char *filters[] = {nullptr,
+                           "ModifyVerifyCheckOnIntCb",
+                           "ModifyVerifyCheckOnFloatCb",
+                           "ModifyVerifyCheckOnLetterCb",
+                           "ModifyVerifyCheckOnBinCb",
+                           "ModifyVerifyCheckOnOctCb",
+                           "ModifyVerifyCheckOnCNameCb",
+                           "ModifyVerifyCheckOnHexCb",
+                           nullptr,
+                           nullptr};
+  WidRec *w = Placed(root, "field", WT_TEXTFIELD, 10);
+  SetText(w, TEXT_TXT_WORD, "0");
+  SetPayloadInt(w, TEXT_EDITABLE_WORD, 1);
+  for (int check = -1; check <= 8; check++) {
+    SCOPED_TRACE(check);
+    SetPayloadInt(w, TEXT_CHECK_WORD, check);
+    std::string code = Generate({w});
+    const char *filter = check >= 0 ? filters[check] : nullptr;
+    size_t adds = 0;
+    for (size_t at = code.find("XtAddCallback"); at != std::string::npos;
+         at = code.find("XtAddCallback", at + 1))
+      adds++;
+    EXPECT_EQ(filter ? 1u : 0u, adds) << code;
+    if (!filter) continue;
+    std::string line = std::string("  XtAddCallback(field, XmNmodifyVerifyCallback, "
+                                   "(XtCallbackProc) ") + filter + ", NULL);\n\n";
+    EXPECT_NE(std::string::npos, code.find(line)) << code;
+    EXPECT_LT(code.find("XmTextSetString(field, \"0\");"), code.find(line));
+  }
+}
+
+/* A long text of several lines keeps going over source lines. */
+TEST_F(TypeCode, LongScrolledTextContinuesItsLiteral) {
+  WidRec *w = Placed(root, "memo", WT_SCROLLED_TEXT, 10);
+  std::string text = std::string(300, 'x') + "\nend";
+  SetText(w, TEXT_TXT_WORD, text.c_str());
+  SetPayloadInt(w, TEXT_EDITABLE_WORD, 1);
+  SetPayloadInt(w, TEXT_HOR_WORD, 1);
+  SetPayloadInt(w, TEXT_VER_WORD, 1);
+  std::string code = Generate({w});
+  EXPECT_NE(std::string::npos,
+            code.find("  XmTextSetString(memo,\"" + std::string(300, 'x') + "\\n\\\nend \");\n\n"))
+      << code;
+  /* Both scroll bars, no wrap, editable, no maximum: only the edit-mode
+     line besides the position. */
+  EXPECT_NE(std::string::npos, code.find("XmNeditMode, XmMULTI_LINE_EDIT"));
+  for (const char *absent : {"XmNeditable", "XmNwordWrap", "XmNscroll", "XmNmaxLength"})
+    EXPECT_EQ(std::string::npos, code.find(absent)) << absent;
+  Check("text_long", code);
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+// A generated program with the text and list types, compiled without a
+// warning, linked against libXquon and run on the private display: its
+// finalisation code prints the texts and item counts, and a letter typed
+// into the integer-checked field is refused.
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "generator/codewriter.h"
+#include "generator/gensource.h"
+#include "model/destroy.h"
+#include "model/project.h"
+#include "model/tree_builder.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/xvfb.h"
+#include "types/entry.h"
+#include "types/list.h"
+#include "types/s_entry.h"
+
+#include <Xm/Xm.h>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace treetest;
+
+std::string Env(const char *name, const char *fallback) {
+  const char *s = getenv(name);
+  return s ? s : fallback;
+}
+
+std::string ReadText(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+WidRec *Placed(CtRec *ct, const char *id, int typ, int left, int top, int right, int bottom) {
+  WidRec *w = Put(ct, W(id, typ));
+  w->Active = 1;
+  w->Left = left;
+  w->Top = top;
+  w->Right = right;
+  w->Bottom = bottom;
+  ClassMessage(MSG_NEW, nullptr, w, nullptr);
+  DBG_REPLACE(&w->ResName, id);
+  return w;
+}
+
+void SetItems(WidRec *w, const std::vector<const char *> &texts) {
+  XmString *items =
+      static_cast<XmString *>(DbgMalloc(sizeof(XmString) * texts.size(), "test", 0));
+  for (size_t i = 0; i < texts.size(); i++)
+    items[i] = XmStringCreate(const_cast<char *>(texts[i]),
+                              const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  SetPayloadPointer(w, LIST_ITEMS_WORD, items);
+  SetPayloadInt(w, LIST_ICOUNT_WORD, static_cast<int32_t>(texts.size()));
+}
+
+/* Waits for a condition, looking again every 50 ms, at most `ms`. */
+template <class Pred>
+bool WaitFor(Pred pred, int ms) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (pred()) return true;
+    struct timespec t = {0, 50 * 1000 * 1000};
+    nanosleep(&t, nullptr);
+  }
+  return pred();
+}
+
+class TextProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLanguage(0);
+    prj = Prj();
+    prj->Options->Lan = LAN_ANSI_C;
+    prj->Options->GenMain = 1;
+    prj->Options->GenXm = 1;
+    prj->Options->GenLan = 1;
+    prj->ProResName = S("Prog");
+    prj->Header = S("#include <stdio.h>");
+    saved_ = GetCurrentProject();
+    SetCurrentProject(prj);
+    SetCodeLine(1);
+  }
+  void TearDown() override {
+    SetCurrentProject(saved_);
+    FreeProject(prj);
+  }
+  PrjRec *prj = nullptr;
+
+ private:
+  PrjRec *saved_ = nullptr;
+};
+
+TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
+  DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
+  dlg->Main = 1;
+  dlg->Width = 300;
+  dlg->Height = 260;
+  dlg->Containers = Ct("form", 1002, 0, 0, 300, 260);
+  dlg->Containers->Self->Active = 1;
+  SetPayloadInt(dlg->Containers->Self, 0, 10);
+  SetCurrentDialog(dlg);
+  CtRec *root = dlg->Containers;
+
+  WidRec *number = Placed(root, "number", WT_TEXTFIELD, 10, 10, 190, 40);
+  SetPayloadInt(number, TEXT_MAXL_WORD, 0);
+  SetPayloadInt(number, TEXT_CHECK_WORD, 1);
+  SetPayloadInt(number, TEXT_QHELP_WORD, 1);
+  CbRec *done = AddCb(number, Cb("numberDone",
+                                 "static void numberDone(Widget parent, XtPointer data, "
+                                 "XmTextVerifyCallbackStruct *cbs)\n{\n"
+                                 "  char *value = XmTextFieldGetString(parent);\n"
+                                 "  printf(\"number=[%s]\\n\", value);\n"
+                                 "  fflush(stdout);\n"
+                                 "  XtFree(value);\n"
+                                 "  exit(0);\n}"));
+  done->CbTyp = S("activateCallback");
+  done->Type = S("XtPointer");
+  done->Generate = 1;
+  WidRec *memo = Placed(root, "memo", WT_SCROLLED_TEXT, 10, 50, 190, 110);
+  SetPayloadText(memo, TEXT_TXT_WORD, S("line \"one\"\nline two"));
+  WidRec *plain = Placed(root, "plainList", WT_LIST, 10, 120, 140, 200);
+  SetItems(plain, {"a,b", "say \"x\"", "third"});
+  WidRec *scrolled = Placed(root, "scrolledList", WT_SCROLLED_LIST, 150, 120, 290, 200);
+  SetItems(scrolled, {"a,b", "c"});
+  scrolled->Qhelp_name = S("Pick \"one\"");
+  /* A labelled button: the creation function's label temporary is used. */
+  WidRec *button = Placed(root, "okButton", WT_PUSH, 200, 10, 290, 40);
+  SetPayloadText(button, 1, S("OK"));
+  dlg->Finit = S(
+      "  {\n"
+      "    char *memoText = XmTextGetString(memo);\n"
+      "    int plainCount = 0, scrolledCount = 0;\n"
+      "    XmStringTable items = NULL;\n"
+      "    char *first = NULL;\n"
+      "    XtVaGetValues(plainList, XmNitemCount, &plainCount, NULL);\n"
+      "    XtVaGetValues(scrolledList, XmNitemCount, &scrolledCount, XmNitems, &items, NULL);\n"
+      "    XmStringGetLtoR(items[0], XmFONTLIST_DEFAULT_TAG, &first);\n"
+      "    printf(\"memo=[%s]\\n\", memoText);\n"
+      "    printf(\"plainList=%d scrolledList=%d first=[%s]\\n\", plainCount, scrolledCount, "
+      "first);\n"
+      "    fflush(stdout);\n"
+      "    XtFree(memoText);\n"
+      "    XtFree(first);\n"
+      "  }");
+
+  quontest::TempDir dir("quon-textprog");
+  prj->ProDir = S((dir.Path() + "/").c_str());
+  prj->ProName = S("prog");
+  ASSERT_EQ(1, GenerateProject(0));
+  std::string source = ReadText(dir.File("prog.c"));
+  EXPECT_NE(std::string::npos, source.find("data->Qhelp_widget = number;\n")) << source;
+  EXPECT_NE(std::string::npos,
+            source.find("  XtAddCallback(number, XmNmodifyVerifyCallback, (XtCallbackProc) "
+                        "ModifyVerifyCheckOnIntCb, NULL);\n"))
+      << source;
+
+  const std::string src = Env("QUON_SOURCE_DIR", ".");
+  const std::string build = Env("QUON_BUILD_DIR", ".");
+  std::string exe = dir.File("prog");
+  std::vector<std::string> cmd = {"gcc", "-Wall", "-Werror"};
+  std::string extra = Env("QUON_EXTRA_CFLAGS", "");
+  if (!extra.empty()) cmd.push_back(extra);
+  for (const std::string &a :
+       {"-I" + src + "/runtime/include", dir.File("prog.c"), std::string("-o"), exe, "-L" + build,
+        std::string("-lXquon"), std::string("-lXm"), std::string("-lXt"), std::string("-lXpm"),
+        std::string("-lX11"), std::string("-lstdc++"), std::string("-lm")})
+    cmd.push_back(a);
+  std::string out;
+  ASSERT_EQ(0, quontest::Capture(cmd, &out, true)) << out << "\n" << source;
+  EXPECT_EQ("", out) << "no warning";
+
+  std::string display = quontest::EnsureXvfb();
+  quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
+  std::string printed = dir.File("printed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::vector<char *> args = {const_cast<char *>(exe.c_str()), nullptr};
+  pid_t pid;
+  ASSERT_EQ(0, posix_spawn(&pid, exe.c_str(), &actions, nullptr, args.data(), environ));
+  posix_spawn_file_actions_destroy(&actions);
+
+  /* The program's shell, once it shows. */
+  std::string window;
+  bool shown = WaitFor(
+      [&] {
+        return quontest::Capture({"xdotool", "search", "--onlyvisible", "--name", "^prog$"},
+                                 &window) == 0 &&
+               !window.empty();
+      },
+      20000);
+  int status = -1;
+  if (shown) {
+    window = window.substr(0, window.find('\n'));
+    std::string ignored;
+    /* A click into the field, then a digit, a letter and a digit, Return. */
+    EXPECT_EQ(0, quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "60",
+                                    "25", "click", "1"},
+                                   &ignored, true))
+        << ignored;
+    EXPECT_EQ(0, quontest::Capture({"xdotool", "type", "--delay", "20", "7a8"}, &ignored, true));
+    EXPECT_EQ(0, quontest::Capture({"xdotool", "key", "Return"}, &ignored, true));
+    WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+  }
+  if (status == -1) {
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(shown) << "no window of the program";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(
+      "memo=[line \"one\"\nline two ]\n"
+      "plainList=3 scrolledList=2 first=[a,b]\n"
+      "number=[78]\n",
+      ReadText(printed));
+}
+
+}  // namespace
