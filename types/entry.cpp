@@ -103,19 +103,8 @@ struct EntryPage {
 bool IsSet(const char *s) { return s && *s; }
 const char *Txt(const WidRec *w) { return PayloadText(w, TEXT_TXT_WORD); }
 
-void NameIfUnnamed(WidRec *w) {
-  if (!IsSet(w->ResName)) {
-    DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, "textField");
-  }
-  if (!IsSet(w->ID)) {
-    DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
-  }
-}
-
 int New(WidRec *w) {
-  NameIfUnnamed(w);
+  TypeNameIfUnnamed(w, "textField");
   w->Active = 1;
   SetPayloadInt(w, TEXT_EDITABLE_WORD, 1);
   SetPayloadInt(w, TEXT_MAXL_WORD, 256);
@@ -130,9 +119,7 @@ int CreateBare(Widget parent, WidRec *w) {
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   TypeAddArg(args, XmNcursorPositionVisible, False);
   TypeAddArg(args, XmNeditable, False);
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
+  TypeAddGeometry(args, w, false);
   w->Live = XmCreateTextField(parent, const_cast<char *>("textField"), args.data(),
                               static_cast<Cardinal>(args.size()));
   w->Outer = nullptr;
@@ -144,9 +131,7 @@ int CreateBare(Widget parent, WidRec *w) {
 int AddFull(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
+  TypeAddGeometry(args, w, false);
   TypeAddArg(args, XmNeditable, False);
   TypeAddArg(args, XmNcursorPositionVisible, False);
   TypeAddArg(args, XmNresizeWidth, PayloadInt(w, TEXT_SINGLELINE_WORD) ? True : False);
@@ -240,7 +225,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   switch (DispGetCommand()) {
     case PURPOSE_NEW:
       XmToggleButtonSetState(p.editable, True, False);
-      NameIfUnnamed(w);
+      TypeNameIfUnnamed(w, "textField");
       PageShowText(r->ResNameField, w->ResName);
       TypeSetFieldText(p.length, "0");
       PageShowText(r->IdField, w->ID);

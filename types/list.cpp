@@ -125,11 +125,7 @@ XmString *CopyItems(const XmString *items, int32_t count) {
 int CreateBare(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
-  TypeAddArg(args, XmNheight,
-             static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
+  TypeAddGeometry(args, w, true);
   TypeAddArg(args, XmNlistSizePolicy, XmCONSTANT);
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   w->Live = XmCreateList(parent, const_cast<char *>("list"), args.data(),
@@ -141,11 +137,7 @@ int CreateBare(Widget parent, WidRec *w) {
 int AddFull(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
-  TypeAddArg(args, XmNheight,
-             static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
+  TypeAddGeometry(args, w, true);
   TypeAddArg(args, XmNlistSizePolicy, XmCONSTANT);
   TypeAddArg(args, XmNselectionPolicy, PayloadInt(w, LIST_SELPOL_WORD));
   if (ListItemCount(w) > 0 && ListItems(w)) {
@@ -274,8 +266,7 @@ int SetWidget(WidRec *w, MsgRec *m) {
   std::vector<Arg> args;
   TypeAddArg(args, XmNselectionPolicy, VisDialog_GetSelectionPolicy());
   TypeAddArg(args, XmNlistSizePolicy, XmCONSTANT);
-  TypeAddArg(args, XmNheight,
-             static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
+  TypeAddArg(args, XmNheight, static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
   if (scrolled) TypeAddArg(args, XmNscrollBarDisplayPolicy, VisDialog_GetScrollBarDisplayPolicy());
   int count = VisDialog_GetItemCount();
   XmString *items = count > 0 ? VisDialog_GetItems() : nullptr;
@@ -435,14 +426,7 @@ int ListAddDialog(Widget form, WidRec *w, MsgRec *m, ListPageState *s, bool scro
     case PURPOSE_NEW:
       XmToggleButtonSetState(r->PolicyToggles[0], True, False);
       if (scrolled) XmToggleButtonSetState(r->ScrollPolicyToggles[1], True, False);
-      if (!w->ResName || !*w->ResName) {
-        DbgFree(w->ResName, AT);
-        w->ResName = UniqueResourceName(w, "list");
-      }
-      if (!w->ID || !*w->ID) {
-        DbgFree(w->ID, AT);
-        w->ID = MakeVarName(w);
-      }
+      TypeNameIfUnnamed(w, "list");
       PageShowText(r->ResNameField, w->ResName);
       PageShowText(r->IdField, w->ID);
       break;

@@ -72,19 +72,8 @@ bool IsSet(const char *s) { return s && *s; }
 const char *Txt(const WidRec *w) { return PayloadText(w, TEXT_TXT_WORD); }
 Boolean Flag(const WidRec *w, int word) { return PayloadInt(w, word) ? True : False; }
 
-void NameIfUnnamed(WidRec *w) {
-  if (!IsSet(w->ResName)) {
-    DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, "text");
-  }
-  if (!IsSet(w->ID)) {
-    DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
-  }
-}
-
 int New(WidRec *w) {
-  NameIfUnnamed(w);
+  TypeNameIfUnnamed(w, "text");
   w->Active = 1;
   SetPayloadInt(w, TEXT_EDITABLE_WORD, 1);
   SetPayloadInt(w, TEXT_WRAP_WORD, 0);
@@ -93,18 +82,10 @@ int New(WidRec *w) {
   return 1;
 }
 
-Dimension Width(WidRec *w) { return static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1); }
-Dimension Height(WidRec *w) {
-  return static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1);
-}
-
 int CreateBare(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNwidth, Width(w));
-  TypeAddArg(args, XmNheight, Height(w));
+  TypeAddGeometry(args, w, true);
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   TypeAddArg(args, XmNscrollHorizontal, True);
   TypeAddArg(args, XmNscrollVertical, True);
@@ -122,10 +103,7 @@ int CreateBare(Widget parent, WidRec *w) {
 int AddFull(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNwidth, Width(w));
-  TypeAddArg(args, XmNheight, Height(w));
+  TypeAddGeometry(args, w, true);
   TypeAddArg(args, XmNscrollBarDisplayPolicy, XmSTATIC);
   TypeAddArg(args, XmNeditable, False);
   TypeAddArg(args, XmNcursorPositionVisible, False);
@@ -186,7 +164,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
 
   switch (DispGetCommand()) {
     case PURPOSE_NEW:
-      NameIfUnnamed(w);
+      TypeNameIfUnnamed(w, "text");
       PageShowText(r->ResNameField, w->ResName);
       PageShowText(r->IdField, w->ID);
       XmToggleButtonSetState(p.hor, True, False);

@@ -30,32 +30,17 @@ const PayloadField kSListFields[] = {
 ListPageState g_state = {nullptr, nullptr, nullptr, nullptr, nullptr, LIST_MODE_APPEND};
 
 int New(WidRec *w) {
-  if (!w->ResName || !*w->ResName) {
-    DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, "list");
-  }
-  if (!w->ID || !*w->ID) {
-    DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
-  }
+  TypeNameIfUnnamed(w, "list");
   w->Active = 1;
   SetPayloadInt(w, LIST_SELPOL_WORD, XmSINGLE_SELECT);
   SetPayloadInt(w, LIST_SBPOL_WORD, XmSTATIC);
   return 1;
 }
 
-void AddGeometry(std::vector<Arg> &args, WidRec *w) {
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
-  TypeAddArg(args, XmNheight,
-             static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
-}
-
 int CreateBare(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
-  AddGeometry(args, w);
+  TypeAddGeometry(args, w, true);
   TypeAddArg(args, XmNlistSizePolicy, XmCONSTANT);
   TypeAddArg(args, XmNscrollBarDisplayPolicy, XmSTATIC);
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
@@ -68,7 +53,7 @@ int CreateBare(Widget parent, WidRec *w) {
 int AddFull(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
-  AddGeometry(args, w);
+  TypeAddGeometry(args, w, true);
   TypeAddArg(args, XmNlistSizePolicy, XmCONSTANT);
   TypeAddArg(args, XmNselectionPolicy, PayloadInt(w, LIST_SELPOL_WORD));
   TypeAddArg(args, XmNscrollBarDisplayPolicy, PayloadInt(w, LIST_SBPOL_WORD));

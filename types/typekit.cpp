@@ -1,6 +1,7 @@
 #include "types/typekit.h"
 
 #include "foundation/dbg.h"
+#include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"
 #include "shell/names.h"
@@ -72,6 +73,27 @@ int PageGadgetValue(Widget toggle, const WidRec *w) {
 const char *TypeParentVariable(const WidRec *w) {
   const char *id = w && w->Owner && w->Owner->Self ? w->Owner->Self->ID : nullptr;
   return id ? id : "";
+}
+
+void TypeNameIfUnnamed(WidRec *w, const char *base) {
+  if (!w) return;
+  if (!w->ResName || !*w->ResName) {
+    DbgFree(w->ResName, AT);
+    w->ResName = UniqueResourceName(w, base);
+  }
+  if (!w->ID || !*w->ID) {
+    DbgFree(w->ID, AT);
+    w->ID = MakeVarName(w);
+  }
+}
+
+void TypeAddGeometry(std::vector<Arg> &args, WidRec *w, bool withHeight) {
+  TypeAddArg(args, XmNx, w->Left);
+  TypeAddArg(args, XmNy, w->Top);
+  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
+  if (withHeight)
+    TypeAddArg(args, XmNheight,
+               static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
 }
 
 void TypeSetFieldText(Widget field, const char *text) {

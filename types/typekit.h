@@ -59,6 +59,13 @@ inline bool TypeHasQuickHelp(const WidRec *w) { return w && TypeTextSet(w->Qhelp
    record has none). */
 const char *TypeParentVariable(const WidRec *w);
 
+/* A record without resource name gets one made unique among its siblings
+   from the base; one without ID a variable name (MakeVarName). */
+void TypeNameIfUnnamed(WidRec *w, const char *base);
+
+/* x, y, width and height of the record (width and height at least 1). */
+void TypeAddGeometry(std::vector<Arg> &args, WidRec *w, bool withHeight);
+
 /* Replaces the text of a page's text field or text widget; a null text
    clears it. Nothing when the widget is gone. */
 void TypeSetFieldText(Widget field, const char *text);

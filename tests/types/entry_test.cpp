@@ -61,40 +61,14 @@ std::string Value(Widget w) {
 
 /* A dialog whose root is a static form with the text field "entry" at
    10,20 - 110,50 and the scrolled text "memo" at 10,60 - 210,160. */
-class TextTypes : public quontest::XTest {
+class TextTypes : public quontest::TypeDialogTest {
  protected:
   void SetUp() override {
-    XTest::SetUp();
-    prj = Prj();
-    dlg = Append(&prj->Dialogs, Dlg("Main"));
-    root = Append(&dlg->Containers, Ct("form1"));
-    root->Self->Typ = WT_STATIC;
-    root->Self->Live = form_;
-    field = Place(W("entry", WT_TEXTFIELD), 10, 20, 110, 50);
-    memo = Place(W("memo", WT_SCROLLED_TEXT), 10, 60, 210, 160);
-    SetCurrentProject(prj);
-    SetCurrentDialog(dlg);
-  }
-  void TearDown() override {
-    VisDialog_SetTopRec(nullptr);
-    SetCurrentDialog(nullptr);
-    SetCurrentProject(nullptr);
-    root->Self->Live = nullptr;
-    FreeProject(prj);
-    XTest::TearDown();
-  }
-  WidRec *Place(WidRec *w, int l, int t, int r, int b) {
-    Put(root, w);
-    w->Left = l;
-    w->Top = t;
-    w->Right = r;
-    w->Bottom = b;
-    return w;
+    TypeDialogTest::SetUp();
+    field = Place("entry", WT_TEXTFIELD, 10, 20, 110, 50);
+    memo = Place("memo", WT_SCROLLED_TEXT, 10, 60, 210, 160);
   }
 
-  PrjRec *prj;
-  DlgRec *dlg;
-  CtRec *root;
   WidRec *field, *memo;
 };
 
@@ -477,36 +451,7 @@ TEST_F(TextTypes, CopyOwnsItsTextAndFreeLeavesNone) {
 using quontest::Bytes;
 using namespace quontest::prjbytes;
 
-class TextKeys : public ::testing::Test {
- protected:
-  void TearDown() override { CloseProjectFile(); }
-  void Save(WidRec *w) {
-    ASSERT_EQ(OpenProjectFile(path_.c_str(), PRJ_OPEN_WRITE), 1);
-    ASSERT_EQ(WriteProjectHeader(), 1);
-    EXPECT_EQ(ClassMessage(MSG_SAVE_WIDGETS, nullptr, w, MsgGuard().get()), 1);
-    FileOps.WriteInt("Next.Key", 1, "test", 0);
-    ASSERT_EQ(CloseProjectFile(), 1);
-  }
-  /* Loads; answers the code the read ended with (0 when it went through to
-     the end mark). */
-  int Load(WidRec *w) {
-    EXPECT_EQ(OpenProjectFile(path_.c_str(), PRJ_OPEN_READ), 1);
-    int version, release;
-    EXPECT_EQ(CheckProjectHeader(&version, &release), 1);
-    int code = 0;
-    try {
-      EXPECT_EQ(ClassMessage(MSG_LOAD_WIDGETS, nullptr, w, MsgGuard().get()), 1);
-      int32_t next = 0;
-      EXPECT_EQ(FileOps.ReadInt("Next.Key", &next, "test", 0), 1);
-    } catch (const ProjectFileAbort &abort) {
-      code = abort.Code();
-    }
-    CloseProjectFile();
-    return code;
-  }
-  quontest::TempDir dir_{"quon-textkeys"};
-  std::string path_ = dir_.File("p.prj");
-};
+using TextKeys = quontest::TypeKeysTest;
 
 TEST_F(TextKeys, KeysInFileOrderAndSaveLoadSaveKeepsTheBytes) {
   WidRec f{};

@@ -52,40 +52,14 @@ Items RecordItems(const WidRec *w) {
 
 /* A dialog whose root is a static form with the list "plain" and the
    scrolled list "scrolled". */
-class ListTypes : public quontest::XTest {
+class ListTypes : public quontest::TypeDialogTest {
  protected:
   void SetUp() override {
-    XTest::SetUp();
-    prj = Prj();
-    dlg = Append(&prj->Dialogs, Dlg("Main"));
-    root = Append(&dlg->Containers, Ct("form1"));
-    root->Self->Typ = WT_STATIC;
-    root->Self->Live = form_;
-    plain = Place(W("plain", WT_LIST), 10, 10, 110, 110);
-    scrolled = Place(W("scrolled", WT_SCROLLED_LIST), 120, 10, 220, 110);
-    SetCurrentProject(prj);
-    SetCurrentDialog(dlg);
-  }
-  void TearDown() override {
-    VisDialog_SetTopRec(nullptr);
-    SetCurrentDialog(nullptr);
-    SetCurrentProject(nullptr);
-    root->Self->Live = nullptr;
-    FreeProject(prj);
-    XTest::TearDown();
-  }
-  WidRec *Place(WidRec *w, int l, int t, int r, int b) {
-    Put(root, w);
-    w->Left = l;
-    w->Top = t;
-    w->Right = r;
-    w->Bottom = b;
-    return w;
+    TypeDialogTest::SetUp();
+    plain = Place("plain", WT_LIST, 10, 10, 110, 110);
+    scrolled = Place("scrolled", WT_SCROLLED_LIST, 120, 10, 220, 110);
   }
 
-  PrjRec *prj;
-  DlgRec *dlg;
-  CtRec *root;
   WidRec *plain, *scrolled;
 };
 
@@ -130,7 +104,7 @@ TEST_F(ListTypes, PreviewsShowTheItems) {
   EXPECT_EQ(XmAS_NEEDED, Res(scrolled->Live, XmNscrollBarDisplayPolicy, sizeof(unsigned char)));
 
   /* No items: an empty preview. The bare placing widgets. */
-  WidRec *empty = Place(W("empty", WT_LIST), 10, 120, 110, 200);
+  WidRec *empty = Place("empty", WT_LIST, 10, 120, 110, 200);
   ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, empty, nullptr));
   EXPECT_EQ(0, Res(empty->Live, XmNitemCount, sizeof(int)));
   for (WidRec *w : {plain, scrolled}) {
@@ -399,34 +373,7 @@ TEST_F(ListTypes, CallbackAndLibraryTables) {
 using quontest::Bytes;
 using namespace quontest::prjbytes;
 
-class ListKeys : public ::testing::Test {
- protected:
-  void TearDown() override { CloseProjectFile(); }
-  void Save(WidRec *w) {
-    ASSERT_EQ(OpenProjectFile(path_.c_str(), PRJ_OPEN_WRITE), 1);
-    ASSERT_EQ(WriteProjectHeader(), 1);
-    EXPECT_EQ(ClassMessage(MSG_SAVE_WIDGETS, nullptr, w, MsgGuard().get()), 1);
-    FileOps.WriteInt("Next.Key", 1, "test", 0);
-    ASSERT_EQ(CloseProjectFile(), 1);
-  }
-  int Load(WidRec *w) {
-    EXPECT_EQ(OpenProjectFile(path_.c_str(), PRJ_OPEN_READ), 1);
-    int version, release;
-    EXPECT_EQ(CheckProjectHeader(&version, &release), 1);
-    int code = 0;
-    try {
-      EXPECT_EQ(ClassMessage(MSG_LOAD_WIDGETS, nullptr, w, MsgGuard().get()), 1);
-      int32_t next = 0;
-      EXPECT_EQ(FileOps.ReadInt("Next.Key", &next, "test", 0), 1);
-    } catch (const ProjectFileAbort &abort) {
-      code = abort.Code();
-    }
-    CloseProjectFile();
-    return code;
-  }
-  quontest::TempDir dir_{"quon-listkeys"};
-  std::string path_ = dir_.File("p.prj");
-};
+using ListKeys = quontest::TypeKeysTest;
 
 TEST_F(ListKeys, KeysInFileOrderAndSaveLoadSaveKeepsTheBytes) {
   quontest::App();

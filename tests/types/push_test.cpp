@@ -13,6 +13,7 @@
 #include "types/manager.h"
 #include "types/payload.h"
 #include "types/static.h"
+#include "types/typepage.h"
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -231,34 +232,7 @@ TEST_F(PushTest, ResourceFileLineOfTheLabel) {
   EXPECT_EQ("", lines());
 }
 
-/* The page on a form with the common fields of an attribute-dialog level. */
-struct Page {
-  AttrDialogRec rec{};
-  Widget form, ok, help;
-  explicit Page(Widget parent) {
-    form = XmCreateForm(parent, const_cast<char *>("page"), nullptr, 0);
-    XtVaSetValues(form, XmNfractionBase, 40, nullptr);
-    ok = XmCreatePushButton(parent, const_cast<char *>("ok"), nullptr, 0);
-    help = XmCreatePushButton(parent, const_cast<char *>("help"), nullptr, 0);
-    rec.IdField = XmCreateText(parent, const_cast<char *>("id"), nullptr, 0);
-    rec.ResNameField = XmCreateText(parent, const_cast<char *>("res"), nullptr, 0);
-    VisDialog_SetTopRec(&rec);
-  }
-  int Open(WidRec *w) {
-    MsgGuard m;
-    m->page = &rec;
-    m->widget = ok;
-    m->helpButton = help;
-    XtManageChild(form);
-    return ClassMessage(MSG_ADD_DIALOG, form, w, m.get());
-  }
-  std::string Text(Widget field) {
-    char *s = XmTextGetString(field);
-    std::string t = s ? s : "";
-    XtFree(s);
-    return t;
-  }
-};
+using Page = quontest::TypePage;
 
 TEST_F(PushTest, PageEditsTheRecordAndTheLiveButton) {
   ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, push, nullptr));

@@ -3,7 +3,14 @@
 // type tests.
 #pragma once
 #include "designer/attrpage.h"
+#include "model/destroy.h"
+#include "model/fileops.h"
+#include "model/project.h"
+#include "model/tree_builder.h"
+#include "support/files.h"
+#include "support/xtest.h"
 #include "types/classmessage.h"
+#include "types/static.h"
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
@@ -56,6 +63,75 @@ struct TypePage {
     else
       XmTextSetString(field, const_cast<char *>(text));
   }
+};
+
+// A project with one dialog whose root is a static form, shown by the
+// test's form; current project and dialog while the test runs.
+class TypeDialogTest : public XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    prj = treetest::Prj();
+    dlg = treetest::Append(&prj->Dialogs, treetest::Dlg("Main"));
+    root = treetest::Append(&dlg->Containers, treetest::Ct("form1"));
+    root->Self->Typ = WT_STATIC;
+    root->Self->Live = form_;
+    SetCurrentProject(prj);
+    SetCurrentDialog(dlg);
+  }
+  void TearDown() override {
+    VisDialog_SetTopRec(nullptr);
+    SetCurrentDialog(nullptr);
+    SetCurrentProject(nullptr);
+    root->Self->Live = nullptr;
+    FreeProject(prj);
+    XTest::TearDown();
+  }
+  // A record of the type in the root form at the edges.
+  WidRec *Place(const char *id, int typ, int left, int top, int right, int bottom) {
+    WidRec *w = treetest::Put(root, treetest::W(id, typ));
+    w->Left = left;
+    w->Top = top;
+    w->Right = right;
+    w->Bottom = bottom;
+    return w;
+  }
+
+  PrjRec *prj = nullptr;
+  DlgRec *dlg = nullptr;
+  CtRec *root = nullptr;
+};
+
+// One record's type keys written to and read from a project file, between
+// the header and an end mark.
+class TypeKeysTest : public ::testing::Test {
+ protected:
+  void TearDown() override { CloseProjectFile(); }
+  void Save(WidRec *w) {
+    ASSERT_EQ(OpenProjectFile(path_.c_str(), PRJ_OPEN_WRITE), 1);
+    ASSERT_EQ(WriteProjectHeader(), 1);
+    EXPECT_EQ(ClassMessage(MSG_SAVE_WIDGETS, nullptr, w, MsgGuard().get()), 1);
+    FileOps.WriteInt("Next.Key", 1, "test", 0);
+    ASSERT_EQ(CloseProjectFile(), 1);
+  }
+  // The code the read ended with; 0 when it went through to the end mark.
+  int Load(WidRec *w) {
+    EXPECT_EQ(OpenProjectFile(path_.c_str(), PRJ_OPEN_READ), 1);
+    int version, release;
+    EXPECT_EQ(CheckProjectHeader(&version, &release), 1);
+    int code = 0;
+    try {
+      EXPECT_EQ(ClassMessage(MSG_LOAD_WIDGETS, nullptr, w, MsgGuard().get()), 1);
+      int32_t next = 0;
+      EXPECT_EQ(FileOps.ReadInt("Next.Key", &next, "test", 0), 1);
+    } catch (const ProjectFileAbort &abort) {
+      code = abort.Code();
+    }
+    CloseProjectFile();
+    return code;
+  }
+  TempDir dir_{"quon-typekeys"};
+  std::string path_ = dir_.File("p.prj");
 };
 
 }  // namespace quontest
