@@ -6,7 +6,9 @@
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "generator/gensource.h"
+#include "model/delete.h"
 #include "model/destroy.h"
+#include "model/saveload.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
@@ -61,6 +63,15 @@ void SetItems(WidRec *w, const std::vector<const char *> &texts) {
                               const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   SetPayloadPointer(w, LIST_ITEMS_WORD, items);
   SetPayloadInt(w, LIST_ICOUNT_WORD, static_cast<int32_t>(texts.size()));
+}
+
+/* A project file's bytes after its first record, the file name. */
+quontest::Bytes AfterName(const quontest::Bytes &b) {
+  size_t at = 60 + 25; /* header, key */
+  if (b.size() < at + 9) return b;
+  size_t length = b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<size_t>(b[at + 3]) << 24;
+  at += 9 + length;
+  return at <= b.size() ? quontest::Bytes(b.begin() + static_cast<long>(at), b.end()) : b;
 }
 
 /* Waits for a condition, looking again every 50 ms, at most `ms`. */
@@ -155,6 +166,19 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
   quontest::TempDir dir("quon-textprog");
   prj->ProDir = S((dir.Path() + "/").c_str());
   prj->ProName = S("prog");
+  /* The project file: what is read back saves to the same bytes again
+     (after the file's own name, which the project takes from where it was
+     read). */
+  std::string files[3] = {dir.File("first.prj"), dir.File("second.prj"), dir.File("third.prj")};
+  ASSERT_EQ(1, SaveProject(prj, files[0].c_str(), 0));
+  for (int i = 1; i < 3; i++) {
+    PrjRec *back = DBG_NEW(PrjRec);
+    EXPECT_EQ(LOAD_READ, LoadProject(files[i - 1].c_str(), nullptr, back, LOAD_ALL, 0));
+    EXPECT_EQ(1, SaveProject(back, files[i].c_str(), 0));
+    DiscardProject(back);
+  }
+  EXPECT_EQ(AfterName(quontest::ReadBytes(files[1])), AfterName(quontest::ReadBytes(files[2])));
+
   ASSERT_EQ(1, GenerateProject(0));
   std::string source = ReadText(dir.File("prog.c"));
   EXPECT_NE(std::string::npos, source.find("data->Qhelp_widget = number;\n")) << source;
