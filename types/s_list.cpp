@@ -5,7 +5,6 @@
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/names.h"
 #include "types/list.h"
 #include "types/typekit.h"
 #include "types/typetable.h"

@@ -235,7 +235,7 @@ TEST_F(TextTypes, TextFieldPageShowsTheRecord) {
   SetPayloadInt(field, TEXT_SINGLELINE_WORD, 1);
   SetPayloadInt(field, TEXT_EDITABLE_WORD, 0);
   SetPayloadInt(field, TEXT_QHELP_WORD, 1);
-  field->ResName = S("entryRes");
+  DBG_REPLACE(&field->ResName, "entryRes");
   struct Case {
     int check, shown;
   } cases[] = {{0, 1}, {1, 2}, {5, 6}, {7, 8}, {8, 1}, {-1, 1}};
