@@ -2,6 +2,8 @@
 // the Encapsulated PostScript page.
 #include "Ps.h"
 
+#include "XwColor.h"
+
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
@@ -588,31 +590,8 @@ void PSHSVToRGB(double hue, double saturation, double value, unsigned char rgb[3
   }
   const double s = std::fmin(1.0, std::fmax(0.0, saturation));
   const double v = std::fmin(1.0, std::fmax(0.0, value));
-  const double h6 = (hue == 1.0 ? 0.0 : hue) * 6;
-  const int i = static_cast<int>(h6);
-  const double f = h6 - i;
-  const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   double r, g, b;
-  switch (i) {
-    case 0:
-      r = v, g = t, b = p;
-      break;
-    case 1:
-      r = q, g = v, b = p;
-      break;
-    case 2:
-      r = p, g = v, b = t;
-      break;
-    case 3:
-      r = p, g = q, b = v;
-      break;
-    case 4:
-      r = t, g = p, b = v;
-      break;
-    default:
-      r = v, g = p, b = q;
-      break;
-  }
+  XWHSVSector(hue, s, v, &r, &g, &b);
   rgb[0] = byte(r);
   rgb[1] = byte(g);
   rgb[2] = byte(b);

@@ -38,14 +38,7 @@ Widget TypeCreateWithResources(Widget parent, WidRec *w, const char *name, TypeC
 
 void TypeNameRecord(WidRec *w, const char *base) {
   if (!w) return;
-  if (!TypeTextSet(w->ResName)) {
-    DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, base);
-  }
-  if (!TypeTextSet(w->ID)) {
-    DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
-  }
+  TypeNameIfUnnamed(w, base);
   w->Active = 1;
 }
 
