@@ -168,8 +168,10 @@ pid_t ForkMake(const std::string &dir, int output) {
     if (strncmp(*e, "QUON=", 5) != 0) env.push_back(*e);
   env.push_back(const_cast<char *>(quon.c_str()));
   env.push_back(nullptr);
-  char make[] = "make";
-  char *argv[] = {make, nullptr};
+  /* make changes into the project directory itself: nothing in the
+     builder's process, parent or child, changes a working directory. */
+  char make[] = "make", noPrint[] = "--no-print-directory", dirFlag[] = "-C";
+  char *argv[] = {make, noPrint, dirFlag, const_cast<char *>(dir.c_str()), nullptr};
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -178,7 +180,6 @@ pid_t ForkMake(const std::string &dir, int output) {
     if (in >= 0) dup2(in, 0);
     dup2(output, 1);
     dup2(output, 2);
-    if (chdir(dir.c_str()) != 0) _exit(126);
     execvpe(make, argv, env.data());
     _exit(127);
   }
