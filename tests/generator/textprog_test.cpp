@@ -6,12 +6,14 @@
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "generator/gensource.h"
+#include "generator/makefile.h"
 #include "model/delete.h"
 #include "model/destroy.h"
 #include "model/saveload.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
+#include "support/install.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 #include "types/entry.h"
@@ -30,11 +32,6 @@
 namespace {
 
 using namespace treetest;
-
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
 
 std::string ReadText(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -187,20 +184,16 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
                         "ModifyVerifyCheckOnIntCb, NULL);\n"))
       << source;
 
-  const std::string src = Env("QUON_SOURCE_DIR", ".");
-  const std::string build = Env("QUON_BUILD_DIR", ".");
   std::string exe = dir.File("prog");
-  std::vector<std::string> cmd = {"gcc", "-Wall", "-Werror"};
-  std::string extra = Env("QUON_EXTRA_CFLAGS", "");
-  if (!extra.empty()) cmd.push_back(extra);
-  for (const std::string &a :
-       {"-I" + src + "/runtime/include", dir.File("prog.c"), std::string("-o"), exe, "-L" + build,
-        std::string("-lXquon"), std::string("-lXm"), std::string("-lXt"), std::string("-lXpm"),
-        std::string("-lX11"), std::string("-lstdc++"), std::string("-lm")})
-    cmd.push_back(a);
+  {
+    // Built the way the builder builds it, and without a warning.
+    quontest::EnvOverride quon("QUON", quontest::InstallTree());
+    ASSERT_EQ(1, GenerateMakefile(prj));
+  }
   std::string out;
-  ASSERT_EQ(0, quontest::Capture(cmd, &out, true)) << out << "\n" << source;
-  EXPECT_EQ("", out) << "no warning";
+  ASSERT_EQ(0, quontest::BuildWithMake(dir.Path(), &out, "-Wall -Werror")) << out << "\n"
+                                                                             << source;
+  EXPECT_EQ(std::string::npos, out.find("warning")) << out;
 
   std::string display = quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");

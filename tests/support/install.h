@@ -10,7 +10,8 @@
 // naming the installation) and answers its exit status with its output.
 // MakeFlags sets EXTRA_CFLAGS, which the installed Makefile template adds to
 // every compile and link step, to the flags the test build needs (the
-// sanitizer's, whose instrumented libraries are installed).
+// sanitizer's, whose instrumented libraries are installed) and any the test
+// adds (say "-Wall -Werror" to hold the generated source to no warnings).
 #pragma once
 #include "support/files.h"
 #include "support/process.h"
@@ -41,15 +42,22 @@ inline const std::string &InstallTree() {
 
 // EXTRA_CFLAGS for the build of generated programs, while it lives.
 struct MakeFlags {
-  const char *extra = getenv("QUON_EXTRA_CFLAGS");
-  EnvOverride flags{"EXTRA_CFLAGS", extra ? extra : ""};
+  explicit MakeFlags(const std::string &more = "") : flags("EXTRA_CFLAGS", Join(more)) {}
+  static std::string Join(const std::string &more) {
+    const char *sanitizer = getenv("QUON_EXTRA_CFLAGS");
+    std::string all = sanitizer ? sanitizer : "";
+    if (!all.empty() && !more.empty()) all += " ";
+    return all + more;
+  }
+  EnvOverride flags;
 };
 
 // make in the directory with QUON set to the installation; the wait status
 // (0: built) and make's output.
-inline int BuildWithMake(const std::string &dir, std::string *output) {
+inline int BuildWithMake(const std::string &dir, std::string *output,
+                         const std::string &cflags = "") {
   EnvOverride quon("QUON", InstallTree());
-  MakeFlags flags;
+  MakeFlags flags(cflags);
   return Capture({"make", "-C", dir}, output, true);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "generator/gensource.h"
+#include "generator/makefile.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/prjfile.h"
@@ -15,6 +16,7 @@
 #include "model/tree_builder.h"
 #include "support/compile_c.h"
 #include "support/files.h"
+#include "support/install.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 #include "types/arrow.h"
@@ -548,19 +550,18 @@ TEST_F(PrimProject, GeneratedProgramCreatesEveryType) {
   prj->ProName = S("prims");
   ASSERT_EQ(1, GenerateProject(0));
   std::string source = dir_.File("prims.c");
-  const std::string src = Env("QUON_SOURCE_DIR", ".");
-  const std::string build = Env("QUON_BUILD_DIR", ".");
   std::string exe = dir_.File("prims");
-  std::vector<std::string> cmd = {"gcc", "-ansi", "-Wall", "-Werror"};
-  std::string extra = Env("QUON_EXTRA_CFLAGS", "");
-  if (!extra.empty()) cmd.push_back(extra);
-  for (const std::string &a :
-       {"-I" + src + "/runtime/include", source, std::string("-o"), exe, "-L" + build,
-        std::string("-lXquon"), std::string("-lXm"), std::string("-lXt"), std::string("-lXpm"),
-        std::string("-lX11"), std::string("-lstdc++"), std::string("-lm")})
-    cmd.push_back(a);
+  {
+    // Built the way the builder builds it: the installed Makefile template
+    // against the installed headers and libraries; the generated source must
+    // compile without a warning.
+    quontest::EnvOverride quon("QUON", quontest::InstallTree());
+    ASSERT_EQ(1, GenerateMakefile(prj));
+  }
   std::string out;
-  ASSERT_EQ(0, quontest::Capture(cmd, &out, true)) << out << "\n" << ReadText(source);
+  ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror"))
+      << out << "\n"
+      << ReadText(source);
 
   quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
