@@ -286,6 +286,14 @@ std::string CompoundText(Widget w, const char *resource) {
 
 void XTest::SetUp() {
   top_ = Toplevel();
+  // The pointer starts parked in the screen's bottom-right corner, where
+  // no test puts a window: what an earlier test left under it (a hint in a
+  // message line, a crossing handler) does not reach this one.
+  Display *dpy = XtDisplay(top_);
+  int screen = DefaultScreen(dpy);
+  XWarpPointer(dpy, None, RootWindow(dpy, screen), 0, 0, 0, 0, DisplayWidth(dpy, screen) - 1,
+               DisplayHeight(dpy, screen) - 1);
+  XSync(dpy, False);
   form_ = XtVaCreateManagedWidget("testForm", xmFormWidgetClass, top_, XmNwidth, 600,
                                   XmNheight, 400, nullptr);
   Pump();
