@@ -11,9 +11,6 @@
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "../designer/designer_fixture.h"
@@ -30,8 +27,6 @@
 
 #include <fstream>
 #include <sstream>
-
-extern char **environ;
 
 namespace {
 
@@ -288,39 +283,17 @@ TEST_F(AttributeEditorsEndToEnd, AttachmentEventAndHintReachTheRunningProgram) {
   ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out)) << out << "\n" << source;
 
   /* The program: the pointer over b shows the hint in the field. */
-  std::string exe = dir_.File("qh"), printed = dir_.File("printed");
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  std::vector<char *> args = {const_cast<char *>(exe.c_str()), nullptr};
-  pid_t pid;
-  ASSERT_EQ(0, posix_spawn(&pid, exe.c_str(), &actions, nullptr, args.data(), environ));
-  posix_spawn_file_actions_destroy(&actions);
-  std::string window, ignored;
-  bool mapped = quontest::PumpUntil(
-      [&] {
-        return quontest::Capture({"xdotool", "search", "--onlyvisible", "--class", "^Qh$"},
-                                 &window) == 0 &&
-               !window.empty();
-      },
-      20000);
-  int status = -1;
-  if (mapped) {
-    window = window.substr(0, window.find('\n'));
-    /* Into b (x 120..200, y 20..50 in the program's dialog) from outside. */
-    quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "150", "110"},
-                      &ignored, true);
-    quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "160", "35"}, &ignored,
-                      true);
-    quontest::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
-  }
-  if (status == -1) {
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
-  }
-  ASSERT_TRUE(mapped) << "no window of the program";
+  std::string printed = dir_.File("printed");
+  quontest::RunningProgram program(dir_.File("qh"), printed);
+  std::string window = program.Window("Qh"), ignored;
+  ASSERT_FALSE(window.empty()) << "no window of the program";
+  /* Into b (x 120..200, y 20..50 in the program's dialog) from outside. */
+  quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "150", "110"}, &ignored,
+                    true);
+  quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "160", "35"}, &ignored,
+                    true);
+  int status = program.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ("hint=[Saves \"all\"]\n", ReadText(printed));
 }

@@ -11,7 +11,14 @@
 #include "model/resources.h"
 #include "model/undo.h"
 #include "shell/appres.h"
+#include "generator/gensource.h"
+#include "generator/makefile.h"
+#include "model/saveload.h"
+#include "support/install.h"
 #include "support/listtext.h"
+#include "support/process.h"
+#include "support/shot.h"
+#include "types/payload.h"
 #include <Xm/List.h>
 #include <Xm/PushBG.h>
 #include <Xm/ScrolledW.h>
@@ -432,8 +439,8 @@ TEST_F(ResEditTest, ColourEditorTakesADoubleClickedName) {
 TEST_F(ResEditTest, ColourNamesComeFromTheConfiguredDatabase) {
   std::string path = dir_.File("rgb.txt");
   std::string longLine(100000, 'x');
-  std::ofstream(path) << "255 0 0\t\tdark Red\n\x01\x02\xff bin_ary\n" << longLine
-                      << "\n0 0 255 blue\n1 1 1 tail";
+  std::ofstream(path) << "255 0 0\t\tdark Red\n\x01\x02\xff bin_ary\n"
+                      << longLine << "\n0 0 255 blue\n1 1 1 tail";
   AppResources res = {};
   res.RgbPath = const_cast<char *>(path.c_str());
   KeepAppResources(&res);
@@ -465,7 +472,10 @@ class FontEditorTest : public ResEditTest {
   Widget OpenFonts() {
     Edit();
     quontest::Click(Button("Font editor >>"));
-    Widget shell = Shell("Font Editor");
+    return Controls(Shell("Font Editor"));
+  }
+  // Finds the shown font editor's fields and lists; its shell.
+  Widget Controls(Widget shell) {
     EXPECT_NE(shell, nullptr);
     if (!shell) return nullptr;
     fonts_ = XtNameToWidget(shell, "form");
@@ -532,6 +542,89 @@ TEST_F(FontEditorTest, NewAliasAndOkSetTheFontList) {
   EXPECT_STREQ(push_->Resources->Name, "fontList");
   EXPECT_EQ(std::string(push_->Resources->Value), font);
   EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNfontList");
+}
+
+/* The whole road of a colour and a font: set through the attribute dialog's
+   resource editor and its colour and font editors, shown red in the rebuilt
+   preview, saved, read back, generated, made and run: the program's button
+   is red too (from the fallback resources, where new settings go). */
+TEST_F(FontEditorTest, ColourAndFontReachTheRunningProgram) {
+  dlg_->Main = 1;
+  dlg_->Height = 60;
+  root_->Self->Bottom = 60;
+  SetPayloadText(push_, 1, S("Go"));
+  DBG_REPLACE(&prj_->ProName, "red");
+  DBG_REPLACE(&prj_->ProResName, "Red");
+  PrjOptions *o = prj_->Options;
+  o->Refr = 1;
+  o->Lan = LAN_ANSI_C;
+  o->GenMain = 1;
+  o->GenXm = 1;
+  o->GenLan = 1;
+  o->GenZelv = 0;  // no 3-D view in it
+
+  Widget attr = ThroughAttributeDialog();
+  ASSERT_NE(Form(), nullptr);
+  Select(ResList(), "background");
+  quontest::Click(Button("Color editor >>"));
+  Widget colours = Shell("Color Editor");
+  ASSERT_NE(colours, nullptr);
+  DoubleClick(XtNameToWidget(colours, "*list"), "red");
+  EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNbackground");
+  Select(ResList(), "fontList");
+  quontest::Click(Button("Font editor >>"));
+  ASSERT_NE(Controls(Shell("Font Editor")), nullptr);
+  std::string font = TenByTwenty();
+  ASSERT_FALSE(font.empty()) << "the server has the 10x20 font (xfonts-base)";
+  Select(fontList_, font);
+  XmTextFieldSetString(aliasField_, const_cast<char *>("big"));
+  quontest::Click(Labelled(fonts_, "New alias"));
+  quontest::Click(Labelled(fonts_, "Ok"));
+  EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNfontList");
+  quontest::Click(Button("OK"));
+  quontest::Click(Labelled(attr, "OK"));
+  ASSERT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_NE(push_->Live, nullptr);
+  quontest::Pump();
+  /* Right of the label (drawn from the left), inside the shadows. */
+  int x = push_->Live->core.width - 12, y = push_->Live->core.height / 2;
+  quontest::Shot preview(push_->Live);
+  EXPECT_EQ(preview.At(x, y), 0xff0000u) << std::hex << preview.At(x, y);
+
+  /* Saved, read back and built from what was read. */
+  std::string path = dir_.File("red.prj");
+  ASSERT_EQ(1, SaveProject(prj_, path.c_str(), 0));
+  PrjRec *back = DBG_NEW(PrjRec);
+  ASSERT_EQ(LOAD_READ, LoadProject(path.c_str(), dir_.Path().c_str(), back, LOAD_ALL, 0));
+  DBG_REPLACE(&back->ProDir, (dir_.Path() + "/").c_str());
+  EXPECT_STREQ(GetFontTag(back, font.c_str()), "big");
+  SetCurrentProject(back);
+  SetCurrentDialog(back->Dialogs);
+  int generated = GenerateProject(0);
+  int makefile = 0;
+  {
+    quontest::EnvOverride quon("QUON", quontest::InstallTree());
+    makefile = GenerateMakefile(back);
+  }
+  SetCurrentProject(prj_);
+  SetCurrentDialog(dlg_);
+  DiscardProject(back);
+  ASSERT_EQ(1, generated);
+  ASSERT_EQ(1, makefile);
+  std::string out;
+  ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out)) << out;
+
+  quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
+  quontest::RunningProgram program(dir_.File("red"), dir_.File("printed"));
+  std::string window = program.Window("Red");
+  ASSERT_FALSE(window.empty()) << "no window of the program";
+  /* The button at (10,10)-(120,40) of the dialog: right of its label. */
+  unsigned shown = 0;
+  for (int tries = 0; tries < 50 && shown != 0xff0000u; tries++) {
+    if (tries) usleep(200 * 1000);  // until the program has drawn it
+    shown = quontest::Shot(quontest::Dpy(), std::stoul(window)).At(108, 25);
+  }
+  EXPECT_EQ(shown, 0xff0000u) << std::hex << shown;
 }
 
 TEST_F(FontEditorTest, AnAliasTypedButNotAddedDoesNotConvert) {
@@ -624,8 +717,9 @@ std::string Written(void (*write)(FILE *, WidRec *), WidRec *w) {
 TEST_F(ResEditTest, OfferedValuesAreChosenFromTheValueList) {
   Edit();
   Select(ResList(), "alignment");
-  EXPECT_EQ(Items(ValueList()), (std::vector<std::string>{"XmALIGNMENT_BEGINNING",
-                                                          "XmALIGNMENT_CENTER", "XmALIGNMENT_END"}));
+  EXPECT_EQ(
+      Items(ValueList()),
+      (std::vector<std::string>{"XmALIGNMENT_BEGINNING", "XmALIGNMENT_CENTER", "XmALIGNMENT_END"}));
   EXPECT_FALSE(quontest::GetIntResource(ValueField(), XmNeditable, sizeof(Boolean)))
       << "values come from the list";
   Select(ValueList(), "XmALIGNMENT_END");
@@ -662,8 +756,10 @@ TEST_F(ResEditTest, TheGenerateIntoMenuDecidesWhereTheSettingIsWritten) {
     int entry;
     int loc;
     bool file, fallback, code;
-  } cases[] = {{1, 4, true, true, false}, {2, 2, true, false, false},
-               {3, 3, false, true, false}, {4, 1, false, false, true}};
+  } cases[] = {{1, 4, true, true, false},
+               {2, 2, true, false, false},
+               {3, 3, false, true, false},
+               {4, 1, false, false, true}};
   for (auto &c : cases) {
     Select(ResList(), "background");
     QOptionSetIndex(menu, c.entry);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -56,6 +57,62 @@ inline int Capture(const std::vector<std::string> &argv, std::string *out,
   out->assign(b.begin(), b.end());
   return status;
 }
+
+// A generated program started in the background on the test display, its
+// standard output written to a file; killed when it is still running at
+// the end. Window() waits for the program's visible top-level window by its
+// X class (the project's resource class) and answers its id ("" when none
+// shows within the time).
+class RunningProgram {
+ public:
+  RunningProgram(const std::string &exe, const std::string &stdout_file) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<char *> args = {const_cast<char *>(exe.c_str()), nullptr};
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~RunningProgram() {
+    if (Running()) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, &status_, 0);
+    }
+  }
+  RunningProgram(const RunningProgram &) = delete;
+  RunningProgram &operator=(const RunningProgram &) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  bool Running() { return pid_ > 0 && !ended_ && !Ended(); }
+  std::string Window(const std::string &x_class, int max_ms = 20000) {
+    std::string found;
+    for (int waited = 0; waited <= max_ms && Running(); waited += 50) {
+      if (Capture({"xdotool", "search", "--onlyvisible", "--class", "^" + x_class + "$"}, &found) ==
+              0 &&
+          !found.empty())
+        return found.substr(0, found.find('\n'));
+      usleep(50 * 1000);
+    }
+    return std::string();
+  }
+  // Waits for the program to end by itself; its wait status, -1 when it
+  // still runs after the time (it is then killed).
+  int Wait(int max_ms = 20000) {
+    for (int waited = 0; waited <= max_ms && Running(); waited += 50) usleep(50 * 1000);
+    if (Running()) return -1;
+    return status_;
+  }
+
+ private:
+  bool Ended() {
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return ended_;
+  }
+  pid_t pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+};
 
 // The user and group an unprivileged child runs as (nobody, nogroup).
 constexpr uid_t kUnprivilegedUid = 65534;
