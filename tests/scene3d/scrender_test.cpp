@@ -1,6 +1,6 @@
-// Scene files drawn end to end into PPM images in every display mode but
-// PHONG, compared with golden images, and the properties of the modes that
-// the pictures must show.
+// Scene files drawn end to end into PPM images in every display mode,
+// compared with golden images, and the properties of the modes that the
+// pictures must show.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -44,7 +44,7 @@ struct ModeName {
   const char *name;
 };
 const ModeName kModes[] = {{ScOUTLINE, "outline"}, {ScLINE, "line"}, {ScFILLED, "filled"},
-                           {ScHIDDEN, "hidden"},   {ScFLAT, "flat"}, {ScSHADE, "shade"}};
+                           {ScHIDDEN, "hidden"},   {ScFLAT, "flat"}, {ScSHADE, "shade"}, {ScPHONG, "phong"}};
 
 constexpr int kWidth = 96, kHeight = 72;
 
