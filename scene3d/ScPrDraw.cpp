@@ -43,7 +43,7 @@ bool SameColor(const ScColor &a, const ScColor &b) {
   return a.hue == b.hue && a.saturation == b.saturation && a.value == b.value;
 }
 
-enum Mode { kHidden, kFilled, kFlat, kShade, kPhong };
+enum Mode { kHidden, kFilled, kFlat, kShade, kPhong, kLit };
 
 // The corner data of the face being drawn.
 struct Corners {
@@ -94,6 +94,9 @@ void Gather(const ScGeoDrawContext *ctx, Mode mode, ScKnot *const *knots, const 
           c.hue = k->front.hue;
         }
         break;
+      case kLit:
+        c = k->front;
+        break;
       case kPhong:
         c = k->front;
         corners.mc[j] = k->position;
@@ -107,7 +110,7 @@ void Gather(const ScGeoDrawContext *ctx, Mode mode, ScKnot *const *knots, const 
 // The fan of triangles (0, k-1, k) of a face of n corners; the edge masks
 // mark the face's outline and none of its diagonals.
 void EmitFan(const ScGeoDrawContext *ctx, Mode mode, int n) {
-  const bool marked = mode == kHidden || ctx->show_border;
+  const bool marked = mode == kHidden || (ctx->show_border && mode != kLit);
   for (int k = 2; k < n; k++) {
     const int index[3] = {0, k - 1, k};
     const bool flat = mode == kHidden || (SameColor(corners.colors[k - 1], corners.colors[0]) &&
@@ -229,6 +232,12 @@ int ScPrFaceVisible(const ScGeoDrawContext *ctx, const VxVector *corner, const V
     return 1;
   }
   return 0;
+}
+
+void ScPrLitFaces(ScGeoDrawContext *ctx, ScKnot *const *knots, const int *const *planes,
+                  int n_plane, int clipped) {
+  SC_ASSERT("ScPrLitFaces", ctx && knots && planes);
+  Polygons(ctx, kLit, clipped != 0, knots, nullptr, planes, n_plane, ~0u, 0);
 }
 
 #define SC_POLYGON_PRIMITIVE(name, mode, clipped)                                            \

@@ -50,6 +50,12 @@ void ScPrPhong(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *norm
 void ScPrPhongClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const VxVector *normals,
                    const int *const *planes, int n_plane, unsigned mask, int two_sided);
 
+// The faces of a closed solid whose knots carry their lit front colours:
+// only the faces turned to the viewer, each fanned with the corner colours
+// as they are and no outline; `clipped` clips them to the view volume.
+void ScPrLitFaces(ScGeoDrawContext *ctx, ScKnot *const *knots, const int *const *planes,
+                  int n_plane, int clipped);
+
 // 1 when a face with this normal and first corner is seen by the context's
 // viewer or may be drawn from behind; *side becomes 1 when its back shows.
 int ScPrFaceVisible(const ScGeoDrawContext *ctx, const VxVector *corner, const VxVector *normal,

@@ -29,6 +29,7 @@ struct Look {
   const char *value;  // the active value's name, or null
   VxVector vp;        // view point
   double half;        // half the window's extent
+  int arrow_type = 0;  // the view's arrow style, 0 for its default
 };
 
 const Look kLooks[] = {
@@ -37,6 +38,9 @@ const Look kLooks[] = {
     {"mesh_edge", "mesh.scn", nullptr, {0.0, -4.0, 10.0}, 0.25},
     {"knot_values", "values.scn", "T", {0.0, -2.0, 10.0}, 0.5},
     {"element_values", "values.scn", "E", {0.0, -2.0, 10.0}, 0.5},
+    {"arrows_line", "values.scn", "V", {0.0, -2.0, 10.0}, 0.5, 1},
+    {"arrows_border", "values.scn", "V", {0.0, -2.0, 10.0}, 0.5, 2},
+    {"arrows_shade", "values.scn", "V", {0.0, -2.0, 10.0}, 0.5, 3},
 };
 
 struct ModeName {
@@ -78,6 +82,14 @@ bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
   ScWindow window = {-look.half, -look.half, look.half, look.half};
   ScSetValue(v, ScViewWINDOW, &window);
   if (look.value) ScSetValue(v, ScViewVALUE_NAME, const_cast<char *>(look.value));
+  if (look.arrow_type) {
+    // Arrows of a tenth of the view for the largest vector, half that for
+    // the smallest.
+    double min_arrow = 0.5, max_arrow = 1.0;
+    ScSetValue(v, ScViewMAX_ARROW, &max_arrow);
+    ScSetValue(v, ScViewMIN_ARROW, &min_arrow);
+    ScSetValue(v, ScViewARROW_TYPE, ScWord(look.arrow_type));
+  }
   ScSetValue(scene, ScSceneACTIVE_VIEW, v);
   while (!ScUpdate(scene)) {
   }
