@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "scene3d/Dev.h"
+#include "scene3d/ScDraw.h"
+#include "scene3d/ScLight.h"
 
 namespace scenetest {
 
@@ -89,5 +91,49 @@ inline std::vector<std::string> Ops() {
                                  : e.op);
   return ops;
 }
+
+// A drawing pass on a recording device that stands in for the PPM class,
+// with hidden-surface drawing (dimension 3) or flat 2-D drawing (1), the
+// lighting reset for a viewer far out on +z and every front-end buffer
+// empty; the log starts empty. Undone when it goes.
+class RecordingPass {
+ public:
+  explicit RecordingPass(zelv::ScSize size = {400, 400}, int target = zelv::ScTARGET_PPM,
+                         int dimension = 3)
+      : saved_{zelv::devPpmClass, zelv::devEpsClass} {
+    static const zelv::ScColorTable kTable = {
+        16, {1, 8, 0.0, 1.0}, {1, 2, 0.5, 1.0}, {1, 4, 0.25, 1.0}};
+    zelv::devPpmClass = zelv::devEpsClass = &RecClassRec();
+    zelv::ScDrawInfo info{};
+    info.target = target;
+    int foreground = -1;
+    dev_ = zelv::ScDrawCreate(&info, &foreground, &size, &kTable);
+    if (dev_) zelv::ScDrawReset(dev_, target, dimension, 0, 1, &size);
+    VxMatrix identity;
+    zelv::VxMatrixInit(identity);
+    const VxVector vp = {0, 0, 1000}, vrp = {0, 0, 0};
+    zelv::ScLightReset(target, 0.0, 1.0, &vp, &vrp, identity, identity);
+    Empty();
+    RecLog().clear();
+  }
+  ~RecordingPass() {
+    Empty();
+    if (dev_) zelv::ScDrawDestroy(dev_);
+    zelv::devPpmClass = saved_[0];
+    zelv::devEpsClass = saved_[1];
+  }
+  RecordingPass(const RecordingPass &) = delete;
+  RecordingPass &operator=(const RecordingPass &) = delete;
+  zelv::Dev device() const { return dev_; }
+  static void Empty() {
+    using namespace zelv;
+    _buf2dLine.count = _buf3dLine.count = _bufPoint.count = 0;
+    _bufFlat.count = _bufTria.count = _bufText.count = 0;
+  }
+
+ private:
+  zelv::DevClass saved_[2];
+  zelv::Dev dev_ = nullptr;
+};
 
 }  // namespace scenetest

@@ -19,8 +19,6 @@ namespace {
 using namespace zelv;
 using namespace scenetest;
 
-const ScColorTable kTable = {16, {1, 8, 0.0, 1.0}, {1, 2, 0.5, 1.0}, {1, 4, 0.25, 1.0}};
-
 struct Corner {
   int x, y, z, hue;
   VxVector normal;
@@ -39,27 +37,6 @@ std::ostream &operator<<(std::ostream &os, const Pixel &p) {
 
 class ScPhongTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = devPpmClass;
-    devPpmClass = &RecClassRec();
-    ScDrawInfo info{};
-    info.target = ScTARGET_PPM;
-    int foreground = -1;
-    dev_ = ScDrawCreate(&info, &foreground, &size_, &kTable);
-    ASSERT_NE(dev_, nullptr);
-    ScDrawReset(dev_, ScTARGET_PPM, 3, 0, 1, &size_);
-    VxMatrix identity;
-    VxMatrixInit(identity);
-    const VxVector vp = {0, 0, 1000}, vrp = {0, 0, 0};
-    ScLightReset(ScTARGET_PPM, 0.0, 1.0, &vp, &vrp, identity, identity);
-    RecLog().clear();
-    _bufPoint.count = 0;
-  }
-  void TearDown() override {
-    _bufPoint.count = 0;
-    if (dev_) ScDrawDestroy(dev_);
-    devPpmClass = saved_;
-  }
   // Draws the polygon; the points it left in the buffer.
   std::vector<Pixel> Draw(const std::vector<Corner> &corners, int flip = 0) {
     std::vector<VxVector> mc, normals;
@@ -83,9 +60,7 @@ class ScPhongTest : public ::testing::Test {
     }
     return out;
   }
-  DevClass saved_ = nullptr;
-  Dev dev_ = nullptr;
-  ScSize size_ = {400, 400};
+  RecordingPass pass_;
 };
 
 const VxVector kUp = {0, 0, 1};

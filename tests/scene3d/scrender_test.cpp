@@ -12,6 +12,7 @@
 #include "scenefix.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ std::string Fixture(const std::string &name) {
 struct Look {
   const char *name;
   const char *file;
-  const char *value;  // the active value's name, or null
-  VxVector vp;        // view point
-  double half;        // half the window's extent
+  const char *value;   // the active value's name, or null
+  VxVector vp;         // view point
+  double half;         // half the window's extent
   int arrow_type = 0;  // the view's arrow style, 0 for its default
 };
 
@@ -48,12 +49,13 @@ struct ModeName {
   const char *name;
 };
 const ModeName kModes[] = {{ScOUTLINE, "outline"}, {ScLINE, "line"}, {ScFILLED, "filled"},
-                           {ScHIDDEN, "hidden"},   {ScFLAT, "flat"}, {ScSHADE, "shade"}, {ScPHONG, "phong"}};
+                           {ScHIDDEN, "hidden"},   {ScFLAT, "flat"}, {ScSHADE, "shade"},
+                           {ScPHONG, "phong"}};
 
 constexpr int kWidth = 96, kHeight = 72;
 
 // Reads the fixture into a new scene and draws it in the mode through one
-// view into a PPM file at `path`; `setup` adjusts the scene before.
+// view into a PPM file at `path`; `setup` adjusts the view before.
 template <typename Setup>
 bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
   ScScene *scene = ScCreate();
@@ -68,7 +70,6 @@ bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
     return false;
   }
   ScTypeSetValue(scene, ScGEOMETRY, ScGeoMODE, ScWord(mode));
-  setup(scene);
   auto *v = static_cast<ScView *>(ScCreateObject(scene, ScVIEW, "v"));
   ScDeviceInfo info{};
   info.target = ScTARGET_PPM;
@@ -90,6 +91,7 @@ bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
     ScSetValue(v, ScViewMIN_ARROW, &min_arrow);
     ScSetValue(v, ScViewARROW_TYPE, ScWord(look.arrow_type));
   }
+  setup(v);
   ScSetValue(scene, ScSceneACTIVE_VIEW, v);
   while (!ScUpdate(scene)) {
   }
@@ -99,12 +101,24 @@ bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
 }
 
 bool Render(const Look &look, int mode, const std::string &path) {
-  return Render(look, mode, path, [](ScScene *) {});
+  return Render(look, mode, path, [](ScView *) {});
+}
+
+// At most 0.1 % of the pixels may differ from the golden image (of
+// `scale` times the picture's area).
+void MatchesGolden(const std::string &name, const std::string &ppm, const std::string &golden,
+                   int scale = 1) {
+  std::string out;
+  const int status = quontest::Capture(
+      {"compare", "-metric", "AE", "-fuzz", "2%", golden, ppm, "null:"}, &out, true);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << name << ": " << out;
+  EXPECT_LE(atof(out.c_str()), scale * kWidth * kHeight / 1000.0) << name << ": " << out;
 }
 
 TEST(SceneRender, EveryFixtureInEveryModeMatchesItsGoldenImage) {
   quontest::TempDir dir("quon-render");
-  const bool update = getenv("QUON_GOLDEN_UPDATE") && std::string(getenv("QUON_GOLDEN_UPDATE")) == "1";
+  const bool update =
+      getenv("QUON_GOLDEN_UPDATE") && std::string(getenv("QUON_GOLDEN_UPDATE")) == "1";
   for (const Look &look : kLooks)
     for (const ModeName &m : kModes) {
       const std::string name = std::string(look.name) + "." + m.name;
@@ -118,14 +132,38 @@ TEST(SceneRender, EveryFixtureInEveryModeMatchesItsGoldenImage) {
             << name;
         continue;
       }
-      std::string out;
-      const int status =
-          quontest::Capture({"compare", "-metric", "AE", "-fuzz", "2%", golden, ppm, "null:"}, &out,
-                            true);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << name << ": " << out;
-      // At most 0.1 % of the pixels may differ.
-      EXPECT_LE(atof(out.c_str()), kWidth * kHeight / 1000.0) << name << ": " << out;
+      MatchesGolden(name, ppm, golden);
     }
+}
+
+/* The overlays over a value shown in SHADE: the axis base, the legend with
+   its labels and power-of-ten text, the value's name and both labels at the
+   bottom (texts need the display's fonts). */
+TEST(SceneRender, OverlaysMatchTheirGoldenImage) {
+  quontest::EnsureXvfb();
+  quontest::TempDir dir("quon-render");
+  const bool update =
+      getenv("QUON_GOLDEN_UPDATE") && std::string(getenv("QUON_GOLDEN_UPDATE")) == "1";
+  const Look look = {"overlays", "values.scn", "T", {0.0, -2.0, 10.0}, 0.5};
+  const std::string ppm = dir.File("overlays.ppm"), golden = Fixture("overlays.shade.png");
+  ASSERT_TRUE(Render(look, ScSHADE, ppm, [](ScView *v) {
+    const ScSize size = {kWidth * 3, kHeight * 3};
+    ScSetValue(v, ScViewSIZE, const_cast<ScSize *>(&size));
+    ScSetValue(v, ScViewSHOW_BASE, ScWord(1));
+    ScSetValue(v, ScViewSHOW_HISTORY, ScWord(1));
+    ScSetValue(v, ScViewSHOW_VALUE_NAME, ScWord(1));
+    ScSetValue(v, ScViewLABEL_COUNT, ScWord(4));
+    ScSetValue(v, ScViewLABEL_1, const_cast<char *>("Plate"));
+    ScSetValue(v, ScViewLABEL_2, const_cast<char *>("Step 1"));
+  }));
+  if (update) {
+    std::string ignored;
+    EXPECT_EQ(
+        quontest::Capture({"sh", "-c", "pnmtopng \"$1\" > \"$2\"", "sh", ppm, golden}, &ignored),
+        0);
+    return;
+  }
+  MatchesGolden("overlays", ppm, golden, 9);
 }
 
 // The pixels of a binary PPM file, row by row, three bytes each.

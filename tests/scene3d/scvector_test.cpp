@@ -20,23 +20,9 @@ namespace {
 using namespace zelv;
 using namespace scenetest;
 
-const ScColorTable kTable = {16, {1, 8, 0.0, 1.0}, {1, 2, 0.5, 1.0}, {1, 4, 0.25, 1.0}};
-
 class ScVectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = devPpmClass;
-    devPpmClass = &RecClassRec();
-    ScDrawInfo info{};
-    info.target = ScTARGET_PPM;
-    int foreground = -1;
-    dev_ = ScDrawCreate(&info, &foreground, &size_, &kTable);
-    ASSERT_NE(dev_, nullptr);
-    ScDrawReset(dev_, ScTARGET_PPM, 3, 0, 1, &size_);
-    VxMatrix identity;
-    VxMatrixInit(identity);
-    const VxVector vp = {0, 0, 1000}, vrp = {0, 0, 0};
-    ScLightReset(ScTARGET_PPM, 0.0, 1.0, &vp, &vrp, identity, identity);
     // Model cube -1..1 onto the unit cube, 400 x 400 pixels, depth 65535;
     // parallel projection, the viewer far out along +z.
     ScGeoDrawContextInit(&ctx_);
@@ -50,14 +36,8 @@ class ScVectorTest : public ::testing::Test {
     ctx_.value_min = 0, ctx_.value_max = 2;
     ctx_.hue_offset = 0, ctx_.hue_scale = 10000;
     ctx_.value_mode = ScKNOT_VECTOR;
-    Empty();
   }
-  void TearDown() override {
-    Empty();
-    if (dev_) ScDrawDestroy(dev_);
-    devPpmClass = saved_;
-  }
-  static void Empty() { _buf2dLine.count = _buf3dLine.count = _bufFlat.count = _bufTria.count = 0; }
+  static void Empty() { RecordingPass::Empty(); }
   // A knot numbered 1 at `at` with the vector (x, y, z).
   ScKnot *Knot(VxVector at, double x, double y, double z) {
     ScKnotInit(&knot_, 1, &at);
@@ -72,9 +52,7 @@ class ScVectorTest : public ::testing::Test {
     const VxVector one = {1, 0, 0};
     return VxTransform(m, &one, tip);
   }
-  DevClass saved_ = nullptr;
-  Dev dev_ = nullptr;
-  ScSize size_ = {400, 400};
+  RecordingPass pass_;
   ScGeoDrawContext ctx_;
   ScKnot knot_;
   double vector_[3] = {0, 0, 0};
