@@ -116,6 +116,7 @@ void MatchesGolden(const std::string &name, const std::string &ppm, const std::s
 }
 
 TEST(SceneRender, EveryFixtureInEveryModeMatchesItsGoldenImage) {
+  quontest::EnsureXvfb();  // the value's name at the bottom needs the fonts
   quontest::TempDir dir("quon-render");
   const bool update =
       getenv("QUON_GOLDEN_UPDATE") && std::string(getenv("QUON_GOLDEN_UPDATE")) == "1";
