@@ -16,6 +16,17 @@
 // summary after it sets the two sides side by side.
 // `zelv_bench --gate-only` compares the pictures and checks memory without
 // timing anything (the CI smoke test).
+//
+// The lit sphere runs the same sphere through the whole pipeline: a scene
+// geometry of knots and triangle elements in SHADE (per-vertex lighting by
+// the renderer's five lights, allow flip on, parallel projection), the view
+// turned 7 degrees per frame about (0.3, 1, 0.1); a frame is one complete
+// ScUpdate cycle. The peer draws it with fixed-function lighting (one
+// directional light from (-0.4, 0.6, 1) and ambient 0.15, colour material,
+// Gouraud shading, depth test, no culling). The lighting models differ, so
+// the gate compares coverage only (the pixels that are not background agree
+// within 2%) and the ratio is reported, not gated; PHONG is reported in lit
+// pixels/s. ZELV_BENCH_LIT_PPM=<file> keeps the gate's picture of the sphere.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -23,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +47,11 @@
 
 #include "scene3d/Dev.h"
 #include "scene3d/DevPpm.h"
+#include "scene3d/Sc.h"
+#include "scene3d/ScDraw.h"
+#include "scene3d/ScFile.h"
+#include "scene3d/ScGeo.h"
+#include "scene3d/ScView.h"
 #include "scene3d/XwColor.h"
 #include "scene3d/ZBuffer.h"
 
@@ -298,9 +315,8 @@ void PeerFrame(const Workload &w) {
 
 // ---- the z-store limit: compare and store a depth, store a 32-bit colour
 __attribute__((optimize("no-tree-vectorize"), noinline)) void ZStoreLoop(uint16_t *depth,
-                                                                        uint32_t *color, long n,
-                                                                        uint16_t z,
-                                                                        uint32_t c) {
+                                                                         uint32_t *color, long n,
+                                                                         uint16_t z, uint32_t c) {
   for (long i = 0; i < n; i++)
     if (z >= depth[i]) {
       depth[i] = z;
@@ -338,10 +354,10 @@ void BM_Quon(benchmark::State &state) {
   QuonFrame(dev, w);
   for (auto _ : state) QuonFrame(dev, w);
   state.SetLabel(std::string("quon/") + w.name);
-  state.counters["tris/s"] =
-      benchmark::Counter(static_cast<double>(w.tris.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["pix/s"] =
-      benchmark::Counter(static_cast<double>(w.fragments), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["tris/s"] = benchmark::Counter(static_cast<double>(w.tris.size()),
+                                                benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pix/s"] = benchmark::Counter(static_cast<double>(w.fragments),
+                                               benchmark::Counter::kIsIterationInvariantRate);
   // The file write, apart.
   const auto t0 = std::chrono::steady_clock::now();
   Discard(dev);
@@ -359,10 +375,10 @@ void BM_Llvmpipe(benchmark::State &state) {
   PeerFrame(w);
   for (auto _ : state) PeerFrame(w);
   state.SetLabel(std::string("llvmpipe/") + w.name);
-  state.counters["tris/s"] =
-      benchmark::Counter(static_cast<double>(w.tris.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["pix/s"] =
-      benchmark::Counter(static_cast<double>(w.fragments), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["tris/s"] = benchmark::Counter(static_cast<double>(w.tris.size()),
+                                                benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pix/s"] = benchmark::Counter(static_cast<double>(w.fragments),
+                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ZStoreLimit(benchmark::State &state) {
@@ -480,9 +496,294 @@ double Spread(const std::vector<double> &v) {
   return (*mm.second - *mm.first) / Median(v);
 }
 
+// ---- the lit sphere through the whole pipeline
+constexpr int kLitN = 224;
+// The scene normalises the sphere of radius 1 to 0.25 in the world; the
+// window makes that 0.45 x 768 pixels.
+constexpr double kLitHalfHeight = 0.25 * 0.5 / 0.45;
+constexpr double kLitHalfWidth = kLitHalfHeight * kW / kH;
+const VxVector kLitAxis = {0.3, 1.0, 0.1};
+
+std::string LitSphereText(const char *mode) {
+  std::string s = "BEGIN_GEOMETRY sphere\nMODE ";
+  s += mode;
+  s += "\nHUE .2\nALLOW_FLIP TRUE\nKNOTS\n{ 1 1\n";
+  const double pi = std::acos(-1.0);
+  char line[96];
+  for (int i = 0; i <= kLitN; i++)
+    for (int j = 0; j <= kLitN; j++) {
+      const double th = pi * i / kLitN, ph = 2 * pi * j / kLitN;
+      snprintf(line, sizeof line, "%.7f,%.7f,%.7f\n", std::sin(th) * std::cos(ph), std::cos(th),
+               std::sin(th) * std::sin(ph));
+      s += line;
+    }
+  s += "}\nELEMENTS\n{ 1 1 2\n";
+  for (int i = 0; i < kLitN; i++)
+    for (int j = 0; j < kLitN; j++) {
+      const int a = i * (kLitN + 1) + j + 1, b = a + kLitN + 1, c = b + 1, d = a + 1;
+      if (i != kLitN - 1) {
+        snprintf(line, sizeof line, "%d,%d,%d\n", a, b, c);
+        s += line;
+      }
+      if (i != 0) {
+        snprintf(line, sizeof line, "%d,%d,%d\n", a, c, d);
+        s += line;
+      }
+    }
+  s += "}\nEND_GEOMETRY\n";
+  return s;
+}
+
+// `v` turned by `degrees` about the axis (Rodrigues' formula).
+VxVector Turned(const VxVector &v, double degrees) {
+  VxVector k = kLitAxis;
+  zelv::VxNormalize(&k);
+  const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
+  const double dot = k.x * v.x + k.y * v.y + k.z * v.z;
+  const VxVector cross = {k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
+  return {v.x * c + cross.x * s + k.x * dot * (1 - c), v.y * c + cross.y * s + k.y * dot * (1 - c),
+          v.z * c + cross.z * s + k.z * dot * (1 - c)};
+}
+
+struct LitScene {
+  ScScene *scene = nullptr;
+  ScView *view = nullptr;
+  FILE *stream = nullptr;
+  int frame = 0;
+  long triangles = 0;
+
+  LitScene(const char *mode, FILE *out) : stream(out) {
+    const std::string text = LitSphereText(mode);
+    scene = ScCreate();
+    // The reader wants a file of its own (an unnamed temporary one).
+    FILE *in = tmpfile();
+    if (in && (fwrite(text.data(), 1, text.size(), in) != text.size() || fflush(in) != 0))
+      in = (fclose(in), nullptr);
+    if (in) rewind(in);
+    if (!in || ScReadScene(scene, in) != 1) {
+      fprintf(stderr, "zelv_bench: the lit sphere does not read\n");
+      exit(1);
+    }
+    fclose(in);
+    triangles = 2L * kLitN * (kLitN - 1);
+    view = static_cast<ScView *>(ScCreateObject(scene, ScVIEW, "lit"));
+    ScDeviceInfo info{};
+    info.target = ScTARGET_PPM;
+    info.stream = stream;
+    ScSetValue(view, ScViewDEVICE, &info);
+    ScSize size = {kW, kH};
+    ScSetValue(view, ScViewSIZE, &size);
+    ScSetValue(view, ScViewDRAW_MODE, ScWord(3));
+    ScWindow window = {-kLitHalfWidth, -kLitHalfHeight, kLitHalfWidth, kLitHalfHeight};
+    ScSetValue(view, ScViewWINDOW, &window);
+    ScSetValue(scene, ScSceneACTIVE_VIEW, view);
+  }
+  ~LitScene() { ScDestroy(scene); }
+  // One complete update cycle with the view turned on by 7 degrees.
+  void Frame() {
+    const double turn = 7.0 * frame++;
+    VxVector vp = Turned({0, 0, 2e7}, turn), up = Turned({0, 1, 0}, turn);
+    ScSetValue(view, ScViewVIEW_POINT, &vp);
+    ScSetValue(view, ScViewUP, &up);
+    while (!ScUpdate(scene)) {
+    }
+  }
+};
+
+// The peer's lit sphere: its own context, vertices with normals.
+struct LitPeer {
+  OSMesaContext ctx = nullptr;
+  std::vector<unsigned char> buffer;
+  std::vector<float> xyz, normals;
+  int frame = 0;
+  bool ok = false;
+
+  LitPeer() {
+    ThePeer();  // one thread, set before the first context
+    ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
+    if (!ctx) return;
+    buffer.assign(static_cast<size_t>(kW) * kH * 4, 0);
+    const double pi = std::acos(-1.0);
+    auto point = [&](int i, int j) {
+      const double th = pi * i / kLitN, ph = 2 * pi * j / kLitN;
+      const float p[3] = {static_cast<float>(std::sin(th) * std::cos(ph)),
+                          static_cast<float>(std::cos(th)),
+                          static_cast<float>(std::sin(th) * std::sin(ph))};
+      xyz.insert(xyz.end(), p, p + 3);
+      normals.insert(normals.end(), p, p + 3);
+    };
+    for (int i = 0; i < kLitN; i++)
+      for (int j = 0; j < kLitN; j++) {
+        if (i != kLitN - 1) point(i, j), point(i + 1, j), point(i + 1, j + 1);
+        if (i != 0) point(i, j), point(i + 1, j + 1), point(i, j + 1);
+      }
+    ok = true;
+  }
+  ~LitPeer() {
+    if (ctx) OSMesaDestroyContext(ctx);
+  }
+  void Bind() {
+    OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
+    glViewport(0, 0, kW, kH);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // The model as it is, radius 1: four times the world window.
+    glOrtho(-4 * kLitHalfWidth, 4 * kLitHalfWidth, -4 * kLitHalfHeight, 4 * kLitHalfHeight, -10,
+            10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat light[4] = {-0.4f, 0.6f, 1.0f, 0.0f}, ambient[4] = {0.15f, 0.15f, 0.15f, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glColor3f(0.9f, 0.6f, 0.2f);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(1, 1, 1, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glNormalPointer(GL_FLOAT, 0, normals.data());
+  }
+  // The model turned against the view's turn: the same picture.
+  void Frame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glRotated(-7.0 * frame++, kLitAxis.x, kLitAxis.y, kLitAxis.z);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(xyz.size() / 3));
+    glPopMatrix();
+    glFinish();
+  }
+};
+
+LitPeer &TheLitPeer() {
+  static LitPeer peer;
+  return peer;
+}
+
+// The pixels that are not white in a binary PPM image in memory.
+long CoveredPpm(const std::string &image) {
+  // The header: "P6", width, height, maximum, each after white space or
+  // comment lines, then one white-space character.
+  size_t at = 2;
+  int fields[3] = {0, 0, 0};
+  if (image.compare(0, 2, "P6") != 0) return -1;
+  for (int &field : fields) {
+    while (at < image.size() &&
+           (isspace(static_cast<unsigned char>(image[at])) || image[at] == '#')) {
+      if (image[at] == '#')
+        at = image.find('\n', at);
+      else
+        at++;
+      if (at == std::string::npos) return -1;
+    }
+    size_t used = 0;
+    field = std::stoi(image.substr(at, 12), &used);
+    at += used;
+  }
+  const size_t start = at + 1, pixels = static_cast<size_t>(fields[0]) * fields[1];
+  if (image.size() < start + pixels * 3) return -1;
+  long covered = 0;
+  for (size_t i = 0; i < pixels; i++) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(image.data()) + start + 3 * i;
+    covered += !(p[0] == 255 && p[1] == 255 && p[2] == 255);
+  }
+  return covered;
+}
+
+long g_lit_pixels = 0;  // covered pixels of the first frame
+
+// Coverage of both sides' first frame; false when they differ by more
+// than 2% of the covered pixels.
+bool LitGate() {
+  char *data = nullptr;
+  size_t size = 0;
+  FILE *mem = open_memstream(&data, &size);
+  {
+    LitScene lit("SHADE", mem);
+    lit.Frame();
+  }  // the device writes its picture when the view goes
+  fclose(mem);
+  const long quon = CoveredPpm(std::string(data, size));
+  if (getenv("ZELV_BENCH_LIT_PPM")) {
+    FILE *f = fopen(getenv("ZELV_BENCH_LIT_PPM"), "wb");
+    if (f) fwrite(data, 1, size, f), fclose(f);
+  }
+  free(data);
+  LitPeer &peer = TheLitPeer();
+  if (!peer.ok) {
+    printf("lit sphere gate: no OSMesa context\n");
+    return false;
+  }
+  peer.Bind();
+  peer.frame = 0;
+  peer.Frame();
+  long mesa = 0;
+  for (size_t i = 0; i < peer.buffer.size(); i += 4)
+    mesa += !(peer.buffer[i] == 255 && peer.buffer[i + 1] == 255 && peer.buffer[i + 2] == 255);
+  g_lit_pixels = quon;
+  const double differ = quon > 0 ? std::abs(quon - mesa) / static_cast<double>(quon) : 1.0;
+  const bool pass = quon > 0 && differ <= 0.02;
+  printf("gate lit sphere: Quon covers %ld pixels, llvmpipe %ld: %.2f%% apart (limit 2%%: %s)\n",
+         quon, mesa, 100 * differ, pass ? "pass" : "FAIL");
+  return pass;
+}
+
+void BM_LitQuon(benchmark::State &state) {
+  const char *mode = state.range(0) ? "PHONG" : "SHADE";
+  FILE *sink = fopen("/dev/null", "wb");
+  {
+    LitScene lit(mode, sink);
+    lit.Frame();
+    for (auto _ : state) lit.Frame();
+    state.SetLabel(std::string("quon/lit-") + (state.range(0) ? "phong" : "shade"));
+    state.counters["tris/s"] = benchmark::Counter(static_cast<double>(lit.triangles),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pix/s"] = benchmark::Counter(static_cast<double>(g_lit_pixels),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+  }
+  fclose(sink);
+}
+
+void BM_LitLlvmpipe(benchmark::State &state) {
+  LitPeer &peer = TheLitPeer();
+  if (!peer.ok) {
+    state.SkipWithError("no OSMesa context");
+    return;
+  }
+  peer.Bind();
+  peer.Frame();
+  for (auto _ : state) peer.Frame();
+  state.SetLabel("llvmpipe/lit-shade");
+  state.counters["tris/s"] = benchmark::Counter(static_cast<double>(peer.xyz.size() / 9),
+                                                benchmark::Counter::kIsIterationInvariantRate);
+  // The raster benchmarks draw with the other context.
+  OSMesaMakeCurrent(ThePeer().ctx, ThePeer().buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
+}
+
+void LitSummary() {
+  const auto &shade = g_seconds["quon/lit-shade"], &phong = g_seconds["quon/lit-phong"];
+  const auto &peer = g_seconds["llvmpipe/lit-shade"];
+  if (shade.empty() || peer.empty()) return;
+  const double triangles = 2.0 * kLitN * (kLitN - 1);
+  const double ts = Median(shade), tp = Median(peer);
+  printf(
+      "lit sphere (whole pipeline, SHADE): Quon %.4g tris/s, llvmpipe %.4g tris/s, ratio "
+      "%.2fx (reported)\n",
+      triangles / ts, triangles / tp, tp / ts);
+  if (!phong.empty())
+    printf("lit sphere in PHONG: %.4g lit pixels/s (%.1f ms a frame)\n",
+           g_lit_pixels / Median(phong), 1e3 * Median(phong));
+}
+
 void Summary() {
-  printf("\n%-7s %14s %14s %14s %14s %8s %8s\n", "", "Quon tris/s", "llvmpipe tris/s",
-         "Quon pix/s", "llvmpipe pix/s", "ratio", "spread");
+  printf("\n%-7s %14s %14s %14s %14s %8s %8s\n", "", "Quon tris/s", "llvmpipe tris/s", "Quon pix/s",
+         "llvmpipe pix/s", "ratio", "spread");
   const double zstore = Median(g_seconds["zstore"]);
   const double zstore_rate = zstore > 0 ? static_cast<double>(kW) * kH / zstore : 0;
   for (const Workload &w : Workloads()) {
@@ -490,16 +791,17 @@ void Summary() {
     const auto &l = g_seconds[std::string("llvmpipe/") + w.name];
     if (q.empty() || l.empty()) continue;
     const double tq = Median(q), tl = Median(l);
-    printf("%-7s %14.4g %14.4g %14.4g %14.4g %7.2fx %3.0f%%/%2.0f%%\n", w.name,
-           w.tris.size() / tq, w.tris.size() / tl, w.fragments / tq, w.fragments / tl, tl / tq,
-           100 * Spread(q), 100 * Spread(l));
+    printf("%-7s %14.4g %14.4g %14.4g %14.4g %7.2fx %3.0f%%/%2.0f%%\n", w.name, w.tris.size() / tq,
+           w.tris.size() / tl, w.fragments / tq, w.fragments / tl, tl / tq, 100 * Spread(q),
+           100 * Spread(l));
     if (zstore_rate > 0)
       printf("%-7s fill %.4g pixels/s = %.0f%% of the z-store limit (%.4g pixels/s)\n", "",
              w.fragments / tq, 100 * w.fragments / tq / zstore_rate, zstore_rate);
   }
-  printf("ratio: llvmpipe frame time / Quon frame time (medians of %zu runs); spread: "
-         "(max - min) / median, Quon/llvmpipe\n",
-         g_seconds["zstore"].size());
+  printf(
+      "ratio: llvmpipe frame time / Quon frame time (medians of %zu runs); spread: "
+      "(max - min) / median, Quon/llvmpipe\n",
+      g_seconds["zstore"].size());
   if (!g_seconds["write"].empty())
     printf("file write (1024x768, apart from the frame): %.2f ms\n",
            1e3 * Median(g_seconds["write"]));
@@ -516,18 +818,40 @@ int main(int argc, char **argv) {
     else
       args.push_back(argv[i]);
   }
-  const bool gate = Gate();
+  const bool gate = Gate() & LitGate();
   if (gate_only || !gate) return gate ? 0 : 1;
   for (int i = 0; i < 3; i++) {
-    benchmark::RegisterBenchmark("quon", BM_Quon)->Arg(i)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("llvmpipe", BM_Llvmpipe)->Arg(i)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("quon", BM_Quon)
+        ->Arg(i)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("llvmpipe", BM_Llvmpipe)
+        ->Arg(i)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
-  benchmark::RegisterBenchmark("zstore_limit", BM_ZStoreLimit)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (int phong = 0; phong < 2; phong++)
+    benchmark::RegisterBenchmark("quon_lit", BM_LitQuon)
+        ->Arg(phong)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  benchmark::RegisterBenchmark("llvmpipe_lit", BM_LitLlvmpipe)
+      ->Repetitions(5)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("zstore_limit", BM_ZStoreLimit)
+      ->Repetitions(5)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   Summary();
+  LitSummary();
   return 0;
 }
