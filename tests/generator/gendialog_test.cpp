@@ -192,10 +192,6 @@ TEST_F(Dialogs, GeneratedProgramBuildsAndShowsItsWindow) {
   field->Bottom = 180;
   DBG_REPLACE(&dlg->Containers->Widgets->Qhelp_name, "Says \"hello\"");
   prj->Options->GenLan = 1;
-  FakeTypes fakes;
-  fakes.Fake(WT_TEXTFIELD);  // the text field's own type comes later
-  // The fake writes only a marker: the field is created by hand.
-  DBG_REPLACE(&dlg->Finit, "  (void)tmpLabelString;");
 
   quontest::TempDir dir("quon-genapp");
   prj->ProDir = S((dir.Path() + "/").c_str());
@@ -209,25 +205,9 @@ TEST_F(Dialogs, GeneratedProgramBuildsAndShowsItsWindow) {
   } builds[] = {{LAN_KR_C, "gcc", ".c"}, {LAN_ANSI_C, "gcc", ".c"}, {LAN_CPP, "g++", ".cc"}};
   for (const Build &b : builds) {
     prj->Options->Lan = b.lan;
-    DBG_REPLACE(&dlg->Init,
-                "  Widget helpLine_made = XmCreateTextField(parent, \"helpLine\", NULL, 0);");
     ASSERT_EQ(1, GenerateProject(0));
-    // The marker of the faked field stands where its creation goes.
-    std::string code = ReadText(dir.File(std::string("prog") + b.ext));
-    size_t mark = code.find("  /* create helpLine (4) */\n");
-    ASSERT_NE(std::string::npos, mark) << code;
-    code.replace(mark, 28,
-                 "  helpLine = XmCreateTextField(form, \"helpLine\", args, n);\n"
-                 "  XtManageChild(helpLine);\n");
-    // The initialisation code ran before the form existed: drop it.
-    size_t init = code.find("  Widget helpLine_made");
-    ASSERT_NE(std::string::npos, init);
-    code.erase(init, code.find('\n', init) + 1 - init);
-    std::string path = dir.File(std::string("built") + b.ext);
-    {
-      std::ofstream out(path);
-      out << code;
-    }
+    std::string path = dir.File(std::string("prog") + b.ext);
+    std::string code = ReadText(path);
     std::string exe = dir.File("prog");
     std::vector<std::string> cmd = {b.compiler};
     if (b.lan != LAN_CPP) cmd.push_back("-ansi");
