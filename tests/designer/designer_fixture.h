@@ -8,11 +8,15 @@
 #include "designer/vistb.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "generator/gensource.h"
+#include "generator/makefile.h"
 #include "model/delete.h"
 #include "model/destroy.h"
 #include "model/project.h"
+#include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
+#include "support/install.h"
 #include "support/xtest.h"
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -90,6 +94,35 @@ class DesignerTest : public quontest::XTest {
   void Open() {
     VisOpenDesigner(main_, dlg_);
     quontest::Pump();
+  }
+
+  // The designer's project saved as `name` in the test directory and read
+  // back; the test owns the copy (DiscardProject). Null when either fails.
+  PrjRec *SaveAndReadBack(const char *name) {
+    std::string path = dir_.File(name);
+    if (SaveProject(prj_, path.c_str(), 0) != 1) return nullptr;
+    PrjRec *back = DBG_NEW(PrjRec);
+    if (LoadProject(path.c_str(), dir_.Path().c_str(), back, LOAD_ALL, 0) != LOAD_READ) {
+      DiscardProject(back);
+      return nullptr;
+    }
+    DBG_REPLACE(&back->ProDir, (dir_.Path() + "/").c_str());
+    return back;
+  }
+  // The source and, from the installed template, the Makefile of `prj`,
+  // generated with it as the current project; the designer's project is
+  // current again afterwards. True when both were written.
+  bool GenerateWithMakefile(PrjRec *prj) {
+    SetCurrentProject(prj);
+    SetCurrentDialog(prj->Dialogs);
+    int generated = GenerateProject(0), makefile = 0;
+    {
+      quontest::EnvOverride quon("QUON", quontest::InstallTree());
+      makefile = GenerateMakefile(prj);
+    }
+    SetCurrentProject(prj_);
+    SetCurrentDialog(dlg_);
+    return generated == 1 && makefile == 1;
   }
 
   // The message boxes ("Warning") now shown over the main window.

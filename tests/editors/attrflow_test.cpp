@@ -252,30 +252,17 @@ TEST_F(AttributeEditorsEndToEnd, AttachmentEventAndHintReachTheRunningProgram) {
   EXPECT_TRUE(quontest::PumpUntil([&] { return Where(b_->Live).x == 120; })) << Where(b_->Live).x;
 
   /* Saved, read back, generated and made from what was read. */
-  std::string path = dir_.File("qh.prj");
-  ASSERT_EQ(1, SaveProject(prj_, path.c_str(), 0));
-  PrjRec *back = DBG_NEW(PrjRec);
-  ASSERT_EQ(LOAD_READ, LoadProject(path.c_str(), dir_.Path().c_str(), back, LOAD_ALL, 0));
-  DBG_REPLACE(&back->ProDir, (dir_.Path() + "/").c_str());
-  SetCurrentProject(back);
-  SetCurrentDialog(back->Dialogs);
+  PrjRec *back = SaveAndReadBack("qh.prj");
+  ASSERT_NE(back, nullptr);
   WidRec *b = back->Dialogs->Containers->Widgets->Next;
-  ASSERT_STREQ(b->ID, "b");
-  EXPECT_STREQ(b->Qhelp_name, "Saves \"all\"");
-  ASSERT_TRUE(b->Events && b->Att[ATT_LEFT]);
-  EXPECT_STREQ(b->Events->Mask, "KeyPressMask");
-  EXPECT_STREQ(b->Att[ATT_LEFT]->WidId, "a");
-  int generated = GenerateProject(0);
-  int makefile = 0;
-  {
-    quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    makefile = GenerateMakefile(back);
-  }
-  SetCurrentProject(prj_);
-  SetCurrentDialog(dlg_);
+  const bool kept = b && b->ID && strcmp(b->ID, "b") == 0 && b->Qhelp_name &&
+                    strcmp(b->Qhelp_name, "Saves \"all\"") == 0 && b->Events && b->Events->Mask &&
+                    strcmp(b->Events->Mask, "KeyPressMask") == 0 && b->Att[ATT_LEFT] &&
+                    b->Att[ATT_LEFT]->WidId && strcmp(b->Att[ATT_LEFT]->WidId, "a") == 0;
+  const bool generated = GenerateWithMakefile(back);
   DiscardProject(back);
-  ASSERT_EQ(1, generated);
-  ASSERT_EQ(1, makefile);
+  ASSERT_TRUE(kept) << "the attachment, the event handler and the quick help read back";
+  ASSERT_TRUE(generated);
   std::string source = ReadText(dir_.File("qh.c"));
   EXPECT_NE(source.find("XmNleftAttachment, XmATTACH_WIDGET"), std::string::npos) << source;
   EXPECT_NE(source.find("XtAddEventHandler(b, KeyPressMask"), std::string::npos) << source;

@@ -592,25 +592,14 @@ TEST_F(FontEditorTest, ColourAndFontReachTheRunningProgram) {
   EXPECT_EQ(preview.At(x, y), 0xff0000u) << std::hex << preview.At(x, y);
 
   /* Saved, read back and built from what was read. */
-  std::string path = dir_.File("red.prj");
-  ASSERT_EQ(1, SaveProject(prj_, path.c_str(), 0));
-  PrjRec *back = DBG_NEW(PrjRec);
-  ASSERT_EQ(LOAD_READ, LoadProject(path.c_str(), dir_.Path().c_str(), back, LOAD_ALL, 0));
-  DBG_REPLACE(&back->ProDir, (dir_.Path() + "/").c_str());
-  EXPECT_STREQ(GetFontTag(back, font.c_str()), "big");
-  SetCurrentProject(back);
-  SetCurrentDialog(back->Dialogs);
-  int generated = GenerateProject(0);
-  int makefile = 0;
-  {
-    quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    makefile = GenerateMakefile(back);
-  }
-  SetCurrentProject(prj_);
-  SetCurrentDialog(dlg_);
+  PrjRec *back = SaveAndReadBack("red.prj");
+  ASSERT_NE(back, nullptr);
+  const char *tag = GetFontTag(back, font.c_str());
+  const bool kept = tag && strcmp(tag, "big") == 0;
+  const bool generated = GenerateWithMakefile(back);
   DiscardProject(back);
-  ASSERT_EQ(1, generated);
-  ASSERT_EQ(1, makefile);
+  EXPECT_TRUE(kept) << "the font's alias reads back";
+  ASSERT_TRUE(generated);
   std::string out;
   ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out)) << out;
 
