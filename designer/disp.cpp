@@ -3,6 +3,7 @@
 #include "designer/dispint.h"
 #include "designer/vis.h"
 #include "designer/visdialog.h"
+#include "editors/clipboard.h"
 #include "foundation/dbg.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -85,6 +86,7 @@ int DispInit(int flag) {
     if (!g_state) return 0;
   } else {
     /* The graphics context lives as long as the state. */
+    DispEndPasteMode();
     DispClearUndo();
     GC gc = g_state->gc;
     Display *dpy = g_state->gcDisplay;
@@ -151,6 +153,16 @@ void DispForgetWidget(WidRec *w) {
     if (g_state->pointerContainer == ct) g_state->pointerContainer = nullptr;
     if (g_state->targetContainer == ct) g_state->targetContainer = nullptr;
     if (g_state->gridContainer == ct) g_state->gridContainer = nullptr;
+    if (g_state->selectionContainer == ct) g_state->selectionContainer = nullptr;
+    if (g_state->pastedContainer == ct) g_state->pastedContainer = nullptr;
+  }
+  if (g_state->pastedWidget == w) g_state->pastedWidget = nullptr;
+  /* The Alignment dialog must never reach a freed record. */
+  if (WidRec **sel = g_state->selection) {
+    WidRec **out = sel;
+    for (WidRec **in = sel; *in; in++)
+      if (*in != w) *out++ = *in;
+    *out = nullptr;
   }
 }
 
@@ -599,7 +611,11 @@ int CommandPath(int command) {
     case MODE_PASTE:
       s->command = command;
       VisSetModeCursor(s->mode);
-      DispBeginPaste();
+      if (!DispBeginPaste()) {
+        /* Nothing to paste: the paste does not start. */
+        s->command = MODE_ACTION;
+        ClipboardEnablePaste();
+      }
       return 1;
     default:
       return 0;
@@ -717,6 +733,3 @@ void DispButtonReleaseEH(Widget w, XtPointer, XEvent *event, Boolean *) {
   }
   DispDispatch(w, event->xbutton.x, event->xbutton.y, 0, kind);
 }
-
-/* Paste and duplicate come with the clipboard operations. */
-void DispResolvePastedWidgetNames(WidRec *) {}

@@ -18,6 +18,7 @@
 struct WidRec;
 struct CtRec;
 struct UndoRec;
+struct PrjRec;
 
 /* Purposes of the design command, read by the type pages to decide how
    to fill themselves. */
@@ -151,7 +152,7 @@ void DispSetOverlapAllowed(int on);
 /*
  * Called while the model frees a widget record: clears every reference of
  * the controller's state to the record (and, for a container widget, to its
- * container). Nothing without a state.
+ * container), and drops it from the selection. Nothing without a state.
  */
 void DispForgetWidget(WidRec *w);
 
@@ -182,8 +183,8 @@ int DispSnap(int v, double g);
 void DispComputeGrid(CtRec *ct);
 /*
  * The widget of the container that the rectangle (any corner order)
- * overlaps, self excepted; null when none does or overlap is allowed.
- * Touching edges are no overlap.
+ * overlaps, self excepted (a null self skips none); null when none does or
+ * overlap is allowed. Touching edges are no overlap.
  */
 WidRec *DispFindOverlap(CtRec *ct, WidRec *self, int l, int t, int r, int b);
 
@@ -202,8 +203,21 @@ void DispUndo(void);
 /* The snapshot before a deletion from the widget list; nothing without a
    state, a project or a current dialog. */
 void DispRememberBeforeListDelete(void);
-/* Gives the identifiers of a pasted or duplicated copy that clash with the
-   dialog's names new ones. */
+/* Gives the identifiers of a pasted or duplicated widget copy (not yet
+   linked) that clash with the current project's names new ones; the code of
+   the copy's callbacks follows. */
 void DispResolvePastedWidgetNames(WidRec *copy);
+/* The same for a pasted container copy (not yet linked) and a project. */
+void DispResolvePastedContainerNames(CtRec *copy, PrjRec *prj);
+/*
+ * The Alignment dialog's OK: lines up the records of the selection band by
+ * the state's options (same width, same height, edge, vertical and then
+ * horizontal gaps) under one undo snapshot and moves their live widgets;
+ * with no option set the snapshot goes again. 0 without a selection.
+ */
+int DispAlignSelection(void);
+/* Ends a running paste (the designer closes): back to MODE_ACTION and the
+   clipboard window usable again. Nothing outside paste mode. */
+void DispEndPasteMode(void);
 
 #endif

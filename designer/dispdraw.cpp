@@ -111,8 +111,10 @@ void CopyToDrawn(DesignState *s) {
 
 bool Inside(int v, int low, int high) { return low < v && v < high; }
 
+}  // namespace
+
 /* The overlap rules of one candidate. */
-bool Overlaps(WidRec *k, int l, int t, int r, int b) {
+bool DispOverlapsRecord(WidRec *k, int l, int t, int r, int b) {
   int kl = GetWidgetLeft(k), kt = GetWidgetTop(k), kr = GetWidgetRight(k), kb = GetWidgetBottom(k);
   const int xs[] = {l, l, r, r}, ys[] = {t, b, t, b};
   for (int i = 0; i < 4; i++)
@@ -123,6 +125,8 @@ bool Overlaps(WidRec *k, int l, int t, int r, int b) {
   if (l >= kl && r <= kr && t >= kt && b <= kb) return true;
   return false;
 }
+
+namespace {
 
 /* The grid spacing of a container. */
 void Spacing(CtRec *ct, double *gx, double *gy) {
@@ -277,12 +281,12 @@ void DispFreeGC(void) {
 
 WidRec *DispFindOverlap(CtRec *ct, WidRec *self, int l, int t, int r, int b) {
   DesignState *s = DispState();
-  if (!ct || !self || (s && s->overlapAllowed)) return nullptr;
+  if (!ct || (s && s->overlapAllowed)) return nullptr;
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   for (WidRec *k = ct->Widgets; k; k = k->Next)
-    if (k != self && Overlaps(k, l, t, r, b)) return k;
+    if (k != self && DispOverlapsRecord(k, l, t, r, b)) return k;
   for (CtRec *sub = ct->Subs; sub; sub = sub->Next)
-    if (sub->Self && sub->Self != self && Overlaps(sub->Self, l, t, r, b)) return sub->Self;
+    if (sub->Self && sub->Self != self && DispOverlapsRecord(sub->Self, l, t, r, b)) return sub->Self;
   return nullptr;
 }

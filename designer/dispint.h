@@ -79,6 +79,10 @@ int DispEndCopy(void);
 int DispBeginPaste(void);
 int DispPaste(void);
 int DispMovePaste(int x, int y);
+/* 1 when the record overlaps the selection band (the overlap rules). */
+int DispIntersectsRubber(WidRec *w);
+/* The overlap rules of one record against a rectangle (ordered corners). */
+bool DispOverlapsRecord(WidRec *k, int l, int t, int r, int b);
 /* Discards the pending snapshot, takes a new one of the dialog's root tree
    for the operation (MODE_POSITION, MODE_SIZE, MODE_SELECT: flags 5;
    MODE_KILL: 4) and labels the Undo entry. */

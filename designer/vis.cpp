@@ -668,6 +668,8 @@ void VisCloseDesigner(void) {
      before it goes, so that no new widget stays half made and the busy
      marks are cleared. */
   while (VisDialog_OpenLevels() > 0) VisDialog_CancelCb(nullptr, nullptr, nullptr);
+  /* A paste cannot outlive its design area. */
+  DispEndPasteMode();
   Destroy(&g_popup);
   if (VisTb_IsOpen()) VisTb_Destroy();
   if (g_widgetList) VisWidgetListClose(nullptr, nullptr, nullptr);
