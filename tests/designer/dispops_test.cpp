@@ -2,6 +2,7 @@
 // selection band and the Alignment dialog, delete, hide, duplicate, the
 // clipboard and the paste, and the design undo of these operations.
 #include "designer/design_area.h"
+#include "designer/designer_fixture.h"
 #include "editors/alignment.h"
 #include "editors/clipboard.h"
 #include "foundation/catalogue.h"
@@ -562,6 +563,125 @@ TEST_F(Ops, ResolvingAWidgetCopyLeavesTheNewSiblingsAlone) {
   EXPECT_EQ(root, copy->Owner);
   EXPECT_STREQ("go", other->Att[ATT_LEFT]->WidId) << "the original keeps its attachments";
   FreeWidget(copy);
+}
+
+TEST_F(Ops, AnEntryOutlivesItsSource) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  Show();
+  ClipboardAdd(go, CLIP_WIDGET);
+  RemoveWidget(go);
+  ShowClipboardAside();
+  Widget list = XtNameToWidget(ClipboardWindow(), "*list1");
+  EXPECT_EQ((std::vector<std::string>{"(  1) Widget    : go"}), ListLines(list));
+  SelectLine(1);
+  ClipboardPaste(nullptr, nullptr, nullptr);
+  quontest::PointerTo(Area(root), 198, 118);
+  quontest::PointerTo(Area(root), 200, 120);
+  quontest::ButtonDown(1);
+  quontest::ButtonUp(1);
+  ASSERT_NE(nullptr, root->Widgets);
+  EXPECT_STREQ("go", root->Widgets->ID) << "no clash once the source is gone";
+  EXPECT_EQ(60u, GetWidgetWidth(root->Widgets));
+}
+
+/* ---- with the designer window ------------------------------------------------- */
+
+class DesignerOps : public designertest::DesignerTest {
+ protected:
+  void SetUp() override {
+    DesignerTest::SetUp();
+    go_ = Place("go", 100, 10, 160, 40);
+    Place("other", 200, 10, 260, 40);
+  }
+  void TearDown() override {
+    for (int i = 0; i < 5 && Alignment_Toggle(0); i++) {
+      Widget t = Alignment_Toggle(0);
+      while (t && !XtIsShell(t)) t = XtParent(t);
+      if (t) XtDestroyWidget(t);
+      quontest::Pump();
+    }
+    ClipboardHead *head = ClipboardGetHead();
+    while (head && head->First) {
+      head->Selected = head->First;
+      ClipboardDeleteSelected(nullptr, nullptr, nullptr);
+    }
+    if (ClipboardWindow()) ClipboardHide(nullptr, nullptr, nullptr);
+    DesignerTest::TearDown();
+  }
+  WidRec *Place(const char *id, int l, int t, int r, int b) {
+    WidRec *w = Put(root_, W(id));
+    w->Left = l;
+    w->Top = t;
+    w->Right = r;
+    w->Bottom = b;
+    return w;
+  }
+  Widget UndoEntry() {
+    for (Widget w : designertest::Descendants(VisDialogToplevel))
+      if (!XtIsShell(w) && std::string(XtName(w)) == "Undo") return w;
+    return nullptr;
+  }
+  WidRec *go_ = nullptr;
+};
+
+TEST_F(DesignerOps, TheUndoEntryFollowsAlignmentsAndDeletions) {
+  Open();
+  Widget undo = UndoEntry();
+  ASSERT_NE(nullptr, undo);
+  DispSetCommand(MODE_SELECT);
+  Widget area = root_->Self->Live;
+  quontest::PointerTo(area, 90, 5);
+  quontest::ButtonDown(1);
+  quontest::PointerTo(area, 200, 30);
+  quontest::PointerTo(area, 270, 45);
+  quontest::ButtonUp(1);
+  ASSERT_NE(nullptr, Alignment_Toggle(0));
+  quontest::Click(Alignment_Toggle(ALIGN_TOGGLE_SAME_HEIGHT));
+  Alignment_OkCb(Alignment_Toggle(0), DispState(), nullptr);
+  EXPECT_EQ("Undo Position alignment", quontest::GetLabelText(undo));
+  EXPECT_TRUE(XtIsSensitive(undo));
+  /* OK with nothing set: nothing left to undo. */
+  quontest::PointerTo(area, 90, 5);
+  quontest::ButtonDown(1);
+  quontest::PointerTo(area, 270, 45);
+  quontest::ButtonUp(1);
+  ASSERT_NE(nullptr, Alignment_Toggle(0));
+  Alignment_OkCb(Alignment_Toggle(0), DispState(), nullptr);
+  EXPECT_EQ("Undo", quontest::GetLabelText(undo));
+  EXPECT_FALSE(XtIsSensitive(undo));
+  /* A deletion, undone: the widget and its live widget are back. */
+  DispSetCommand(MODE_KILL);
+  quontest::PointerTo(go_->Live, 5, 5);
+  quontest::ButtonDown(1);
+  quontest::ButtonUp(1);
+  EXPECT_EQ("Undo Delete go", quontest::GetLabelText(undo));
+  ASSERT_STREQ("other", dlg_->Containers->Widgets->ID);
+  quontest::Click(undo);
+  WidRec *back = dlg_->Containers->Widgets;
+  ASSERT_STREQ("go", back->ID);
+  EXPECT_NE(nullptr, back->Live);
+  EXPECT_FALSE(XtIsSensitive(undo));
+}
+
+TEST_F(DesignerOps, ClosingTheDesignerEndsAPaste) {
+  Open();
+  ClipboardAdd(go_, CLIP_WIDGET);
+  ASSERT_EQ(1, ClipboardShow());
+  XtVaSetValues(ClipboardWindow(), XmNx, 800, XmNy, 0, nullptr);
+  quontest::Pump();
+  /* A double click on the line starts the paste. */
+  Widget list = XtNameToWidget(ClipboardWindow(), "*list1");
+  quontest::PointerTo(list, 20, 8);
+  for (int i = 0; i < 2; i++) {
+    quontest::ButtonDown(1);
+    quontest::ButtonUp(1);
+  }
+  EXPECT_EQ(MODE_PASTE, DispState()->command);
+  EXPECT_FALSE(XtIsSensitive(ClipboardWindow()));
+  VisCloseDesigner();
+  EXPECT_TRUE(XtIsSensitive(ClipboardWindow()));
+  EXPECT_EQ(MODE_ACTION, DispState()->command);
+  EXPECT_EQ(0, DispState()->busy);
 }
 
 }  // namespace
