@@ -1,7 +1,7 @@
 #!/bin/bash
 # The installed builder driven through xdotool on the private Xvfb: three
 # push buttons placed in a dialog's static form are selected with a band
-# and given the left edge and width of the first (Left, Same width); File >
+# and given one left edge and one width (Left, Same width); File >
 # Undo puts them back. One button goes into the clipboard and is pasted into
 # a second form, where it comes first with a new ID. The project is saved;
 # a second run reopens it: geometry and IDs are as left.
