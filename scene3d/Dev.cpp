@@ -8,12 +8,35 @@
 #include <cstring>
 
 #include "Sc.h"
+#include "XwRes.h"
 
 namespace zelv {
 
 Widget devResourceWidget = nullptr;
 
 void DevSetResourceWidget(Widget w) { devResourceWidget = w; }
+
+void DevViewerInitialized(Widget viewer) {
+  DevSetResourceWidget(viewer);
+  XwSetDefaultDisplayName(DisplayString(XtDisplay(viewer)));
+}
+
+std::string DevFontName(int id, int size, const char *operation) {
+  static const char *const kPatterns[] = {
+      "-*-times-medium-r-*--0-*-*-*-*-*-*-1",       "-*-times-medium-i-*--0-*-*-*-*-*-*-1",
+      "-*-times-bold-r-*--0-*-*-*-*-*-*-1",         "-*-times-bold-i-*--0-*-*-*-*-*-*-1",
+      "-*-helvetica-medium-r-*--0-*-*-*-*-*-*-*",   "-*-helvetica-medium-o-*--0-*-*-*-*-*-*-*",
+      "-*-helvetica-bold-r-*--0-*-*-*-*-*-*-*",     "-*-helvetica-bold-o-*--0-*-*-*-*-*-*-*",
+      "-*-courier-medium-r-*--0-*-*-*-*-*-*-*",     "-*-courier-medium-o-*--0-*-*-*-*-*-*-*",
+      "-*-courier-bold-r-*--0-*-*-*-*-*-*-*",       "-*-courier-bold-o-*--0-*-*-*-*-*-*-*",
+      "-*-symbol-medium-r-*--0-*-*-*-*-*-*-*"};
+  const int count = static_cast<int>(sizeof kPatterns / sizeof kPatterns[0]);
+  SC_ASSERT(operation, (id >= 0) && (id < count));
+  std::string name = kPatterns[id];
+  const size_t at = name.find("--");
+  name.replace(at + 2, 1, std::to_string(size));
+  return name;
+}
 
 // ---- the default marker: a 9 x 9 ball
 namespace {

@@ -5,6 +5,7 @@
 #include <X11/Intrinsic.h>
 
 #include <cstdint>
+#include <string>
 
 namespace zelv {
 
@@ -234,6 +235,15 @@ int DevSetGenericValue(Dev dev, int id, intptr_t value, int markers);
 // Stores one generic attribute through the address in `value` (an int, or
 // the marker-shape pointer for id 25); 0 when the id is not generic.
 int DevGetGenericValue(Dev dev, int id, intptr_t value);
+// The XLFD name of a font id (0..12, asserted under the operation's name)
+// at a size: the pattern's pixel size after its first "--" replaced.
+std::string DevFontName(int id, int size, const char *operation);
+
+// What a 3-D viewer widget's initialize does for the devices: the widget
+// becomes the resource widget, and its display's name the display that
+// later devices open when they are given none.
+void DevViewerInitialized(Widget viewer);
+
 // Reads the resource widget's application resources into a class part;
 // nothing while there is no resource widget.
 void DevReadResources(void *part, XtResourceList resources, Cardinal count);

@@ -189,28 +189,10 @@ struct Mapper {
   DevPoint Point2d(uint16_t x, uint16_t y) const { return {DevVALID, 0, X(x), Y(y), 65535}; }
 };
 
-// The font name of a font id and size.
-std::string FontName(int id, int size) {
-  static const char *const kPatterns[] = {
-      "-*-times-medium-r-*--0-*-*-*-*-*-*-1",       "-*-times-medium-i-*--0-*-*-*-*-*-*-1",
-      "-*-times-bold-r-*--0-*-*-*-*-*-*-1",         "-*-times-bold-i-*--0-*-*-*-*-*-*-1",
-      "-*-helvetica-medium-r-*--0-*-*-*-*-*-*-*",   "-*-helvetica-medium-o-*--0-*-*-*-*-*-*-*",
-      "-*-helvetica-bold-r-*--0-*-*-*-*-*-*-*",     "-*-helvetica-bold-o-*--0-*-*-*-*-*-*-*",
-      "-*-courier-medium-r-*--0-*-*-*-*-*-*-*",     "-*-courier-medium-o-*--0-*-*-*-*-*-*-*",
-      "-*-courier-bold-r-*--0-*-*-*-*-*-*-*",       "-*-courier-bold-o-*--0-*-*-*-*-*-*-*",
-      "-*-symbol-medium-r-*--0-*-*-*-*-*-*-*"};
-  const int count = static_cast<int>(sizeof kPatterns / sizeof kPatterns[0]);
-  SC_ASSERT("PpmDrawTexts", (id >= 0) && (id < count));
-  std::string name = kPatterns[id];
-  const size_t at = name.find("--");
-  name.replace(at + 2, 1, std::to_string(size));
-  return name;
-}
-
 void DrawTexts(PpmDevice *d, const DevText *texts, int count, const Mapper &map, DevColor *fg) {
   if (count <= 0) return;
   const DevGenericPart &g = d->dev.generic;
-  const std::string name = FontName(g.font_id, g.font_size);
+  const std::string name = DevFontName(g.font_id, g.font_size, "PpmDrawTexts");
   Display *display = XwOpenDisplay(nullptr);
   XFontStruct *font = XwLoadFont(display, name.c_str());
   for (int n = 0; n < count; n++) {

@@ -28,8 +28,6 @@ class DevTest : public ::testing::Test {
 TEST_F(DevTest, NullClassGivesNoDevice) {
   const DevArg args[] = {{devWidth, 10}, {0, 0}};
   EXPECT_EQ(DevCreate(nullptr, args), nullptr);
-  // The classes that are not part of the library make no device either.
-  EXPECT_EQ(DevCreate(devXwClass, args), nullptr);
 }
 
 TEST_F(DevTest, DefaultsWithoutResourceWidget) {

@@ -12,7 +12,9 @@
 #include "scenefix.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/xtest.h"
 #include "support/xvfb.h"
+#include "pseudo.h"
 
 namespace {
 
@@ -55,25 +57,21 @@ const ModeName kModes[] = {{ScOUTLINE, "outline"}, {ScLINE, "line"}, {ScFILLED, 
 constexpr int kWidth = 96, kHeight = 72;
 
 // Reads the fixture into a new scene and draws it in the mode through one
-// view into a PPM file at `path`; `setup` adjusts the view before.
+// view onto the device of `info`; `setup` adjusts the view before.
 template <typename Setup>
-bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
+bool Draw(const Look &look, int mode, const ScDeviceInfo &device, Setup setup) {
   ScScene *scene = ScCreate();
   FILE *in = fopen(Fixture(look.file).c_str(), "r");
   if (!in) return false;
   const int read = ScReadScene(scene, in);
   fclose(in);
-  FILE *out = fopen(path.c_str(), "wb");
-  if (!read || !out) {
-    if (out) fclose(out);
+  if (!read) {
     ScDestroy(scene);
     return false;
   }
   ScTypeSetValue(scene, ScGEOMETRY, ScGeoMODE, ScWord(mode));
   auto *v = static_cast<ScView *>(ScCreateObject(scene, ScVIEW, "v"));
-  ScDeviceInfo info{};
-  info.target = ScTARGET_PPM;
-  info.stream = out;
+  ScDeviceInfo info = device;
   ScSetValue(v, ScViewDEVICE, &info);
   ScSize size = {kWidth, kHeight};
   ScSetValue(v, ScViewSIZE, &size);
@@ -95,9 +93,21 @@ bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
   ScSetValue(scene, ScSceneACTIVE_VIEW, v);
   while (!ScUpdate(scene)) {
   }
-  // The device writes its picture when the view goes.
+  // A file device writes its picture when the view goes.
   ScDestroy(scene);
-  return fclose(out) == 0;
+  return true;
+}
+
+// The same into a PPM file at `path`.
+template <typename Setup>
+bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
+  FILE *out = fopen(path.c_str(), "wb");
+  if (!out) return false;
+  ScDeviceInfo info{};
+  info.target = ScTARGET_PPM;
+  info.stream = out;
+  const bool drawn = Draw(look, mode, info, setup);
+  return (fclose(out) == 0) && drawn;
 }
 
 bool Render(const Look &look, int mode, const std::string &path) {
@@ -298,6 +308,88 @@ TEST(SceneRender, AMeshReachingFarOutsideTheWindowIsClippedToTheDevice) {
       for (int y = 0; y < kHeight; y++)
         for (int x = 0; x < kWidth; x++) covered += pic.At(x, y) != kWhite;
       EXPECT_GT(covered, kWidth * kHeight * 9 / 10);
+    }
+}
+
+// ---- the X window device
+// Draws the fixture into a new window of the display (at (x, y) on its
+// root) and reads the window back with xwd into a PPM file.
+bool RenderX(const Look &look, int mode, Display *d, int x, int y, const std::string &ppm) {
+  const int s = DefaultScreen(d);
+  const Window window = XCreateSimpleWindow(d, RootWindow(d, s), x, y, kWidth, kHeight, 0,
+                                            BlackPixel(d, s), BlackPixel(d, s));
+  XMapRaised(d, window);
+  XSync(d, False);
+  ScDeviceInfo info{};
+  info.target = ScTARGET_X;
+  info.display = d;
+  info.window = window;
+  const bool drawn = Draw(look, mode, info, [](ScView *) {});
+  XSync(d, False);
+  std::string out;
+  const int status = quontest::Capture(
+      {"sh", "-c",
+       "xwd -silent -display \"$1\" -id \"$2\" | xwdtopnm 2>/dev/null | pnmdepth 255 > \"$3\"",
+       "sh", DisplayString(d), std::to_string(window), ppm},
+      &out);
+  XDestroyWindow(d, window);
+  XSync(d, False);
+  return drawn && status == 0;
+}
+
+// The pixels that ImageMagick finds differing by more than 3 %, or -1.
+double Differing(const std::string &a, const std::string &b) {
+  std::string out;
+  const int status =
+      quontest::Capture({"compare", "-metric", "AE", "-fuzz", "3%", a, b, "null:"}, &out, true);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+  return atof(out.c_str());
+}
+
+// Every fixture in every mode drawn into windows of the 24-bit TrueColor
+// and the 8-bit PseudoColor screen: both show the golden picture, and the
+// picture covers what the PPM device's picture of the scene covers.
+TEST(SceneRender, WindowsOfBothScreensShowTheGoldenPictures) {
+  scenetest::DisplayPtr pseudo = scenetest::OpenPseudo();
+  ASSERT_TRUE(pseudo);
+  ASSERT_EQ(DefaultVisual(pseudo.get(), 0)->c_class, PseudoColor);
+  Display *truecolor = quontest::Dpy();
+  quontest::TempDir dir("quon-xrender");
+  const bool update = getenv("QUON_GOLDEN_UPDATE") && std::string(getenv("QUON_GOLDEN_UPDATE")) == "1";
+  const double allowed = kWidth * kHeight * 0.005;
+  for (const Look &look : kLooks)
+    for (const ModeName &m : kModes) {
+      const std::string name = std::string(look.name) + "." + m.name;
+      SCOPED_TRACE(name);
+      const std::string x24 = dir.File(name + ".24.ppm"), x8 = dir.File(name + ".8.ppm"),
+                        file = dir.File(name + ".ppm"), golden = Fixture("xwin/" + name + ".png");
+      ASSERT_TRUE(RenderX(look, m.mode, truecolor, 1100, 900, x24));
+      ASSERT_TRUE(RenderX(look, m.mode, pseudo.get(), 500, 380, x8));
+      ASSERT_TRUE(Render(look, m.mode, file));
+      if (update) {
+        std::string ignored;
+        EXPECT_EQ(quontest::Capture({"sh", "-c", "pnmtopng \"$1\" > \"$2\"", "sh", x24, golden},
+                                    &ignored),
+                  0);
+        continue;
+      }
+      const double golden24 = Differing(golden, x24), golden8 = Differing(golden, x8);
+      EXPECT_GE(golden24, 0);
+      EXPECT_LE(golden24, allowed);
+      EXPECT_GE(golden8, 0);
+      EXPECT_LE(golden8, allowed);
+      // Coverage: the window's black background against the file's white.
+      const Picture shown = ReadPicture(x24), printed = ReadPicture(file);
+      ASSERT_EQ(shown.rgb.size(), printed.rgb.size());
+      int covered = 0, differing = 0;
+      for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++) {
+          const bool in_window = shown.At(x, y) != kBlack, in_file = printed.At(x, y) != kWhite;
+          covered += in_window;
+          differing += in_window != in_file;
+        }
+      EXPECT_GT(covered, 0);
+      EXPECT_LE(differing, allowed) << covered;
     }
 }
 

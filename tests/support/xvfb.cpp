@@ -33,16 +33,17 @@ void StopXvfb() {
   }
 }
 
-const std::string &EnsureXvfb() {
-  if (!g_display.empty()) return g_display;
+namespace {
+
+// Starts Xvfb with one screen of the geometry ("WxHxD"); answers the
+// display number and the server's process id, or an empty number (the
+// server then stopped) when it did not come up.
+std::string StartServer(const std::string &screen, pid_t *server) {
   int fds[2];
   if (pipe(fds) != 0) {
     perror("quontest: pipe");
     std::abort();
   }
-  // QUON_XVFB_DEPTH (8, 16 or 24) runs a test program on another depth.
-  const char *depth = getenv("QUON_XVFB_DEPTH");
-  std::string screen = std::string("1280x1024x") + (depth && *depth ? depth : "24");
   pid_t pid = fork();
   if (pid < 0) {
     perror("quontest: fork");
@@ -80,9 +81,24 @@ const std::string &EnsureXvfb() {
   }
   close(fds[0]);
   if (number.empty()) {
-    fprintf(stderr, "quontest: could not start Xvfb (is the xvfb package installed?)\n");
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+  }
+  *server = pid;
+  return number;
+}
+
+}  // namespace
+
+const std::string &EnsureXvfb() {
+  if (!g_display.empty()) return g_display;
+  // QUON_XVFB_DEPTH (8, 16 or 24) runs a test program on another depth.
+  const char *depth = getenv("QUON_XVFB_DEPTH");
+  std::string screen = std::string("1280x1024x") + (depth && *depth ? depth : "24");
+  pid_t pid = 0;
+  const std::string number = StartServer(screen, &pid);
+  if (number.empty()) {
+    fprintf(stderr, "quontest: could not start Xvfb (is the xvfb package installed?)\n");
     std::abort();
   }
   g_server = pid;
@@ -91,6 +107,23 @@ const std::string &EnsureXvfb() {
   setenv("DISPLAY", g_display.c_str(), 1);
   atexit(StopAtExit);
   return g_display;
+}
+
+ExtraXvfb::ExtraXvfb(int depth, int width, int height) {
+  pid_t pid = 0;
+  const std::string number = StartServer(
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth), &pid);
+  if (number.empty()) return;
+  pid_ = pid;
+  owner_ = getpid();
+  name_ = ":" + number;
+}
+
+ExtraXvfb::~ExtraXvfb() {
+  if (pid_ > 0 && getpid() == owner_) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
 }
 
 }  // namespace quontest
