@@ -15,6 +15,7 @@
 #include "pseudo.h"
 #include "scene3d/XwRes.h"
 #include "scene_test_util.h"
+#include "support/files.h"
 #include "support/xtest.h"
 
 namespace {
@@ -243,6 +244,40 @@ TEST_F(DevXwTest, DrawWithoutItemsDoesNothing) {
   XDestroyImage(pixmap);
 }
 
+// The 3-D kinds grow the image's changed rectangle by every point they
+// name; a refresh puts it.
+TEST_F(DevXwTest, DrawsExtendTheChangedRectangle) {
+  Dev dev = Create();
+  ASSERT_NE(dev, nullptr);
+  const XwPart &x = Part(dev);
+  DevPoint p[3] = {
+      {DevVALID, 0, 10, 20, 100}, {DevVALID, 0, 50, 5, 100}, {DevVALID, 0, 30, 60, 100}};
+  DevLine line = {p[0], p[2], {DevVALID, 0, 0, 65535, 65535}};
+  DevDot dot = {p[1], {DevVALID, 0, 0, 65535, 65535}};
+  struct Case {
+    int kind;
+    void *data;
+    int count;
+    int x0, y0, x1, y1;
+  };
+  const Case cases[] = {{DevPOLYLINE_3D, p, 2, 10, 5, 50, 20},
+                        {DevPOLYLINE_3D, p, 3, 10, 5, 50, 60},
+                        {DevLINES_3D, &line, 1, 10, 20, 30, 60},
+                        {DevPOINTS, &dot, 1, 50, 5, 50, 5}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.count));
+    DevClear(dev, 0, 0, 0, 0);
+    DevDraw(dev, c.kind, c.data, c.count);
+    EXPECT_EQ(x.image_state, 2);
+    EXPECT_EQ(x.dirty_min_x, c.x0);
+    EXPECT_EQ(x.dirty_min_y, c.y0);
+    EXPECT_EQ(x.dirty_max_x, c.x1);
+    EXPECT_EQ(x.dirty_max_y, c.y1);
+    DevRefresh(dev, 0, 0, 0, 0);
+    EXPECT_EQ(x.image_state, 1);
+  }
+}
+
 // The box of the pixels of a drawable that differ from `background`.
 struct Box {
   int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
@@ -397,6 +432,30 @@ TEST_F(DevXwTest, UpdateStepsRunInTheirOrder) {
   EXPECT_EQ(values.foreground, Pixel(dev, 40000, 65535, 65535));
 }
 
+// The two counts of an axis bound its steps in either order: a window's
+// colour table arrives with the hue regions and 256 value levels as the
+// minima and 1 as the maxima.
+TEST_F(DevXwTest, ColourSpaceCountsInEitherOrder) {
+  struct Case {
+    int hue_min, hue_max, val_min, val_max;
+  };
+  const Case cases[] = {{8, 1, 256, 1}, {1, 8, 1, 256}};
+  for (const Case &c : cases) {
+    Dev dev = Create({{devColorspaceHueMin, c.hue_min},
+                      {devColorspaceHueMax, c.hue_max},
+                      {devColorspaceValMin, c.val_min},
+                      {devColorspaceValMax, c.val_max},
+                      {devColorspaceValFirst, 0}});
+    ASSERT_NE(dev, nullptr);
+    const XWColorTable t = Part(dev).color_table;
+    // 148 cells: 8 hues, then 148 div 8 values.
+    EXPECT_EQ(t->hue.steps, 8) << c.hue_min;
+    EXPECT_EQ(t->saturation.steps, 1) << c.hue_min;
+    EXPECT_EQ(t->value.steps, 18) << c.hue_min;
+    Destroy(dev);
+  }
+}
+
 // "plunk", where the server lacks it, gives way to "fixed" with a warning.
 TEST_F(DevXwTest, MissingMarkerFontFallsBackToFixed) {
   XFontStruct *plunk = XLoadQueryFont(d_, "plunk");
@@ -439,19 +498,69 @@ void CreateWithoutCells() {
 // The fatal errors end the program through the toolkit with their texts.
 TEST_F(DevXwTest, FatalErrors) {
   // A z-buffer (and image) that cannot be made at open.
-  EXPECT_EXIT((XSetErrorHandler(IgnoreXErrors), Create({{devHeight, -1}})),
-              ::testing::ExitedWithCode(1),
-              scenetest::Literal("Es sreht kein Speicher zur Verfuegung."));
+  EXPECT_DEATH((XSetErrorHandler(IgnoreXErrors), Create({{devHeight, -1}})),
+               scenetest::Literal("Es sreht kein Speicher zur Verfuegung."));
   Dev dev = Create();
   ASSERT_NE(dev, nullptr);
   const DevArg negative[] = {{devHeight, -1}, {0, 0}};
-  EXPECT_EXIT((XSetErrorHandler(IgnoreXErrors), DevSetValues(dev, negative)),
-              ::testing::ExitedWithCode(1),
-              scenetest::Literal("Es steht nicht genuegend Speicher zur Verfuegung."));
+  EXPECT_DEATH((XSetErrorHandler(IgnoreXErrors), DevSetValues(dev, negative)),
+               scenetest::Literal("Es steht nicht genuegend Speicher zur Verfuegung."));
   // No colour cell left on a PseudoColor screen.
   ASSERT_FALSE(scenetest::PseudoName().empty());
-  EXPECT_EXIT(CreateWithoutCells(), ::testing::ExitedWithCode(1),
-              scenetest::Literal("Farbtabelle konnte nicht initialisiert werden."));
+  EXPECT_DEATH(CreateWithoutCells(),
+               scenetest::Literal("Farbtabelle konnte nicht initialisiert werden."));
+}
+
+class DevXwViewerTest : public quontest::XTest {
+ protected:
+  void TearDown() override {
+    DevSetResourceWidget(nullptr);
+    XwSetDefaultDisplayName(nullptr);
+    quontest::XTest::TearDown();
+  }
+};
+
+// The viewer's resources set the device's own fields; the colour map goes
+// on the top-most window of the widget tree that owns the device's window.
+TEST_F(DevXwViewerTest, ResourcesAndColormapWindowFromTheViewer) {
+  XrmDatabase db = XtDatabase(XtDisplay(form_));
+  XrmPutLineResource(&db, "*xwviewer.xwMaxColorcells: 60");
+  XrmPutLineResource(&db, "*xwviewer.xwUse2DBuffer: True");
+  XrmPutLineResource(&db, "*xwviewer.xwUsePublicColorcells: False");
+  Widget viewer = XtCreateWidget("xwviewer", coreWidgetClass, form_, nullptr, 0);
+  DevSetResourceWidget(viewer);
+  Display *d = XtDisplay(form_);
+  const DevArg args[] = {{xwDisplay, reinterpret_cast<intptr_t>(d)},
+                         {xwWindow, static_cast<intptr_t>(XtWindow(form_))},
+                         {devWidth, 40},
+                         {devHeight, 30},
+                         {0, 0}};
+  Dev dev = DevCreate(devXwClass, args);
+  ASSERT_NE(dev, nullptr);
+  EXPECT_EQ(Part(dev).max_colorcells, 60);
+  EXPECT_EQ(Part(dev).use_2d_buffer, 1);
+  EXPECT_EQ(Part(dev).use_public_colorcells, 0);
+  Widget top = form_;
+  while (XtParent(top)) top = XtParent(top);
+  EXPECT_EQ(Part(dev).colormap_window, XtWindow(top));
+  DevDestroy(dev);
+  XtDestroyWidget(viewer);
+}
+
+// A viewer's initialize names its display for the devices that open their
+// own: they connect there, not to the display of the environment.
+TEST_F(DevXwViewerTest, DevicesOpenTheViewersDisplay) {
+  Widget viewer = XtCreateWidget("xwviewer", coreWidgetClass, form_, nullptr, 0);
+  DevViewerInitialized(viewer);
+  EXPECT_EQ(devResourceWidget, viewer);
+  quontest::EnvOverride no_display("DISPLAY", ":4711");
+  const DevArg args[] = {{devWidth, 40}, {devHeight, 30}, {0, 0}};
+  Dev dev = DevCreate(devXwClass, args);
+  ASSERT_NE(dev, nullptr);
+  EXPECT_STREQ(DisplayString(Part(dev).display), DisplayString(XtDisplay(viewer)));
+  EXPECT_NE(Part(dev).display, XtDisplay(viewer));
+  DevDestroy(dev);
+  XtDestroyWidget(viewer);
 }
 
 }  // namespace
