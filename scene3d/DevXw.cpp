@@ -178,8 +178,10 @@ void Open(XwDevice *d) {
   XSetForeground(x.display, x.mask_clear_gc, 0);
   XSetForeground(x.display, x.mask_set_gc, 1);
   ZBufferSetPixelHandler(x.zbuffer, XwPutDevicePixel, d);
-  if (!x.colormap_window && devResourceWidget) {
-    // The colour map belongs on the top-most window of the widget tree.
+  // The colour map belongs on the top-most window of the widget tree that
+  // owns the window. Only the toolkit's own connection knows widgets: on a
+  // connection of the device's own no widget owns a window.
+  if (!x.colormap_window && devResourceWidget && XtDisplay(devResourceWidget) == x.display) {
     for (Widget w = XtWindowToWidget(x.display, x.window); w; w = XtParent(w))
       if (XtWindow(w)) x.colormap_window = XtWindow(w);
   }
