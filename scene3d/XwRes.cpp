@@ -130,6 +130,8 @@ void XwTextInkExtents(XFontStruct *font, const char *text, int *x, int *y, int *
 
 // ---- images
 XImage *XwCreateImage(Display *display, int width, int height) {
+  // A negative size would wrap round to a huge allocation.
+  if (width < 0 || height < 0) return nullptr;
   const int s = Screen(display);
   const int depth = DefaultDepth(display, s);
   const int format = depth == 1 ? XYPixmap : ZPixmap;

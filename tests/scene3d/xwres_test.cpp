@@ -93,6 +93,9 @@ TEST_F(XwResTest, PixelByOffsetAndByPositionAreTheSame) {
   EXPECT_EQ(XGetPixel(image, 5, 2), 0x123456u);
   EXPECT_EQ(XwGetPixel(image, 4, 2), 0u);
   XwDestroyImage(image);
+  // A negative size gives no image rather than a wrapped-round allocation.
+  EXPECT_EQ(XwCreateImage(display_, 9, -1), nullptr);
+  EXPECT_EQ(XwCreateImage(display_, -9, 4), nullptr);
 }
 
 TEST_F(XwResTest, CopyFileReplacesAndMissingSourceLeavesTheDestination) {
