@@ -107,7 +107,12 @@ const TypeInclude kTypeIncludes[] = {
     {29, "#include <Xm/Table.h>\n"},
     {31, "#include <Xm/SciPlot.h>\n"},
     {510, "#include <Xm/ListTree.h>\n"},
-    {32, "#include <GL/gl.h>\n#include <GL/glx.h>\n#include <GL/GLwMDrawA.h>\n"},
+    /* gl.h leaves GLAPI without "extern" for gcc: GLw's header would then
+       define a widget class of its own in the program, hiding the
+       library's, so the header is read with GLAPI as a declaration. */
+    {32,
+     "#include <GL/gl.h>\n#include <GL/glx.h>\n#undef GLAPI\n#define GLAPI extern\n"
+     "#include <GL/GLwMDrawA.h>\n"},
 };
 
 }  // namespace

@@ -5,13 +5,17 @@
 #include "types/dynamic.h"
 #include "types/entry.h"
 #include "types/frame.h"
+#include "types/gldraw.h"
 #include "types/label.h"
 #include "types/list.h"
+#include "types/meter.h"
+#include "types/num_entry.h"
 #include "types/paned.h"
 #include "types/pulldown.h"
 #include "types/push.h"
 #include "types/s_entry.h"
 #include "types/s_list.h"
+#include "types/scroll_wid.h"
 #include "types/separator.h"
 #include "types/static.h"
 
@@ -43,13 +47,14 @@ const TypeEntry kTypes[] = {
     {23, "menusep", nullptr, BASE, "separator", nullptr, nullptr},
     {WT_FRAME, "frame", FrameClassMessage, BASE, "frame", nullptr, &kFramePayload},
     {25, "dorv", nullptr, BASE, "scene", nullptr, nullptr},
-    {26, "meter", nullptr, BASE, "meter", nullptr, nullptr},
+    {WT_METER, "meter", MeterClassMessage, BASE, "meter", nullptr, &kMeterPayload},
     {27, "menutoggle", nullptr, 5, nullptr, nullptr, nullptr},
     {WT_USER_WIDGET, "corewid", CorewidClassMessage, BASE, "userWidget", nullptr, &kCorewidPayload},
     {29, "table", nullptr, BASE, "table", nullptr, nullptr},
-    {30, "scroll_wid", nullptr, BASE, "scrollWidget", nullptr, nullptr},
+    {WT_SCROLL_WID, "scroll_wid", ScrollWidClassMessage, BASE, "scrollWidget", nullptr,
+     &kScrollWidPayload},
     {31, "plot", nullptr, BASE, "sciPlot", nullptr, nullptr},
-    {32, "gldraw", nullptr, BASE, "glxDrawingArea", nullptr, nullptr},
+    {WT_GLDRAW, "gldraw", GldrawClassMessage, BASE, "glxDrawingArea", nullptr, &kGldrawPayload},
     /* Motif dialog boxes placed as widgets */
     {201, "filebox", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
     {202, "selbox", nullptr, 201, "selectionBox", nullptr, nullptr},
@@ -60,7 +65,8 @@ const TypeEntry kTypes[] = {
     {WT_SCROLLED_TEXT, "s_entry", SEntryClassMessage, BASE, "text", nullptr, &kSEntryPayload},
     {504, "scale", nullptr, BASE, "scale", nullptr, nullptr},
     {506, "option", nullptr, 1005, "rowColumn", nullptr, nullptr},
-    {507, "num_entry", nullptr, BASE, "number_entry", nullptr, nullptr},
+    {WT_NUM_ENTRY, "num_entry", NumEntryClassMessage, BASE, "number_entry", nullptr,
+     &kNumEntryPayload},
     {508, "xmhtml", nullptr, BASE, "XmHtml", nullptr, nullptr},
     {509, "matrix", nullptr, BASE, "xbaeMatrix", nullptr, nullptr},
     {510, "listtree", nullptr, BASE, "listTree", nullptr, nullptr},

@@ -133,7 +133,8 @@ TEST_F(Generator, IncludesInTheirOrder) {
       "// INCLUDES \n\n#include <Xm/XmAll.h>\n#include <Xm/XQuon.h>\n"
       "#include <Zelv/Scene.h>\n#include <X11/xpm.h>\n#include <math.h>\n"
       "#include <Xm/Meter.h>\n#include <Xm/Table.h>\n"
-      "#include <GL/gl.h>\n#include <GL/glx.h>\n#include <GL/GLwMDrawA.h>\n\n\n",
+      "#include <GL/gl.h>\n#include <GL/glx.h>\n#undef GLAPI\n#define GLAPI extern\n"
+      "#include <GL/GLwMDrawA.h>\n\n\n",
       Written([](FILE *f) { GenIncludes(f); }));
 }
 

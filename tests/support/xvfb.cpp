@@ -64,8 +64,11 @@ std::string StartServer(const std::string &screen, pid_t *server) {
     }
     close_range(4, ~0U, 0);
     std::string fd = std::to_string(fds[1]);
+    // QUON_XVFB_NOGLX=1 starts the server without the GLX extension.
+    const char *noGlx = getenv("QUON_XVFB_NOGLX");
+    const char *glx = noGlx && strcmp(noGlx, "1") == 0 ? "-extension" : "+extension";
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi", "100",
-           "-nolisten", "tcp", "-noreset", (char *)nullptr);
+           "-nolisten", "tcp", "-noreset", glx, "GLX", (char *)nullptr);
     _exit(127);
   }
   close(fds[1]);

@@ -1,0 +1,192 @@
+#include "types/extrakit.h"
+
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "foundation/kittext.h"
+#include "foundation/texthelp.h"
+#include "foundation/windows.h"
+#include "model/defaults.h"
+#include "types/typekit.h"
+#include <Xm/DialogS.h>
+#include <Xm/FileSB.h>
+
+#include <string>
+#include <vector>
+
+#define AT __FILE__, __LINE__
+
+int ExtraTableAnswer(const ExtraTables &t, int msg, MsgRec *m, bool *handled) {
+  *handled = true;
+  switch (msg) {
+    case MSG_GET_CALLBACKS:
+      return MsgAnswerItems(m, t.callbacks, t.callbackCount);
+    case MSG_GET_CALLBACK_COUNT:
+      return MsgAnswerCount(m, t.callbackCount);
+    case MSG_GET_CBS_TYPE:
+      return MsgAnswerText(m, t.cbsType);
+    default:
+      break;
+  }
+  if (t.defaultCallback && msg == MSG_GET_DEFAULT_CALLBACK)
+    return MsgAnswerText(m, t.defaultCallback);
+  if (t.memberCount > 0) {
+    switch (msg) {
+      case MSG_GET_CBS_MEMBERS:
+        return MsgAnswerItems(m, t.members, t.memberCount);
+      case MSG_GET_CBS_MEMBER:
+        return MsgAnswerIndexed(m, t.access, t.memberCount);
+      case MSG_GET_CBS_MEMBER_COUNT:
+        return MsgAnswerCount(m, t.memberCount);
+      default:
+        break;
+    }
+  }
+  if (t.helpFuncCount > 0) {
+    switch (msg) {
+      case MSG_GET_HELPFUNCS:
+        return MsgAnswerItems(m, t.helpFuncs, t.helpFuncCount);
+      case MSG_GET_HELPFUNC:
+        return MsgAnswerIndexed(m, t.helpFuncs, t.helpFuncCount);
+      case MSG_GET_HELPFUNC_COUNT:
+        return MsgAnswerCount(m, t.helpFuncCount);
+      default:
+        break;
+    }
+  }
+  *handled = false;
+  return 0;
+}
+
+void ExtraNameRecord(WidRec *w, const char *resName) {
+  if (!w) return;
+  if (!w->ResName || !*w->ResName) {
+    DbgFree(w->ResName, AT);
+    w->ResName = DbgStrdup(resName, AT);
+  }
+  TypeNameRecord(w, resName);
+}
+
+/* ---- the file chooser ---------------------------------------------------- */
+
+namespace {
+
+/* What an open chooser writes to; freed with the dialog. */
+struct ChooserLink {
+  Widget field;
+  const ExtraChooserKind *kind;
+  int holders; /* the widgets whose destruction frees the link */
+};
+
+void ReleaseLink(ChooserLink *link) {
+  if (--link->holders <= 0) DbgFree(link, AT);
+}
+
+ChooserLink *NewLink(Widget field, const ExtraChooserKind *kind) {
+  ChooserLink *link = DBG_NEW(ChooserLink);
+  link->field = field;
+  link->kind = kind;
+  link->holders = 1;
+  return link;
+}
+
+void DestroyChooser(Widget dialog) {
+  Widget shell = XtParent(dialog);
+  XtDestroyWidget(shell && XmIsDialogShell(shell) ? shell : dialog);
+}
+
+void ChooserCancelCb(Widget dialog, XtPointer, XtPointer) { DestroyChooser(dialog); }
+
+void ChooserGoneCb(Widget, XtPointer client, XtPointer) {
+  ReleaseLink(static_cast<ChooserLink *>(client));
+}
+
+void ChooserOkCb(Widget dialog, XtPointer client, XtPointer call) {
+  auto *link = static_cast<ChooserLink *>(client);
+  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
+  std::string dir = cbs ? XmStringPlainText(cbs->dir) : XmStringResourceText(dialog, XmNdirectory);
+  std::string chosen =
+      cbs ? XmStringPlainText(cbs->value) : XmStringResourceText(dialog, XmNtextString);
+  if (dir != chosen) {
+    TypeSetFieldText(link->field, chosen.c_str());
+    StoreDefault(link->kind->defaultsKey, static_cast<int>(dir.size() + 1), dir.c_str());
+  } else if (link->kind->warnWhenEmpty) {
+    XtWarning("Nothing selected!");
+  }
+  DestroyChooser(dialog);
+}
+
+void ChooserFieldGoneCb(Widget, XtPointer client, XtPointer) {
+  auto *link = static_cast<ChooserLink *>(client);
+  link->field = nullptr;
+  ReleaseLink(link);
+}
+
+Widget OpenChooser(Widget parent, ChooserLink *link);
+
+void ChooserButtonCb(Widget button, XtPointer client, XtPointer) {
+  OpenChooser(button, static_cast<ChooserLink *>(client));
+}
+
+void ChooserButtonGoneCb(Widget, XtPointer client, XtPointer) {
+  ReleaseLink(static_cast<ChooserLink *>(client));
+}
+
+/* The chooser dialog writing through the link, which it holds as well. */
+Widget OpenChooser(Widget parent, ChooserLink *link) {
+  const ExtraChooserKind *kind = link->kind;
+  const struct {
+    const char *resource;
+    int id;
+  } labels[] = {{XmNokLabelString, OK},
+                {XmNcancelLabelString, CANCEL},
+                {XmNhelpLabelString, HELP},
+                {XmNfilterLabelString, FILTER},
+                {XmNdirListLabelString, DIRECTORY},
+                {XmNfileListLabelString, FILES},
+                {XmNselectionLabelString, SELECTION}};
+  std::vector<Arg> args;
+  std::vector<XmString> strings;
+  TypeAddArg(args, XmNwidth, ScaleSize(300));
+  TypeAddArg(args, XmNheight, ScaleSize(300));
+  for (const auto &l : labels) {
+    strings.push_back(KitLabel(l.id));
+    TypeAddArg(args, l.resource, reinterpret_cast<XtArgVal>(strings.back()));
+  }
+  OwnedText dir(GetDefaultText(kind->defaultsKey));
+  if (dir && *dir) {
+    strings.push_back(KitString(dir.get()));
+    TypeAddArg(args, XmNdirectory, reinterpret_cast<XtArgVal>(strings.back()));
+  }
+  Widget dialog = XmCreateFileSelectionDialog(parent, const_cast<char *>(kind->instance),
+                                              args.data(), static_cast<Cardinal>(args.size()));
+  for (XmString s : strings) XmStringFree(s);
+  link->holders++;
+  XtAddCallback(dialog, XmNokCallback, ChooserOkCb, link);
+  XtAddCallback(dialog, XmNcancelCallback, ChooserCancelCb, nullptr);
+  XtAddCallback(dialog, XmNdestroyCallback, ChooserGoneCb, link);
+  XtManageChild(dialog);
+  return dialog;
+}
+
+}  // namespace
+
+Widget ExtraOpenFileChooser(Widget parent, Widget field, const ExtraChooserKind *kind) {
+  if (!parent || !kind) return nullptr;
+  ChooserLink *link = NewLink(field, kind);
+  if (!link) return nullptr;
+  Widget dialog = OpenChooser(parent, link);
+  ReleaseLink(link);
+  return dialog;
+}
+
+void ExtraChooserButton(Widget button, Widget field, const ExtraChooserKind *kind) {
+  if (!button || !kind) return;
+  ChooserLink *link = NewLink(field, kind);
+  if (!link) return;
+  if (field) {
+    link->holders++;
+    XtAddCallback(field, XmNdestroyCallback, ChooserFieldGoneCb, link);
+  }
+  XtAddCallback(button, XmNactivateCallback, ChooserButtonCb, link);
+  XtAddCallback(button, XmNdestroyCallback, ChooserButtonGoneCb, link);
+}

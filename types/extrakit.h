@@ -1,0 +1,64 @@
+/*
+ * What the extra widget types (meter, number entry, strip chart, OpenGL
+ * area and the picture, scene, table, matrix, plot, list-tree and HTML
+ * types) share: the answers that come from the type's fixed tables of
+ * callbacks, call-data members and library prototypes, and the file
+ * chooser that opens over a page beside its file-name field.
+ */
+#ifndef QUON_TYPES_EXTRAKIT_H
+#define QUON_TYPES_EXTRAKIT_H
+
+#include "types/classmessage.h"
+
+/* The fixed tables of one type. A count of 0 (or a null default callback)
+   leaves those messages to the base handler. */
+struct ExtraTables {
+  const char *const *callbacks;
+  int callbackCount;
+  const char *cbsType;         /* MSG_GET_CBS_TYPE, whichever callback is named */
+  const char *defaultCallback; /* MSG_GET_DEFAULT_CALLBACK */
+  const char *const *members;  /* declarations ("int reason") */
+  const char *const *access;   /* access expressions ("cbs->reason") */
+  int memberCount;
+  const char *const *helpFuncs; /* library prototypes for the code editor */
+  int helpFuncCount;
+};
+
+/*
+ * Answers a message that the tables answer (the callback, call-data and
+ * prototype messages) and sets *handled; leaves *handled false for any
+ * other message and for those the tables leave to the base.
+ */
+int ExtraTableAnswer(const ExtraTables &tables, int msg, MsgRec *m, bool *handled);
+
+/*
+ * Default names of MSG_NEW for the types that give every new widget the
+ * same resource name: the name itself when the record has none, an
+ * identifier from MakeVarName when it has none; Active 1.
+ */
+void ExtraNameRecord(WidRec *w, const char *resName);
+
+/* One kind of file chooser: the dialog's instance name, the per-user
+   defaults key of its directory and whether OK without a chosen file
+   warns. */
+struct ExtraChooserKind {
+  const char *instance;
+  const char *defaultsKey;
+  bool warnWhenEmpty;
+};
+
+/*
+ * Opens the file-selection dialog of the kind under `parent` (the button
+ * or the page): 300 by 300 scaled, catalogue labels, the directory stored
+ * under the kind's key. OK with a file chosen puts the whole path into
+ * `field` and stores the directory; OK with nothing chosen warns "Nothing
+ * selected!" when the kind says so. OK and Cancel destroy the dialog.
+ * The kind must outlive the dialog (a constant). Answers the dialog.
+ */
+Widget ExtraOpenFileChooser(Widget parent, Widget field, const ExtraChooserKind *kind);
+
+/* Makes the button open the chooser of the kind for the field; the link
+   goes with the button. */
+void ExtraChooserButton(Widget button, Widget field, const ExtraChooserKind *kind);
+
+#endif

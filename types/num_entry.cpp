@@ -1,0 +1,226 @@
+#include "types/num_entry.h"
+
+#include "designer/disp.h"
+#include "designer/visdialog.h"
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "foundation/formrows.h"
+#include "foundation/uihelpers.h"
+#include "generator/codewriter.h"
+#include "model/resources.h"
+#include "shell/helppages.h"
+#include "shell/services.h"
+#include "types/extrakit.h"
+#include "types/pagekit.h"
+#include "types/typekit.h"
+#include "types/typetable.h"
+#include <Xm/Scale.h>
+#include <Xm/XsNumberEntry.h>
+
+#include <cstdlib>
+#include <vector>
+
+#define AT __FILE__, __LINE__
+
+namespace {
+
+/* Every key is optional; a project without the precision shows one
+   decimal place. */
+const PayloadField kNumEntryFields[] = {
+    {"XsNum.Prec", NUM_ENTRY_PRECISION_WORD, PAYLOAD_INT, 1},
+    {"XsNum.Max", NUM_ENTRY_MAX_WORD, PAYLOAD_INT, 100},
+    {"XsNum.Min", NUM_ENTRY_MIN_WORD, PAYLOAD_INT, 0},
+    {"XsNum.Inc", NUM_ENTRY_INCREMENT_WORD, PAYLOAD_INT, 1},
+    {"XsNum.Val", NUM_ENTRY_VALUE_WORD, PAYLOAD_INT, 1},
+};
+
+const char *const kCallbacks[] = {"destroyCallback", "helpCallback", "valueChangedCallback"};
+const char *const kMembers[] = {"int reason", "XEvent *event", "int value"};
+const char *const kAccess[] = {"cbs->reason", "cbs->event", "cbs->value"};
+
+const ExtraTables kTables = {kCallbacks, 3, "XsNumberEntryCallbackStruct", "valueChangedCallback",
+                             kMembers, kAccess, 3, nullptr, 0};
+
+int New(WidRec *w) {
+  TypeNameRecord(w, "number_entry");
+  SetPayloadInt(w, NUM_ENTRY_VALUE_WORD, 1);
+  SetPayloadInt(w, NUM_ENTRY_MAX_WORD, 100);
+  SetPayloadInt(w, NUM_ENTRY_MIN_WORD, 0);
+  SetPayloadInt(w, NUM_ENTRY_PRECISION_WORD, 0);
+  SetPayloadInt(w, NUM_ENTRY_INCREMENT_WORD, 1);
+  return 1;
+}
+
+/* The widget is also the outer widget; its text field points back to the
+   record like the widget, so the designer finds the record over either. */
+int Adopt(WidRec *w) {
+  w->Outer = w->Live;
+  if (!w->Live) return 0;
+  if (Widget field = XsNumberEntryGetTextField(w->Live))
+    XtVaSetValues(field, XmNuserData, reinterpret_cast<XtPointer>(w), nullptr);
+  return 1;
+}
+
+int CreateBare(Widget parent, WidRec *w) {
+  if (!parent) return 0;
+  std::vector<Arg> args;
+  TypeAddGeometry(args, w, true);
+  TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
+  w->Live = XsCreateNumberEntry(parent, const_cast<char *>("number_entry"), args.data(),
+                                static_cast<Cardinal>(args.size()));
+  return Adopt(w);
+}
+
+int AddFull(Widget parent, WidRec *w) {
+  if (!parent) return 0;
+  std::vector<Arg> args;
+  TypeAddGeometry(args, w, true);
+  TypeAddArg(args, XsNprecision, PayloadInt(w, NUM_ENTRY_PRECISION_WORD));
+  TypeAddArg(args, XsNincrement, PayloadInt(w, NUM_ENTRY_INCREMENT_WORD));
+  TypeAddArg(args, XsNmaxValue, PayloadInt(w, NUM_ENTRY_MAX_WORD));
+  TypeAddArg(args, XsNminValue, PayloadInt(w, NUM_ENTRY_MIN_WORD));
+  TypeAddArg(args, XsNvalue, PayloadInt(w, NUM_ENTRY_VALUE_WORD));
+  TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
+  TypeCreateWithResources(parent, w, "number_entry", XsCreateNumberEntry, args);
+  return Adopt(w);
+}
+
+/* ---- the attribute page ------------------------------------------------ */
+
+/* Page slots: maximum, minimum and value in PageFields[0..2], the
+   "Multiple" and "Decimal" scales in PageExtraFields[0..1]. */
+Widget &IncrementScale(AttrDialogRec *r) { return r->PageExtraFields[0]; }
+Widget &PrecisionScale(AttrDialogRec *r) { return r->PageExtraFields[1]; }
+
+int ScaleValue(Widget scale) {
+  int value = 0;
+  if (IsLiveWidget(scale, AT)) XmScaleGetValue(scale, &value);
+  return value;
+}
+
+int AddDialog(Widget form, WidRec *w, MsgRec *m) {
+  AttrDialogRec *r = m ? m->page : nullptr;
+  if (!form || !r) return 0;
+  const int rows[3] = {11, 13, 15};
+  const int labels[3] = {SCALE_MAX, SCALE_MIN, SCALE_VAL};
+  for (int i = 0; i < 3; i++) {
+    CreateLabelAt(form, 17, rows[i], labels[i]);
+    r->PageFields[i] = CreateTextAt(form, 24, 38, rows[i], 30);
+  }
+  IncrementScale(r) = CreateScaleAt(form, 22, 30, 1, 100, 1, SCALE_MULTIPLE);
+  PrecisionScale(r) = CreateScaleAt(form, 30, 30, 0, 20, 0, SCALE_DECIMAL);
+
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->helpButton)
+    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+                  const_cast<char *>("XsNumberEntry.html"));
+  /* Return: identifier to value, maximum to minimum to value to OK. */
+  if (r->IdField)
+    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, r->PageFields[2]);
+  XtAddCallback(r->PageFields[0], XmNactivateCallback, SetFocusCb, r->PageFields[1]);
+  XtAddCallback(r->PageFields[1], XmNactivateCallback, SetFocusCb, r->PageFields[2]);
+  if (m->widget) XtAddCallback(r->PageFields[2], XmNactivateCallback, SetFocusCb, m->widget);
+
+  switch (DispGetCommand()) {
+    case PURPOSE_NEW:
+      PageShowNewNames(r, w, "number_widget");
+      TypeSetFieldText(r->PageFields[0], "100");
+      TypeSetFieldText(r->PageFields[1], "0");
+      TypeSetFieldText(r->PageFields[2], "1");
+      break;
+    case PURPOSE_EDIT:
+      XmScaleSetValue(PrecisionScale(r), PayloadInt(w, NUM_ENTRY_PRECISION_WORD));
+      XmScaleSetValue(IncrementScale(r), PayloadInt(w, NUM_ENTRY_INCREMENT_WORD));
+      SetTextInt(r->PageFields[0], PayloadInt(w, NUM_ENTRY_MAX_WORD));
+      SetTextInt(r->PageFields[1], PayloadInt(w, NUM_ENTRY_MIN_WORD));
+      SetTextInt(r->PageFields[2], PayloadInt(w, NUM_ENTRY_VALUE_WORD));
+      PageShowText(r->ResNameField, w->ResName);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int FieldNumber(Widget field) {
+  OwnedText text(PageFieldText(field));
+  return text ? atoi(text.get()) : 0;
+}
+
+int SetWidget(MsgRec *m) {
+  Widget live = m ? m->widget : nullptr;
+  if (!m || !m->page || !IsLiveWidget(live, AT)) return 1;
+  AttrDialogRec *r = m->page;
+  XtVaSetValues(live, XsNprecision, ScaleValue(PrecisionScale(r)), XsNincrement,
+                ScaleValue(IncrementScale(r)), XsNmaxValue, FieldNumber(r->PageFields[0]),
+                XsNminValue, FieldNumber(r->PageFields[1]), XsNvalue,
+                FieldNumber(r->PageFields[2]), nullptr);
+  return 1;
+}
+
+int SetData(WidRec *w, MsgRec *m) {
+  if (!m || !m->page) return 1;
+  AttrDialogRec *r = m->page;
+  SetPayloadInt(w, NUM_ENTRY_PRECISION_WORD, ScaleValue(PrecisionScale(r)));
+  SetPayloadInt(w, NUM_ENTRY_INCREMENT_WORD, ScaleValue(IncrementScale(r)));
+  SetPayloadInt(w, NUM_ENTRY_MAX_WORD, FieldNumber(r->PageFields[0]));
+  SetPayloadInt(w, NUM_ENTRY_MIN_WORD, FieldNumber(r->PageFields[1]));
+  SetPayloadInt(w, NUM_ENTRY_VALUE_WORD, FieldNumber(r->PageFields[2]));
+  return 1;
+}
+
+/* ---- generated code ----------------------------------------------------- */
+
+int Generate(WidRec *w, MsgRec *m) {
+  if (!m) return 1;
+  FILE *f = m->file;
+  int precision = PayloadInt(w, NUM_ENTRY_PRECISION_WORD);
+  if (precision > 0) WriteCode(f, "  XtSetArg(args[n], XsNprecision, %d); n++;\n", precision);
+  if (PayloadInt(w, NUM_ENTRY_MIN_WORD))
+    WriteCode(f, "  XtSetArg(args[n], XsNminValue, %d); n++;\n", PayloadInt(w, NUM_ENTRY_MIN_WORD));
+  if (PayloadInt(w, NUM_ENTRY_MAX_WORD) != 100)
+    WriteCode(f, "  XtSetArg(args[n], XsNmaxValue, %d); n++;\n", PayloadInt(w, NUM_ENTRY_MAX_WORD));
+  if (PayloadInt(w, NUM_ENTRY_VALUE_WORD) != 1)
+    WriteCode(f, "  XtSetArg(args[n], XsNvalue, %d); n++;\n", PayloadInt(w, NUM_ENTRY_VALUE_WORD));
+  if (PayloadInt(w, NUM_ENTRY_INCREMENT_WORD) != 1)
+    WriteCode(f, "  XtSetArg(args[n], XsNincrement, %d); n++;\n",
+              PayloadInt(w, NUM_ENTRY_INCREMENT_WORD));
+  GenerateResourceCode(f, w);
+  WriteCode(f, "  %s = XsCreateNumberEntry(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
+  return 1;
+}
+
+}  // namespace
+
+const PayloadTable kNumEntryPayload = {"num_entry", NUM_ENTRY_WORDS, kNumEntryFields,
+                                       PayloadFieldCount(kNumEntryFields)};
+
+/* Save, load, copy and free go through the payload table (base handler). */
+int NumEntryClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (!w) return 0;
+  switch (msg) {
+    case MSG_NONE:
+      return 0;
+    case MSG_NEW:
+      return New(w);
+    case MSG_CREATE_WIDGET:
+      return CreateBare(parent, w);
+    case MSG_ADD_WIDGET:
+      return AddFull(parent, w);
+    case MSG_ADD_DIALOG:
+      return AddDialog(parent, w, m);
+    case MSG_SET_WIDGET:
+      return SetWidget(m);
+    case MSG_SET_DATA:
+      return SetData(w, m);
+    case MSG_GENERATE_WIDGET:
+      return Generate(w, m);
+    default: {
+      bool handled = false;
+      int answer = ExtraTableAnswer(kTables, msg, m, &handled);
+      return handled ? answer : ClassFallback(WT_NUM_ENTRY, msg, parent, w, m);
+    }
+  }
+}
