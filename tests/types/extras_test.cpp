@@ -532,9 +532,8 @@ TEST_F(ExtraCode, LinesThatDependOnTheValues) {
   /* a user resource of the same name follows the type's line */
   Append(&meter->Resources, UserResource("value", 8, "42"));
   code = Generate(meter);
-  EXPECT_LT(code.find("XsNvalue, 10"), code.find("\"value\"") == std::string::npos
-                                          ? code.find("42")
-                                          : code.find("\"value\""));
+  ASSERT_NE(std::string::npos, code.find("XsNvalue, 42"));
+  EXPECT_LT(code.find("XsNvalue, 10"), code.find("XsNvalue, 42"));
   /* title and legend with GenLan and FreeLabelStrings: two strings, one free */
   SetPayloadText(meter, METER_TITLE_WORD, S("T"));
   SetPayloadText(meter, METER_LEGEND_WORD, S("L"));
