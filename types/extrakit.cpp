@@ -7,6 +7,7 @@
 #include "foundation/windows.h"
 #include "model/defaults.h"
 #include "types/typekit.h"
+#include "types/typetable.h"
 #include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
 
@@ -55,6 +56,45 @@ int ExtraTableAnswer(const ExtraTables &t, int msg, MsgRec *m, bool *handled) {
   }
   *handled = false;
   return 0;
+}
+
+int ExtraDispatch(const ExtraHandlers &h, int msg, Widget parent, WidRec *w, MsgRec *m) {
+  if (!w) return 0;
+  int (*own)(WidRec *, MsgRec *) = nullptr;
+  switch (msg) {
+    case MSG_NONE:
+      return 0;
+    case MSG_NEW:
+      if (h.newRecord) return h.newRecord(w);
+      break;
+    case MSG_CREATE_WIDGET:
+      if (h.createBare) return h.createBare(parent, w);
+      break;
+    case MSG_ADD_WIDGET:
+      if (h.addFull) return h.addFull(parent, w);
+      break;
+    case MSG_ADD_DIALOG:
+      if (h.addDialog) return h.addDialog(parent, w, m);
+      break;
+    case MSG_SET_WIDGET:
+      if (h.setWidget) return h.setWidget(m);
+      break;
+    case MSG_SET_DATA:
+      own = h.setData;
+      break;
+    case MSG_GENERATE_WIDGET:
+      own = h.generate;
+      break;
+    default:
+      break;
+  }
+  if (own) return own(w, m);
+  if (h.tables) {
+    bool handled = false;
+    int answer = ExtraTableAnswer(*h.tables, msg, m, &handled);
+    if (handled) return answer;
+  }
+  return ClassFallback(h.code, msg, parent, w, m);
 }
 
 void ExtraNameRecord(WidRec *w, const char *resName) {

@@ -32,6 +32,32 @@ struct ExtraTables {
 int ExtraTableAnswer(const ExtraTables &tables, int msg, MsgRec *m, bool *handled);
 
 /*
+ * What a type does itself for the messages of the common pattern, one
+ * function each (a null one leaves the message to the fallback), and its
+ * fixed tables.
+ */
+struct ExtraHandlers {
+  int32_t code; /* the type code, whose fallback takes the rest */
+  int (*newRecord)(WidRec *w);
+  int (*createBare)(Widget parent, WidRec *w);
+  int (*addFull)(Widget parent, WidRec *w);
+  int (*addDialog)(Widget form, WidRec *w, MsgRec *m);
+  int (*setWidget)(MsgRec *m);
+  int (*setData)(WidRec *w, MsgRec *m);
+  int (*generate)(WidRec *w, MsgRec *m);
+  const ExtraTables *tables;
+};
+
+/*
+ * The handler of an extra type: MSG_NONE answers 0, the messages above go
+ * to the type's functions, the callback and prototype messages to its
+ * tables, and every other message unchanged to the type's fallback (the
+ * base handler, which saves, loads, copies and frees through the type's
+ * payload table). A type with messages of its own answers them first.
+ */
+int ExtraDispatch(const ExtraHandlers &h, int msg, Widget parent, WidRec *w, MsgRec *m);
+
+/*
  * Default names of MSG_NEW for the types that give every new widget the
  * same resource name: the name itself when the record has none, an
  * identifier from MakeVarName when it has none; Active 1.

@@ -38,8 +38,9 @@ const char *const kMembers[] = {"int reason", "XEvent *event", "Dimension width"
                                 "Dimension height"};
 const char *const kAccess[] = {"cbs->reason", "cbs->event", "cbs->width", "cbs->height"};
 
-const ExtraTables kTables = {kCallbacks, 6, "GLwDrawingAreaCallbackStruct", "exposeCallback",
-                             kMembers, kAccess, 4, nullptr, 0};
+const ExtraTables kTables = {
+    kCallbacks, 6, "GLwDrawingAreaCallbackStruct", "exposeCallback", kMembers, kAccess, 4,
+    nullptr,    0};
 
 /* The five flags: payload word, page label, resource name in generated
    code, value of a new area. */
@@ -83,7 +84,8 @@ Widget CreateArea(Widget parent, String name, ArgList args, Cardinal count) {
   bool dbuf = ArgFlag(args, count, GLwNdoublebuffer, false);
   if (GldrawDisplayFits(XtDisplay(parent), rgba, dbuf))
     return XtCreateWidget(name, glwMDrawingAreaWidgetClass, parent, args, count);
-  XtWarning("The display offers no OpenGL visual: the OpenGL area is shown as a plain drawing area");
+  XtWarning(
+      "The display offers no OpenGL visual: the OpenGL area is shown as a plain drawing area");
   return XmCreateDrawingArea(parent, name, args, count);
 }
 
@@ -123,9 +125,7 @@ int AddFull(Widget parent, WidRec *w) {
 /* ---- the attribute page ------------------------------------------------ */
 
 /* Page slots: the flags in PageFlags[0..3] and PageExtraToggle. */
-Widget &FlagToggle(AttrDialogRec *r, int i) {
-  return i < 4 ? r->PageFlags[i] : r->PageExtraToggle;
-}
+Widget &FlagToggle(AttrDialogRec *r, int i) { return i < 4 ? r->PageFlags[i] : r->PageExtraToggle; }
 
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
@@ -178,6 +178,9 @@ int Generate(WidRec *w, MsgRec *m) {
   return 1;
 }
 
+const ExtraHandlers kHandlers = {WT_GLDRAW, New,     CreateBare, AddFull, AddDialog,
+                                 SetWidget, SetData, Generate,   &kTables};
+
 }  // namespace
 
 const PayloadTable kGldrawPayload = {"gldraw", GLDRAW_WORDS, kGldrawFields,
@@ -201,28 +204,5 @@ bool GldrawDisplayFits(Display *dpy, bool rgba, bool doubleBuffer) {
 /* Save, load and copy go through the payload table (base handler); the
    payload owns nothing, so freeing is the base's as well. */
 int GldrawClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
-  if (!w) return 0;
-  switch (msg) {
-    case MSG_NONE:
-      return 0;
-    case MSG_NEW:
-      return New(w);
-    case MSG_CREATE_WIDGET:
-      return CreateBare(parent, w);
-    case MSG_ADD_WIDGET:
-      return AddFull(parent, w);
-    case MSG_ADD_DIALOG:
-      return AddDialog(parent, w, m);
-    case MSG_SET_WIDGET:
-      return SetWidget(m);
-    case MSG_SET_DATA:
-      return SetData(w, m);
-    case MSG_GENERATE_WIDGET:
-      return Generate(w, m);
-    default: {
-      bool handled = false;
-      int answer = ExtraTableAnswer(kTables, msg, m, &handled);
-      return handled ? answer : ClassFallback(WT_GLDRAW, msg, parent, w, m);
-    }
-  }
+  return ExtraDispatch(kHandlers, msg, parent, w, m);
 }

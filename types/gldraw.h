@@ -9,11 +9,11 @@ enum { WT_GLDRAW = 32 };
 
 /* Payload words (flags), in the order of the project file's keys. */
 enum {
-  GLDRAW_RGBA_WORD = 0,       /* "GLDraw.Rgba" */
-  GLDRAW_DBUFFER_WORD = 1,    /* "GLDraw.DBuff" */
-  GLDRAW_INST_CMAP_WORD = 2,  /* "GLDraw.InstC" */
-  GLDRAW_ALLOC_BG_WORD = 3,   /* "GLDraw.AllocBg" */
-  GLDRAW_INST_BG_WORD = 4,    /* "GLDraw.InstBg" */
+  GLDRAW_RGBA_WORD = 0,      /* "GLDraw.Rgba" */
+  GLDRAW_DBUFFER_WORD = 1,   /* "GLDraw.DBuff" */
+  GLDRAW_INST_CMAP_WORD = 2, /* "GLDraw.InstC" */
+  GLDRAW_ALLOC_BG_WORD = 3,  /* "GLDraw.AllocBg" */
+  GLDRAW_INST_BG_WORD = 4,   /* "GLDraw.InstBg" */
   GLDRAW_WORDS = 5
 };
 

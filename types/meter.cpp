@@ -45,9 +45,8 @@ const char *const kHelpFuncs[] = {
     "XsAddDataInput(Widget widget, int fid, XsWidgetCallList *call_list, int num)",
     "XsMeterSetValue(Widget widget, int value)"};
 
-const ExtraTables kTables = {kCallbacks, 4,        "XsMeterCallbackStruct", "selectCallback",
-                             kMembers,   kAccess, 4,                       kHelpFuncs,
-                             2};
+const ExtraTables kTables = {
+    kCallbacks, 4, "XsMeterCallbackStruct", "selectCallback", kMembers, kAccess, 4, kHelpFuncs, 2};
 
 const int kAngles[3] = {90, 180, 270};
 
@@ -181,8 +180,8 @@ int SetWidget(MsgRec *m) {
   OwnedText title(PageFieldText(TitleField(r)));
   XmString s = TypeCompound(title.get());
   XtVaSetValues(live, XsNmaximum, FieldNumber(r->PageFields[0]), XsNminimum,
-                FieldNumber(r->PageFields[1]), XsNvalue, FieldNumber(r->PageFields[2]), XsNtitle,
-                s, nullptr);
+                FieldNumber(r->PageFields[1]), XsNvalue, FieldNumber(r->PageFields[2]), XsNtitle, s,
+                nullptr);
   XmStringFree(s);
   return 1;
 }
@@ -248,6 +247,9 @@ int GenerateResources(WidRec *w, MsgRec *m) {
   return 1;
 }
 
+const ExtraHandlers kHandlers = {WT_METER,  New,     CreateBare, AddFull, AddDialog,
+                                 SetWidget, SetData, Generate,   &kTables};
+
 }  // namespace
 
 const PayloadTable kMeterPayload = {"meter", METER_WORDS, kMeterFields,
@@ -257,22 +259,6 @@ const PayloadTable kMeterPayload = {"meter", METER_WORDS, kMeterFields,
 int MeterClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
   if (!w) return 0;
   switch (msg) {
-    case MSG_NONE:
-      return 0;
-    case MSG_NEW:
-      return New(w);
-    case MSG_CREATE_WIDGET:
-      return CreateBare(parent, w);
-    case MSG_ADD_WIDGET:
-      return AddFull(parent, w);
-    case MSG_ADD_DIALOG:
-      return AddDialog(parent, w, m);
-    case MSG_SET_WIDGET:
-      return SetWidget(m);
-    case MSG_SET_DATA:
-      return SetData(w, m);
-    case MSG_GENERATE_WIDGET:
-      return Generate(w, m);
     case MSG_GENERATE_RESOURCES:
       return GenerateResources(w, m);
     case MSG_GET_LABEL_RESOURCE:
@@ -280,10 +266,7 @@ int MeterClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
       m->resName = "title";
       m->resValue = Title(w);
       return 1;
-    default: {
-      bool handled = false;
-      int answer = ExtraTableAnswer(kTables, msg, m, &handled);
-      return handled ? answer : ClassFallback(WT_METER, msg, parent, w, m);
-    }
+    default:
+      return ExtraDispatch(kHandlers, msg, parent, w, m);
   }
 }

@@ -38,8 +38,9 @@ const char *const kCallbacks[] = {"destroyCallback", "helpCallback", "valueChang
 const char *const kMembers[] = {"int reason", "XEvent *event", "int value"};
 const char *const kAccess[] = {"cbs->reason", "cbs->event", "cbs->value"};
 
-const ExtraTables kTables = {kCallbacks, 3, "XsNumberEntryCallbackStruct", "valueChangedCallback",
-                             kMembers, kAccess, 3, nullptr, 0};
+const ExtraTables kTables = {
+    kCallbacks, 3, "XsNumberEntryCallbackStruct", "valueChangedCallback", kMembers, kAccess, 3,
+    nullptr,    0};
 
 int New(WidRec *w) {
   TypeNameRecord(w, "number_entry");
@@ -115,8 +116,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
     XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
                   const_cast<char *>("XsNumberEntry.html"));
   /* Return: identifier to value, maximum to minimum to value to OK. */
-  if (r->IdField)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, r->PageFields[2]);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, r->PageFields[2]);
   XtAddCallback(r->PageFields[0], XmNactivateCallback, SetFocusCb, r->PageFields[1]);
   XtAddCallback(r->PageFields[1], XmNactivateCallback, SetFocusCb, r->PageFields[2]);
   if (m->widget) XtAddCallback(r->PageFields[2], XmNactivateCallback, SetFocusCb, m->widget);
@@ -153,8 +153,8 @@ int SetWidget(MsgRec *m) {
   AttrDialogRec *r = m->page;
   XtVaSetValues(live, XsNprecision, ScaleValue(PrecisionScale(r)), XsNincrement,
                 ScaleValue(IncrementScale(r)), XsNmaxValue, FieldNumber(r->PageFields[0]),
-                XsNminValue, FieldNumber(r->PageFields[1]), XsNvalue,
-                FieldNumber(r->PageFields[2]), nullptr);
+                XsNminValue, FieldNumber(r->PageFields[1]), XsNvalue, FieldNumber(r->PageFields[2]),
+                nullptr);
   return 1;
 }
 
@@ -192,6 +192,9 @@ int Generate(WidRec *w, MsgRec *m) {
   return 1;
 }
 
+const ExtraHandlers kHandlers = {WT_NUM_ENTRY, New,     CreateBare, AddFull, AddDialog,
+                                 SetWidget,    SetData, Generate,   &kTables};
+
 }  // namespace
 
 const PayloadTable kNumEntryPayload = {"num_entry", NUM_ENTRY_WORDS, kNumEntryFields,
@@ -199,28 +202,5 @@ const PayloadTable kNumEntryPayload = {"num_entry", NUM_ENTRY_WORDS, kNumEntryFi
 
 /* Save, load, copy and free go through the payload table (base handler). */
 int NumEntryClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
-  if (!w) return 0;
-  switch (msg) {
-    case MSG_NONE:
-      return 0;
-    case MSG_NEW:
-      return New(w);
-    case MSG_CREATE_WIDGET:
-      return CreateBare(parent, w);
-    case MSG_ADD_WIDGET:
-      return AddFull(parent, w);
-    case MSG_ADD_DIALOG:
-      return AddDialog(parent, w, m);
-    case MSG_SET_WIDGET:
-      return SetWidget(m);
-    case MSG_SET_DATA:
-      return SetData(w, m);
-    case MSG_GENERATE_WIDGET:
-      return Generate(w, m);
-    default: {
-      bool handled = false;
-      int answer = ExtraTableAnswer(kTables, msg, m, &handled);
-      return handled ? answer : ClassFallback(WT_NUM_ENTRY, msg, parent, w, m);
-    }
-  }
+  return ExtraDispatch(kHandlers, msg, parent, w, m);
 }

@@ -36,8 +36,8 @@ const char *const kMembers[] = {"int reason",  "XEvent *event",   "int fd",
 const char *const kAccess[] = {"cbs->reason", "cbs->event", "cbs->fd",
                                "cbs->value",  "cbs->width", "cbs->height"};
 
-const ExtraTables kTables = {kCallbacks, 5, "XwScrollCallbackStruct", "exposeCallback",
-                             kMembers, kAccess, 6, nullptr, 0};
+const ExtraTables kTables = {
+    kCallbacks, 5, "XwScrollCallbackStruct", "exposeCallback", kMembers, kAccess, 6, nullptr, 0};
 
 const char *Text(const WidRec *w) { return PayloadText(w, SCROLL_WID_TEXT_WORD); }
 
@@ -111,9 +111,12 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
     case PURPOSE_EDIT:
       PageShowText(r->ResNameField, w->ResName);
       PageShowText(r->PageText, Text(w));
-      XmToggleButtonSetState(r->PageFlags[kBorderFlag], PayloadInt(w, SCROLL_WID_BORDER_WORD) ? True : False, False);
-      XmToggleButtonSetState(r->PageFlags[kHistoryFlag], PayloadInt(w, SCROLL_WID_HISTORY_WORD) ? True : False, False);
-      XmToggleButtonSetState(r->PageFlags[kValueFlag], PayloadInt(w, SCROLL_WID_VALUE_WORD) ? True : False, False);
+      XmToggleButtonSetState(r->PageFlags[kBorderFlag],
+                             PayloadInt(w, SCROLL_WID_BORDER_WORD) ? True : False, False);
+      XmToggleButtonSetState(r->PageFlags[kHistoryFlag],
+                             PayloadInt(w, SCROLL_WID_HISTORY_WORD) ? True : False, False);
+      XmToggleButtonSetState(r->PageFlags[kValueFlag],
+                             PayloadInt(w, SCROLL_WID_VALUE_WORD) ? True : False, False);
       XmToggleButtonSetState(
           PayloadInt(w, SCROLL_WID_DIRECTION_WORD) ? r->VerticalToggle : r->OrientationToggle, True,
           True);
@@ -175,6 +178,9 @@ int Generate(WidRec *w, MsgRec *m) {
   return 1;
 }
 
+const ExtraHandlers kHandlers = {WT_SCROLL_WID, New,     CreateBare, AddFull, AddDialog,
+                                 SetWidget,     SetData, Generate,   &kTables};
+
 }  // namespace
 
 const PayloadTable kScrollWidPayload = {"scroll_wid", SCROLL_WID_WORDS, kScrollWidFields,
@@ -182,28 +188,5 @@ const PayloadTable kScrollWidPayload = {"scroll_wid", SCROLL_WID_WORDS, kScrollW
 
 /* Save, load, copy and free go through the payload table (base handler). */
 int ScrollWidClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
-  if (!w) return 0;
-  switch (msg) {
-    case MSG_NONE:
-      return 0;
-    case MSG_NEW:
-      return New(w);
-    case MSG_CREATE_WIDGET:
-      return CreateBare(parent, w);
-    case MSG_ADD_WIDGET:
-      return AddFull(parent, w);
-    case MSG_ADD_DIALOG:
-      return AddDialog(parent, w, m);
-    case MSG_SET_WIDGET:
-      return SetWidget(m);
-    case MSG_SET_DATA:
-      return SetData(w, m);
-    case MSG_GENERATE_WIDGET:
-      return Generate(w, m);
-    default: {
-      bool handled = false;
-      int answer = ExtraTableAnswer(kTables, msg, m, &handled);
-      return handled ? answer : ClassFallback(WT_SCROLL_WID, msg, parent, w, m);
-    }
-  }
+  return ExtraDispatch(kHandlers, msg, parent, w, m);
 }

@@ -275,8 +275,7 @@ TEST_F(ExtraPages, MeterPageForEachPurpose) {
   quontest::TypePage &o = Page(w, PURPOSE_MODE);
   EXPECT_EQ("", Text(o.rec.PageFields[0]));
   EXPECT_EQ("", Text(o.rec.PageText));
-  EXPECT_FALSE(On(o.rec.StyleToggles[0]) || On(o.rec.StyleToggles[1]) ||
-               On(o.rec.StyleToggles[2]));
+  EXPECT_FALSE(On(o.rec.StyleToggles[0]) || On(o.rec.StyleToggles[1]) || On(o.rec.StyleToggles[2]));
 }
 
 TEST_F(ExtraPages, NumberEntryPage) {
@@ -369,8 +368,8 @@ TEST_F(ExtraPages, GlAreaPage) {
     EXPECT_TRUE(Int(w->Live, GLwNdoublebuffer, sizeof(Boolean)));
   }
   quontest::TypePage &e = Page(w, PURPOSE_EDIT);
-  Widget shown[5] = {e.rec.PageFlags[0], e.rec.PageFlags[1], e.rec.PageFlags[2],
-                     e.rec.PageFlags[3], e.rec.PageExtraToggle};
+  Widget shown[5] = {e.rec.PageFlags[0], e.rec.PageFlags[1], e.rec.PageFlags[2], e.rec.PageFlags[3],
+                     e.rec.PageExtraToggle};
   EXPECT_TRUE(On(shown[0]));
   EXPECT_FALSE(On(shown[1]));
   quontest::TypePage &o = Page(w, PURPOSE_MODE);

@@ -1,8 +1,8 @@
 // One generated program with a meter, a number entry, a strip chart and an
-// OpenGL area, built with make against the installed builder (every gcc
-// warning of -Wall fails the test) and run on the private Xvfb (24 bit,
-// GLX): its finalisation code prints each widget's class and the resources
-// that matter, the GL area's init callback reports that it ran. The same
+// OpenGL area, built with make against the installed builder (-Wall
+// -Werror) and run on the private Xvfb (24 bit, GLX): its finalisation
+// code prints each widget's class and the resources that matter, the GL
+// area's init callback reports that it ran. The same
 // project, saved, is the fuzz target's seed with these types
 // (tests/model/fuzz/corpus/extras.prj; QUON_GOLDEN_UPDATE=1 rewrites it).
 #include "foundation/catalogue.h"
@@ -154,17 +154,17 @@ TEST_F(ExtraProgram, BuiltWithMakeAndRun) {
   prj->ProDir = S((dir_.Path() + "/").c_str());
   prj->ProName = S("extras");
   ASSERT_EQ(1, GenerateProject(0));
-  std::string out;
   {
-    /* The Makefile comes from the installed template. */
+    /* The Makefile comes from the installed template, with the type's
+       libraries. */
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
     ASSERT_EQ(1, GenerateMakefile(prj));
     GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj);
-    quontest::EnvOverride flags("EXTRA_CFLAGS", Env("QUON_EXTRA_CFLAGS", "") + " -Wall");
-    ASSERT_EQ(0, quontest::Capture({"make", "-C", dir_.Path()}, &out, true))
-        << out << "\n" << ReadText(dir_.File("extras.c"));
   }
-  EXPECT_EQ(std::string::npos, out.find("warning:")) << out;
+  std::string out;
+  ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror"))
+      << out << "\n"
+      << ReadText(dir_.File("extras.c"));
 
   quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
@@ -191,8 +191,7 @@ TEST_F(ExtraProgram, SavedProjectIsTheFuzzSeed) {
   std::string path = dir_.File("extras.prj");
   ASSERT_EQ(1, SaveProject(prj, path.c_str(), 0));
   std::string seed = Env("QUON_SOURCE_DIR", ".") + "/tests/model/fuzz/corpus/extras.prj";
-  if (Env("QUON_GOLDEN_UPDATE", "0") == "1")
-    quontest::WriteBytes(seed, quontest::ReadBytes(path));
+  if (Env("QUON_GOLDEN_UPDATE", "0") == "1") quontest::WriteBytes(seed, quontest::ReadBytes(path));
   EXPECT_EQ(quontest::ReadBytes(seed).size(), quontest::ReadBytes(path).size());
   path = dir_.File("seed.prj");
   ASSERT_TRUE(quontest::WriteBytes(path, quontest::ReadBytes(seed)));

@@ -284,16 +284,15 @@ struct KeyCase {
   std::vector<Bytes> records; /* key and value, in file order */
   int readCode;               /* 0: every key optional */
   const char *module;
-  std::vector<int> absent;    /* optional keys: the value a missing key gives */
+  std::vector<int> absent; /* optional keys: the value a missing key gives */
 };
 
 std::vector<KeyCase> KeyCases() {
   return {
       {WT_METER,
        {Key("Meter.Dcp") + Int(2), Key("Meter.Max") + Int(50), Key("Meter.Min") + Int(5),
-        Key("Meter.Ang") + Int(180), Key("Meter.Val") + Int(7),
-        Key("Meter.Lbl") + Text("Pressure"), Key("Meter.Leg") + Text("bar"),
-        Key("Meter.Log") + Int(1)},
+        Key("Meter.Ang") + Int(180), Key("Meter.Val") + Int(7), Key("Meter.Lbl") + Text("Pressure"),
+        Key("Meter.Leg") + Text("bar"), Key("Meter.Log") + Int(1)},
        -METER_READ_CODE,
        "meter",
        {}},
@@ -304,9 +303,8 @@ std::vector<KeyCase> KeyCases() {
        "num_entry",
        {1, 100, 0, 1, 1}},
       {WT_SCROLL_WID,
-       {Key("XwScroll.Sdir") + Int(1), Key("XwScroll.Bord") + Int(1),
-        Key("XwScroll.AddV") + Int(1), Key("XwScroll.SHis") + Int(1),
-        Key("XwScroll.AddT") + Text("Flow")},
+       {Key("XwScroll.Sdir") + Int(1), Key("XwScroll.Bord") + Int(1), Key("XwScroll.AddV") + Int(1),
+        Key("XwScroll.SHis") + Int(1), Key("XwScroll.AddT") + Text("Flow")},
        0,
        "scroll_wid",
        {0, 0, 0, 0, 0}},

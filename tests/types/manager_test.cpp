@@ -69,7 +69,7 @@ TEST(ClassNames, UnknownCodesAnswerZeroWithALine) {
 
 TEST(Senders, AnUnansweredMessageWarnsWithItsName) {
   WidRec w{};
-  w.Typ = 26; /* the meter has no module yet */
+  w.Typ = 29; /* the table has no module yet */
   MsgGuard m;
   testing::internal::CaptureStderr();
   EXPECT_EQ(0, ClassMessageOrWarn(MSG_ADD_DIALOG, nullptr, &w, m.get()));

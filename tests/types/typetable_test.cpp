@@ -136,8 +136,8 @@ TEST_F(FallbackChain, MessagesClimbToTheSuperTypes) {
 TEST_F(FallbackChain, ChainsEndAtTheBaseOrAtNothing) {
   /* A type without module and with the base as fallback gets the base's
      answers; the menu bar and popup menu have no fallback. */
-  EXPECT_EQ(Send(26, MSG_FREE_DATA), 1);
-  EXPECT_EQ(Send(26, MSG_AS_DIALOG), 0);
+  EXPECT_EQ(Send(29, MSG_FREE_DATA), 1);
+  EXPECT_EQ(Send(29, MSG_AS_DIALOG), 0);
   EXPECT_EQ(Send(12, MSG_FREE_DATA), 0);
   EXPECT_EQ(Send(13, MSG_FREE_DATA), 0);
   /* 27 falls back to the toggle button, which has the base. */
@@ -146,12 +146,12 @@ TEST_F(FallbackChain, ChainsEndAtTheBaseOrAtNothing) {
 }
 
 TEST(TypeTable, InstalledHandlersTakeOverAndGoAway) {
-  EXPECT_EQ(SetClassHandler(26, ReachedDraw), nullptr); /* the meter has no module yet */
+  EXPECT_EQ(SetClassHandler(29, ReachedDraw), nullptr); /* the table has no module yet */
   WidRec w{};
-  w.Typ = 26;
+  w.Typ = 29;
   g_reached.clear();
   EXPECT_EQ(ClassMessage(MSG_AS_DIALOG, nullptr, &w, nullptr), 1);
-  EXPECT_EQ(SetClassHandler(26, nullptr), ReachedDraw);
+  EXPECT_EQ(SetClassHandler(29, nullptr), ReachedDraw);
   EXPECT_EQ(ClassMessage(MSG_AS_DIALOG, nullptr, &w, nullptr), 0);
   EXPECT_EQ(g_reached.size(), 1u);
 
