@@ -6,11 +6,13 @@
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "model/defaults.h"
+#include "types/pagekit.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
 #include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,11 @@ int ExtraDispatch(const ExtraHandlers &h, int msg, Widget parent, WidRec *w, Msg
     if (handled) return answer;
   }
   return ClassFallback(h.code, msg, parent, w, m);
+}
+
+int ExtraFieldNumber(Widget field) {
+  OwnedText text(PageFieldText(field));
+  return text ? atoi(text.get()) : 0;
 }
 
 void ExtraNameRecord(WidRec *w, const char *resName) {

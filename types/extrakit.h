@@ -57,6 +57,10 @@ struct ExtraHandlers {
  */
 int ExtraDispatch(const ExtraHandlers &h, int msg, Widget parent, WidRec *w, MsgRec *m);
 
+/* The number in a page's text field as atoi reads it: an empty or
+   non-numeric text, or a field that is gone, gives 0. */
+int ExtraFieldNumber(Widget field);
+
 /*
  * Default names of MSG_NEW for the types that give every new widget the
  * same resource name: the name itself when the record has none, an

@@ -168,20 +168,15 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   return 1;
 }
 
-int FieldNumber(Widget field) {
-  OwnedText text(PageFieldText(field));
-  return text ? atoi(text.get()) : 0;
-}
-
 int SetWidget(MsgRec *m) {
   Widget live = m ? m->widget : nullptr;
   if (!m || !m->page || !IsLiveWidget(live, AT)) return 1;
   AttrDialogRec *r = m->page;
   OwnedText title(PageFieldText(TitleField(r)));
   XmString s = TypeCompound(title.get());
-  XtVaSetValues(live, XsNmaximum, FieldNumber(r->PageFields[0]), XsNminimum,
-                FieldNumber(r->PageFields[1]), XsNvalue, FieldNumber(r->PageFields[2]), XsNtitle, s,
-                nullptr);
+  XtVaSetValues(live, XsNmaximum, ExtraFieldNumber(r->PageFields[0]), XsNminimum,
+                ExtraFieldNumber(r->PageFields[1]), XsNvalue, ExtraFieldNumber(r->PageFields[2]),
+                XsNtitle, s, nullptr);
   XmStringFree(s);
   return 1;
 }
@@ -189,9 +184,9 @@ int SetWidget(MsgRec *m) {
 int SetData(WidRec *w, MsgRec *m) {
   if (!m || !m->page) return 1;
   AttrDialogRec *r = m->page;
-  SetPayloadInt(w, METER_MAX_WORD, FieldNumber(r->PageFields[0]));
-  SetPayloadInt(w, METER_MIN_WORD, FieldNumber(r->PageFields[1]));
-  SetPayloadInt(w, METER_VALUE_WORD, FieldNumber(r->PageFields[2]));
+  SetPayloadInt(w, METER_MAX_WORD, ExtraFieldNumber(r->PageFields[0]));
+  SetPayloadInt(w, METER_MIN_WORD, ExtraFieldNumber(r->PageFields[1]));
+  SetPayloadInt(w, METER_VALUE_WORD, ExtraFieldNumber(r->PageFields[2]));
   SetPayloadText(w, METER_TITLE_WORD, PageFieldText(TitleField(r)));
   SetPayloadText(w, METER_LEGEND_WORD, PageFieldText(LegendField(r)));
   SetPayloadInt(w, METER_LOG_WORD, PageToggleState(r->PolicyToggles[0]));

@@ -142,19 +142,14 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   return 1;
 }
 
-int FieldNumber(Widget field) {
-  OwnedText text(PageFieldText(field));
-  return text ? atoi(text.get()) : 0;
-}
-
 int SetWidget(MsgRec *m) {
   Widget live = m ? m->widget : nullptr;
   if (!m || !m->page || !IsLiveWidget(live, AT)) return 1;
   AttrDialogRec *r = m->page;
   XtVaSetValues(live, XsNprecision, ScaleValue(PrecisionScale(r)), XsNincrement,
-                ScaleValue(IncrementScale(r)), XsNmaxValue, FieldNumber(r->PageFields[0]),
-                XsNminValue, FieldNumber(r->PageFields[1]), XsNvalue, FieldNumber(r->PageFields[2]),
-                nullptr);
+                ScaleValue(IncrementScale(r)), XsNmaxValue, ExtraFieldNumber(r->PageFields[0]),
+                XsNminValue, ExtraFieldNumber(r->PageFields[1]), XsNvalue,
+                ExtraFieldNumber(r->PageFields[2]), nullptr);
   return 1;
 }
 
@@ -163,9 +158,9 @@ int SetData(WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m->page;
   SetPayloadInt(w, NUM_ENTRY_PRECISION_WORD, ScaleValue(PrecisionScale(r)));
   SetPayloadInt(w, NUM_ENTRY_INCREMENT_WORD, ScaleValue(IncrementScale(r)));
-  SetPayloadInt(w, NUM_ENTRY_MAX_WORD, FieldNumber(r->PageFields[0]));
-  SetPayloadInt(w, NUM_ENTRY_MIN_WORD, FieldNumber(r->PageFields[1]));
-  SetPayloadInt(w, NUM_ENTRY_VALUE_WORD, FieldNumber(r->PageFields[2]));
+  SetPayloadInt(w, NUM_ENTRY_MAX_WORD, ExtraFieldNumber(r->PageFields[0]));
+  SetPayloadInt(w, NUM_ENTRY_MIN_WORD, ExtraFieldNumber(r->PageFields[1]));
+  SetPayloadInt(w, NUM_ENTRY_VALUE_WORD, ExtraFieldNumber(r->PageFields[2]));
   return 1;
 }
 
