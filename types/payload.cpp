@@ -38,19 +38,20 @@ void LoadPayload(const PayloadTable *table, WidRec *w) {
   for (size_t i = 0; i < table->count; i++) {
     const PayloadField &f = table->fields[i];
     if (!f.key) continue;
+    const char *key = f.readKey ? f.readKey : f.key;
     int found = 0;
     switch (f.kind) {
       case PAYLOAD_INT:
       case PAYLOAD_FLAG: {
         int32_t value = 0;
-        found = f.kind == PAYLOAD_INT ? FileOps.ReadInt(f.key, &value, AT)
-                                      : FileOps.ReadFlag(f.key, &value, AT);
+        found = f.kind == PAYLOAD_INT ? FileOps.ReadInt(key, &value, AT)
+                                      : FileOps.ReadFlag(key, &value, AT);
         SetPayloadInt(w, f.word, found ? value : f.absent);
         break;
       }
       case PAYLOAD_TEXT: {
         char *text = nullptr;
-        found = FileOps.ReadString(f.key, &text, AT);
+        found = FileOps.ReadString(key, &text, AT);
         SetPayloadText(w, f.word, found ? text : DbgStrdup(f.absentText, AT));
         break;
       }

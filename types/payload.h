@@ -88,6 +88,9 @@ struct PayloadField {
                          whole read when the key is absent */
   const char *absentText = nullptr; /* text: a copy of it is what a load stores
                                        when the key is absent (null: none) */
+  const char *readKey = nullptr; /* the key a load asks for when it differs from
+                                    the written one (the reader compares only
+                                    the length of the key it is given) */
 };
 
 struct PayloadTable {

@@ -18,6 +18,7 @@
 #include "types/scroll_wid.h"
 #include "types/separator.h"
 #include "types/static.h"
+#include "types/toggle.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ const TypeEntry kTypes[] = {
     {WT_LIST, "list", ListClassMessage, BASE, "list", nullptr, &kListPayload},
     {WT_LABEL, "label", LabelClassMessage, BASE, "label", nullptr, &kLabelPayload},
     {WT_TEXTFIELD, "entry", EntryClassMessage, BASE, "textField", nullptr, &kEntryPayload},
-    {5, "toggle", nullptr, BASE, "toggleButton", nullptr, nullptr},
+    {WT_TOGGLE, "toggle", ToggleClassMessage, BASE, "toggleButton", nullptr, &kTogglePayload},
     {WT_SEPARATOR, "separator", SeparatorClassMessage, BASE, "separator", nullptr, &kSeparatorPayload},
     {9, "draw", nullptr, BASE, "drawingArea", nullptr, nullptr},
     {WT_ARROW, "arrow", ArrowClassMessage, BASE, "arrowButton", nullptr, &kArrowPayload},
