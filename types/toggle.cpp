@@ -49,6 +49,14 @@ void DestroyChooserCb(Widget dialog, XtPointer, XtPointer) { DestroyChooser(dial
 }  // namespace
 
 void ToggleChoosePixmapCb(Widget button, XtPointer field, XtPointer) {
+  OpenPixmapChooser(button, field, TOGGLE_DIR_DEFAULT, ToggleChoosePixmapOkCb);
+}
+
+void ToggleChoosePixmapOkCb(Widget dialog, XtPointer field, XtPointer call) {
+  PixmapChooserOk(dialog, field, call, TOGGLE_DIR_DEFAULT);
+}
+
+void OpenPixmapChooser(Widget button, XtPointer field, const char *dirDefault, XtCallbackProc ok) {
   if (!button) return;
   const struct {
     const char *resource;
@@ -73,7 +81,7 @@ void ToggleChoosePixmapCb(Widget button, XtPointer field, XtPointer) {
     strings.push_back(KitLabel(l.id));
     add(l.resource, reinterpret_cast<XtArgVal>(strings.back()));
   }
-  OwnedText dir(GetDefaultText(TOGGLE_DIR_DEFAULT));
+  OwnedText dir(GetDefaultText(dirDefault));
   if (dir && *dir) {
     strings.push_back(KitString(dir.get()));
     add(XmNdirectory, reinterpret_cast<XtArgVal>(strings.back()));
@@ -81,12 +89,12 @@ void ToggleChoosePixmapCb(Widget button, XtPointer field, XtPointer) {
   Widget dialog = XmCreateFileSelectionDialog(XtParent(button), const_cast<char *>("Load_Bitmap"),
                                               args.data(), static_cast<Cardinal>(args.size()));
   for (XmString s : strings) XmStringFree(s);
-  XtAddCallback(dialog, XmNokCallback, ToggleChoosePixmapOkCb, field);
+  XtAddCallback(dialog, XmNokCallback, ok, field);
   XtAddCallback(dialog, XmNcancelCallback, DestroyChooserCb, nullptr);
   XtManageChild(dialog);
 }
 
-void ToggleChoosePixmapOkCb(Widget dialog, XtPointer field, XtPointer call) {
+void PixmapChooserOk(Widget dialog, XtPointer field, XtPointer call, const char *dirDefault) {
   auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
   std::string dir = cbs ? XmStringPlainText(cbs->dir) : XmStringResourceText(dialog, XmNdirectory);
   std::string chosen =
@@ -99,7 +107,7 @@ void ToggleChoosePixmapOkCb(Widget dialog, XtPointer field, XtPointer call) {
       else
         XmTextSetString(text, const_cast<char *>(chosen.c_str()));
     }
-    StoreDefault(TOGGLE_DIR_DEFAULT, static_cast<int>(dir.size() + 1), dir.c_str());
+    StoreDefault(dirDefault, static_cast<int>(dir.size() + 1), dir.c_str());
   } else {
     XtWarning("Nothing selected!");
   }

@@ -71,4 +71,10 @@ void ToggleChoosePixmapCb(Widget button, XtPointer field, XtPointer call);
  */
 void ToggleChoosePixmapOkCb(Widget dialog, XtPointer field, XtPointer call);
 
+/* The chooser behind both: starts in the directory stored under the
+   per-user default `dirDefault`; `ok` is its OK callback, which hands on to
+   PixmapChooserOk with the same default. */
+void OpenPixmapChooser(Widget button, XtPointer field, const char *dirDefault, XtCallbackProc ok);
+void PixmapChooserOk(Widget dialog, XtPointer field, XtPointer call, const char *dirDefault);
+
 #endif

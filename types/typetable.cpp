@@ -2,6 +2,9 @@
 
 #include "types/arrow.h"
 #include "types/corewid.h"
+#include "types/draw.h"
+#include "types/draw_but.h"
+#include "types/draw_cont.h"
 #include "types/dynamic.h"
 #include "types/entry.h"
 #include "types/frame.h"
@@ -13,6 +16,7 @@
 #include "types/paned.h"
 #include "types/pulldown.h"
 #include "types/push.h"
+#include "types/scale.h"
 #include "types/s_entry.h"
 #include "types/s_list.h"
 #include "types/scroll_wid.h"
@@ -37,11 +41,11 @@ const TypeEntry kTypes[] = {
     {WT_TEXTFIELD, "entry", EntryClassMessage, BASE, "textField", nullptr, &kEntryPayload},
     {WT_TOGGLE, "toggle", ToggleClassMessage, BASE, "toggleButton", nullptr, &kTogglePayload},
     {WT_SEPARATOR, "separator", SeparatorClassMessage, BASE, "separator", nullptr, &kSeparatorPayload},
-    {9, "draw", nullptr, BASE, "drawingArea", nullptr, nullptr},
+    {WT_DRAWING_AREA, "draw", DrawClassMessage, BASE, "drawingArea", nullptr, &kDrawPayload},
     {WT_ARROW, "arrow", ArrowClassMessage, BASE, "arrowButton", nullptr, &kArrowPayload},
     {WT_MENUBAR, "pulldown", PulldownClassMessage, NONE, nullptr, nullptr, nullptr},
     {WT_POPUP, "popup", PopupClassMessage, NONE, "rowColumn", nullptr, nullptr},
-    {19, "draw_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
+    {WT_DRAWN_BUTTON, "draw_but", DrawButClassMessage, BASE, "drawnButton", nullptr, &kDrawButPayload},
     {20, "anim_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
     {21, "pix_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
     {22, "menubutton", nullptr, BASE, "cascadeButton", nullptr, nullptr},
@@ -64,7 +68,7 @@ const TypeEntry kTypes[] = {
     /* composites with an outer widget */
     {WT_SCROLLED_LIST, "s_list", SListClassMessage, WT_LIST, "list", nullptr, &kSListPayload},
     {WT_SCROLLED_TEXT, "s_entry", SEntryClassMessage, BASE, "text", nullptr, &kSEntryPayload},
-    {504, "scale", nullptr, BASE, "scale", nullptr, nullptr},
+    {WT_SCALE, "scale", ScaleClassMessage, BASE, "scale", nullptr, &kScalePayload},
     {506, "option", nullptr, 1005, "rowColumn", nullptr, nullptr},
     {WT_NUM_ENTRY, "num_entry", NumEntryClassMessage, BASE, "number_entry", nullptr,
      &kNumEntryPayload},
@@ -78,7 +82,7 @@ const TypeEntry kTypes[] = {
     {1005, "rowcol", nullptr, BASE, "rowColumn", nullptr, nullptr},
     {WT_PANED, "paned", PanedClassMessage, BASE, "panedWindow", nullptr, &kPanedPayload},
     {1007, "swin", nullptr, BASE, "scrolledWindow", nullptr, nullptr},
-    {1008, "draw_cont", nullptr, 9, nullptr, nullptr, nullptr},
+    {WT_DRAW_CONT, "draw_cont", DrawContClassMessage, WT_DRAWING_AREA, nullptr, nullptr, &kDrawPayload},
     {1009, "radio_new", nullptr, 1004, nullptr, nullptr, nullptr},
     /* Motif dialog boxes as a dialog's root container */
     {2001, "filecont", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
