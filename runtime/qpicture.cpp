@@ -299,8 +299,10 @@ void QDrawnButtonExposeCb(Widget w, XtPointer client, XtPointer call) {
 }
 
 Widget QCreateDrawnButton(Widget parent, String name, char *file, ArgList args, Cardinal n) {
+  /* A button without a picture comes as null or, from generated code, as
+     the text "(null)": both are taken quietly and give no picture. */
   std::string path = file ? file : "(null)";
-  if (file && !Readable(path)) printf("Unable to find bitmap: %s\n", file);
+  if (file && path != "(null)" && !Readable(path)) printf("Unable to find bitmap: %s\n", file);
   Pixel fg = 0, bg = 0;
   XtVaGetValues(parent, XmNforeground, &fg, XmNbackground, &bg, nullptr);
   Pixmap pixmap = XmGetPixmap(XtScreen(parent), const_cast<char *>(path.c_str()), fg, bg);
