@@ -74,8 +74,8 @@ int AddFull(Widget parent, WidRec *w) {
   Cardinal count = fixed;
   args.resize(fixed + 2 * static_cast<size_t>(CountResources(w)) + 2);
   SetResourceArgs(w, args.data(), &count);
-  w->Live = QCreateDrawnButton(parent, const_cast<char *>("Drawbutton"), PayloadText(w, DRAWBUT_FILE_WORD), args.data(),
-                               count);
+  w->Live = QCreateDrawnButton(parent, const_cast<char *>("Drawbutton"),
+                               PayloadText(w, DRAWBUT_FILE_WORD), args.data(), count);
   FreeResourceArgs(w, args.data(), fixed, count);
   if (!w->Live) return 0;
   w->Outer = nullptr;
@@ -125,10 +125,8 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
           XmToggleButtonSetState(r->StyleToggles[i], True, True);
       PageShowText(FileField(r), File(w));
       PageShowText(r->ResNameField, w->ResName);
-      XmToggleButtonSetState(PushToggle(r), PayloadInt(w, DRAWBUT_PUSH_WORD) ? True : False,
-                             True);
-      XmToggleButtonSetState(SizeToggle(r), PayloadInt(w, DRAWBUT_SIZE_WORD) ? True : False,
-                             False);
+      XmToggleButtonSetState(PushToggle(r), PayloadInt(w, DRAWBUT_PUSH_WORD) ? True : False, True);
+      XmToggleButtonSetState(SizeToggle(r), PayloadInt(w, DRAWBUT_SIZE_WORD) ? True : False, False);
       break;
     default:
       break;
@@ -248,8 +246,7 @@ void DrawButExposeCb(Widget w, XtPointer file, XtPointer call) {
   }
   Dimension width = 0, height = 0, thick = 0;
   XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, XmNshadowThickness, &thick, nullptr);
-  if (!g_gc)
-    g_gc = XCreateGC(XtDisplay(w), RootWindowOfScreen(XtScreen(w)), 0, nullptr);
+  if (!g_gc) g_gc = XCreateGC(XtDisplay(w), RootWindowOfScreen(XtScreen(w)), 0, nullptr);
   int cw = width - 4 * thick, ch = height - 4 * thick;
   Window target = cbs && cbs->window ? cbs->window : XtWindow(w);
   if (cw > 0 && ch > 0 && target)

@@ -18,9 +18,7 @@
 
 namespace {
 
-CtRec *OwnCt(const WidRec *w) {
-  return w && w->Owner && w->Owner->Self == w ? w->Owner : nullptr;
-}
+CtRec *OwnCt(const WidRec *w) { return w && w->Owner && w->Owner->Self == w ? w->Owner : nullptr; }
 
 Dimension AtLeastOne(int value) { return static_cast<Dimension>(value > 0 ? value : 1); }
 
@@ -96,11 +94,10 @@ int Generate(WidRec *w, MsgRec *m) {
     m->state = context;
     parentVar = ct->Frame->ID ? ct->Frame->ID : "";
   }
-  WriteCode(f, "  XtSetArg(args[n], XmNresizePolicy, %d); n++;\n",
-            PayloadInt(w, DRAW_POLICY_WORD));
+  WriteCode(f, "  XtSetArg(args[n], XmNresizePolicy, %d); n++;\n", PayloadInt(w, DRAW_POLICY_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateDrawingArea(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            parentVar, CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XmCreateDrawingArea(%s, \"%s\", args, n);\n", w->ID ? w->ID : "", parentVar,
+            CStringLiteralText(w->ResName).c_str());
   if (m->manage != 4) WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }
@@ -155,8 +152,7 @@ int DrawContClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
     case MSG_CREATE_WIDGET:
       return CreateBare(parent, w, m);
     case MSG_ADD_DIALOG:
-      return DrawAddPolicyPage(parent, w, m, true, XmRESIZE_NONE,
-                               "Widgets_Container.html#1189");
+      return DrawAddPolicyPage(parent, w, m, true, XmRESIZE_NONE, "Widgets_Container.html#1189");
     case MSG_SET_WIDGET:
       if (m && m->page && IsLiveWidget(m->widget, AT))
         XtVaSetValues(m->widget, XmNresizePolicy, DrawGetResizePolicy(m), nullptr);

@@ -163,7 +163,8 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
       TypeSetFieldText(ValueField(r), "1");
       SetPayloadInt(w, SCALE_RESOURCE_WORD, 0);
       Dimension width = 0, height = 0;
-      if (IsLiveWidget(w->Live, AT)) XtVaGetValues(w->Live, XmNwidth, &width, XmNheight, &height, nullptr);
+      if (IsLiveWidget(w->Live, AT))
+        XtVaGetValues(w->Live, XmNwidth, &width, XmNheight, &height, nullptr);
       XmToggleButtonSetState(r->StyleToggles[height > width ? 1 : 0], True, True);
       break;
     }

@@ -418,10 +418,10 @@ int Generate(Widget parent, WidRec *w, MsgRec *m) {
                            : "XmALIGNMENT_BEGINNING");
   }
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            PayloadInt(w, TOGGLE_GADGET_WORD) ? "XmCreateToggleButtonGadget"
-                                              : "XmCreateToggleButton",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(
+      f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+      PayloadInt(w, TOGGLE_GADGET_WORD) ? "XmCreateToggleButtonGadget" : "XmCreateToggleButton",
+      TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, label)) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
@@ -464,8 +464,8 @@ void ToggleGenXpmData(Widget, WidRec *, MsgRec *m, const char *pixName, const ch
                 {selName, "selection", "SelectButtonPixmap"},
                 {insName, "insensitive", "InsensitiveButtonPixmap"}};
   WriteCode(f, "\n");
-  WriteCode(f, "    int status;            %s XPM return status              %s\n\n",
-            CommentOpen(), CommentClose());
+  WriteCode(f, "    int status;            %s XPM return status              %s\n\n", CommentOpen(),
+            CommentClose());
   for (const auto &b : blocks) {
     if (!TypeTextSet(b.file)) continue;
     WriteCode(f, "    /* Create %s pixmap */\n", b.comment);

@@ -46,8 +46,8 @@ extern const char *const kToggleCbsAccess[3];
  * set, each taking the data array named after its file's base name. Null
  * or empty names are left out.
  */
-void ToggleGenXpmData(Widget parent, WidRec *w, MsgRec *m, const char *pixName,
-                      const char *selName, const char *insName);
+void ToggleGenXpmData(Widget parent, WidRec *w, MsgRec *m, const char *pixName, const char *selName,
+                      const char *insName);
 
 /* MSG_SET_POSITION: x and y with recompute size, else also the width. */
 int ToggleSetPosition(Widget parent, WidRec *w, MsgRec *m);

@@ -159,7 +159,8 @@ TEST_F(DrawProgram, SavedLoadedBuiltAndRun) {
     size_t at = all.find(c.key);
     ASSERT_NE(std::string::npos, at);
     std::string cutFile = dir_.File("cut.prj");
-    ASSERT_TRUE(quontest::WriteBytes(cutFile, quontest::Bytes(a.begin(), a.begin() + static_cast<long>(at))));
+    ASSERT_TRUE(quontest::WriteBytes(
+        cutFile, quontest::Bytes(a.begin(), a.begin() + static_cast<long>(at))));
     PrjRec *cut = DBG_NEW(PrjRec);
     testing::internal::CaptureStdout();
     int rc = LoadProject(cutFile.c_str(), (dir_.Path() + "/").c_str(), cut, LOAD_ALL, 0);
@@ -178,32 +179,32 @@ TEST_F(DrawProgram, SavedLoadedBuiltAndRun) {
   prj->Options->UseLXquon = 1;
   prj->Options->GenXpm = 1;
   prj->Header = S("#include <stdio.h>\n#include <X11/IntrinsicP.h>\n");
-  dlg->Finit = S(
-      "  {\n"
-      "    unsigned char type, policy;\n"
-      "    Dimension border;\n"
-      "    short decimals;\n"
-      "    int value;\n"
-      "    XtVaGetValues(inclToggle, XmNlabelType, &type, NULL);\n"
-      "    printf(\"inclToggle %d type %d\\n\", (int)XmToggleButtonGetState(inclToggle),\n"
-      "           (int)type);\n"
-      "    XtVaGetValues(loadToggle, XmNlabelType, &type, NULL);\n"
-      "    printf(\"loadToggle %d type %d\\n\", (int)XmToggleButtonGetState(loadToggle),\n"
-      "           (int)type);\n"
-      "    XtVaGetValues(setToggle, XmNindicatorOn, &type, NULL);\n"
-      "    printf(\"setToggle %d indicator %d\\n\", (int)XmToggleButtonGetState(setToggle),\n"
-      "           (int)type);\n"
-      "    XtVaGetValues(picButton, XmNshadowType, &type, NULL);\n"
-      "    printf(\"%s shadow %d\\n\", XtClass(picButton)->core_class.class_name, (int)type);\n"
-      "    printf(\"%s\\n\", XtClass(emptyButton)->core_class.class_name);\n"
-      "    XmScaleGetValue(level, &value);\n"
-      "    XtVaGetValues(level, XmNdecimalPoints, &decimals, XmNorientation, &type, NULL);\n"
-      "    printf(\"level %d decimals %d orientation %d\\n\", value, (int)decimals, (int)type);\n"
-      "    XtVaGetValues(canvas, XmNresizePolicy, &policy, XmNborderWidth, &border, NULL);\n"
-      "    printf(\"canvas policy %d border %d\\n\", (int)policy, (int)border);\n"
-      "    fflush(stdout);\n"
-      "    exit(0);\n"
-      "  }\n");
+  dlg->Finit =
+      S("  {\n"
+        "    unsigned char type, policy;\n"
+        "    Dimension border;\n"
+        "    short decimals;\n"
+        "    int value;\n"
+        "    XtVaGetValues(inclToggle, XmNlabelType, &type, NULL);\n"
+        "    printf(\"inclToggle %d type %d\\n\", (int)XmToggleButtonGetState(inclToggle),\n"
+        "           (int)type);\n"
+        "    XtVaGetValues(loadToggle, XmNlabelType, &type, NULL);\n"
+        "    printf(\"loadToggle %d type %d\\n\", (int)XmToggleButtonGetState(loadToggle),\n"
+        "           (int)type);\n"
+        "    XtVaGetValues(setToggle, XmNindicatorOn, &type, NULL);\n"
+        "    printf(\"setToggle %d indicator %d\\n\", (int)XmToggleButtonGetState(setToggle),\n"
+        "           (int)type);\n"
+        "    XtVaGetValues(picButton, XmNshadowType, &type, NULL);\n"
+        "    printf(\"%s shadow %d\\n\", XtClass(picButton)->core_class.class_name, (int)type);\n"
+        "    printf(\"%s\\n\", XtClass(emptyButton)->core_class.class_name);\n"
+        "    XmScaleGetValue(level, &value);\n"
+        "    XtVaGetValues(level, XmNdecimalPoints, &decimals, XmNorientation, &type, NULL);\n"
+        "    printf(\"level %d decimals %d orientation %d\\n\", value, (int)decimals, (int)type);\n"
+        "    XtVaGetValues(canvas, XmNresizePolicy, &policy, XmNborderWidth, &border, NULL);\n"
+        "    printf(\"canvas policy %d border %d\\n\", (int)policy, (int)border);\n"
+        "    fflush(stdout);\n"
+        "    exit(0);\n"
+        "  }\n");
   ASSERT_EQ(1, GenerateProject(0));
   std::string source = dir_.File("draws.c");
   {
@@ -211,9 +212,8 @@ TEST_F(DrawProgram, SavedLoadedBuiltAndRun) {
     ASSERT_EQ(1, GenerateMakefile(prj));
   }
   std::string out;
-  ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror"))
-      << out << "\n"
-      << ReadText(source);
+  ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror")) << out << "\n"
+                                                                            << ReadText(source);
   EXPECT_NE(std::string::npos, ReadText(source).find("\"(null)\", args, n);"));
 
   quontest::EnsureXvfb();

@@ -397,8 +397,12 @@ TEST_F(DrawTypes, DrawnButtonLines) {
   struct Case {
     int shadow;
     const char *line;
-  } cases[] = {{5, "XmSHADOW_ETCHED_IN"}, {6, "XmSHADOW_ETCHED_OUT"}, {7, "XmSHADOW_IN"},
-               {8, "XmSHADOW_OUT"},       {3, nullptr},             {0, nullptr}};
+  } cases[] = {{5, "XmSHADOW_ETCHED_IN"},
+               {6, "XmSHADOW_ETCHED_OUT"},
+               {7, "XmSHADOW_IN"},
+               {8, "XmSHADOW_OUT"},
+               {3, nullptr},
+               {0, nullptr}};
   for (const Case &c : cases) {
     SetPayloadInt(drawn, DRAWBUT_SHADOW_WORD, c.shadow);
     std::string shadow =
@@ -445,7 +449,9 @@ TEST_F(DrawTypes, DrawingAreaPolicyBorderAndLines) {
     EXPECT_EQ(c.policy, Int(area->Live, XmNresizePolicy, sizeof(unsigned char)));
     XtDestroyWidget(page.form);
     std::string id = area->ID;
-    EXPECT_EQ(std::string(c.line) + "  " + id + " = XmCreateDrawingArea(form1, \"drawingArea\", args, n);\n  XtManageChild(" + id + ");\n\n",
+    EXPECT_EQ(std::string(c.line) + "  " + id +
+                  " = XmCreateDrawingArea(form1, \"drawingArea\", args, n);\n  XtManageChild(" +
+                  id + ");\n\n",
               Lines(area));
   }
   XtDestroyWidget(area->Live);
@@ -513,8 +519,8 @@ TEST_F(DrawCont, ChildPositionLines) {
       MsgGuard m;
       m->file = f;
       m->state = c.state;
-      EXPECT_EQ(1, ClassSendToType(WT_DRAW_CONT, MSG_STATIC_GENERATE_POSITION, nullptr, child,
-                                   m.get()));
+      EXPECT_EQ(
+          1, ClassSendToType(WT_DRAW_CONT, MSG_STATIC_GENERATE_POSITION, nullptr, child, m.get()));
     });
     std::string expected;
     for (std::string rest = c.lines; !rest.empty();) {

@@ -12,6 +12,7 @@
 #include "shell/services.h"
 #include "support/files.h"
 #include "support/xtest.h"
+#include "types/draw_but.h"
 #include "types/manager.h"
 #include "types/payload.h"
 #include "types/static.h"
@@ -353,55 +354,69 @@ TEST_F(Forms, ScratchEditorSharesTheLabelFieldsText) {
   XtDestroyWidget(field);
 }
 
+/* The pixmap chooser of the pixmap buttons and the drawn button's picture
+   chooser: each starts in and remembers its own directory. */
 TEST_F(Forms, PixmapChooserRemembersItsDirectory) {
-  quontest::TempDir dir("quon-chooser");
-  std::string file = dir.File("stone.xpm");
-  std::ofstream(file) << "/* XPM */\n";
-  Widget field = XmCreateText(form_, const_cast<char *>("pixmap"), nullptr, 0);
-  Widget button = XmCreatePushButton(form_, const_cast<char *>("choose"), nullptr, 0);
-  auto open = [&]() {
-    ToggleChoosePixmapCb(button, field, nullptr);
-    Widget box = quontest::FindByName(form_, "Load_Bitmap");
-    EXPECT_NE(nullptr, box);
-    return box;
-  };
-  Widget box = open();
-  ASSERT_NE(nullptr, box);
-  XmString mask = XmStringCreateLocalized(const_cast<char *>((dir.Path() + "/*").c_str()));
-  XmFileSelectionDoSearch(box, mask);
-  XmStringFree(mask);
-  XmString chosen = XmStringCreateLocalized(const_cast<char *>(file.c_str()));
-  XtVaSetValues(box, XmNtextString, chosen, nullptr);
-  XmStringFree(chosen);
-  quontest::Click(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
-  char *text = XmTextGetString(field);
-  EXPECT_EQ(file, text);
-  XtFree(text);
-  OwnedText stored(GetDefaultText(TOGGLE_DIR_DEFAULT));
-  ASSERT_NE(nullptr, stored);
-  EXPECT_EQ(dir.Path() + "/", stored.get());
+  struct Chooser {
+    XtCallbackProc open;
+    const char *dirDefault, *otherDefault;
+  } choosers[] = {{ToggleChoosePixmapCb, TOGGLE_DIR_DEFAULT, DRAWBUT_DIR_DEFAULT},
+                  {DrawButChooseBitmapCb, DRAWBUT_DIR_DEFAULT, TOGGLE_DIR_DEFAULT}};
+  for (const Chooser &c : choosers) {
+    SCOPED_TRACE(c.dirDefault);
+    quontest::TempDir dir("quon-chooser");
+    std::string file = dir.File("stone.xpm");
+    std::ofstream(file) << "/* XPM */\n";
+    OwnedText other(GetDefaultText(c.otherDefault));
+    std::string otherBefore = other ? other.get() : "";
+    Widget field = XmCreateText(form_, const_cast<char *>("pixmap"), nullptr, 0);
+    Widget button = XmCreatePushButton(form_, const_cast<char *>("choose"), nullptr, 0);
+    auto open = [&]() {
+      c.open(button, field, nullptr);
+      Widget box = quontest::FindByName(form_, "Load_Bitmap");
+      EXPECT_NE(nullptr, box);
+      return box;
+    };
+    Widget box = open();
+    ASSERT_NE(nullptr, box);
+    XmString mask = XmStringCreateLocalized(const_cast<char *>((dir.Path() + "/*").c_str()));
+    XmFileSelectionDoSearch(box, mask);
+    XmStringFree(mask);
+    XmString chosen = XmStringCreateLocalized(const_cast<char *>(file.c_str()));
+    XtVaSetValues(box, XmNtextString, chosen, nullptr);
+    XmStringFree(chosen);
+    quontest::Click(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    char *text = XmTextGetString(field);
+    EXPECT_EQ(file, text);
+    XtFree(text);
+    OwnedText stored(GetDefaultText(c.dirDefault));
+    ASSERT_NE(nullptr, stored);
+    EXPECT_EQ(dir.Path() + "/", stored.get());
 
-  /* The next chooser opens there; OK on the directory itself chooses
+    /* The next chooser opens there; OK on the directory itself chooses
      nothing. */
-  box = open();
-  ASSERT_NE(nullptr, box);
-  XmString shownDir = nullptr;
-  XtVaGetValues(box, XmNdirectory, &shownDir, nullptr);
-  char *dirText = nullptr;
-  XmStringGetLtoR(shownDir, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &dirText);
-  EXPECT_STREQ((dir.Path() + "/").c_str(), dirText);
-  XtVaSetValues(box, XmNtextString, shownDir, nullptr);
-  XtFree(dirText);
-  XmStringFree(shownDir);
-  XmTextSetString(field, const_cast<char *>("kept"));
-  testing::internal::CaptureStderr();
-  quontest::Click(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
-  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Nothing selected!"));
-  text = XmTextGetString(field);
-  EXPECT_STREQ("kept", text);
-  XtFree(text);
-  XtDestroyWidget(field);
-  XtDestroyWidget(button);
+    box = open();
+    ASSERT_NE(nullptr, box);
+    XmString shownDir = nullptr;
+    XtVaGetValues(box, XmNdirectory, &shownDir, nullptr);
+    char *dirText = nullptr;
+    XmStringGetLtoR(shownDir, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &dirText);
+    EXPECT_STREQ((dir.Path() + "/").c_str(), dirText);
+    XtVaSetValues(box, XmNtextString, shownDir, nullptr);
+    XtFree(dirText);
+    XmStringFree(shownDir);
+    XmTextSetString(field, const_cast<char *>("kept"));
+    testing::internal::CaptureStderr();
+    quontest::Click(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Nothing selected!"));
+    text = XmTextGetString(field);
+    EXPECT_STREQ("kept", text);
+    XtFree(text);
+    XtDestroyWidget(field);
+    XtDestroyWidget(button);
+    OwnedText otherAfter(GetDefaultText(c.otherDefault));
+    EXPECT_EQ(otherBefore, otherAfter ? otherAfter.get() : "") << "the other chooser's directory";
+  }
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ std::string WriteXpm(quontest::TempDir &dir, const char *name, int width, int he
   std::ofstream out(path);
   out << "/* XPM */\nstatic char *" << name << "[] = {\"" << width << " " << height
       << " 1 1\", \"a c #ff0000\"";
-  for (int y = 0; y < height; y++) out << ", \"" << std::string(static_cast<size_t>(width), 'a') << "\"";
+  for (int y = 0; y < height; y++)
+    out << ", \"" << std::string(static_cast<size_t>(width), 'a') << "\"";
   out << "};\n";
   return path;
 }
@@ -290,9 +291,8 @@ TEST_F(ToggleTest, Answers) {
   }
   struct CountCase {
     int msg, count;
-  } counts[] = {{MSG_GET_CALLBACK_COUNT, 5},
-                {MSG_GET_CBS_MEMBER_COUNT, 3},
-                {MSG_GET_HELPFUNC_COUNT, 2}};
+  } counts[] = {
+      {MSG_GET_CALLBACK_COUNT, 5}, {MSG_GET_CBS_MEMBER_COUNT, 3}, {MSG_GET_HELPFUNC_COUNT, 2}};
   for (const CountCase &c : counts) {
     MsgGuard m;
     EXPECT_EQ(1, ClassMessage(c.msg, nullptr, tg, m.get()));
@@ -332,8 +332,7 @@ TEST_F(ToggleTest, PositionCodes) {
                {0, 1, 0, POS_XYW, POS_XY},  {0, 0, 0, POS_XYW, POS_XYW},
                {0, 1, 1, POS_XYW, POS_XYW}, {0, 1, 2, POS_XYW, POS_XYW}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(std::to_string(c.resize) + std::to_string(c.indicator) +
-                 std::to_string(c.align));
+    SCOPED_TRACE(std::to_string(c.resize) + std::to_string(c.indicator) + std::to_string(c.align));
     SetPayloadInt(tg, TOGGLE_RESIZE_WORD, c.resize);
     SetPayloadInt(tg, TOGGLE_INDICATOR_WORD, c.indicator);
     SetPayloadInt(tg, TOGGLE_ALIGN_WORD, c.align);
@@ -448,8 +447,8 @@ class ToggleCode : public ToggleTest {
       EXPECT_EQ(s.str(), code) << name;
     }
     std::ostringstream c;
-    c << "#include <Xm/XmAll.h>\n#include <X11/xpm.h>\n#include \"Xm/XQuon.h\"\n" << decls
-      << "Widget form1";
+    c << "#include <Xm/XmAll.h>\n#include <X11/xpm.h>\n#include \"Xm/XQuon.h\"\n"
+      << decls << "Widget form1";
     for (WidRec *w = root->Widgets; w; w = w->Next) c << ", " << w->ID;
     c << ";\nvoid create(Widget parent) {\n  Arg args[64];\n  Cardinal n = 0;\n"
          "  XmString tmpLabelString = NULL;\n"
@@ -497,8 +496,7 @@ TEST_F(ToggleCode, LabelsPixmapsAndGadgets) {
   helped->Qhelp_name = S("Help");
   std::string code = Generate({tg, two, incl, load, helped});
   EXPECT_EQ(0, PayloadInt(helped, TOGGLE_GADGET_WORD)) << "generating clears the flag";
-  Check("toggle_code", code,
-        "static char *stone[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n");
+  Check("toggle_code", code, "static char *stone[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n");
 
   /* Texts into the resource file instead: no label line. */
   prj->Options->GenLan = 0;
@@ -523,7 +521,8 @@ TEST_F(ToggleCode, XpmDataBlockOnItsOwn) {
     ToggleGenXpmData(nullptr, tg, m.get(), "dir/on.xpm", nullptr, "off.xpm");
   });
   size_t calls = 0;
-  for (size_t at = out.find("status = "); at != std::string::npos; at = out.find("status = ", at + 1))
+  for (size_t at = out.find("status = "); at != std::string::npos;
+       at = out.find("status = ", at + 1))
     calls++;
   EXPECT_EQ(2u, calls) << out;
   EXPECT_NE(std::string::npos, out.find("    int status;")) << out;
