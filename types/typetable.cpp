@@ -16,12 +16,16 @@
 #include "types/paned.h"
 #include "types/pulldown.h"
 #include "types/push.h"
+#include "types/radio.h"
+#include "types/radio_new.h"
+#include "types/rowcol.h"
 #include "types/scale.h"
 #include "types/s_entry.h"
 #include "types/s_list.h"
 #include "types/scroll_wid.h"
 #include "types/separator.h"
 #include "types/static.h"
+#include "types/swin.h"
 #include "types/toggle.h"
 
 #include <algorithm>
@@ -78,12 +82,12 @@ const TypeEntry kTypes[] = {
     /* containers */
     {WT_STATIC, "static", StaticClassMessage, BASE, "form", nullptr, &kStaticPayload},
     {WT_DYNAMIC, "dynamic", DynamicClassMessage, BASE, "form", nullptr, &kDynamicPayload},
-    {1004, "radio", nullptr, BASE, "rowColumn", nullptr, nullptr},
-    {1005, "rowcol", nullptr, BASE, "rowColumn", nullptr, nullptr},
+    {WT_RADIO, "radio", RadioClassMessage, BASE, "rowColumn", nullptr, &kRadioPayload},
+    {WT_ROWCOL, "rowcol", RowcolClassMessage, BASE, "rowColumn", nullptr, &kRowcolPayload},
     {WT_PANED, "paned", PanedClassMessage, BASE, "panedWindow", nullptr, &kPanedPayload},
-    {1007, "swin", nullptr, BASE, "scrolledWindow", nullptr, nullptr},
+    {WT_SWIN, "swin", SwinClassMessage, BASE, "scrolledWindow", nullptr, &kSwinPayload},
     {WT_DRAW_CONT, "draw_cont", DrawContClassMessage, WT_DRAWING_AREA, nullptr, nullptr, &kDrawPayload},
-    {1009, "radio_new", nullptr, 1004, nullptr, nullptr, nullptr},
+    {WT_RADIO_NEW, "radio_new", RadioNewClassMessage, WT_RADIO, nullptr, nullptr, &kRadioPayload},
     /* Motif dialog boxes as a dialog's root container */
     {2001, "filecont", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
     {2002, "selcont", nullptr, 2001, "selectionBox", nullptr, nullptr},
