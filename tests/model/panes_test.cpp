@@ -26,6 +26,7 @@ void FreeRec(WidRec *w) {
   if (!w) return;
   ClassMessage(MSG_FREE_DATA, nullptr, w, nullptr);
   DbgFree(w->ID, "test", 0);
+  DbgFree(w->ResName, "test", 0);
   DbgFree(w, "test", 0);
 }
 
@@ -207,6 +208,12 @@ class PanedLive : public quontest::XTest {
     pc_.Parent = &root_;
     pc_.Self = Rec(WT_PANED, "pw");
     pc_.Self->Owner = &pc_;
+    pc_.Self->Right = 200;
+    pc_.Self->Bottom = 300;
+    // The paned window sits in its frame record.
+    pc_.Frame = Rec(WT_FRAME, "pwFrame");
+    pc_.Frame->Owner = &pc_;
+    ClassMessage(MSG_NEW, nullptr, pc_.Frame, nullptr);
     sib_.Parent = &root_;
     sib_.Self = Rec(1002, "sibling");
     pc_.Next = &sib_;
@@ -218,6 +225,7 @@ class PanedLive : public quontest::XTest {
     for (WidRec *w : owned_) FreeRec(w);
     FreeRec(root_.Self);
     FreeRec(pc_.Self);
+    FreeRec(pc_.Frame);
     FreeRec(sib_.Self);
     XTest::TearDown();
   }

@@ -81,12 +81,15 @@ TEST_F(PayloadFile, AbsentFrameKeysTakeTheirDefaults) {
   EXPECT_EQ(PayloadText(&w, FRAME_LABEL_WORD), nullptr);
 }
 
-TEST_F(PayloadFile, PanedWindowHasNoTypeKeys) {
+TEST_F(PayloadFile, PanedWindowWritesItsLimitsButNotItsOrder) {
   WidRec w{};
   w.Typ = WT_PANED;
   w.Data[2] = 1000;
   Save(&w);
-  EXPECT_EQ(Written(), Header() + EndMark());
+  EXPECT_EQ(Written(), Header() + Key("Paned.ItemCount") + Int(0) + Key("Paned.Maximum") +
+                           Int(1000) + Key("Paned.Minimum") + Int(0) + Key("Paned.Spacing") +
+                           Int(0) + EndMark());
+  w.Data[2] = 0;
   Load(&w);
   EXPECT_EQ(PayloadInt(&w, 2), 1000);
 }
