@@ -7,9 +7,11 @@
 #include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
+#include "model/delete.h"
 #include "model/destroy.h"
 #include "model/panes.h"
 #include "model/project.h"
+#include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
 #include "support/install.h"
@@ -136,6 +138,37 @@ TEST(ContainerProgram, BuildsWithMakeAndRuns) {
   quontest::TempDir dir("quon-containerprog");
   prj->ProDir = S((dir.Path() + "/").c_str());
   prj->ProName = S("prog");
+  /* The project file: what is read back saves to the same bytes again
+     (from the first reading on, which gives the project its file name). */
+  std::string file = dir.File("prog.prj");
+  ASSERT_EQ(1, SaveProject(prj, file.c_str(), 0));
+  quontest::Bytes written[2];
+  for (quontest::Bytes &bytes : written) {
+    PrjRec *back = DBG_NEW(PrjRec);
+    EXPECT_EQ(LOAD_READ, LoadProject(file.c_str(), nullptr, back, LOAD_ALL, 0));
+    EXPECT_EQ(1, SaveProject(back, file.c_str(), 0));
+    DiscardProject(back);
+    bytes = quontest::ReadBytes(file);
+  }
+  EXPECT_EQ(written[0], written[1]);
+  /* A file cut short inside a key of these types is refused as a whole
+     with the read's message; what was read is freed. */
+  for (const char *key : {"Rowcol.NumColumns", "Radio.Orientation", "Paned.Minimum",
+                          "Scrolled.SbDisplayPolicy"}) {
+    SCOPED_TRACE(key);
+    const quontest::Bytes &whole = written[1];
+    std::string text(whole.begin(), whole.end());
+    size_t at = text.find(key);
+    ASSERT_NE(std::string::npos, at);
+    std::string cut = dir.File("cut.prj");
+    quontest::WriteBytes(cut, quontest::Bytes(whole.begin(), whole.begin() + static_cast<long>(at) + 29));
+    PrjRec *back = DBG_NEW(PrjRec);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LOAD_BAD_FILE, LoadProject(cut.c_str(), nullptr, back, LOAD_ALL, 0));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Error "));
+    DiscardProject(back);
+  }
+
   quontest::EnvOverride quon("QUON", quontest::InstallTree());
   ASSERT_EQ(1, GenerateProject(0));
   ASSERT_EQ(1, GenerateMakefile(prj));
