@@ -71,8 +71,11 @@ const char *TypeParentVariable(const WidRec *w) {
 void TypeNameIfUnnamed(WidRec *w, const char *base) {
   if (!w) return;
   if (!w->ResName || !*w->ResName) {
+    /* The new name is made while the record still holds its old one: the
+       search compares every record's name, this one's too. */
+    char *name = UniqueResourceName(w, base);
     DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, base);
+    w->ResName = name;
   }
   if (!w->ID || !*w->ID) {
     DbgFree(w->ID, AT);
