@@ -1,32 +1,93 @@
 #include "types/pulldown.h"
 
 #include "foundation/dbg.h"
+#include "generator/codewriter.h"
+#include "generator/genwidgets.h"
+#include "types/typekit.h"
+#include <Xm/RowColumn.h>
+
+#include <vector>
+
+#define AT __FILE__, __LINE__
 
 namespace {
 
-/* Messages a menu takes without doing anything: its items carry the
-   callbacks, pages, fields and payloads. */
-bool AcceptedWithoutEffect(int msg) {
-  return (msg >= MSG_GET_CALLBACKS && msg <= MSG_GET_CBS_TYPE) || msg == MSG_COPY_DATA;
+/*
+ * The live menu bar along the top of the root form, with its entries. A
+ * non-empty ID becomes "PulldownMenu", the bar's variable in generated
+ * code. An entry that cannot be made ends the bar there: the entries made
+ * so far show, and the answer is 0.
+ */
+int AddBar(Widget parent, MenuRec *menu) {
+  if (!menu || !menu->Items) return 1;
+  if (!parent) return 0;
+  std::vector<Arg> args;
+  TypeAddArg(args, XmNx, 0);
+  TypeAddArg(args, XmNy, 0);
+  TypeAddArg(args, XmNtopAttachment, XmATTACH_FORM);
+  TypeAddArg(args, XmNleftAttachment, XmATTACH_FORM);
+  TypeAddArg(args, XmNrightAttachment, XmATTACH_FORM);
+  TypeAddArg(args, XmNresizable, True);
+  Widget bar = XmCreateMenuBar(parent, const_cast<char *>("rowColumn"), args.data(),
+                               static_cast<Cardinal>(args.size()));
+  if (!bar) return 0;
+  menu->Live = bar;
+  if (TypeTextSet(menu->ID)) DBG_REPLACE(&menu->ID, "PulldownMenu");
+  int answer = 1;
+  MsgGuard m; /* one zeroed message: the entries are top-level ones */
+  for (WidRec *item = menu->Items; item; item = item->Next) {
+    if (!ClassMessage(MSG_ADD_WIDGET, bar, item, m.get())) {
+      XtWarning("ERROR IN ADD WIDGETS (FROM: MENUBAR)");
+      answer = 0;
+      break;
+    }
+  }
+  XtManageChild(bar);
+  return answer;
+}
+
+int GenerateBar(MsgRec *m) {
+  MenuRec *menu = m ? m->menu : nullptr;
+  if (!menu || !menu->Items) return 1;
+  FILE *f = m->file;
+  const char *id = menu->ID ? menu->ID : "";
+  WriteCode(f, "\n  %s  CREATE PULLDOWN MENU %s\n\n", CommentOpen(), CommentClose());
+  WriteCode(f, "  n = 0;\n");
+  WriteCode(f, "  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;\n");
+  WriteCode(f, "  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;\n");
+  WriteCode(f, "  XtSetArg(args[n], XmNy, 0); n++;\n");
+  WriteCode(f, "  %s = XmCreateMenuBar(%s, \"%s\", args, n);\n", id, MenuRootVariable(m->dialog),
+            "menuBar");
+  WriteCode(f, "  XtManageChild(%s);\n\n", id);
+  MenuGenerateEntries(m);
+  return 1;
 }
 
 }  // namespace
 
-int PulldownClassMessage(int msg, Widget /*parent*/, WidRec * /*w*/, MsgRec * /*m*/) {
-  /* The live menu bar of the preview is not built yet: the preview is
-     built without it. */
-  if (msg == MSG_ADD_WIDGET || AcceptedWithoutEffect(msg)) return 1;
-  return 0;
+bool MenuAcceptsWithoutEffect(int msg) {
+  return (msg >= MSG_GET_CALLBACKS && msg <= MSG_GET_CBS_TYPE) || msg == MSG_COPY_DATA;
 }
 
-int PopupClassMessage(int msg, Widget /*parent*/, WidRec * /*w*/, MsgRec *m) {
-  /* The popup menu has no live preview. */
-  if (msg == MSG_ADD_WIDGET || AcceptedWithoutEffect(msg)) return 1;
-  if (msg == MSG_GET_CLASS_NAME) {
-    if (!m) return 0;
-    DbgFree(m->text, __FILE__, __LINE__);
-    m->text = DbgStrdup("rowColumn", __FILE__, __LINE__);
-    return m->text ? 1 : 0;
+const char *MenuRootVariable(const DlgRec *dlg) {
+  const CtRec *root = dlg ? dlg->Containers : nullptr;
+  const char *id = root && root->Self ? root->Self->ID : nullptr;
+  return id ? id : "";
+}
+
+void MenuGenerateEntries(MsgRec *m) {
+  if (!m || !m->menu) return;
+  for (WidRec *item = m->menu->Items; item; item = item->Next)
+    GenerateWidgets(m->file, item, m->dialog, item, m->menu->ID);
+}
+
+int PulldownClassMessage(int msg, Widget parent, WidRec * /*w*/, MsgRec *m) {
+  switch (msg) {
+    case MSG_ADD_WIDGET:
+      return AddBar(parent, m ? m->menu : nullptr);
+    case MSG_GENERATE_WIDGET:
+      return GenerateBar(m);
+    default:
+      return MenuAcceptsWithoutEffect(msg) ? 1 : 0;
   }
-  return 0;
 }

@@ -11,9 +11,13 @@
 #include "types/gldraw.h"
 #include "types/label.h"
 #include "types/list.h"
+#include "types/menubutton.h"
+#include "types/menusep.h"
 #include "types/meter.h"
 #include "types/num_entry.h"
+#include "types/option.h"
 #include "types/paned.h"
+#include "types/popup.h"
 #include "types/pulldown.h"
 #include "types/push.h"
 #include "types/radio.h"
@@ -52,8 +56,9 @@ const TypeEntry kTypes[] = {
     {WT_DRAWN_BUTTON, "draw_but", DrawButClassMessage, BASE, "drawnButton", nullptr, &kDrawButPayload},
     {20, "anim_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
     {21, "pix_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
-    {22, "menubutton", nullptr, BASE, "cascadeButton", nullptr, nullptr},
-    {23, "menusep", nullptr, BASE, "separator", nullptr, nullptr},
+    {WT_MENUBUTTON, "menubutton", MenubuttonClassMessage, BASE, "cascadeButton", nullptr,
+     &kMenubuttonPayload},
+    {WT_MENUSEP, "menusep", MenusepClassMessage, BASE, "separator", nullptr, &kMenusepPayload},
     {WT_FRAME, "frame", FrameClassMessage, BASE, "frame", nullptr, &kFramePayload},
     {25, "dorv", nullptr, BASE, "scene", nullptr, nullptr},
     {WT_METER, "meter", MeterClassMessage, BASE, "meter", nullptr, &kMeterPayload},
@@ -73,7 +78,7 @@ const TypeEntry kTypes[] = {
     {WT_SCROLLED_LIST, "s_list", SListClassMessage, WT_LIST, "list", nullptr, &kSListPayload},
     {WT_SCROLLED_TEXT, "s_entry", SEntryClassMessage, BASE, "text", nullptr, &kSEntryPayload},
     {WT_SCALE, "scale", ScaleClassMessage, BASE, "scale", nullptr, &kScalePayload},
-    {506, "option", nullptr, 1005, "rowColumn", nullptr, nullptr},
+    {WT_OPTION, "option", OptionClassMessage, 1005, "rowColumn", nullptr, &kOptionPayload},
     {WT_NUM_ENTRY, "num_entry", NumEntryClassMessage, BASE, "number_entry", nullptr,
      &kNumEntryPayload},
     {508, "xmhtml", nullptr, BASE, "XmHtml", nullptr, nullptr},

@@ -214,8 +214,8 @@ TEST_F(Generator, PrototypesInTreeOrderWithTheirRanges) {
   const char *push = "(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs);\n";
   EXPECT_EQ(std::string("/* PROTOTYPES */\n\n") +
                 "static Widget MainDialog_Create(Widget parent);\n" + "static void formCb" + any +
-                "static void subCb" + push + "void buttonCb" + push + "static void menuCb" + any +
-                "static void popupCb" + any,
+                "static void subCb" + push + "void buttonCb" + push + "static void menuCb" + push +
+                "static void popupCb" + push,
             s);
   EXPECT_TRUE(Is(main->Lines[DLG_PROTO_LINES], 12, 12));
   EXPECT_TRUE(Is(main->Containers->Self->Callbacks->Lines[CB_PROTO_LINES], 13, 13));

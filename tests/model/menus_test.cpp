@@ -148,8 +148,8 @@ TEST_F(Menus, FindByPositionAndLabel) {
   EXPECT_EQ(FindCascadeItem(nullptr, 1, "C1"), nullptr);
   EXPECT_EQ(FindMenuItem(nullptr, nullptr, 1, "I1"), nullptr);
 
-  // A type that gives no label (a separator without its module) answers 1.
-  i3_->Typ = WT_MENUSEP;
+  // A type that gives no label (a push button is no menu item) answers 1.
+  i3_->Typ = WT_PUSH;
   EXPECT_EQ(MenuItemLabelDiffers(i3_, "I3"), 1);
   EXPECT_EQ(FindMenuItem(menu_, nullptr, 3, "I3"), nullptr);
   EXPECT_EQ(MenuItemLabelDiffers(nullptr, "x"), 1);

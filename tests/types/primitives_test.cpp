@@ -13,6 +13,7 @@
 #include "model/tree_builder.h"
 #include "model/undo.h"
 #include "support/xtest.h"
+#include "types/typepage.h"
 #include "types/arrow.h"
 #include "types/corewid.h"
 #include "types/label.h"
@@ -37,31 +38,9 @@
 #include <vector>
 
 using namespace treetest;
+using quontest::WarningTrap;
 
 namespace {
-
-/* The Xt warnings issued while the trap lives. */
-class WarningTrap {
- public:
-  WarningTrap() {
-    Texts().clear();
-    old_ = XtAppSetWarningHandler(quontest::App(), Record);
-  }
-  ~WarningTrap() { XtAppSetWarningHandler(quontest::App(), old_); }
-  static std::vector<std::string> &Texts() {
-    static std::vector<std::string> texts;
-    return texts;
-  }
-  int Count(const std::string &text) const {
-    int n = 0;
-    for (const std::string &t : Texts()) n += t == text;
-    return n;
-  }
-
- private:
-  static void Record(String text) { Texts().push_back(text ? text : ""); }
-  XtErrorHandler old_;
-};
 
 long Int(Widget w, const char *name, size_t size) {
   return quontest::GetIntResource(w, name, size);

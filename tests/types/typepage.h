@@ -17,8 +17,33 @@
 #include <Xm/TextF.h>
 
 #include <string>
+#include <vector>
 
 namespace quontest {
+
+// The Xt warnings issued while the trap lives.
+class WarningTrap {
+ public:
+  WarningTrap() {
+    Texts().clear();
+    old_ = XtAppSetWarningHandler(quontest::App(), Record);
+  }
+  ~WarningTrap() { XtAppSetWarningHandler(quontest::App(), old_); }
+  static std::vector<std::string> &Texts() {
+    static std::vector<std::string> texts;
+    return texts;
+  }
+  int Count(const std::string &text) const {
+    int n = 0;
+    for (const std::string &t : Texts()) n += t == text;
+    return n;
+  }
+
+ private:
+  static void Record(String text) { Texts().push_back(text ? text : ""); }
+  XtErrorHandler old_;
+};
+
 
 struct TypePage {
   AttrDialogRec rec{};
