@@ -4,6 +4,7 @@
 // QUON_GOLDEN_UPDATE=1 rewrites them) compiled in a wrapper, the live menu
 // bar and option menu, and the option menu's entry editor.
 #include "designer/disp.h"
+#include "designer/dispint.h"
 #include "designer/menu.h"
 #include "designer/visdialog.h"
 #include "foundation/catalogue.h"
@@ -32,6 +33,7 @@
 #include <Xm/ToggleB.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -780,6 +782,55 @@ TEST_F(Menus, OptionEntryEditorThroughItsControls) {
        at = code.find("XmNmenuHistory", at + 1))
     histories++;
   EXPECT_EQ(1u, histories);
+}
+
+/* ---- an option menu in the designer -------------------------------------- */
+
+class PlaceOption : public quontest::PlaceTest {};
+
+/* Drawn with the pointer, the option menu shows its placeholder; entries
+   added and marked through its dialog show after OK. */
+TEST_F(PlaceOption, DrawnThenFilledThroughItsDialog) {
+  SetLanguage(0);
+  WidRec *w = Place(WT_OPTION, 20, 20, 220, 60);
+  ASSERT_NE(nullptr, w);
+  ASSERT_EQ(WT_OPTION, w->Typ);
+  EXPECT_EQ(20, w->Left);
+  EXPECT_EQ(20, w->Top);
+  EXPECT_EQ(0, strncmp("rowColumn", w->ResName, 9)) << "named after its class: " << w->ResName;
+  EXPECT_EQ(1, PayloadInt(w, OPTION_RESIZE_WORD));
+  EXPECT_EQ(100, PayloadInt(w, OPTION_VAL_WORD));
+  ASSERT_NE(nullptr, w->Live);
+  EXPECT_TRUE(XtIsManaged(w->Live));
+  EXPECT_EQ(XmMENU_OPTION, Res(w->Live, XmNrowColumnType, sizeof(unsigned char)));
+  EXPECT_EQ((Items{"push OptionButton OptionButton"}), Entries(WidgetRes(w->Live, XmNsubMenuId)));
+  quontest::PointerTo(w->Live, 5, 5);
+  EXPECT_EQ(w, DispState()->pointerWidget) << "the pointer finds the record";
+
+  DispSetCommand(MODE_EDIT);
+  ASSERT_EQ(1, VisDialog_Open(root->Self->Live, w));
+  AttrDialogRec *r = VisDialog_TopRec();
+  ASSERT_NE(nullptr, r);
+  for (const char *label : {"One", "Two"}) {
+    TypePage::SetText(r->ItemEntry, label);
+    XtCallCallbacks(r->ItemEntry, XmNactivateCallback, nullptr);
+  }
+  XmListSelectPos(r->ItemList, 2, True);
+  quontest::Click(r->PageToggle);
+  EXPECT_TRUE(XmToggleButtonGetState(r->PageToggle));
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(XtParent(r->IdField), XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  Widget ok = nullptr;
+  for (Cardinal i = 0; i < n; i++)
+    if (XmIsPushButton(kids[i]) && quontest::GetLabelText(kids[i]) == "OK") ok = kids[i];
+  ASSERT_NE(nullptr, ok);
+  quontest::Click(ok);
+  EXPECT_EQ(0, VisDialog_OpenLevels());
+  EXPECT_EQ((Items{"One", "Two*"}), Labels(w));
+  Widget pulldown = WidgetRes(w->Live, XmNsubMenuId);
+  EXPECT_EQ((Items{"push pushButton One", "push pushButton Two"}), Entries(pulldown));
+  EXPECT_EQ(w->Children->Next->Live, WidgetRes(w->Live, XmNmenuHistory));
 }
 
 }  // namespace

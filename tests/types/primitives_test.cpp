@@ -629,64 +629,7 @@ TEST_F(Primitives, CopiesOwnTheirTextsAndUndoBringsThePayloadBack) {
 
 /* The designer's preview of a static root form (grid 10) in a shell of its
    own, as the designer shows it. */
-class PlacePrimitives : public quontest::XTest {
- protected:
-  void SetUp() override {
-    XTest::SetUp();
-    prj = Prj();
-    dlg = Append(&prj->Dialogs, Dlg("Main"));
-    root = Append(&dlg->Containers, Ct("form1", WT_STATIC, 0, 0, 400, 300));
-    ClassMessage(MSG_NEW, nullptr, root->Frame, nullptr);
-    ClassMessage(MSG_NEW, nullptr, root->Self, nullptr);
-    SetCurrentProject(prj);
-    SetCurrentDialog(dlg);
-    ASSERT_EQ(1, DispInit(0));
-    XTestFakeMotionEvent(quontest::Dpy(), DefaultScreen(quontest::Dpy()), 1200, 1000, CurrentTime);
-    quontest::Pump();
-    shell = XtVaAppCreateShell("UserDialog", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
-                               XmNx, 40, XmNy, 40, nullptr);
-    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, shell, root->Self, nullptr));
-    if (!XtIsManaged(root->Frame->Live)) XtManageChild(root->Frame->Live);
-    VisAddCrossingHandlers(root->Self->Live);
-    XtRealizeWidget(shell);
-    ASSERT_TRUE(quontest::PumpUntil([&] {
-      XWindowAttributes a;
-      return XGetWindowAttributes(XtDisplay(shell), XtWindow(root->Self->Live), &a) &&
-             a.map_state == IsViewable;
-    }));
-  }
-  void TearDown() override {
-    if (DispState() && DispState()->busy) quontest::ButtonUp(1);
-    while (VisDialog_OpenLevels() > 0) VisDialog_Close();
-    DispClearUndo();
-    if (shell) XtDestroyWidget(shell);
-    quontest::Pump();
-    SetCurrentDialog(nullptr);
-    SetCurrentProject(nullptr);
-    FreeProject(prj);
-    DispFree();
-    XTest::TearDown();
-  }
-  /* Draws a new widget of the type from one point of the form to another. */
-  WidRec *Place(int typ, int x1, int y1, int x2, int y2) {
-    DispSetNewType(typ);
-    EXPECT_EQ(1, DispSetCommand(MODE_NEW));
-    Widget area = root->Self->Live;
-    quontest::PointerTo(area, x1, y1);
-    quontest::ButtonDown(1);
-    quontest::PointerTo(area, (x1 + x2) / 2, (y1 + y2) / 2);
-    quontest::PointerTo(area, x2, y2);
-    quontest::ButtonUp(1);
-    WidRec *last = root->Widgets;
-    while (last && last->Next) last = last->Next;
-    return last;
-  }
-
-  PrjRec *prj = nullptr;
-  DlgRec *dlg = nullptr;
-  CtRec *root = nullptr;
-  Widget shell = nullptr;
-};
+class PlacePrimitives : public quontest::PlaceTest {};
 
 TEST_F(PlacePrimitives, OneOfEachTypeWithThePointer) {
   struct Case {

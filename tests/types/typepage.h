@@ -3,6 +3,9 @@
 // type tests.
 #pragma once
 #include "designer/attrpage.h"
+#include "designer/disp.h"
+#include "designer/dispint.h"
+#include "designer/visdialog.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/project.h"
@@ -11,6 +14,8 @@
 #include "support/xtest.h"
 #include "types/classmessage.h"
 #include "types/static.h"
+#include <X11/Shell.h>
+#include <X11/extensions/XTest.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
@@ -157,6 +162,68 @@ class TypeKeysTest : public ::testing::Test {
   }
   TempDir dir_{"quon-typekeys"};
   std::string path_ = dir_.File("p.prj");
+};
+
+// The designer's preview of a dialog whose root is a static form "form1"
+// (400 x 300, grid 10) in a shell of its own, as the designer shows it, with
+// the design-area controller; widgets are placed into it with the pointer.
+class PlaceTest : public XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    prj = treetest::Prj();
+    dlg = treetest::Append(&prj->Dialogs, treetest::Dlg("Main"));
+    root = treetest::Append(&dlg->Containers, treetest::Ct("form1", WT_STATIC, 0, 0, 400, 300));
+    ClassMessage(MSG_NEW, nullptr, root->Frame, nullptr);
+    ClassMessage(MSG_NEW, nullptr, root->Self, nullptr);
+    SetCurrentProject(prj);
+    SetCurrentDialog(dlg);
+    ASSERT_EQ(1, DispInit(0));
+    XTestFakeMotionEvent(Dpy(), DefaultScreen(Dpy()), 1200, 1000, CurrentTime);
+    Pump();
+    shell = XtVaAppCreateShell("UserDialog", "Quon", topLevelShellWidgetClass, Dpy(),
+                               XmNx, 40, XmNy, 40, nullptr);
+    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, shell, root->Self, nullptr));
+    if (!XtIsManaged(root->Frame->Live)) XtManageChild(root->Frame->Live);
+    VisAddCrossingHandlers(root->Self->Live);
+    XtRealizeWidget(shell);
+    ASSERT_TRUE(PumpUntil([&] {
+      XWindowAttributes a;
+      return XGetWindowAttributes(XtDisplay(shell), XtWindow(root->Self->Live), &a) &&
+             a.map_state == IsViewable;
+    }));
+  }
+  void TearDown() override {
+    if (DispState() && DispState()->busy) ButtonUp(1);
+    while (VisDialog_OpenLevels() > 0) VisDialog_Close();
+    DispClearUndo();
+    if (shell) XtDestroyWidget(shell);
+    Pump();
+    SetCurrentDialog(nullptr);
+    SetCurrentProject(nullptr);
+    FreeProject(prj);
+    DispFree();
+    XTest::TearDown();
+  }
+  // Draws a new widget of the type from one point of the form to another.
+  WidRec *Place(int typ, int x1, int y1, int x2, int y2) {
+    DispSetNewType(typ);
+    EXPECT_EQ(1, DispSetCommand(MODE_NEW));
+    Widget area = root->Self->Live;
+    PointerTo(area, x1, y1);
+    ButtonDown(1);
+    PointerTo(area, (x1 + x2) / 2, (y1 + y2) / 2);
+    PointerTo(area, x2, y2);
+    ButtonUp(1);
+    WidRec *last = root->Widgets;
+    while (last && last->Next) last = last->Next;
+    return last;
+  }
+
+  PrjRec *prj = nullptr;
+  DlgRec *dlg = nullptr;
+  CtRec *root = nullptr;
+  Widget shell = nullptr;
 };
 
 }  // namespace quontest
