@@ -16,6 +16,7 @@
 #include "model/fileops.h"
 #include "model/menus.h"
 #include "model/project.h"
+#include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "support/compile_c.h"
 #include "support/listtext.h"
@@ -487,6 +488,39 @@ TEST_F(Menus, LabelsInTheResourceFile) {
   EXPECT_NE(std::string::npos, colour.find(".colours.labelString:   Colour\n")) << colour;
   SetPayloadText(quote, MENUBUTTON_TEXT_WORD, nullptr);
   EXPECT_EQ("", lines(quote)) << "no label, no lines";
+}
+
+/* A project file cut short inside a menu entry or an option menu ends the
+   read with a message that names the entry's type. */
+TEST_F(Menus, FilesCutShortInsideTheMenus) {
+  quontest::TempDir dir("quon-menucut");
+  std::string path = dir.File("menus.prj");
+  ASSERT_EQ(1, SaveProject(prj, path.c_str(), 0));
+  Bytes bytes = quontest::ReadBytes(path);
+  std::string all(bytes.begin(), bytes.end());
+  struct Cut {
+    const char *key; /* the file ends before this key */
+    const char *module;
+  } cuts[] = {{"Menubutton.AccText", " in menubutton"},
+              {"MSep.IsGadget", " in menusep"},
+              {"Opt.Label", " in option"}};
+  for (const Cut &c : cuts) {
+    SCOPED_TRACE(c.key);
+    size_t at = all.find(c.key);
+    ASSERT_NE(std::string::npos, at);
+    std::string cut = dir.File("cut.prj");
+    ASSERT_TRUE(
+        quontest::WriteBytes(cut, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(at))));
+    PrjRec *back = DBG_NEW(PrjRec);
+    testing::internal::CaptureStdout();
+    int rc = LoadProject(cut.c_str(), dir.Path().c_str(), back, LOAD_ALL, 0);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(LOAD_READ, rc);
+    EXPECT_NE(std::string::npos, printed.find(c.module)) << printed;
+    EXPECT_NE(std::string::npos, printed.find("Error -1 in line ")) << printed;
+    FreeProject(back);
+  }
+  ReleaseProjectLocks();
 }
 
 /* ---- live menus ------------------------------------------------------------ */
