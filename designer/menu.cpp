@@ -44,11 +44,15 @@ WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
   return item;
 }
 
-/* Opens the item's attribute dialog for editing over the designer. */
+/* Opens the item's attribute dialog for editing over the designer (over
+   the dialog's preview while no designer window is there). */
 void EditItem(WidRec *item) {
   if (!item) return;
+  Widget parent = VisGetDialogParent();
+  DlgRec *dlg = GetCurrentDialog();
+  if (!parent && dlg) parent = dlg->Shell;
   DispSetCommand(PURPOSE_EDIT);
-  VisDialog_Open(VisGetDialogParent(), item);
+  VisDialog_Open(parent, item);
 }
 
 bool PulldownPosted(Widget w) {

@@ -562,6 +562,52 @@ TEST_F(Menus, LiveMenuBar) {
   XtDestroyWidget(live);
 }
 
+/* Choosing a live entry opens its page, unless button 2 chose it; button 2
+   pressed on an entry opens it only outside the submenus. */
+TEST_F(Menus, LiveEntriesOpenTheirPages) {
+  dlg->Shell = form_;
+  ASSERT_EQ(1, SendToMenu(WT_MENUBAR, MSG_ADD_WIDGET, form_, bar, dlg, nullptr));
+  XEvent event{};
+  XmAnyCallbackStruct cbs{};
+  cbs.event = &event;
+  struct Case {
+    WidRec *item;
+    int type; /* of the event; 0: none */
+    unsigned button;
+    bool viaPress; /* the press handler, else the activate callback */
+    int levels;    /* attribute dialogs open afterwards */
+  } cases[] = {
+      {edit, 0, 0, false, 1},
+      {edit, ButtonRelease, Button1, false, 1},
+      {edit, ButtonRelease, Button2, false, 0},
+      {open, ButtonPress, Button2, false, 0},
+      {edit, ButtonPress, Button2, true, 1},
+      {edit, ButtonPress, Button1, true, 0},
+      {open, ButtonPress, Button2, true, 0},
+      {quote, ButtonPress, Button2, true, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.item->ID) + " event " + std::to_string(c.type) + " button " +
+                 std::to_string(c.button) + (c.viaPress ? " press" : " activate"));
+    event.type = c.type;
+    event.xbutton.button = c.button;
+    if (c.viaPress) {
+      Boolean go = True;
+      MenuItemPressCb(c.item->Live, c.item, &event, &go);
+    } else {
+      XtCallCallbacks(c.item->Live, XmNactivateCallback, c.type ? &cbs : nullptr);
+    }
+    EXPECT_EQ(c.levels, VisDialog_OpenLevels());
+    if (c.levels) {
+      ASSERT_NE(nullptr, VisDialog_TopRec());
+      EXPECT_EQ("Edit", TypePage::Text(VisDialog_TopRec()->PageText));
+    }
+    while (VisDialog_OpenLevels() > 0) VisDialog_Close();
+  }
+  dlg->Shell = nullptr;
+  XtDestroyWidget(bar->Live);
+}
+
 TEST_F(Menus, LiveMenuBarWithoutEntriesOrWithABrokenOne) {
   MenuRec empty{};
   EXPECT_EQ(1, SendToMenu(WT_MENUBAR, MSG_ADD_WIDGET, form_, &empty, dlg, nullptr));
