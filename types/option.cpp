@@ -97,16 +97,18 @@ Widget FilledPulldown(Widget parent, WidRec *w, Widget *history) {
   return pulldown;
 }
 
+/* Where the option menu stands, at the size drawn: it does not size itself. */
+void AddPlace(std::vector<Arg> &args, WidRec *w) {
+  TypeAddGeometry(args, w, true);
+  TypeAddArg(args, XmNresizeWidth, False);
+  TypeAddArg(args, XmNresizeHeight, False);
+}
+
 int AddFull(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
   args.reserve(static_cast<size_t>(CountResources(w)) * 2 + 30);
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNresizeWidth, False);
-  TypeAddArg(args, XmNresizeHeight, False);
-  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
-  TypeAddArg(args, XmNheight, static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
+  AddPlace(args, w);
   XmString label = TypeCompound(Label(w));
   TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
   Widget history = nullptr;
@@ -127,12 +129,7 @@ int CreateBare(Widget parent, WidRec *w) {
   if (!pulldown) return 0;
   AddPlaceholder(pulldown);
   std::vector<Arg> args;
-  TypeAddArg(args, XmNx, w->Left);
-  TypeAddArg(args, XmNy, w->Top);
-  TypeAddArg(args, XmNresizeWidth, False);
-  TypeAddArg(args, XmNresizeHeight, False);
-  TypeAddArg(args, XmNwidth, static_cast<Dimension>(GetWidgetWidth(w) ? GetWidgetWidth(w) : 1));
-  TypeAddArg(args, XmNheight, static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
+  AddPlace(args, w);
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   TypeAddArg(args, XmNsubMenuId, reinterpret_cast<XtArgVal>(pulldown));
   w->Live = XmCreateOptionMenu(parent, const_cast<char *>("rowColumn"), args.data(),

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <signal.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +65,17 @@ std::string FromDialogs(const quontest::Bytes &b) {
   size_t at = all.find("Dlg.Name");
   return at == std::string::npos ? std::string() : all.substr(at);
 }
+
+/* A posted menu takes the keyboard focus, which goes to none with the
+   program: the next program on the display gets it from the pointer again. */
+struct FocusFromThePointer {
+  ~FocusFromThePointer() {
+    if (Display *dpy = XOpenDisplay(nullptr)) {
+      XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+      XCloseDisplay(dpy);
+    }
+  }
+};
 
 class MenuProgram : public ::testing::Test {
  protected:
@@ -209,27 +219,13 @@ TEST_F(MenuProgram, BuildsShowsItsMenusAndPostsThePopup) {
   quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
   std::string printed = dir.File("printed");
-  std::string exe = dir.File("prog");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  std::vector<char *> args = {const_cast<char *>(exe.c_str()), nullptr};
-  pid_t pid;
-  ASSERT_EQ(0, posix_spawn(&pid, exe.c_str(), &actions, nullptr, args.data(), environ));
-  posix_spawn_file_actions_destroy(&actions);
-
-  std::string window;
-  bool shown = WaitFor(
-      [&] {
-        return quontest::Capture({"xdotool", "search", "--onlyvisible", "--name", "^prog$"},
-                                 &window) == 0 &&
-               !window.empty();
-      },
-      20000);
   int status = -1;
-  if (shown) {
-    window = window.substr(0, window.find('\n'));
+  {
+    FocusFromThePointer focus;
+    quontest::RunningProgram program(dir.File("prog"), printed);
+    ASSERT_TRUE(program.Started());
+    std::string window = program.Window("Prog");
+    ASSERT_FALSE(window.empty()) << "no window of the program\n" << ReadText(printed);
     std::string ignored;
     /* Button 3 in the form below the bar posts the popup; released on the
        first entry, it chooses that entry. */
@@ -244,20 +240,8 @@ TEST_F(MenuProgram, BuildsShowsItsMenusAndPostsThePopup) {
                      {"xdotool", "mousemove_relative", "--sync", "12", "12", "mouseup", "3"},
                      &ignored, true))
         << ignored;
-    WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+    status = program.Wait();
   }
-  if (status == -1) {
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
-  }
-  /* The posted menu took the keyboard focus, which went to none with the
-     program: the next program on the display gets it back from the
-     pointer. */
-  if (Display *dpy = XOpenDisplay(nullptr)) {
-    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XCloseDisplay(dpy);
-  }
-  ASSERT_TRUE(shown) << "no window of the program";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ReadText(printed);
   EXPECT_EQ(
       "bar fileEntry XmCascadeButton\n"

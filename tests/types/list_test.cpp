@@ -123,16 +123,9 @@ struct ListPage : TypePage {
     int answer = TypePage::Open(w);
     list = rec.ItemList;
     field = rec.ItemEntry;
-    WidgetList kids = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(form, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-    for (Cardinal i = 0; i < n; i++) {
-      if (!XmIsPushButton(kids[i])) continue;
-      std::string label = quontest::GetLabelText(kids[i]);
-      if (label == "Up") up = kids[i];
-      if (label == "Delete") del = kids[i];
-      if (label == "Down") down = kids[i];
-    }
+    up = Button(form, "Up");
+    del = Button(form, "Delete");
+    down = Button(form, "Down");
     return answer;
   }
   void Enter(const char *text) {

@@ -692,17 +692,10 @@ struct OptionPage : TypePage {
     current = rec.PageToggle;
     recompute = rec.PageFlags[0];
     scale = rec.PageField;
-    WidgetList kids = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(form, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-    for (Cardinal i = 0; i < n; i++) {
-      if (!XmIsPushButton(kids[i])) continue;
-      std::string label = quontest::GetLabelText(kids[i]);
-      if (label == "Up") up = kids[i];
-      if (label == "Edit") edit = kids[i];
-      if (label == "Delete") del = kids[i];
-      if (label == "Down") down = kids[i];
-    }
+    up = Button(form, "Up");
+    edit = Button(form, "Edit");
+    del = Button(form, "Delete");
+    down = Button(form, "Down");
     return answer;
   }
   void Select(int pos) { XmListSelectPos(list, pos, True); }
@@ -898,12 +891,7 @@ TEST_F(PlaceOption, DrawnThenFilledThroughItsDialog) {
   XmListSelectPos(r->ItemList, 2, True);
   quontest::Click(r->PageToggle);
   EXPECT_TRUE(XmToggleButtonGetState(r->PageToggle));
-  WidgetList kids = nullptr;
-  Cardinal n = 0;
-  XtVaGetValues(XtParent(r->IdField), XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-  Widget ok = nullptr;
-  for (Cardinal i = 0; i < n; i++)
-    if (XmIsPushButton(kids[i]) && quontest::GetLabelText(kids[i]) == "OK") ok = kids[i];
+  Widget ok = TypePage::Button(XtParent(r->IdField), "OK");
   ASSERT_NE(nullptr, ok);
   quontest::Click(ok);
   EXPECT_EQ(0, VisDialog_OpenLevels());

@@ -97,12 +97,7 @@ class Primitives : public quontest::XTest {
   }
   /* Presses OK of the open dialog with the pointer. */
   void PressOk(AttrDialogRec *r) {
-    WidgetList kids = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(XtParent(r->IdField), XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-    Widget ok = nullptr;
-    for (Cardinal i = 0; i < n; i++)
-      if (XmIsPushButton(kids[i]) && quontest::GetLabelText(kids[i]) == "OK") ok = kids[i];
+    Widget ok = quontest::TypePage::Button(XtParent(r->IdField), "OK");
     ASSERT_NE(nullptr, ok);
     quontest::Click(ok);
     EXPECT_EQ(0, VisDialog_OpenLevels());

@@ -87,6 +87,15 @@ struct TypePage {
     XtFree(s);
     return t;
   }
+  // The push button among the children of `parent` that shows the label.
+  static Widget Button(Widget parent, const std::string &label) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; i++)
+      if (XmIsPushButton(kids[i]) && GetLabelText(kids[i]) == label) return kids[i];
+    return nullptr;
+  }
   static void SetText(Widget field, const char *text) {
     if (XmIsTextField(field))
       XmTextFieldSetString(field, const_cast<char *>(text));
