@@ -1225,6 +1225,8 @@ enum CatalogueId : long {
   DIALOG_SIZE_RANGE = 101024L,
   MAKE_FAILED = 101025L,
   MAKE_NOT_STARTED = 101026L,
+  GEN_NO_PROGRAM_NAME = 101048L,
+  RES_FILE_WRITE_ERROR = 101049L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,

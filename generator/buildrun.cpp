@@ -213,6 +213,14 @@ PrjRec *GenPrjSetDefaults(PrjRec *prj) {
   return prj;
 }
 
+void GenPrjDefaultResName(PrjRec *prj) {
+  if (!prj || QStringNonEmpty(prj->ProResName)) return;
+  char *res = DBG_STRDUP(prj->ProName ? prj->ProName : "");
+  CapitalizeName(res);
+  DBG_FREE(prj->ProResName);
+  prj->ProResName = res;
+}
+
 namespace {
 
 /* Reads the Makefile whole; null for an unreadable or empty file. */
@@ -285,17 +293,18 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
     AttentionBox(main, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
     return;
   }
+  /* Every generated file is named after the program: without a name
+     nothing is written. */
+  if (!QStringNonEmpty(prj->ProName)) {
+    AttentionBox(main, GEN_NO_PROGRAM_NAME, nullptr, nullptr, nullptr);
+    return;
+  }
   if (!prj->Options || prj->Options->FirstTime) GenPrjSetDefaults(prj);
   if (prj->Path && prj->ProName && strcmp(prj->Path, prj->ProName) == 0) {
     AttentionBox(main, GEN_WRONG_PROG_NAME, nullptr, nullptr, nullptr);
     return;
   }
-  if (!QStringNonEmpty(prj->ProResName)) {
-    char *res = DBG_STRDUP(prj->ProName ? prj->ProName : "");
-    CapitalizeName(res);
-    DBG_FREE(prj->ProResName);
-    prj->ProResName = res;
-  }
+  GenPrjDefaultResName(prj);
   if (reinterpret_cast<intptr_t>(client) == 0) {
     GenProgressOpen();
     return;

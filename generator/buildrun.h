@@ -21,6 +21,10 @@ struct PrjRec;
    scene viewer). Answers the project. */
 PrjRec *GenPrjSetDefaults(PrjRec *prj);
 
+/* Gives a project without resource name the capitalized program name as
+   its resource name. */
+void GenPrjDefaultResName(PrjRec *prj);
+
 /* Makefile link line edits; an unreadable or empty file and a text without
    "-lXquon " are left alone, and an unchanged text is not written.
    With zelv set: " -lZelv " after each "-lXquon " unless "-lZelv" is

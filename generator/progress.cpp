@@ -137,6 +137,12 @@ void GenPrjSourceCb(Widget, XtPointer, XtPointer) {
     AttentionBox(main, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
     return;
   }
+  /* Every generated file is named after the program: without a name
+     nothing is written. */
+  if (!QStringNonEmpty(prj->ProName)) {
+    AttentionBox(main, GEN_NO_PROGRAM_NAME, nullptr, nullptr, nullptr);
+    return;
+  }
   BusyCursorScope busy(main);
   UpdateMainDisplay();
   if (!prj->Options || prj->Options->FirstTime) GenPrjSetDefaults(prj);
