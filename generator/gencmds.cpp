@@ -246,7 +246,7 @@ void GenPrjDialog_Create(Widget parent, XtPointer) {
   XmString ok = EdText(GetMessage(OK));
   XmString cancel = EdText(GetMessage(CANCEL));
   XmString help = EdText(GetMessage(HELP));
-  Arg args[10];
+  Arg args[11];
   Cardinal n = 0;
   XtSetArg(args[n], XmNtitle, "GenPrjDialog"); n++;
   XtSetArg(args[n], XmNwidth, 474); n++;
@@ -258,6 +258,8 @@ void GenPrjDialog_Create(Widget parent, XtPointer) {
   XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
   XtSetArg(args[n], XmNhelpLabelString, help); n++;
   XtSetArg(args[n], XmNautoUnmanage, False); n++;
+  /* Return in a field moves on to the next field, it does not press OK. */
+  XtSetArg(args[n], XmNdefaultButtonType, XmDIALOG_NONE); n++;
   Widget box = XmCreateMessageDialog(parent, const_cast<char *>("messageBox1"), args, n);
   XmStringFree(message);
   XmStringFree(ok);
@@ -280,7 +282,8 @@ void GenPrjDialog_Create(Widget parent, XtPointer) {
   const int tabW[TAB_COUNT] = {109, 109, 109, 116};
   for (int i = 0; i < TAB_COUNT; i++) {
     g_prj.tabs[i] = EdPush(form, "pushButton1", tabIds[i], tabX[i], 15, tabW[i], 25);
-    XtVaSetValues(g_prj.tabs[i], XmNhighlightThickness, 1, XmNshadowThickness, 1, nullptr);
+    XtVaSetValues(g_prj.tabs[i], XmNrecomputeSize, False, XmNhighlightThickness, 1,
+                  XmNshadowThickness, 1, XmNwidth, tabW[i], XmNheight, 25, nullptr);
     XtAddCallback(g_prj.tabs[i], XmNactivateCallback, TabCb,
                   reinterpret_cast<XtPointer>(static_cast<intptr_t>(i)));
   }
@@ -326,15 +329,17 @@ std::string ResourceFileName(PrjRec *prj) {
   return name && *name && IsFileNameSafe(name) ? name : "";
 }
 
-void ResourceErrorBox(long id) {
+/* A full-application modal box over the main window, named and titled
+   with the fixed text, showing the catalogue text broken at its lines, with
+   the catalogue's Cancel and Help labels. NULL without main window. */
+using DialogCreateProc = Widget (*)(Widget, String, ArgList, Cardinal);
+
+Widget ResourceBox(DialogCreateProc create, const char *name, long id) {
   Widget main = GetMainWindow();
-  if (!main) {
-    fprintf(stderr, "%s", GetMessageNl(id));
-    return;
-  }
+  if (!main) return nullptr;
   XmString text = XmStringCreateLtoR(const_cast<char *>(GetMessageNl(id)),
                                      const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  XmString title = EdText("ERROR");
+  XmString title = EdText(name);
   XmString cancel = EdText(GetMessage(CANCEL));
   XmString help = EdText(GetMessage(HELP));
   Arg args[5];
@@ -344,11 +349,20 @@ void ResourceErrorBox(long id) {
   XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
   XtSetArg(args[n], XmNhelpLabelString, help); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
-  Widget box = XmCreateErrorDialog(main, const_cast<char *>("ERROR"), args, n);
+  Widget box = create(main, const_cast<char *>(name), args, n);
   XmStringFree(text);
   XmStringFree(title);
   XmStringFree(cancel);
   XmStringFree(help);
+  return box;
+}
+
+void ResourceErrorBox(long id) {
+  Widget box = ResourceBox(XmCreateErrorDialog, "ERROR", id);
+  if (!box) {
+    fprintf(stderr, "%s", GetMessageNl(id));
+    return;
+  }
   XtManageChild(box);
 }
 
@@ -395,25 +409,8 @@ int GenResourceCheckOverwrite(PrjRec *prj) {
   const std::string path = std::string(T(prj->ProDir)) + "/" + T(prj->ProResName);
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return 1;
-  Widget main = GetMainWindow();
-  if (!main) return 0;
-  XmString text = XmStringCreateLtoR(const_cast<char *>(GetMessageNl(RES_FILE_EXIST)),
-                                     const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  XmString title = EdText("WARNING");
-  XmString cancel = EdText(GetMessage(CANCEL));
-  XmString help = EdText(GetMessage(HELP));
-  Arg args[5];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNmessageString, text); n++;
-  XtSetArg(args[n], XmNdialogTitle, title); n++;
-  XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
-  XtSetArg(args[n], XmNhelpLabelString, help); n++;
-  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
-  Widget box = XmCreateWarningDialog(main, const_cast<char *>("WARNING"), args, n);
-  XmStringFree(text);
-  XmStringFree(title);
-  XmStringFree(cancel);
-  XmStringFree(help);
+  Widget box = ResourceBox(XmCreateWarningDialog, "WARNING", RES_FILE_EXIST);
+  if (!box) return 0;
   XtAddCallback(box, XmNokCallback, OverwriteOkCb, prj);
   XtAddCallback(box, XmNcancelCallback, OverwriteCancelCb, nullptr);
   XtManageChild(box);

@@ -2,19 +2,16 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/quickhelp.h"
-#include "foundation/windows.h"
 #include "designer/editor.h"
 #include "generator/buildrun.h"
 #include "generator/makefile.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "generator/statusline.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
-#include <X11/IntrinsicP.h>
-#include <X11/CoreP.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <sys/stat.h>
@@ -59,30 +56,15 @@ class GenCmds : public ::testing::Test {
     Put(main->Containers, W("okButton"))->Qhelp_name = S("Press it");
     saved_ = GetCurrentProject();
     SetCurrentProject(prj);
-    line_ = XtVaCreateManagedWidget("line", xmTextFieldWidgetClass, quontest::MainWindowForm(),
-                                    nullptr);
-    before_ = GetQuickHelpLine();
-    beforeMain_ = GetMainQuickHelpLine();
-    SetQuickHelpLine(line_);
-    SetMainQuickHelpLine(line_);
   }
   void TearDown() override {
     CloseBoxes();
-    SetQuickHelpLine(before_);
-    SetMainQuickHelpLine(beforeMain_);
-    XtDestroyWidget(line_);
     SetCurrentProject(saved_);
     FreeProject(prj);
   }
-  void CloseBoxes() {
-    Widget main = quontest::MainWindowForm();
-    for (Cardinal i = main->core.num_popups; i > 0; i--)
-      if (!main->core.popup_list[i - 1]->core.being_destroyed)
-        XtDestroyWidget(main->core.popup_list[i - 1]);
-    quontest::Pump();
-  }
+  void CloseBoxes() { quontest::CloseMainWindowBoxes(); }
   Widget Box(const char *name) { return quontest::NewestBox(quontest::MainWindowForm(), name); }
-  std::string Line() { return FieldText(line_); }
+  std::string Line() { return line_.Text(); }
 
   PrjRec *prj = nullptr;
   quontest::TempDir dir_{"quon-gencmds"};
@@ -90,7 +72,7 @@ class GenCmds : public ::testing::Test {
 
  private:
   PrjRec *saved_ = nullptr;
-  Widget line_ = nullptr, before_ = nullptr, beforeMain_ = nullptr;
+  quontest::StatusLine line_;
 };
 
 /* ---- resource file ------------------------------------------------------------ */
@@ -357,10 +339,72 @@ TEST_F(GenSettings, EnterMovesTheFocusRoundTheInfoFields) {
   const char *order[] = {"textField1", "textField2", "textField3", "textField4", "textField5",
                          "textField1"};
   for (int i = 0; i < 5; i++) {
-    XtCallCallbacks(On(0, order[i]), XmNactivateCallback, nullptr);
+    // Return in the field: its activate action, as the key binding runs it.
+    Widget field = On(0, order[i]);
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = XtDisplay(field);
+    key.xkey.window = XtWindow(field);
+    XtCallActionProc(field, "activate", &key, nullptr, 0);
     EXPECT_TRUE(quontest::PumpUntil([&] { return XmGetFocusWidget(box_) == On(0, order[i + 1]); }))
         << order[i];
   }
+  // No default button pressed on the way: the dialog is still open.
+  EXPECT_EQ(box_, Box("messageBox1"));
+}
+
+}  // namespace
+
+namespace {
+
+/* ---- HTML dialog and the program-name check ------------------------------------------ */
+
+TEST_F(GenCmds, HtmlDialogStoresItsTogglesAndGenerates) {
+  prj->Options->HtmlIndex = 1;
+  prj->Options->HtmlCont = 0;
+  prj->Options->GenOneHtmlFile = 0;
+  GenHtmlDialog_Create(quontest::MainWindowForm());
+  quontest::Pump();
+  Widget form = Box("form");
+  ASSERT_NE(nullptr, form);
+  Widget index = XtNameToWidget(form, "*rowColumn.toggleButton");
+  Widget single = XtNameToWidget(form, "*rowColumn.toggleButton1");
+  ASSERT_TRUE(index && single);
+  EXPECT_TRUE(XmToggleButtonGetState(index));
+  EXPECT_FALSE(XmToggleButtonGetState(single));
+  XmToggleButtonSetState(index, False, False);
+  XmToggleButtonSetState(single, True, False);
+  Widget start = nullptr;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(form, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++)
+    if (quontest::GetLabelText(kids[i]) == "Generate") start = kids[i];
+  ASSERT_NE(nullptr, start);
+  XtCallCallbacks(start, XmNactivateCallback, nullptr);
+  quontest::Pump();
+  EXPECT_EQ(nullptr, Box("form"));
+  EXPECT_EQ(0, prj->Options->HtmlIndex);
+  EXPECT_EQ(0, prj->Options->HtmlCont);
+  EXPECT_EQ(1, prj->Options->GenOneHtmlFile);
+  EXPECT_NE(std::string::npos, ReadText(dir_.File("calc.html")).find("<title>calc online help"));
+  EXPECT_EQ(1, dir_.Count());
+  EXPECT_EQ("HTML file generated ok.", Line());
+}
+
+TEST_F(GenCmds, GenerationWithoutProgramNameWritesNothing) {
+  DBG_REPLACE(&prj->ProName, "");
+  for (XtCallbackProc command : {GenPrjSourceCb, GenPrjMakeCb}) {
+    command(quontest::MainWindowForm(), reinterpret_cast<XtPointer>(1), nullptr);
+    quontest::Pump();
+    Widget box = Box("Warning");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("The project has no program name; nothing was generated. Please enter one under "
+              "Options > Sourcecode options.",
+              quontest::MessageText(box));
+    CloseBoxes();
+  }
+  EXPECT_EQ(0, dir_.Count());
 }
 
 }  // namespace

@@ -2,18 +2,14 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/quickhelp.h"
-#include "foundation/windows.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "shell/linked.h"
+#include "generator/statusline.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
-#include <X11/IntrinsicP.h>
-#include <X11/CoreP.h>
-#include <Xm/TextF.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,31 +56,14 @@ class HtmlDoc : public ::testing::Test {
     Put(second->Containers, W("zetaButton"))->Hyper_object = S("zeta");
     saved_ = GetCurrentProject();
     SetCurrentProject(prj);
-    line_ = XtVaCreateManagedWidget("line", xmTextFieldWidgetClass, quontest::MainWindowForm(),
-                                    nullptr);
-    before_ = GetQuickHelpLine();
-    beforeMain_ = GetMainQuickHelpLine();
-    SetQuickHelpLine(line_);
-    SetMainQuickHelpLine(line_);
   }
   void TearDown() override {
-    SetQuickHelpLine(before_);
-    SetMainQuickHelpLine(beforeMain_);
-    XtDestroyWidget(line_);
     SetCurrentProject(saved_);
     FreeProject(prj);
     SetLanguage(0);
-    Widget main = quontest::MainWindowForm();
-    for (Cardinal i = main->core.num_popups; i > 0; i--)
-      XtDestroyWidget(main->core.popup_list[i - 1]);
-    quontest::Pump();
+    quontest::CloseMainWindowBoxes();
   }
-  std::string Line() {
-    char *text = XmTextFieldGetString(line_);
-    std::string s = text ? text : "";
-    XtFree(text);
-    return s;
-  }
+  std::string Line() { return line_.Text(); }
   void Options(int index, int contents, int single) {
     prj->Options->HtmlIndex = index;
     prj->Options->HtmlCont = contents;
@@ -111,7 +90,7 @@ class HtmlDoc : public ::testing::Test {
 
  private:
   PrjRec *saved_ = nullptr;
-  Widget line_ = nullptr, before_ = nullptr, beforeMain_ = nullptr;
+  quontest::StatusLine line_;
 };
 
 TEST_F(HtmlDoc, SingleFileWithContentsAndIndex) {
