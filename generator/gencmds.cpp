@@ -87,7 +87,10 @@ struct GenPrjState {
 
 GenPrjState g_prj;
 
-void ForgetGenPrjCb(Widget, XtPointer, XtPointer) { g_prj = GenPrjState{}; }
+/* A dialog closed while a newer one is open leaves the newer one's state. */
+void ForgetGenPrjCb(Widget w, XtPointer, XtPointer) {
+  if (g_prj.dialog == w) g_prj = GenPrjState{};
+}
 
 void ShowTab(int index) {
   if (index < 0 || index >= TAB_COUNT || !g_prj.dialog) return;
@@ -314,6 +317,7 @@ void GenPrjDialog_Create(Widget parent, XtPointer) {
 namespace {
 
 struct GenResState {
+  Widget form;
   Widget name;
   Widget path;
   Widget link;
@@ -321,7 +325,9 @@ struct GenResState {
 
 GenResState g_res;
 
-void ForgetGenResCb(Widget, XtPointer, XtPointer) { g_res = GenResState{}; }
+void ForgetGenResCb(Widget w, XtPointer, XtPointer) {
+  if (g_res.form == w) g_res = GenResState{};
+}
 
 /* The resource name as a file name inside the project directory, or "". */
 std::string ResourceFileName(PrjRec *prj) {
@@ -479,7 +485,11 @@ void GenResourceDialog_OkCb(Widget w, XtPointer client, XtPointer) {
 
 Widget GenResourceDialog_Create(Widget parent, PrjRec *prj) {
   if (!parent || !prj) return nullptr;
+  /* One resource dialog at a time: OK reads the controls of this one. */
+  if (g_res.form) QCloseDialog(g_res.form);
   Widget form = EdDialog(parent, "Generate Resource", 497, 314, false);
+  g_res = GenResState{};
+  g_res.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetGenResCb, nullptr);
   Widget line = XtVaCreateManagedWidget(
       "textField1", xmTextFieldWidgetClass, form, XmNheight, 31, XmNcursorPositionVisible, False,
@@ -551,12 +561,15 @@ Widget GenResourceDialog_Create(Widget parent, PrjRec *prj) {
 namespace {
 
 struct GenHtmlState {
+  Widget form;
   Widget toggles[3]; /* index, contents, single file */
 };
 
 GenHtmlState g_html;
 
-void ForgetGenHtmlCb(Widget, XtPointer, XtPointer) { g_html = GenHtmlState{}; }
+void ForgetGenHtmlCb(Widget w, XtPointer, XtPointer) {
+  if (g_html.form == w) g_html = GenHtmlState{};
+}
 
 void StartHtmlCb(Widget w, XtPointer, XtPointer) {
   PrjRec *prj = GetCurrentProject();
@@ -580,7 +593,10 @@ void HtmlHelpPageCb(Widget, XtPointer, XtPointer) {
 void GenHtmlDialog_Create(Widget parent) {
   PrjRec *prj = GetCurrentProject();
   if (!parent || !prj) return;
+  if (g_html.form) QCloseDialog(g_html.form);
   Widget form = EdDialog(parent, "Html erzeugen", 500, 328, true);
+  g_html = GenHtmlState{};
+  g_html.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetGenHtmlCb, nullptr);
   Widget header = EdLabel(form, GENERATE_HTML, 20, 20);
   XtVaSetValues(header, XmNx, 20, XmNy, 20, nullptr);

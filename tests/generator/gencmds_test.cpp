@@ -12,6 +12,7 @@
 #include "support/files.h"
 #include "support/xtest.h"
 
+#include <Xm/PushB.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <sys/stat.h>
@@ -405,6 +406,42 @@ TEST_F(GenCmds, GenerationWithoutProgramNameWritesNothing) {
     CloseBoxes();
   }
   EXPECT_EQ(0, dir_.Count());
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog opened again from a callback: the old one goes only after the
+// callback (the toolkit defers the destruction); the new one keeps its
+// controls.
+TEST_F(GenCmds, DialogOpenedAgainInsideACallbackKeepsItsControls) {
+  Widget button = XtVaCreateManagedWidget("again", xmPushButtonWidgetClass,
+                                          quontest::MainWindowForm(), nullptr);
+  XtAddCallback(button, XmNactivateCallback,
+                [](Widget, XtPointer client, XtPointer) {
+                  PrjRec *p = static_cast<PrjRec *>(client);
+                  for (int i = 0; i < 2; i++) GenResourceDialog_Create(quontest::MainWindowForm(), p);
+                  for (int i = 0; i < 2; i++) GenPrjDialog_Create(quontest::MainWindowForm(), nullptr);
+                },
+                prj);
+  quontest::Click(button);
+  Widget form = Box("form");
+  ASSERT_NE(nullptr, form);
+  prj->Options->GenResLink = 0;
+  XmToggleButtonSetState(XtNameToWidget(form, "toggleButton1"), True, False);
+  GenResourceDialog_OkCb(XtNameToWidget(form, "pushButton1"), prj, nullptr);
+  quontest::Pump();
+  EXPECT_EQ(1, prj->Options->GenResLink);
+
+  Widget settings = Box("messageBox1");
+  ASSERT_NE(nullptr, settings);
+  prj->Options->Lan = LAN_ANSI_C;
+  GenPrjDialog_OkCb(settings, nullptr, nullptr);
+  quontest::Pump();
+  EXPECT_EQ(nullptr, Box("messageBox1"));
+  EXPECT_EQ(0, prj->Options->FirstTime);
+  XtDestroyWidget(button);
 }
 
 }  // namespace
