@@ -1,6 +1,8 @@
 #include "designer/editor.h"
 
 #include "designer/brackets.h"
+#include "designer/editmenu.h"
+#include "designer/search.h"
 #include "designer/viscb.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
@@ -191,6 +193,7 @@ EditorRec *g_question_editor = nullptr; /* the editor an open "Changes not saved
 
 void FreeEditorRecord(EditorRec *ed) {
   if (!ed) return;
+  SrEditorGone(ed);
   if (g_question_editor == ed) g_question_editor = nullptr;
   if (PrjRec *prj = GetCurrentProject()) UndoDetachEditors(prj, ed->id);
   DbgFree(ed->name, __FILE__, __LINE__);
@@ -463,82 +466,6 @@ Widget BuildWorkArea(Widget form, XtPointer data) {
   return area;
 }
 
-/* ---- menus --------------------------------------------------------------- */
-
-void SaveMenuCb(Widget, XtPointer ed, XtPointer) { EditSave(static_cast<EditorRec *>(ed)); }
-void SaveQuitMenuCb(Widget, XtPointer ed, XtPointer) {
-  EditorRec *e = static_cast<EditorRec *>(ed);
-  if (e->kind == EDIT_SCRATCH) EditClose(e);
-  else EditSaveQuit(e);
-}
-void SaveProjectMenuCb(Widget, XtPointer ed, XtPointer) {
-  EditorRec *e = static_cast<EditorRec *>(ed);
-  if (e->kind == EDIT_SCRATCH) EditClose(e);
-  else EditSaveProjectQuit(e);
-}
-void SaveReturnMenuCb(Widget, XtPointer ed, XtPointer) {
-  EditSaveReturn(static_cast<EditorRec *>(ed));
-}
-void CompileMenuCb(Widget, XtPointer ed, XtPointer) {
-  EditorRec *e = static_cast<EditorRec *>(ed);
-  if (EditCheckSyntax(e) != 2) return;
-  int saved = EditSaveText(e);
-  if (saved == EDIT_SAVED) {
-    EditDestroy(e);
-    VisCb_OkCb(nullptr, nullptr, nullptr);
-    GenPrjMakeCb(GetMainWindow(), reinterpret_cast<XtPointer>(1), nullptr);
-  } else if (saved == EDIT_NOT_SAVED) {
-    EditorAttentionBox(e->shell, EDIT_CANT_SAVE, nullptr, nullptr, nullptr, e);
-  }
-}
-void ExitMenuCb(Widget, XtPointer ed, XtPointer) { EditClose(static_cast<EditorRec *>(ed)); }
-void CutMenuCb(Widget, XtPointer ed, XtPointer) {
-  XmTextCut(static_cast<EditorRec *>(ed)->text, CurrentTime);
-}
-void CopyMenuCb(Widget, XtPointer ed, XtPointer) {
-  XmTextCopy(static_cast<EditorRec *>(ed)->text, CurrentTime);
-}
-void PasteMenuCb(Widget, XtPointer ed, XtPointer) {
-  XmTextPaste(static_cast<EditorRec *>(ed)->text);
-}
-
-Widget Push(Widget menu, int id, const char *name, XtCallbackProc cb, EditorRec *ed) {
-  Widget w = CoCreateMenuPush(menu, id, name);
-  XtAddCallback(w, XmNactivateCallback, cb, ed);
-  return w;
-}
-
-Widget BuildMenuBar(Widget form, XtPointer data) {
-  EditorRec *ed = static_cast<EditorRec *>(data);
-  Widget bar = XmCreateMenuBar(form, const_cast<char *>("menu"), nullptr, 0);
-  Widget file = CoCreatePulldown(bar);
-  CoCreateCascade(bar, file, PELK_FILE);
-  CoCreateSeparator(file);
-  int kind = ed->kind;
-  if (kind == EDIT_CALLBACK && ed->context != EDIT_CONTEXT_LOOKUP)
-    Push(file, PELK_COMPILE, "Compile", CompileMenuCb, ed);
-  if (kind != EDIT_SCRATCH && kind != EDIT_SOURCE) Push(file, PELK_SAVE, "Save", SaveMenuCb, ed);
-  if (kind == EDIT_CALLBACK && ed->context != EDIT_CONTEXT_LOOKUP &&
-      ed->context != EDIT_CONTEXT_SEARCH)
-    Push(file, PELK_SAVERETURN, "SaveReturn", SaveReturnMenuCb, ed);
-  if (kind != EDIT_SOURCE) {
-    Push(file, PELK_SAVEQUIT, "SaveQuit", SaveQuitMenuCb, ed);
-    Push(file, PELK_SAVE_PROJECT, "SaveProject", SaveProjectMenuCb, ed);
-  }
-  CoCreateSeparator(file);
-  Push(file, PELK_EXIT, "Quit", ExitMenuCb, ed);
-  Widget edit = CoCreatePulldown(bar);
-  CoCreateCascade(bar, edit, PELK_EDIT);
-  Push(edit, PELK_CUT, "Cut", CutMenuCb, ed);
-  Push(edit, PELK_COPY, "Copy", CopyMenuCb, ed);
-  Push(edit, PELK_PASTE, "Paste", PasteMenuCb, ed);
-  Widget help = CoCreatePulldown(bar);
-  Widget cascade = CoCreateCascade(bar, help, HELP_MENU);
-  XtAddCallback(cascade, XmNactivateCallback, HelpPageCb, const_cast<char *>("Pelk.html"));
-  XtVaSetValues(bar, XmNmenuHelpWidget, cascade, nullptr);
-  return bar;
-}
-
 void CloseBoxCb(Widget, XtPointer ed, XtPointer) { EditClose(static_cast<EditorRec *>(ed)); }
 
 /* The window went without EditDestroy or EditDiscard: its record goes with
@@ -594,7 +521,7 @@ EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, 
   }
   Widget form = nullptr;
   Widget shell = CreateEditorWindow(parent, ed->name, x, y, width, height, 50, 50, &form,
-                                    BuildMenuBar, BuildWorkArea, ed);
+                                    EditBuildMenuBar, BuildWorkArea, ed);
   ed->shell = shell;
   if (context == EDIT_CONTEXT_DESIGNER)
     XtVaSetValues(shell, XmNmwmInputMode, MWM_INPUT_PRIMARY_APPLICATION_MODAL, nullptr);
@@ -639,6 +566,7 @@ int EditRaise(EditorRec *ed) {
 
 void EditDiscard(EditorRec *ed) {
   if (!ed) return;
+  SrEditorGone(ed);
   if (g_question_editor == ed) g_question_editor = nullptr;
   if (ed->shell) {
     Widget shell = ed->shell;

@@ -6,7 +6,7 @@
 #include <X11/Intrinsic.h>
 #include <stdint.h>
 
-struct SearchState; /* the workbench's project-search state */
+struct WorkbenchRec; /* the workbench, which also carries a project-wide search */
 
 /* Editor kinds: which text of which record an editor shows. */
 enum {
@@ -52,7 +52,17 @@ enum { EDIT_NOT_SAVED = 0, EDIT_SAVED = 1, EDIT_RENAME_REFUSED = 2 };
 /* Who opened an editor (EditorRec.openedBy). */
 enum { EDIT_OPENED_BY_USER = 0, EDIT_OPENED_BY_WORKBENCH = 1, EDIT_OPENED_BY_SEARCH = 4 };
 
-enum { EDIT_SEARCH_TOGGLES = 7 };
+/* The toggles of the search dialog (EditorRec.toggles). */
+enum {
+  SR_CASE = 0,       /* set: letter case must match */
+  SR_HIDE = 1,       /* the search dialog hides while a search runs */
+  SR_SEARCH_ONLY = 2,
+  SR_REPLACE_ALL = 3,
+  SR_NEW_SEARCH = 4, /* every start searches from the text's beginning */
+  SR_DIALOGS = 5,    /* the project search visits Init and Finit texts */
+  SR_DOKU = 6,       /* ... and the documentation texts */
+  EDIT_SEARCH_TOGGLES = 7
+};
 
 /* One source-editor window. */
 struct EditorRec {
@@ -78,7 +88,7 @@ struct EditorRec {
   int32_t position;
   int32_t noSelect;
   int32_t projectSearch; /* takes part in a running project-wide search */
-  SearchState *searchState;
+  WorkbenchRec *workbench; /* the workbench that opened it or runs its search */
 };
 
 /*

@@ -250,7 +250,8 @@ void MarkCurrent() {
 
 /* ---- mapping a generated line back to its code text ---------------------- */
 
-bool Holds(const LineRange &r, int line) { return r.first <= line && line <= r.last; }
+/* Generated lines count from 1: a range never written (0, 0) holds none. */
+bool Holds(const LineRange &r, int line) { return line > 0 && r.first <= line && line <= r.last; }
 
 void NotFoundOkCb(Widget w, XtPointer client, XtPointer) {
   PrjRec *prj = GetCurrentProject();
