@@ -206,15 +206,23 @@ bool OwnerEntry(EditorRec *ed, int msg, int position, std::string *out) {
   return true;
 }
 
-void CbsOkCb(Widget w, XtPointer client, XtPointer call) {
+/* Inserts the owner's entry that the list's choice names; a type that
+   does not answer reports it. */
+void OwnerEntryOk(Widget w, XtPointer client, XtPointer call, int msg) {
   EditorRec *ed = Ed(client);
   int pos = ChosenPosition(w, call);
   std::string text;
   if (pos > 0) {
-    if (OwnerEntry(ed, MSG_GET_CBS_MEMBER, pos, &text)) EditInsertAtCursor(ed, text.c_str(), false);
+    bool helpFunc = msg == MSG_GET_HELPFUNC;
+    if (OwnerEntry(ed, msg, pos, &text)) EditInsertAtCursor(ed, text.c_str(), helpFunc);
+    else if (helpFunc) XtWarning("FALSE\n");
     else printf("FALSE\n");
   }
   ListDone(w, ed);
+}
+
+void CbsOkCb(Widget w, XtPointer client, XtPointer call) {
+  OwnerEntryOk(w, client, call, MSG_GET_CBS_MEMBER);
 }
 void CbsHelpCb(Widget, XtPointer, XtPointer) { ShowHelpPage("Pelk.html", "#1040", nullptr); }
 
@@ -227,14 +235,7 @@ void CbsMenuCb(Widget, XtPointer client, XtPointer) {
 }
 
 void HelpFuncOkCb(Widget w, XtPointer client, XtPointer call) {
-  EditorRec *ed = Ed(client);
-  int pos = ChosenPosition(w, call);
-  std::string text;
-  if (pos > 0) {
-    if (OwnerEntry(ed, MSG_GET_HELPFUNC, pos, &text)) EditInsertAtCursor(ed, text.c_str(), true);
-    else XtWarning("FALSE\n");
-  }
-  ListDone(w, ed);
+  OwnerEntryOk(w, client, call, MSG_GET_HELPFUNC);
 }
 
 void HelpFuncHelpCb(Widget w, XtPointer client, XtPointer call) {

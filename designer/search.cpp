@@ -1,6 +1,7 @@
 #include "designer/search.h"
 
 #include "designer/editor.h"
+#include "editors/editkit.h"
 #include "foundation/dbg.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -22,14 +23,6 @@
 namespace {
 
 bool Alive(Widget w) { return w && !w->core.being_destroyed; }
-
-std::string FieldText(Widget field) {
-  if (!Alive(field)) return std::string();
-  char *t = XmTextFieldGetString(field);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
 
 bool Toggle(const EditorRec *ed, int which) {
   Widget t = ed->toggles[which];
@@ -95,9 +88,9 @@ std::string EditorText(EditorRec *ed) {
 
 /* Replaces (or with `replace` false only leaves) the selected match. */
 bool TakeSelection(EditorRec *ed, bool replace) {
-  std::string pattern = FieldText(ed->searchField);
+  std::string pattern = EdFieldText(ed->searchField);
   if (pattern.empty() || !Alive(ed->text)) return false;
-  std::string with = FieldText(ed->replaceField);
+  std::string with = EdFieldText(ed->replaceField);
   XmTextPosition l = 0, r = 0;
   char *sel = XmTextGetSelection(ed->text);
   std::string selected = sel ? sel : "";
@@ -135,7 +128,7 @@ void ReplaceOn(EditorRec *ed, bool replace) {
 bool Visit(WorkbenchRec *wb, const char *text, EditorRec *open, const char *name, WidRec *owner,
            int kind, int context) {
   EditorRec *carrier = wb->searchCarrier;
-  std::string pattern = FieldText(carrier->searchField);
+  std::string pattern = EdFieldText(carrier->searchField);
   if (SrMatch(text, pattern.c_str(), 0, Toggle(carrier, SR_CASE)) < 0) return false;
   EditorRec *ed = open && EditRaise(open) ? open : nullptr;
   if (!ed) ed = EditCreate(GetMainWindow(), name, owner, kind, 0, context);
@@ -204,7 +197,7 @@ int SrFindNext(EditorRec *ed) {
     from = 0;
     ed->position = 0;
   }
-  std::string pattern = FieldText(ed->searchField);
+  std::string pattern = EdFieldText(ed->searchField);
   std::string text = EditorText(ed);
   int hit = SrMatch(text.c_str(), pattern.c_str(), from, Toggle(ed, SR_CASE));
   if (hit >= 0) {

@@ -34,6 +34,11 @@ XmString EdText(const char *text) {
                         const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
 }
 
+XmString EdLines(const char *text) {
+  return XmStringCreateLtoR(const_cast<char *>(text ? text : ""),
+                            const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+}
+
 std::string EdFieldText(Widget field) {
   if (!field || !IsLiveWidget(field, AT)) return std::string();
   char *text = XmTextFieldGetString(field);

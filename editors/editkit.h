@@ -1,7 +1,8 @@
 /*
- * Small pieces shared by the resource, colour and font editors: their
- * fixed-geometry controls, text-field access, list items by text and the
- * press of a button by program.
+ * Small pieces shared by the resource, colour and font editors, the
+ * workbench and the search dialogs: fixed-geometry controls, compound
+ * strings, text-field access, list items by text and the press of a button
+ * by program.
  */
 #ifndef QUON_EDITORS_EDITKIT_H
 #define QUON_EDITORS_EDITKIT_H
@@ -17,6 +18,9 @@
 Widget EdDialog(Widget parent, const char *title, int width, int height, bool modal);
 /* A compound string of the text in the default tag (null: empty). */
 XmString EdText(const char *text);
+/* A multi-line compound string of the text (its newlines break lines;
+   null: empty). */
+XmString EdLines(const char *text);
 /* The text field's text ("" for none); sets it (null: empty). Fields that
    are gone are left alone. */
 std::string EdFieldText(Widget field);

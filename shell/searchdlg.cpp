@@ -2,6 +2,7 @@
 
 #include "designer/editor.h"
 #include "designer/search.h"
+#include "editors/editkit.h"
 #include "foundation/catalogue.h"
 #include "foundation/msgbox.h"
 #include "shell/helppages.h"
@@ -45,19 +46,6 @@ bool Alive(Widget w) { return w && !w->core.being_destroyed; }
 
 bool State(Widget toggle) { return Alive(toggle) && XmToggleButtonGetState(toggle); }
 
-std::string FieldText(Widget field) {
-  if (!Alive(field)) return std::string();
-  char *t = XmTextFieldGetString(field);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
-
-XmString Lines(const char *text) {
-  return XmStringCreateLtoR(const_cast<char *>(text ? text : ""),
-                            const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-}
-
 /* The record is the workbench's carrier of a project-wide search. */
 WorkbenchRec *CarrierOf(EditorRec *ed) {
   WorkbenchRec *wb = WorkbenchGet();
@@ -73,7 +61,7 @@ Widget Toggle(Widget form, WidgetClass cls, const char *name, long id, int x, in
 }
 
 Widget Push(Widget form, long id, int x) {
-  XmString label = Lines(GetMessage(id));
+  XmString label = EdLines(GetMessage(id));
   Widget b = XtVaCreateManagedWidget("Push", xmPushButtonWidgetClass, form, XmNlabelString, label,
                                      XmNx, x, XmNy, 228, XmNwidth, 130, XmNheight, 32, nullptr);
   XmStringFree(label);
@@ -133,7 +121,7 @@ Widget ContinueBox(Widget parent, EditorRec *ed, const char *title, long message
   Widget form = XtVaCreateWidget("Static", xmFormWidgetClass, shell, XmNwidth, 369, XmNheight, 131,
                                  XmNautoUnmanage, False, nullptr);
   if (replace) XtVaSetValues(form, XmNresizePolicy, XmRESIZE_NONE, nullptr);
-  XmString text = Lines(GetMessage(message));
+  XmString text = EdLines(GetMessage(message));
   Widget box = XtVaCreateManagedWidget(
       "messageBox1", xmMessageBoxWidgetClass, form, XmNdialogType, XmDIALOG_QUESTION,
       XmNmessageString, text, XmNx, 0, XmNy, 0, XmNwidth, 369, XmNheight, 131,
@@ -184,14 +172,14 @@ Widget SearchDialog_Create(Widget parent, EditorRec *ed) {
                                       XmNdeleteResponse, XmDO_NOTHING, nullptr);
   Widget form = XtVaCreateWidget("Static", xmFormWidgetClass, shell, XmNwidth, 555, XmNheight, 269,
                                  XmNautoUnmanage, False, XmNresizePolicy, XmRESIZE_NONE, nullptr);
-  XmString label = Lines(GetMessage(WB_SEARCH_FOR));
+  XmString label = EdLines(GetMessage(WB_SEARCH_FOR));
   XtVaCreateManagedWidget("Label", xmLabelGadgetClass, form, XmNlabelString, label, XmNx, 20,
                           XmNy, 20, XmNalignment, XmALIGNMENT_CENTER, XmNrecomputeSize, True,
                           nullptr);
   XmStringFree(label);
   Widget search = XtVaCreateManagedWidget("Entry", xmTextFieldWidgetClass, form, XmNx, 200, XmNy,
                                           10, XmNwidth, 340, nullptr);
-  label = Lines(GetMessage(WB_REPLACE_WITH));
+  label = EdLines(GetMessage(WB_REPLACE_WITH));
   XtVaCreateManagedWidget("Label", xmLabelGadgetClass, form, XmNlabelString, label, XmNx, 21,
                           XmNy, 66, XmNalignment, XmALIGNMENT_CENTER, XmNrecomputeSize, True,
                           nullptr);
@@ -255,8 +243,8 @@ void SearchDialogClose(EditorRec *ed) {
   last.newSearch = State(ed->toggles[SR_NEW_SEARCH]);
   last.dialogs = State(ed->toggles[SR_DIALOGS]);
   last.doku = State(ed->toggles[SR_DOKU]);
-  last.search = FieldText(ed->searchField);
-  last.replace = FieldText(ed->replaceField);
+  last.search = EdFieldText(ed->searchField);
+  last.replace = EdFieldText(ed->replaceField);
   Widget shell = ed->searchDialog;
   ed->searchDialog = nullptr;
   ed->searchField = nullptr;
@@ -271,7 +259,7 @@ void SearchDialogClose(EditorRec *ed) {
 
 void SearchStartCb(Widget, XtPointer client, XtPointer) {
   EditorRec *ed = static_cast<EditorRec *>(client);
-  if (!ed || FieldText(ed->searchField).empty()) return;
+  if (!ed || EdFieldText(ed->searchField).empty()) return;
   if (WorkbenchRec *wb = CarrierOf(ed)) {
     if (wb->searchEditor) SrSearchEnd(wb->searchEditor);
     wb->searchPhase = 0;

@@ -2,6 +2,7 @@
 
 #include "designer/editor.h"
 #include "designer/search.h"
+#include "editors/editkit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
@@ -63,18 +64,6 @@ void FreeArray(T ***array) {
   *array = nullptr;
 }
 
-std::string FieldText(Widget field) {
-  if (!Alive(field)) return std::string();
-  char *t = XmTextFieldGetString(field);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
-
-void SetField(Widget field, const char *text) {
-  if (Alive(field)) XmTextFieldSetString(field, const_cast<char *>(text ? text : ""));
-}
-
 void EmptyList(Widget list) {
   if (Alive(list)) XmListDeleteAllItems(list);
 }
@@ -89,7 +78,7 @@ void BuildFunctions(WorkbenchRec *wb) {
   PrjRec *prj = wb->project;
   int count = prj == GetCurrentProject() ? CountFuncsOfKind(wb->funcKind == 1 ? 2 : 1) : 0;
   EmptyList(wb->funcList);
-  SetField(wb->funcEntry, "");
+  EdSetField(wb->funcEntry, "");
   FreeTexts(&wb->funcNames, -1);
   if (!prj || count <= 0) return;
   wb->funcNames = static_cast<char **>(DbgMalloc(sizeof(char *) * (count + 1), __FILE__, __LINE__));
@@ -159,7 +148,7 @@ void FreeDialogs(WorkbenchRec *wb) {
 void BuildCallbacks(WorkbenchRec *wb) {
   FreeCallbacks(wb);
   if (wb->rightMode == 1) EmptyList(wb->rightList);
-  SetField(wb->rightEntry, "");
+  EdSetField(wb->rightEntry, "");
   PrjRec *prj = wb->project;
   if (!prj) return;
   std::vector<CbRec *> cbs;
@@ -183,7 +172,7 @@ void BuildCallbacks(WorkbenchRec *wb) {
 void BuildDialogs(WorkbenchRec *wb) {
   FreeDialogs(wb);
   if (wb->rightMode == 0) EmptyList(wb->rightList);
-  SetField(wb->rightEntry, "");
+  EdSetField(wb->rightEntry, "");
   PrjRec *prj = wb->project;
   if (!prj) return;
   int count = 0;
@@ -218,7 +207,7 @@ void SelectInto(Widget list, Widget entry, int *flag) {
   XtVaGetValues(list, XmNselectedItems, &items, XmNselectedItemCount, &count, nullptr);
   std::string text;
   if (items && count > 0) text = XmStringPlainText(items[0]);
-  SetField(entry, text.c_str());
+  EdSetField(entry, text.c_str());
   if (!text.empty()) *flag = 1;
 }
 
@@ -227,7 +216,7 @@ void DoubleClick(Widget list, Widget entry, int *flag, Widget edit, XtPointer ca
   XmListDeselectAllItems(list);
   if (cbs) XmListSelectPos(list, cbs->item_position, False);
   std::string text = cbs && cbs->item ? XmStringPlainText(cbs->item) : std::string();
-  SetField(entry, text.c_str());
+  EdSetField(entry, text.c_str());
   *flag = 1;
   if (Alive(edit)) XtCallActionProc(edit, "ArmAndActivate", cbs ? cbs->event : nullptr, nullptr, 0);
 }
@@ -276,13 +265,8 @@ void GotoCb(Widget, XtPointer client, XtPointer) {
 
 /* ---- the window ---------------------------------------------------------- */
 
-XmString Lines(const char *text) {
-  return XmStringCreateLtoR(const_cast<char *>(text ? text : ""),
-                            const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-}
-
 Widget Button(Widget form, long id, int x, int y, int w, int h, int shadow) {
-  XmString label = Lines(GetMessage(id));
+  XmString label = EdLines(GetMessage(id));
   Arg args[7];
   Cardinal n = 0;
   XtSetArg(args[n], XmNlabelString, label); n++;
@@ -417,11 +401,9 @@ Widget Build(Widget parent, WorkbenchRec *wb) {
   Attach(del, leftDoc, 10, nullptr, sep, 10);
   Attach(rightEdit, del, 10, nullptr, sep, 10);
   Attach(rightDoc, rightEdit, 10, nullptr, sep, 10);
-  XtVaSetValues(modeMenu, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment,
-                XmATTACH_OPPOSITE_WIDGET, XmNleftWidget, del, XmNleftOffset, 0, nullptr);
   /* The mode menu starts on the right edge of Delete. */
-  XtVaSetValues(modeMenu, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, del, XmNleftOffset,
-                0, nullptr);
+  XtVaSetValues(modeMenu, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment,
+                XmATTACH_WIDGET, XmNleftWidget, del, XmNleftOffset, 0, nullptr);
 
   Widget leftEntry = Entry(form, 10, 350, 254, true);
   Widget rightEntry = Entry(form, 274, 350, 252, false);
@@ -506,14 +488,14 @@ int EntryFunction(WorkbenchRec *wb) {
   if (wb->funcSelected != 1) return -1;
   PrjRec *prj = GetCurrentProject();
   if (!prj) return -1;
-  return GetFuncNo(prj, FieldText(wb->funcEntry).c_str());
+  return GetFuncNo(prj, EdFieldText(wb->funcEntry).c_str());
 }
 
 void OpenFunction(WorkbenchRec *wb, bool doc) {
   int i = EntryFunction(wb);
   if (i < 0) return;
   PrjRec *prj = GetCurrentProject();
-  std::string name = FieldText(wb->funcEntry);
+  std::string name = EdFieldText(wb->funcEntry);
   EditorRec *open = doc ? (prj->FuncDokuEd ? prj->FuncDokuEd[i] : nullptr)
                         : (prj->FuncCodeEd ? prj->FuncCodeEd[i] : nullptr);
   Open(wb, open, name.c_str(), nullptr, doc ? EDIT_FUNCTION_DOKU : EDIT_FUNCTION);
@@ -521,7 +503,7 @@ void OpenFunction(WorkbenchRec *wb, bool doc) {
 
 int SelectedCallback(WorkbenchRec *wb) {
   if (wb->rightSelected != 1) return -1;
-  return WorkbenchFindCallback(wb, FieldText(wb->rightEntry).c_str());
+  return WorkbenchFindCallback(wb, EdFieldText(wb->rightEntry).c_str());
 }
 
 /* The dialog of the selected row and whether the row is its Finit part;
@@ -544,7 +526,7 @@ void DeleteConfirmedCb(Widget, XtPointer client, XtPointer) {
   PrjRec *prj = GetCurrentProject();
   if (!prj) return;
   SetAutoSaveLocked(1);
-  if (DeleteFunc(prj, FieldText(wb->funcEntry).c_str())) WorkbenchUpdateFunctions();
+  if (DeleteFunc(prj, EdFieldText(wb->funcEntry).c_str())) WorkbenchUpdateFunctions();
   SetAutoSaveLocked(0);
 }
 
@@ -659,8 +641,8 @@ void WorkbenchClear(void) {
   WorkbenchCloseAll(wb);
   EmptyList(wb->funcList);
   EmptyList(wb->rightList);
-  SetField(wb->funcEntry, "");
-  SetField(wb->rightEntry, "");
+  EdSetField(wb->funcEntry, "");
+  EdSetField(wb->rightEntry, "");
   wb->funcSelected = 0;
   wb->rightSelected = 0;
   FreeTexts(&wb->funcNames, -1);
@@ -695,7 +677,7 @@ void WorkbenchDestroy(void) {
 void WorkbenchEnterFunction(Widget, XtPointer client, XtPointer) {
   WorkbenchRec *wb = static_cast<WorkbenchRec *>(client);
   PrjRec *prj = GetCurrentProject();
-  OwnedText trimmed(TrimBlanks(FieldText(wb->funcEntry).c_str()));
+  OwnedText trimmed(TrimBlanks(EdFieldText(wb->funcEntry).c_str()));
   OwnedText name(MakeIdentifier(trimmed.get()));
   if (!name.get() || !*name.get() || !prj) return;
   long box = 0;
@@ -721,7 +703,7 @@ void WorkbenchEnterFunction(Widget, XtPointer client, XtPointer) {
   XmString item = XmStringCreateLocalized(name.get());
   XmListSelectItem(wb->funcList, item, False);
   XmStringFree(item);
-  SetField(wb->funcEntry, name.get());
+  EdSetField(wb->funcEntry, name.get());
   wb->funcSelected = 1;
   WorkbenchEditFunction(nullptr, wb, nullptr);
 }
@@ -746,7 +728,7 @@ void WorkbenchEditItem(Widget, XtPointer client, XtPointer) {
     int i = SelectedCallback(wb);
     if (i < 0) return;
     CbRec *cb = wb->callbacks[i];
-    std::string name = FieldText(wb->rightEntry);
+    std::string name = EdFieldText(wb->rightEntry);
     Open(wb, cb->CodeEd, name.c_str(), wb->owners[i], EDIT_CALLBACK_NAMED);
     return;
   }
@@ -762,7 +744,7 @@ void WorkbenchItemDoc(Widget, XtPointer client, XtPointer) {
   if (wb->rightMode == 1) {
     int i = SelectedCallback(wb);
     if (i < 0) return;
-    std::string name = FieldText(wb->rightEntry);
+    std::string name = EdFieldText(wb->rightEntry);
     Open(wb, wb->callbacks[i]->DokuEd, name.c_str(), wb->owners[i], EDIT_CALLBACK_DOKU);
     return;
   }
@@ -822,7 +804,7 @@ Widget GotoLine_Create(Widget parent) {
   Widget form = XtVaCreateWidget("form", xmFormWidgetClass, shell, XmNwidth, 286, XmNheight, 91,
                                  XmNautoUnmanage, False, XmNresizePolicy, XmRESIZE_NONE,
                                  XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
-  XmString cancelText = Lines(GetMessage(CANCEL));
+  XmString cancelText = EdLines(GetMessage(CANCEL));
   Widget cancel = XtVaCreateManagedWidget(
       "pushButton1", xmPushButtonWidgetClass, form, XmNlabelString, cancelText, XmNx, 168, XmNy,
       56, XmNwidth, 114, XmNheight, 30, XmNleftAttachment, XmATTACH_SELF, XmNtopAttachment,
@@ -833,7 +815,7 @@ Widget GotoLine_Create(Widget parent) {
       "textField1", xmTextFieldWidgetClass, form, XmNx, 5, XmNy, 5, XmNwidth, 276, XmNmaxLength,
       256, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 5, XmNtopAttachment, XmATTACH_FORM,
       XmNtopOffset, 5, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 5, nullptr);
-  XmString goText = Lines(GetMessage(FUNCTIONS_GOTO));
+  XmString goText = EdLines(GetMessage(FUNCTIONS_GOTO));
   Widget go = XtVaCreateManagedWidget(
       "pushButton1", xmPushButtonWidgetClass, form, XmNlabelString, goText, XmNx, 5, XmNy, 56,
       XmNwidth, 114, XmNheight, 30, XmNleftAttachment, XmATTACH_SELF, XmNtopAttachment,
