@@ -127,7 +127,7 @@ const Quoted kQuoted[] = {
     {TB_RADIO, "Radio Container ", "Radio-Container ", " ", " "},
     {ENTER_TEXT, "Please enter  dialog-title !", "Bitte einen Dialogtitel eingeben !", " ", " "},
     {GEN_DATE, "Date", "Datum", " ", " "},
-    {WB_CASE, "Ignore case", "Gro\337-/Kleinschreibung beachten", "Set: letter case must match",
+    {WB_CASE, "Match case", "Gro\337-/Kleinschreibung beachten", "Set: letter case must match",
      "Gesetzt: Gro\337- und Kleinschreibung muss stimmen"},
     {CELL_DOUBLE, "Double line", "Doppelte Line", " ", " "},
     {CLIP_MENU_FILE, "file", "Datei", " ", " "},
