@@ -280,7 +280,8 @@ TEST_F(Search, NewSearchStartsAtTheBeginningOtherwiseAfterTheCursor) {
 
 class ProjectSearch : public Search {
  protected:
-  WorkbenchRec *StartWalk(const char *search, const char *replace, bool doku) {
+  WorkbenchRec *StartWalk(const char *search, const char *replace, bool doku,
+                          bool dialogs = true) {
     WorkbenchCb(nullptr, nullptr, nullptr);
     WorkbenchRec *wb = WorkbenchGet();
     WorkbenchSearchCb(nullptr, wb, nullptr);
@@ -290,6 +291,7 @@ class ProjectSearch : public Search {
     SetField(carrier->replaceField, replace);
     Set(carrier, SR_SEARCH_ONLY, *replace == 0);
     Set(carrier, SR_DOKU, doku);
+    Set(carrier, SR_DIALOGS, dialogs);
     Start(carrier);
     return wb;
   }
@@ -307,8 +309,19 @@ class ProjectSearch : public Search {
 };
 
 TEST_F(ProjectSearch, WalksEveryTextThatHoldsTheSearchTextInOrder) {
-  WorkbenchRec *wb = StartWalk("COUNTER", "", true);
+  /* Without Search Dialog and Search Doku the Init part and the
+     documentation are passed over. */
+  WorkbenchRec *wb = StartWalk("counter", "", false, false);
   std::vector<std::string> visited;
+  for (int guard = 0; guard < 10 && wb->searchEditor; guard++) {
+    visited.push_back(Waiting(wb));
+    PressIn(wb, XmDIALOG_CANCEL_BUTTON); /* Next File */
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"9:calc", "9:other", "15:OkCb"}));
+  SearchDialogClose(wb->searchCarrier);
+
+  wb = StartWalk("COUNTER", "", true);
+  visited.clear();
   for (int guard = 0; guard < 10 && wb->searchEditor; guard++) {
     visited.push_back(Waiting(wb));
     EditorRec *ed = wb->searchEditor;

@@ -215,6 +215,25 @@ TEST_F(Workbench, SwitchingTheRightListKeepsTheEntryButNotTheChoice) {
   EXPECT_EQ(abc2_->CodeEd, nullptr);
 }
 
+TEST_F(Workbench, ADoubleClickChoosesAndPressesEdit) {
+  WorkbenchRec *wb = Open();
+  Widget lists[] = {wb->funcList, wb->rightList};
+  for (Widget list : lists) {
+    XmString item = XmStringCreateLocalized(const_cast<char *>(list == wb->funcList ? "calc" : "Bcd"));
+    XmListCallbackStruct cbs{};
+    cbs.reason = XmCR_DEFAULT_ACTION;
+    cbs.item = item;
+    cbs.item_position = list == wb->funcList ? 2 : 3;
+    XtCallCallbacks(list, XmNdefaultActionCallback, &cbs);
+    XmStringFree(item);
+    quontest::Pump();
+  }
+  EXPECT_EQ(Field(wb->funcEntry), "calc");
+  EXPECT_EQ(Field(wb->rightEntry), "Bcd");
+  EXPECT_NE(Live(prj_->FuncCodeEd[0]), nullptr);
+  EXPECT_NE(Live(bcd_->CodeEd), nullptr);
+}
+
 TEST_F(Workbench, EnteringANameCreatesOrOpensTheFunction) {
   WorkbenchRec *wb = Open();
   EnterFunction(wb, "  2nd func");
