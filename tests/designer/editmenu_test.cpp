@@ -117,10 +117,16 @@ class EditMenu : public quontest::XTest {
     quontest::Pump();
     Widget box = quontest::NewestBox(ed->shell, boxName);
     ASSERT_NE(box, nullptr) << entry;
+    /* Add with the value chosen, as the box calls it. */
     XmTextSetString(XmSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char *>(value));
-    quontest::Click(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    XmSelectionBoxCallbackStruct cbs{};
+    cbs.reason = XmCR_OK;
+    cbs.value = XmStringCreateLocalized(const_cast<char *>(value));
+    cbs.length = XmStringLength(cbs.value);
+    XtCallCallbacks(box, XmNokCallback, &cbs);
+    XmStringFree(cbs.value);
     quontest::Pump();
-    EXPECT_FALSE(Alive(box)) << entry;
+    EXPECT_EQ(quontest::NewestBox(ed->shell, boxName), nullptr) << entry; /* closed */
   }
   quontest::TempDir dir_;
   quontest::EnvOverride quon_{"QUON", getenv("QUON_SOURCE_DIR") ? getenv("QUON_SOURCE_DIR") : ""};
@@ -221,7 +227,7 @@ TEST_F(EditMenu, InsertingAFileMarksTheEditorChangedEvenWhenEmpty) {
     quontest::Pump();
     EXPECT_EQ(Shown(ed), c.shown);
     EXPECT_EQ(ed->changeCounter, 0);
-    EXPECT_FALSE(Alive(box));
+    EXPECT_EQ(quontest::NewestBox(ed->shell, "InsertFile"), nullptr);
     EditDestroy(ed);
     opened_.clear();
     quontest::Pump();

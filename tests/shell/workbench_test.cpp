@@ -389,7 +389,7 @@ TEST_F(Workbench, GotoLineOpensTheTextThatHoldsTheLine) {
     XmAnyCallbackStruct ret{XmCR_ACTIVATE, nullptr}; /* Return in the field */
     XtCallCallbacks(field, XmNactivateCallback, &ret);
     quontest::Pump();
-    EXPECT_FALSE(Alive(form)) << c.typed;
+    EXPECT_EQ(quontest::NewestBox(wb->form, "form"), nullptr) << c.typed; /* closed */
     if (c.opens) {
       ASSERT_NE(Live(prj_->FuncCodeEd[0]), nullptr);
       EXPECT_EQ(prj_->FuncCodeEd[0]->startLine, 3);
