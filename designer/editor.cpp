@@ -475,6 +475,7 @@ void ShellDestroyedCb(Widget, XtPointer client, XtPointer) {
   if (!ed->shell) return; /* closed through the editor itself */
   ed->shell = nullptr;
   ed->text = nullptr;
+  ed->continueBox = nullptr; /* goes with the window */
   Slot s = SlotHolding(ed);
   if (s.editor) *s.editor = nullptr;
   FreeEditorRecord(ed);
@@ -582,6 +583,8 @@ void EditDiscard(EditorRec *ed) {
 
 void EditDestroy(EditorRec *ed) {
   if (!ed || !ed->shell) return;
+  /* Its continue box and the search's hold on it go before the window. */
+  SrEditorGone(ed);
   Position x = 0, y = 0;
   Dimension width = 0, height = 0;
   Widget shell = ed->shell;
