@@ -8,18 +8,6 @@
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
-window() { wait_window "^$1\$"; }
-# Posts the menu bar of window $1 from its first cascade, walks right $2
-# menus and down $3 entries, and chooses; the menu is gone afterwards.
-menu_entry() {
-  xdotool mousemove --window "$1" 20 15 click 1
-  local menu keys=() i
-  menu=$(wait_menu "$1") || return 1
-  for ((i = 0; i < $2; i++)); do keys+=(Right); done
-  for ((i = 0; i < $3; i++)); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
-  wait_gone "$menu"
-}
 # Geometries ("WxH+X+Y") of the deepest windows inside the preview Hello,
 # sorted; fails unless there are $1 of them.
 deepest() {

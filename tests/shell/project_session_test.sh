@@ -11,8 +11,6 @@
 mkdir -p "$tmp/other"
 
 cat > "$tmp/steps.sh" <<'SH'
-# The visible window with that title.
-window() { wait_window "^$1\$"; }
 # The main window: class Quon, 567 x 420.
 is_main_window() {
   local w

@@ -12,21 +12,6 @@
 cp "$QUON_SOURCE_DIR/tests/golden/calculator/project.prj" "$tmp/work/calc.prj"
 
 cat > "$tmp/steps.sh" <<'SH'
-window() { wait_window "^$1\$"; }
-# Posts the menu bar of window $1 from its first cascade, walks right $2
-# menus and down $3 entries, and chooses; the menu is gone afterwards.
-# The window comes to the front first: without a window manager the
-# workbench covers the main window's menu bar.
-menu_entry() {
-  xdotool windowraise "$1"
-  xdotool mousemove --window "$1" 20 15 click 1
-  local menu keys=() i
-  menu=$(wait_menu "$1") || return 1
-  for ((i = 0; i < $2; i++)); do keys+=(Right); done
-  for ((i = 0; i < $3; i++)); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
-  wait_gone "$menu"
-}
 # Opens the project of the working directory from File > Open.
 open_project() {
   local box

@@ -4,7 +4,9 @@
 # and working directory, and defines:
 #   run_session STEPS  runs the builder once on a private Xvfb and plays the
 #                      shell function STEPS (from "$tmp/steps.sh") against
-#                      it; the builder must end by itself afterwards.
+#                      it; the builder must end by itself afterwards. The
+#                      steps can use window TITLE and menu_entry WINDOW
+#                      RIGHT DOWN (a menu entry chosen from the keyboard).
 #   fail TEXT          reports the failure with the builder's output.
 set -euo pipefail
 tmp=$(mktemp -d)
@@ -24,6 +26,21 @@ cat > "$tmp/session.sh" <<'SH'
 set -u
 T=$QUON_TMP
 . "$XWAIT"
+# The visible window with that title.
+window() { wait_window "^$1\$"; }
+# Raises window $1 (without a window manager another window may cover its
+# menu bar), posts the menu bar from the first cascade, walks right
+# $2 menus and down $3 entries, and chooses; the menu is gone afterwards.
+menu_entry() {
+  xdotool windowraise "$1"
+  xdotool mousemove --window "$1" 20 15 click 1
+  local menu keys=() i
+  menu=$(wait_menu "$1") || return 1
+  for ((i = 0; i < $2; i++)); do keys+=(Right); done
+  for ((i = 0; i < $3; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+  wait_gone "$menu"
+}
 . "$T/steps.sh"
 cd "$T/work"
 HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
