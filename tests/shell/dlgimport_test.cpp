@@ -7,13 +7,20 @@
 #include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "shell/funcstore.h"
+#include "shell/pickers.h"
+#include "shell/workbench.h"
+#include "generator/gensource.h"
+#include "generator/makefile.h"
+#include "support/install.h"
 #include "mainparts.h"
 #include "support/listtext.h"
 
 #include <X11/IntrinsicP.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
+#include <Xm/MessageB.h>
 #include <Xm/TextF.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,8 +100,8 @@ class Import : public quontest::MainParts {
     p->Path = S(path.c_str());
     p->ProDir = S((dir_.Path() + "/").c_str());
     p->ProName = S("calc2");
-    DlgRec *calc = Append(&p->Dialogs, Dialog(clashingDialogName ? "Main" : "calcDlg", "Calc",
-                                              {"okButton", "lbl"}));
+    DlgRec *calc = Append(
+        &p->Dialogs, Dialog(clashingDialogName ? "Main" : "calcDlg", "Calc", {"okButton", "lbl"}));
     calc->Main = 1;
     WidRec *ok = Find(calc, "okButton");
     AddCb(ok, Cb("okPressed", "XtSetSensitive(okButton, False);\nhelper(1);\n"));
@@ -134,7 +141,9 @@ class Import : public quontest::MainParts {
   }
   Widget Window() { return GetImportWindow(); }
   Widget List() { return XtNameToWidget(Window(), "form.listSW.list"); }
-  Widget WindowButton(int i) { return ChildrenNamed(XtNameToWidget(Window(), "form"), "pushButton")[i]; }
+  Widget WindowButton(int i) {
+    return ChildrenNamed(XtNameToWidget(Window(), "form"), "pushButton")[i];
+  }
   /* The newest window in the import window (report or clash name box). */
   Widget Inner() { return quontest::NewestBox(Window(), "form"); }
   Widget InnerButton(int i) { return ChildrenNamed(Inner(), "pushButton")[i]; }
@@ -183,6 +192,76 @@ TEST_F(Import, AutomaticRenamesTheClashAndCarriesIt) {
   EXPECT_EQ(prj_->Func_IE[2], 1);
   EXPECT_NE(calc->Thumb, nullptr);
   EXPECT_EQ(prj_->Options->AutoSaveLocked, 0);
+}
+
+/* The whole road of an imported dialog: its clash renamed automatically,
+   the function it calls on the workbench, the project saved, generated and
+   built with make, and the dialog deleted again. */
+TEST_F(Import, AnImportedDialogIsBuiltAndDeletedAgain) {
+  Choose(SourceFile());
+  ASSERT_NE(Window(), nullptr);
+  SelectAllAndImport();
+  ASSERT_NE(Inner(), nullptr);
+  quontest::Click(InnerButton(0));  // Automatic
+  ASSERT_TRUE(quontest::PumpUntil([&] { return Window() == nullptr; }));
+  ASSERT_NE(Find(prj_->Dialogs->Next, "calc2_okButton"), nullptr);
+
+  WorkbenchCb(nullptr, nullptr, nullptr);
+  Pump();
+  WorkbenchRec *wb = WorkbenchGet();
+  ASSERT_NE(wb, nullptr);
+  Strings listed;
+  for (char **n = wb->funcNames; n && *n; n++) listed.push_back(*n);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "helper"), listed.end())
+      << "the workbench lists the imported function";
+  WorkbenchDestroy();
+
+  /* The source project's callbacks become whole functions registered on
+     activation, and its documentation a comment, as a program needs them. */
+  for (DlgRec *d = prj_->Dialogs; d; d = d->Next)
+    for (WidRec *w = d->Containers->Widgets; w; w = w->Next) {
+      w->GlobVar = 1;  // the callback names its button
+      for (CbRec *cb = w->Callbacks; cb; cb = cb->Next) {
+        const std::string code = std::string("static void ") + cb->Name +
+                                 "(Widget parent, XtPointer data, XmPushButtonCallbackStruct "
+                                 "*cbs)\n{\n" +
+                                 (cb->Code ? cb->Code : "") + "}";
+        DBG_REPLACE(&cb->Code, code.c_str());
+        DBG_REPLACE(&cb->CbTyp, "activateCallback");
+        DBG_REPLACE(&cb->Type, "XtPointer");
+        cb->Generate = 1;
+      }
+    }
+  for (int i = 0; i < prj_->FuncCount; i++)
+    if (prj_->FuncDoku[i]) DBG_REPLACE(&prj_->FuncDoku[i], "/* Prints n. */");
+  DBG_REPLACE(&prj_->ProDir, (dir_.Path() + "/").c_str());
+  DBG_REPLACE(&prj_->ProResName, "Calc");
+  prj_->Header = S("#include <stdio.h>");
+  prj_->Options->Lan = LAN_ANSI_C;
+  prj_->Options->GenMain = 1;
+  prj_->Options->GenZelv = 0;  // no 3-D view in it
+  ASSERT_EQ(SaveProject(prj_, dir_.File("calc.prj").c_str(), 0), 1);
+  ASSERT_EQ(1, GenerateProject(0));
+  {
+    quontest::EnvOverride quon("QUON", quontest::InstallTree());
+    ASSERT_EQ(1, GenerateMakefile(prj_));
+  }
+  std::string out;
+  EXPECT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out)) << out;
+
+  /* Dialog > Delete of the imported dialog, confirmed. */
+  Widget picker = DeleteDialogPicker_Create(root_);
+  Pump();
+  Widget list = XtNameToWidget(picker, "form1.list1SW.list1");
+  ASSERT_NE(list, nullptr);
+  XmListSelectPos(list, 2, False);
+  quontest::Click(XmMessageBoxGetChild(picker, XmDIALOG_OK_BUTTON));
+  Pump();
+  ASSERT_NE(GetDeleteConfirmList(), nullptr);
+  Widget box = XtParent(XtParent(XtParent(GetDeleteConfirmList())));
+  quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Names(prj_->Dialogs) == "Main,two"; }))
+      << Names(prj_->Dialogs);
 }
 
 /* A clashing function is renamed like the other kinds, in its own text and
@@ -354,8 +433,7 @@ TEST_F(Import, PasteRenamesClashesThroughItsHook) {
   g_renames.clear();
   int n = ResolvePasteClashes(
       prj_, pasted, nullptr,
-      [](ImportRec *, const char *o, const char *nw) { g_renames.emplace_back(o, nw); },
-      nullptr);
+      [](ImportRec *, const char *o, const char *nw) { g_renames.emplace_back(o, nw); }, nullptr);
   EXPECT_EQ(n, 2);
   EXPECT_STREQ(pasted->Widgets->ID, "calc_okButton");
   EXPECT_STREQ(pasted->Widgets->Callbacks->Name, "calc_mine");
