@@ -478,6 +478,10 @@ void ToggleGenXpmData(Widget, WidRec *, MsgRec *m, const char *pixName, const ch
   }
 }
 
+void ToggleGenPixmaps(Widget parent, WidRec *w, MsgRec *m) {
+  if (m && m->file) GeneratePixmaps(parent, m->file, w, m);
+}
+
 int ToggleSetPosition(Widget, WidRec *w, MsgRec *m) {
   if (!m) {
     XtWarning("ToggleSetPosition: MSG is NULL !!!");

@@ -49,6 +49,13 @@ extern const char *const kToggleCbsAccess[3];
 void ToggleGenXpmData(Widget parent, WidRec *w, MsgRec *m, const char *pixName, const char *selName,
                       const char *insName);
 
+/*
+ * The pixmap block of the creation code for the record's label, select and
+ * insensitive pixmaps (those set): their variables, compiled-in data or
+ * QLoadXPM calls by the record's Incl, the warnings and the arguments.
+ */
+void ToggleGenPixmaps(Widget parent, WidRec *w, MsgRec *m);
+
 /* MSG_SET_POSITION: x and y with recompute size, else also the width. */
 int ToggleSetPosition(Widget parent, WidRec *w, MsgRec *m);
 

@@ -13,6 +13,7 @@
 #include "types/list.h"
 #include "types/menubutton.h"
 #include "types/menusep.h"
+#include "types/menutoggle.h"
 #include "types/meter.h"
 #include "types/num_entry.h"
 #include "types/option.h"
@@ -62,7 +63,8 @@ const TypeEntry kTypes[] = {
     {WT_FRAME, "frame", FrameClassMessage, BASE, "frame", nullptr, &kFramePayload},
     {25, "dorv", nullptr, BASE, "scene", nullptr, nullptr},
     {WT_METER, "meter", MeterClassMessage, BASE, "meter", nullptr, &kMeterPayload},
-    {27, "menutoggle", nullptr, 5, nullptr, nullptr, nullptr},
+    {WT_MENUTOGGLE, "menutoggle", MenutoggleClassMessage, WT_TOGGLE, nullptr, nullptr,
+     &kTogglePayload},
     {WT_USER_WIDGET, "corewid", CorewidClassMessage, BASE, "userWidget", nullptr, &kCorewidPayload},
     {29, "table", nullptr, BASE, "table", nullptr, nullptr},
     {WT_SCROLL_WID, "scroll_wid", ScrollWidClassMessage, BASE, "scrollWidget", nullptr,

@@ -22,6 +22,8 @@
 #include "support/listtext.h"
 #include "types/menubutton.h"
 #include "types/menusep.h"
+#include "types/menutoggle.h"
+#include "types/toggle.h"
 #include "types/option.h"
 #include "types/pulldown.h"
 #include "types/typepage.h"
@@ -488,6 +490,86 @@ TEST_F(Menus, LabelsInTheResourceFile) {
   EXPECT_NE(std::string::npos, colour.find(".colours.labelString:   Colour\n")) << colour;
   SetPayloadText(quote, MENUBUTTON_TEXT_WORD, nullptr);
   EXPECT_EQ("", lines(quote)) << "no label, no lines";
+}
+
+/* A toggle entry of a pulldown: the defaults of a new one, its creation
+   code under its cascade's pulldown (no position), the gadget dropped for a
+   quick-help text, loaded pixmaps, the resource-file label without label
+   code, and its keys read back. */
+TEST_F(Menus, MenuToggleEntry) {
+  WidRec *t = Child(file, Item(WT_MENUTOGGLE, "autosave"));
+  SetPayloadText(t, TOGGLE_LABEL_WORD, S("NewToggle"));
+  {
+    MsgGuard m;
+    ASSERT_EQ(1, ClassMessage(MSG_NEW, nullptr, t, m.get()));
+  }
+  struct Default {
+    int word, value;
+  } defaults[] = {{TOGGLE_ALIGN_WORD, 0}, {TOGGLE_INDICATOR_WORD, 1}, {TOGGLE_RESIZE_WORD, 1},
+                  {TOGGLE_PIXF_WORD, 1},  {TOGGLE_SELF_WORD, 1},      {TOGGLE_SET_WORD, 0}};
+  for (const Default &d : defaults) EXPECT_EQ(d.value, PayloadInt(t, d.word)) << d.word;
+  EXPECT_EQ(1, t->Active);
+  EXPECT_EQ(1, ClassMessage(MSG_SET_POSITION, nullptr, t, nullptr));
+
+  auto code = [&] { return quontest::Written([&](FILE *f) { GenerateMenus(f, dlg); }); };
+  std::string made = code();
+  const std::string expected =
+      "  tmpLabelString =  XmStringCreate(\"NewToggle\", XmFONTLIST_DEFAULT_TAG);\n"
+      "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n"
+      "  XtSetArg(args[n], XmNrecomputeSize, TRUE ); n++;\n"
+      "  autosave = XmCreateToggleButton(file_SubId, \"autosave\", args, n);\n"
+      "  XmStringFree(tmpLabelString);\n"
+      "  XtManageChild(autosave);\n\n";
+  EXPECT_NE(std::string::npos, made.find(expected)) << made;
+
+  /* Stored as a gadget, but with a quick-help text: a widget. */
+  SetPayloadInt(t, TOGGLE_GADGET_WORD, 1);
+  t->Qhelp_name = S("Saves now and then");
+  made = code();
+  EXPECT_NE(std::string::npos, made.find("autosave = XmCreateToggleButton(file_SubId")) << made;
+  EXPECT_EQ(0, PayloadInt(t, TOGGLE_GADGET_WORD));
+
+  /* Pixmaps loaded when needed, with their warnings. */
+  SetPayloadText(t, TOGGLE_PIXNAME_WORD, S("on.xpm"));
+  SetPayloadInt(t, TOGGLE_INCL_WORD, 0);
+  made = code();
+  EXPECT_NE(std::string::npos,
+            made.find("    ToggleButtonPixmap      = QLoadXPM(parent,\"on.xpm\");\n"))
+      << made;
+  EXPECT_NE(std::string::npos,
+            made.find("    if (!(ToggleButtonPixmap)) XtWarning(\"Unable to load label Pixmap: "
+                      "on.xpm\");\n"))
+      << made;
+  SetPayloadText(t, TOGGLE_PIXNAME_WORD, nullptr);
+
+  /* Without label code: no label line, the label in the resource file. */
+  prj->Options->GenLan = 0;
+  made = code();
+  EXPECT_EQ(std::string::npos, made.find("\"NewToggle\"")) << made;
+  std::string resources = quontest::Written([&](FILE *f) {
+    MsgGuard m;
+    m->file = f;
+    EXPECT_EQ(1, ClassMessage(MSG_GENERATE_RESOURCES, nullptr, t, m.get()));
+  });
+  EXPECT_NE(std::string::npos, resources.find(".labelString:   NewToggle\n")) << resources;
+
+  /* The toggle's keys, read back. */
+  quontest::TempDir dir("quon-menutoggle");
+  std::string path = dir.File("menus.prj");
+  ASSERT_EQ(1, SaveProject(prj, path.c_str(), 0));
+  Bytes bytes = quontest::ReadBytes(path);
+  std::string all(bytes.begin(), bytes.end());
+  EXPECT_NE(std::string::npos, all.find("Tg.Alignment")) << "written with its long key";
+  PrjRec *back = DBG_NEW(PrjRec);
+  ASSERT_EQ(LOAD_READ, LoadProject(path.c_str(), dir.Path().c_str(), back, LOAD_ALL, 0));
+  WidRec *read = nullptr;
+  for (WidRec *w = back->Dialogs->MenuBar->Items->Children; w; w = w->Next)
+    if (w->Typ == WT_MENUTOGGLE) read = w;
+  ASSERT_NE(nullptr, read);
+  EXPECT_STREQ("NewToggle", PayloadText(read, TOGGLE_LABEL_WORD));
+  EXPECT_EQ(1, PayloadInt(read, TOGGLE_RESIZE_WORD));
+  EXPECT_EQ(1, PayloadInt(read, TOGGLE_INDICATOR_WORD));
+  FreeProject(back);
 }
 
 /* A project file cut short inside a menu entry or an option menu ends the

@@ -140,8 +140,9 @@ TEST_F(FallbackChain, ChainsEndAtTheBaseOrAtNothing) {
   EXPECT_EQ(Send(29, MSG_AS_DIALOG), 0);
   EXPECT_EQ(Send(12, MSG_FREE_DATA), 0);
   EXPECT_EQ(Send(13, MSG_FREE_DATA), 0);
-  /* 27 falls back to the toggle button, which has the base. */
-  EXPECT_EQ(Send(27, MSG_LOAD_WIDGETS), 1);
+  /* The menu toggle leaves the rest to the toggle button, which has the
+     base. */
+  EXPECT_EQ(Send(27, MSG_FREE_DATA), 1);
   EXPECT_TRUE(g_reached.empty());
 }
 
