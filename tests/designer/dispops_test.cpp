@@ -11,6 +11,7 @@
 #include "foundation/windows.h"
 #include "model/delete.h"
 #include "model/undo.h"
+#include "support/listtext.h"
 #include "support/xtest.h"
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -348,6 +349,7 @@ TEST_F(Ops, DeleteDropsAttachmentsAndUndoBringsTheWidgetBack) {
 
 TEST_F(Ops, WhatDeleteRefuses) {
   WidRec *matrix = Button(root, "matrix", {100, 100, 160, 130});
+  SetPayloadText(matrix, 1, nullptr);  // the push button's label, unknown to a matrix
   matrix->Typ = WT_MATRIX;
   CtRec *box = Sub(root, Form("box", WT_FILE_BOX_ROOT, 0, 0, 100, 50));
   CtRec *work = Sub(box, Form("work", WT_STATIC, 0, 0, 50, 20));
@@ -391,6 +393,7 @@ TEST_F(Ops, HideThenRefreshShowsTheWidgetAgain) {
 TEST_F(Ops, DuplicatesOntoFreeAreaOnly) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   WidRec *text = Button(root, "text", {100, 200, 160, 230});
+  SetPayloadText(text, 1, nullptr);  // the push button's label, unknown to a text field
   text->Typ = WT_TEXTFIELD;
   Show();
   DispSetCommand(MODE_COPY);
@@ -444,7 +447,7 @@ TEST_F(Ops, ClipboardNumbersReuseGapsAndListInNumberOrder) {
     ClipboardDeleteSelected(nullptr, nullptr, nullptr);
   }
   EXPECT_TRUE(ListLines(list).empty());
-  EXPECT_EQ("", std::string(XmTextFieldGetString(XtNameToWidget(shell, "*textField1"))));
+  EXPECT_EQ("", quontest::TextFieldValue(XtNameToWidget(shell, "*textField1")));
 }
 
 TEST_F(Ops, EntriesKeepNoSourceEditorAndNoSiblings) {
