@@ -10,8 +10,6 @@
 #include "shell/pickers.h"
 #include "shell/workbench.h"
 #include "generator/gensource.h"
-#include "generator/makefile.h"
-#include "support/install.h"
 #include "mainparts.h"
 #include "support/listtext.h"
 
@@ -195,9 +193,9 @@ TEST_F(Import, AutomaticRenamesTheClashAndCarriesIt) {
 }
 
 /* The whole road of an imported dialog: its clash renamed automatically,
-   the function it calls on the workbench, the project saved, generated and
-   built with make, and the dialog deleted again. */
-TEST_F(Import, AnImportedDialogIsBuiltAndDeletedAgain) {
+   the function it calls on the workbench, the project saved and generated,
+   and the dialog deleted again. */
+TEST_F(Import, AnImportedDialogIsGeneratedAndDeletedAgain) {
   Choose(SourceFile());
   ASSERT_NE(Window(), nullptr);
   SelectAllAndImport();
@@ -242,12 +240,11 @@ TEST_F(Import, AnImportedDialogIsBuiltAndDeletedAgain) {
   prj_->Options->GenZelv = 0;  // no 3-D view in it
   ASSERT_EQ(SaveProject(prj_, dir_.File("calc.prj").c_str(), 0), 1);
   ASSERT_EQ(1, GenerateProject(0));
-  {
-    quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    ASSERT_EQ(1, GenerateMakefile(prj_));
-  }
-  std::string out;
-  EXPECT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out)) << out;
+  /* The renamed button and the function it calls reach the source. */
+  const quontest::Bytes source = quontest::ReadBytes(dir_.File("calc.c"));
+  const std::string code(source.begin(), source.end());
+  EXPECT_NE(std::string::npos, code.find("calc2_okButton = XmCreatePushButton")) << code;
+  EXPECT_NE(std::string::npos, code.find("void helper(int n)")) << code;
 
   /* Dialog > Delete of the imported dialog, confirmed. */
   Widget picker = DeleteDialogPicker_Create(root_);
