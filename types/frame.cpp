@@ -16,6 +16,7 @@
 #include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
+#include "types/typekit.h"
 #include "types/typetable.h"
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
@@ -120,14 +121,7 @@ int AddFull(Widget parent, WidRec *w) {
 }
 
 int New(WidRec *w) {
-  if (!IsSet(w->ResName)) {
-    DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, "frame");
-  }
-  if (!IsSet(w->ID)) {
-    DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
-  }
+  TypeNameIfUnnamed(w, "frame");
   SetPayloadInt(w, kShadowTypeWord, kDefaultShadow);
   SetPayloadInt(w, kVPlaceWord, kDefaultVPlace);
   SetPayloadInt(w, kHAlignWord, kDefaultHAlign);

@@ -210,8 +210,9 @@ int ManagerNew(WidRec *w, MsgRec *m) {
   DbgFree(w->ResName, AT);
   w->ResName = name ? name : DbgStrdup("Quon", AT);
   if (!w->ID || !*w->ID) {
+    char *fresh = MakeVarName(w);
     DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
+    w->ID = fresh;
   }
   w->Active = 1;
   return 1;

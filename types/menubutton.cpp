@@ -55,14 +55,16 @@ bool OptionEntry(const MsgRec *m) { return m && m->context == MENU_CONTEXT_OPTIO
 int New(WidRec *w, MsgRec *m) {
   if (!w->Active) w->Active = 1;
   if (!TypeTextSet(w->ResName)) {
+    char *fresh = OptionEntry(m) ? UniqueContainerResName(w, "cascadeButton")
+                                 : UniqueMenuResName(MenuGetCurrent(), "cascadeButton");
     DbgFree(w->ResName, AT);
-    w->ResName = OptionEntry(m) ? UniqueContainerResName(w, "cascadeButton")
-                                : UniqueMenuResName(MenuGetCurrent(), "cascadeButton");
+    w->ResName = fresh;
   }
   if (!TypeTextSet(w->ID)) {
+    char *fresh = OptionEntry(m) ? MakeVarName(w)
+                                 : MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
     DbgFree(w->ID, AT);
-    w->ID = OptionEntry(m) ? MakeVarName(w)
-                           : MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
+    w->ID = fresh;
   }
   SetPayloadInt(w, MENUBUTTON_RESOURCE_WORD, 0);
   return 1;

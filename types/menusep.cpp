@@ -33,12 +33,14 @@ const char *const kCallbacks[] = {"destroyCallback", "helpCallback"};
 
 int New(WidRec *w, MsgRec *m) {
   if (!TypeTextSet(w->ResName)) {
+    char *fresh = UniqueResourceName(w, "separator");
     DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, "separator");
+    w->ResName = fresh;
   }
   if (!TypeTextSet(w->ID)) {
+    char *fresh = MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
     DbgFree(w->ID, AT);
-    w->ID = MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
+    w->ID = fresh;
   }
   if (!w->Active) w->Active = 1;
   return 1;

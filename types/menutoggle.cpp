@@ -34,12 +34,14 @@ const char *Label(const WidRec *w) { return PayloadText(w, TOGGLE_LABEL_WORD); }
 
 int New(WidRec *w, MsgRec *m) {
   if (!TypeTextSet(w->ResName)) {
+    char *fresh = UniqueMenuResName(MenuGetCurrent(), "toggleButton");
     DbgFree(w->ResName, AT);
-    w->ResName = UniqueMenuResName(MenuGetCurrent(), "toggleButton");
+    w->ResName = fresh;
   }
   if (!TypeTextSet(w->ID)) {
+    char *fresh = MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
     DbgFree(w->ID, AT);
-    w->ID = MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
+    w->ID = fresh;
   }
   w->Active = 1;
   SetPayloadInt(w, TOGGLE_ALIGN_WORD, 0);

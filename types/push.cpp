@@ -17,6 +17,7 @@
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/toggle.h"
+#include "types/typekit.h"
 #include "types/typetable.h"
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -86,14 +87,7 @@ Pixmap LoadPixmap(Widget ref, const char *file) {
 }
 
 int New(WidRec *w) {
-  if (!IsSet(w->ResName)) {
-    DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, "pushButton");
-  }
-  if (!IsSet(w->ID)) {
-    DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
-  }
+  TypeNameIfUnnamed(w, "pushButton");
   w->Active = 1;
   SetPayloadInt(w, kAlignWord, XmALIGNMENT_CENTER);
   SetPayloadInt(w, kPixFWord, 1);

@@ -15,6 +15,7 @@
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/toggle.h"
+#include "types/typekit.h"
 #include "types/typetable.h"
 #include <Xm/Form.h>
 #include <Xm/Scale.h>
@@ -40,8 +41,6 @@ const FormPage kStaticPage = {kGridWord, 100, 0, 0, "Widgets_Container.html#1102
 
 /* The option menu of the open page, read back on OK. */
 Widget g_option = nullptr;
-
-bool IsSet(const char *s) { return s && *s; }
 
 /* The container's own CtRec. */
 CtRec *OwnCt(const WidRec *w) { return w && w->Owner && w->Owner->Self == w ? w->Owner : nullptr; }
@@ -148,14 +147,7 @@ int StaticNewForm(WidRec *w, int gridWord, int grid) {
   if (!w) return 0;
   if (w->Right == 0) w->Right = 500;
   if (w->Bottom == 0) w->Bottom = 500;
-  if (!IsSet(w->ResName)) {
-    DbgFree(w->ResName, AT);
-    w->ResName = UniqueResourceName(w, "form");
-  }
-  if (!IsSet(w->ID)) {
-    DbgFree(w->ID, AT);
-    w->ID = MakeVarName(w);
-  }
+  TypeNameIfUnnamed(w, "form");
   w->IncPix = 1;
   if (PayloadInt(w, gridWord) == 0) SetPayloadInt(w, gridWord, grid);
   if (CtRec *ct = OwnCt(w)) ct->ShowFrame = ct->Parent ? 1 : 0;
@@ -196,14 +188,7 @@ int StaticAddFormPage(Widget form, WidRec *w, MsgRec *m, const FormPage &page) {
 
   switch (DispGetCommand()) {
     case PURPOSE_NEW:
-      if (!IsSet(w->ResName)) {
-        DbgFree(w->ResName, AT);
-        w->ResName = UniqueResourceName(w, "form");
-      }
-      if (!IsSet(w->ID)) {
-        DbgFree(w->ID, AT);
-        w->ID = MakeVarName(w);
-      }
+      TypeNameIfUnnamed(w, "form");
       PageShowText(r->ResNameField, w->ResName);
       PageShowText(r->IdField, w->ID);
       break;

@@ -153,6 +153,28 @@ TEST_F(PushTest, NewGivesDefaultsAndNames) {
   EXPECT_STRNE("", fresh->ID);
 }
 
+/* A record that arrives with empty names (as a read project gives them) gets
+   new ones; the search for a unique name compares this record's name too, so
+   the old text must still be alive while it runs (the sanitizer build sees
+   it otherwise). */
+TEST_F(PushTest, NewReplacesEmptyNamesOfEveryKind) {
+  const struct {
+    int type;
+    const char *base;
+  } cases[] = {{WT_PUSH, "pushButton"}, {WT_FRAME, "frame"}, {WT_STATIC, "form"}};
+  for (const auto &c : cases) {
+    WidRec *fresh = Put(root, DBG_NEW(WidRec));
+    fresh->Typ = c.type;
+    fresh->ResName = S("");
+    fresh->ID = S("");
+    ASSERT_EQ(1, ClassMessage(MSG_NEW, nullptr, fresh, nullptr)) << c.base;
+    ASSERT_NE(nullptr, fresh->ResName);
+    EXPECT_EQ(0u, std::string(fresh->ResName).rfind(c.base, 0)) << fresh->ResName;
+    ASSERT_NE(nullptr, fresh->ID);
+    EXPECT_STRNE("", fresh->ID) << c.base;
+  }
+}
+
 TEST_F(PushTest, CallbackAndCallDataTables) {
   MsgGuard m;
   ASSERT_EQ(1, ClassMessage(MSG_GET_CALLBACK_COUNT, nullptr, push, m.get()));
