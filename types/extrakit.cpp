@@ -136,12 +136,7 @@ ChooserLink *NewLink(Widget field, const ExtraChooserKind *kind) {
   return link;
 }
 
-void DestroyChooser(Widget dialog) {
-  Widget shell = XtParent(dialog);
-  XtDestroyWidget(shell && XmIsDialogShell(shell) ? shell : dialog);
-}
-
-void ChooserCancelCb(Widget dialog, XtPointer, XtPointer) { DestroyChooser(dialog); }
+void ChooserCancelCb(Widget dialog, XtPointer, XtPointer) { ExtraDestroyChooser(dialog); }
 
 void ChooserGoneCb(Widget, XtPointer client, XtPointer) {
   ReleaseLink(static_cast<ChooserLink *>(client));
@@ -149,17 +144,8 @@ void ChooserGoneCb(Widget, XtPointer client, XtPointer) {
 
 void ChooserOkCb(Widget dialog, XtPointer client, XtPointer call) {
   auto *link = static_cast<ChooserLink *>(client);
-  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
-  std::string dir = cbs ? XmStringPlainText(cbs->dir) : XmStringResourceText(dialog, XmNdirectory);
-  std::string chosen =
-      cbs ? XmStringPlainText(cbs->value) : XmStringResourceText(dialog, XmNtextString);
-  if (dir != chosen) {
-    TypeSetFieldText(link->field, chosen.c_str());
-    StoreDefault(link->kind->defaultsKey, static_cast<int>(dir.size() + 1), dir.c_str());
-  } else if (link->kind->warnWhenEmpty) {
-    XtWarning("Nothing selected!");
-  }
-  DestroyChooser(dialog);
+  ExtraChooserTake(dialog, link->field, call, link->kind);
+  ExtraDestroyChooser(dialog);
 }
 
 void ChooserFieldGoneCb(Widget, XtPointer client, XtPointer) {
@@ -180,7 +166,18 @@ void ChooserButtonGoneCb(Widget, XtPointer client, XtPointer) {
 
 /* The chooser dialog writing through the link, which it holds as well. */
 Widget OpenChooser(Widget parent, ChooserLink *link) {
-  const ExtraChooserKind *kind = link->kind;
+  Widget dialog = ExtraCreateChooser(parent, link->kind);
+  link->holders++;
+  XtAddCallback(dialog, XmNokCallback, ChooserOkCb, link);
+  XtAddCallback(dialog, XmNcancelCallback, ChooserCancelCb, nullptr);
+  XtAddCallback(dialog, XmNdestroyCallback, ChooserGoneCb, link);
+  XtManageChild(dialog);
+  return dialog;
+}
+
+}  // namespace
+
+Widget ExtraCreateChooser(Widget parent, const ExtraChooserKind *kind) {
   const struct {
     const char *resource;
     int id;
@@ -207,15 +204,26 @@ Widget OpenChooser(Widget parent, ChooserLink *link) {
   Widget dialog = XmCreateFileSelectionDialog(parent, const_cast<char *>(kind->instance),
                                               args.data(), static_cast<Cardinal>(args.size()));
   for (XmString s : strings) XmStringFree(s);
-  link->holders++;
-  XtAddCallback(dialog, XmNokCallback, ChooserOkCb, link);
-  XtAddCallback(dialog, XmNcancelCallback, ChooserCancelCb, nullptr);
-  XtAddCallback(dialog, XmNdestroyCallback, ChooserGoneCb, link);
-  XtManageChild(dialog);
   return dialog;
 }
 
-}  // namespace
+void ExtraChooserTake(Widget dialog, Widget field, XtPointer call, const ExtraChooserKind *kind) {
+  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
+  std::string dir = cbs ? XmStringPlainText(cbs->dir) : XmStringResourceText(dialog, XmNdirectory);
+  std::string chosen =
+      cbs ? XmStringPlainText(cbs->value) : XmStringResourceText(dialog, XmNtextString);
+  if (dir != chosen) {
+    TypeSetFieldText(field, chosen.c_str());
+    StoreDefault(kind->defaultsKey, static_cast<int>(dir.size() + 1), dir.c_str());
+  } else if (kind->warnWhenEmpty) {
+    XtWarning("Nothing selected!");
+  }
+}
+
+void ExtraDestroyChooser(Widget dialog) {
+  Widget shell = XtParent(dialog);
+  XtDestroyWidget(shell && XmIsDialogShell(shell) ? shell : dialog);
+}
 
 Widget ExtraOpenFileChooser(Widget parent, Widget field, const ExtraChooserKind *kind) {
   if (!parent || !kind) return nullptr;

@@ -87,6 +87,18 @@ struct ExtraChooserKind {
  */
 Widget ExtraOpenFileChooser(Widget parent, Widget field, const ExtraChooserKind *kind);
 
+/* The chooser dialog of the kind alone, without callbacks: for pages that
+   wire OK and Cancel themselves. */
+Widget ExtraCreateChooser(Widget parent, const ExtraChooserKind *kind);
+
+/* What OK of a chooser does before the dialog goes: a chosen file into the
+   field (nothing when the field is gone) and its directory stored, or the
+   warning of the kind when only the directory is selected. */
+void ExtraChooserTake(Widget dialog, Widget field, XtPointer call, const ExtraChooserKind *kind);
+
+/* Destroys a chooser with its dialog shell. */
+void ExtraDestroyChooser(Widget dialog);
+
 /* Makes the button open the chooser of the kind for the field; the link
    goes with the button. */
 void ExtraChooserButton(Widget button, Widget field, const ExtraChooserKind *kind);

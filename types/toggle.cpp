@@ -18,6 +18,7 @@
 #include "shell/helppages.h"
 #include "shell/names.h"
 #include "shell/services.h"
+#include "types/extrakit.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -38,13 +39,11 @@
 
 namespace {
 
-/* The chooser goes with its dialog shell. */
-void DestroyChooser(Widget dialog) {
-  Widget shell = XtParent(dialog);
-  XtDestroyWidget(shell && XmIsDialogShell(shell) ? shell : dialog);
-}
+/* The chooser kind of a per-user directory default: "Load_Bitmap", warning
+   when nothing is selected. */
+ExtraChooserKind KindOf(const char *dirDefault) { return {"Load_Bitmap", dirDefault, true}; }
 
-void DestroyChooserCb(Widget dialog, XtPointer, XtPointer) { DestroyChooser(dialog); }
+void DestroyChooserCb(Widget dialog, XtPointer, XtPointer) { ExtraDestroyChooser(dialog); }
 
 }  // namespace
 
@@ -58,60 +57,17 @@ void ToggleChoosePixmapOkCb(Widget dialog, XtPointer field, XtPointer call) {
 
 void OpenPixmapChooser(Widget button, XtPointer field, const char *dirDefault, XtCallbackProc ok) {
   if (!button) return;
-  const struct {
-    const char *resource;
-    int id;
-  } labels[] = {{XmNokLabelString, OK},
-                {XmNcancelLabelString, CANCEL},
-                {XmNhelpLabelString, HELP},
-                {XmNfilterLabelString, FILTER},
-                {XmNdirListLabelString, DIRECTORY},
-                {XmNfileListLabelString, FILES},
-                {XmNselectionLabelString, SELECTION}};
-  std::vector<Arg> args;
-  std::vector<XmString> strings;
-  auto add = [&](const char *name, XtArgVal value) {
-    Arg a;
-    XtSetArg(a, const_cast<char *>(name), value);
-    args.push_back(a);
-  };
-  add(XmNwidth, ScaleSize(300));
-  add(XmNheight, ScaleSize(300));
-  for (const auto &l : labels) {
-    strings.push_back(KitLabel(l.id));
-    add(l.resource, reinterpret_cast<XtArgVal>(strings.back()));
-  }
-  OwnedText dir(GetDefaultText(dirDefault));
-  if (dir && *dir) {
-    strings.push_back(KitString(dir.get()));
-    add(XmNdirectory, reinterpret_cast<XtArgVal>(strings.back()));
-  }
-  Widget dialog = XmCreateFileSelectionDialog(XtParent(button), const_cast<char *>("Load_Bitmap"),
-                                              args.data(), static_cast<Cardinal>(args.size()));
-  for (XmString s : strings) XmStringFree(s);
+  ExtraChooserKind kind = KindOf(dirDefault);
+  Widget dialog = ExtraCreateChooser(XtParent(button), &kind);
   XtAddCallback(dialog, XmNokCallback, ok, field);
   XtAddCallback(dialog, XmNcancelCallback, DestroyChooserCb, nullptr);
   XtManageChild(dialog);
 }
 
 void PixmapChooserOk(Widget dialog, XtPointer field, XtPointer call, const char *dirDefault) {
-  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
-  std::string dir = cbs ? XmStringPlainText(cbs->dir) : XmStringResourceText(dialog, XmNdirectory);
-  std::string chosen =
-      cbs ? XmStringPlainText(cbs->value) : XmStringResourceText(dialog, XmNtextString);
-  if (dir != chosen) {
-    Widget text = static_cast<Widget>(field);
-    if (IsLiveWidget(text, AT)) {
-      if (XmIsTextField(text))
-        XmTextFieldSetString(text, const_cast<char *>(chosen.c_str()));
-      else
-        XmTextSetString(text, const_cast<char *>(chosen.c_str()));
-    }
-    StoreDefault(dirDefault, static_cast<int>(dir.size() + 1), dir.c_str());
-  } else {
-    XtWarning("Nothing selected!");
-  }
-  DestroyChooser(dialog);
+  ExtraChooserKind kind = KindOf(dirDefault);
+  ExtraChooserTake(dialog, static_cast<Widget>(field), call, &kind);
+  ExtraDestroyChooser(dialog);
 }
 
 /* ---- the toggle-button type ---------------------------------------------- */
