@@ -1,20 +1,22 @@
-// Drawing of the XsTable widget: cell images, the frame painters, the
+// Drawing of the XsTable widget: string cells, the frame painters, the
 // expose method and the selection shown by inverting cells.
 //
-// A string cell's image is rendered when the cell is next painted, not at
-// every change: XsRecomputeCell only marks the image out of date. Images are
-// kept for the cells in and near the view and dropped for the others, so
-// that the server's pixmaps do not grow with the number of cells. What the
-// window shows is the same as if every change had been rendered at once: a
-// cell whose text changes while lockUpdate is set keeps showing its former
-// text (a new record shows nothing) until it is rendered again.
+// A string cell is painted straight into the window from its text: the
+// background of its image area (the cell, widened over empty neighbours
+// while the text needs it) and the text, clipped to what the image would
+// show. XsRecomputeCell has nothing to render; what the window shows is the
+// same as if every change had been rendered at once into an image. A cell
+// whose text changes while lockUpdate is set keeps showing its former text
+// (a new record shows nothing) until it is recomputed. No server pixmap is
+// held for string cells, so the server's memory does not grow with the
+// number of cells.
 #include "tableint.h"
 
 #include <X11/IntrinsicP.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace xstable {
 namespace {
@@ -23,18 +25,13 @@ namespace {
 constexpr int kMaxImageSize = 32767;
 
 struct ImageCache {
-  // Cells whose `pixmap` is the image to show.
-  std::unordered_set<XsCellDataList> held;
   // Cells that show an earlier text (NULL: nothing) rather than their own.
   std::unordered_map<XsCellDataList, XmString> frozen;
-  // Sizes of the pixmaps the cells hold, so that painting asks the server
+  // Sizes of the pixmaps of pixmap cells, so that painting asks the server
   // nothing.
   std::unordered_map<Pixmap, std::pair<unsigned, unsigned>> sizes;
-  // Images dropped from cells out of view, for the next cells rendered at
-  // the same size (paging renders a view's worth of cells of one size).
-  std::vector<Pixmap> spare;
-  unsigned spareWidth = 0, spareHeight = 0;
   GC copyGC = nullptr;  // foregroundGC without graphics exposures
+  GC clipGC = nullptr;  // the text GC with a clip, for texts cut by their area
   bool clearPending = false;
   unsigned long clearSerial = 0;
 };
@@ -47,14 +44,6 @@ ImageCache &Cache(Widget w) {
 }
 
 bool IsStringCell(XsCellDataList cell) { return cell && cell->datatype != XsPIXMAP_TYPE; }
-
-void FreeImage(Widget w, XsCellDataList cell) {
-  if (cell->pixmap != None) {
-    Cache(w).sizes.erase(cell->pixmap);
-    XFreePixmap(XtDisplay(w), cell->pixmap);
-  }
-  cell->pixmap = None;
-}
 
 // Width, height and depth of a cell's pixmap; false when it has none.
 bool SizeOf(Widget w, Pixmap pixmap, unsigned &width, unsigned &height, unsigned &depth) {
@@ -76,190 +65,261 @@ bool SizeOf(Widget w, Pixmap pixmap, unsigned &width, unsigned &height, unsigned
   return true;
 }
 
-// Takes a string cell's image off the cell for reuse by another cell.
-void SpareImage(Widget w, XsCellDataList cell) {
+// The text a string cell shows: its own, or the one it showed when it was
+// frozen.
+XmString ShownText(Widget w, XsCellDataList cell) {
   ImageCache &cache = Cache(w);
-  unsigned pw, ph, depth;
-  const size_t limit = static_cast<size_t>(std::max(1, T(w).visibleRows)) *
-                       static_cast<size_t>(std::max(1, T(w).visibleColumns));
-  if (cell->pixmap != None && SizeOf(w, cell->pixmap, pw, ph, depth) &&
-      depth == w->core.depth && cache.spare.size() < limit) {
-    if (pw != cache.spareWidth || ph != cache.spareHeight) {
-      for (Pixmap p : cache.spare) {
-        cache.sizes.erase(p);
-        XFreePixmap(XtDisplay(w), p);
-      }
-      cache.spare.clear();
-      cache.spareWidth = pw;
-      cache.spareHeight = ph;
-    }
-    cache.spare.push_back(cell->pixmap);
-    cell->pixmap = None;
-    return;
+  if (!cache.frozen.empty()) {
+    auto frozen = cache.frozen.find(cell);
+    if (frozen != cache.frozen.end()) return frozen->second;
   }
-  FreeImage(w, cell);
+  return cell->text;
 }
 
-void Draw(Widget w, XsCellDataList cell, XmString text, int width, int height, int th);
+// The area a string cell's text needs: at least the cell, wider or taller
+// as the text asks, never beyond the server's drawable limit.
+struct TextArea {
+  int width, height;
+  Dimension tw, th;
+};
 
-// Renders `text` as the image of `cell` (the algorithm of XsRecomputeCell).
-void Render(Widget w, XsCellDataList cell, XmString text) {
+TextArea AreaOf(Widget w, XsCellDataList cell, XmString text) {
   XsTablePart &t = T(w);
-  Display *display = XtDisplay(w);
-  Dimension tw = 0, th = 0;
-  if (text && t.fontList) XmStringExtent(t.fontList, text, &tw, &th);
+  TextArea a{0, 0, 0, 0};
+  if (text && t.fontList) XmStringExtent(t.fontList, text, &a.tw, &a.th);
   const int s = t.cellShadowThickness;
   const int m = cell->margin_width;
   const int cw = ColumnWidth(w, cell->column - 1);
   const int rh = RowHeight(w, cell->row - 1);
-  const int need = tw + 2 * (s + m);
-  const int width = std::min(kMaxImageSize, std::max(1, std::max(cw, need)));
-  const int height = std::min(kMaxImageSize, std::max(1, std::max(rh, static_cast<int>(th))));
-  bool reuse = false;
-  unsigned pw, ph, depth;
-  if (need <= cw && th <= rh && SizeOf(w, cell->pixmap, pw, ph, depth))
-    reuse = static_cast<int>(pw) == cw && static_cast<int>(ph) == rh && depth == w->core.depth;
-  if (!reuse) {
-    FreeImage(w, cell);
-    ImageCache &cache = Cache(w);
-    if (!cache.spare.empty() && static_cast<unsigned>(width) == cache.spareWidth &&
-        static_cast<unsigned>(height) == cache.spareHeight) {
-      cell->pixmap = cache.spare.back();
-      cache.spare.pop_back();
-      return Draw(w, cell, text, width, height, th);
-    }
-    cell->pixmap = XCreatePixmap(display, RootWindow(display, DefaultScreen(display)), width,
-                                 height, w->core.depth);
-    Cache(w).sizes[cell->pixmap] = {static_cast<unsigned>(width) | (w->core.depth << 16),
-                                     static_cast<unsigned>(height)};
-  }
-  Draw(w, cell, text, width, height, th);
+  const int need = a.tw + 2 * (s + m);
+  a.width = std::min(kMaxImageSize, std::max(1, std::max(cw, need)));
+  a.height = std::min(kMaxImageSize, std::max(1, std::max(rh, static_cast<int>(a.th))));
+  return a;
 }
 
-// Paints the background and the text into the cell's image.
-void Draw(Widget w, XsCellDataList cell, XmString text, int width, int height, int th) {
+// Paints a string cell's text area at (x, y), `shownWidth` by `shownHeight`
+// of it: the background, then the text where it lies in the area.
+void PaintText(Widget w, XsCellDataList cell, XmString text, const TextArea &a, int x, int y,
+               int shownWidth, int shownHeight) {
   XsTablePart &t = T(w);
+  ImageCache &cache = Cache(w);
   Display *display = XtDisplay(w);
-  const int s = t.cellShadowThickness;
-  const int m = cell->margin_width;
+  Window window = XtWindow(w);
   XmManagerWidget mw = reinterpret_cast<XmManagerWidget>(w);
   if (w->core.background_pixmap == XtUnspecifiedPixmap)
-    XFillRectangle(display, cell->pixmap, mw->manager.background_GC, 0, 0, width, height);
+    XFillRectangle(display, window, mw->manager.background_GC, x, y, shownWidth, shownHeight);
   else
-    XCopyArea(display, w->core.background_pixmap, cell->pixmap, Cache(w).copyGC, 0, 0, width,
-              height, 0, 0);
-  if (text && t.fontList)
-    XmStringDraw(display, cell->pixmap, t.fontList, text, t.foregroundGC, m + s - 2,
-                 height - th - (s + 2), std::max(0, width - 2 * (s + m)), cell->alignment,
-                 XmSTRING_DIRECTION_L_TO_R, nullptr);
-}
-
-// The image to paint for a string cell, made now when it is out of date.
-Pixmap ImageOf(Widget w, XsCellDataList cell) {
-  ImageCache &cache = Cache(w);
-  if (cache.held.count(cell)) return cell->pixmap;
-  auto frozen = cache.frozen.find(cell);
-  if (frozen != cache.frozen.end()) {
-    if (!frozen->second) return cell->pixmap;
-    Render(w, cell, frozen->second);
-  } else {
-    if (!cell->text && cell->pixmap == None) return None;
-    Render(w, cell, cell->text);
+    XCopyArea(display, w->core.background_pixmap, window, cache.copyGC, 0, 0, shownWidth,
+              shownHeight, x, y);
+  if (!text || !t.fontList) return;
+  const int s = t.cellShadowThickness;
+  const int m = cell->margin_width;
+  const int tx = m + s - 2, ty = a.height - a.th - (s + 2);
+  const int room = std::max(0, a.width - 2 * (s + m));
+  // The text box lies in [tx, tx + room) across (it never needs more than
+  // room) and [ty, ty + th) down; beyond the shown part it is cut off.
+  const bool cut = tx < 0 || ty < 0 || tx + room > shownWidth || ty + a.th > shownHeight;
+  GC gc = t.foregroundGC;
+  if (cut) {
+    if (!cache.clipGC) cache.clipGC = XCreateGC(display, window, 0, nullptr);
+    XCopyGC(display, t.foregroundGC, GCFunction | GCForeground | GCBackground | GCFont,
+            cache.clipGC);
+    XRectangle clip = {static_cast<short>(x), static_cast<short>(y),
+                       static_cast<unsigned short>(shownWidth),
+                       static_cast<unsigned short>(shownHeight)};
+    XSetClipRectangles(display, cache.clipGC, 0, 0, &clip, 1, YXBanded);
+    gc = cache.clipGC;
   }
-  cache.held.insert(cell);
-  return cell->pixmap;
+  XmStringDraw(display, window, t.fontList, text, gc, x + tx, y + ty, room, cell->alignment,
+               XmSTRING_DIRECTION_L_TO_R, nullptr);
 }
 
-// In the view or within one view's size of it.
-bool Near(Widget w, XsCellDataList cell) {
-  XsTablePart &t = T(w);
-  const int r0 = t.visibleRowOffset + 1 - t.visibleRows, r1 = t.visibleRowOffset + 2 * t.visibleRows;
-  const int c0 = t.visibleColumnOffset + 1 - t.visibleColumns,
-            c1 = t.visibleColumnOffset + 2 * t.visibleColumns;
-  return cell->row >= r0 && cell->row <= r1 && cell->column >= c0 && cell->column <= c1;
-}
+// The frames and inversions of one redisplay, sent as a few requests at
+// its end. Frames stay inside their cell's rectangle except the lines of a
+// line frame, which reach one pixel into the right and lower neighbours;
+// no fill of a later cell touches an earlier cell's frame, so painting every
+// frame after every fill, and every inversion after every frame, gives the
+// pixels of painting each cell in turn.
+struct FrameBatch {
+  std::vector<XRectangle> light, dark, inverted;
+  std::vector<XSegment> lines;
+};
 
-// Drops the images of cells well outside the view once there are many.
-void TrimImages(Widget w) {
-  ImageCache &cache = Cache(w);
+void DrawFrame(Widget w, FrameBatch &batch, XsCellDataList cell, int x, int y, int width,
+               int height) {
   XsTablePart &t = T(w);
-  const size_t keep = static_cast<size_t>(std::max(1, t.visibleRows)) *
-                          static_cast<size_t>(std::max(1, t.visibleColumns)) * 3 +
-                      256;
-  if (cache.held.size() <= keep) return;
-  for (auto it = cache.held.begin(); it != cache.held.end();) {
-    XsCellDataList cell = *it;
-    const bool near = Near(w, cell);
-    // Images that show an earlier text are kept: the text is gone.
-    if (near || (cache.frozen.count(cell) && !cache.frozen[cell])) {
-      ++it;
-      continue;
-    }
-    SpareImage(w, cell);
-    it = cache.held.erase(it);
-  }
-}
-
-void DrawFrame(Widget w, XsCellDataList cell, int x, int y, int width, int height) {
-  XsTablePart &t = T(w);
-  XmManagerWidget mw = reinterpret_cast<XmManagerWidget>(w);
   if (t.cellBorderType == XsLINE_CELL_FRAME) {
-    XsDrawCellBorder(w, t.foregroundGC, cell ? static_cast<unsigned>(cell->bordermask) : 15u, x, y,
-                     static_cast<Dimension>(width), static_cast<Dimension>(height));
+    CellBorderSegments(cell ? static_cast<unsigned>(cell->bordermask) : 15u, x, y, width, height,
+                       batch.lines);
   } else {
-    XsDrawBottomShadow(w, mw->manager.top_shadow_GC, x, y, width, height, t.cellShadowThickness);
-    XsDrawTopShadow(w, mw->manager.bottom_shadow_GC, x, y, width, height, t.cellShadowThickness);
+    BottomShadowRects(x, y, width, height, t.cellShadowThickness, batch.light);
+    TopShadowRects(x, y, width, height, t.cellShadowThickness, batch.dark);
   }
+}
+
+void FillRects(Display *display, Window window, GC gc, const std::vector<XRectangle> &rects) {
+  if (!rects.empty())
+    XFillRectangles(display, window, gc, const_cast<XRectangle *>(rects.data()),
+                    static_cast<int>(rects.size()));
+}
+
+void Flush(Widget w, const FrameBatch &batch) {
+  XsTablePart &t = T(w);
+  Display *display = XtDisplay(w);
+  Window window = XtWindow(w);
+  XmManagerWidget mw = reinterpret_cast<XmManagerWidget>(w);
+  FillRects(display, window, mw->manager.top_shadow_GC, batch.light);
+  FillRects(display, window, mw->manager.bottom_shadow_GC, batch.dark);
+  if (!batch.lines.empty())
+    XDrawSegments(display, window, t.foregroundGC, const_cast<XSegment *>(batch.lines.data()),
+                  static_cast<int>(batch.lines.size()));
+  FillRects(display, window, t.selectGC, batch.inverted);
 }
 
 }  // namespace
 
-void XsDrawTopShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness) {
-  const int t = thickness;
-  XPoint p[6] = {{short(x), short(y)},
-                 {short(x), short(y + height)},
-                 {short(x + t), short(y + height - t)},
-                 {short(x + t), short(y + t)},
-                 {short(x + width - t), short(y + t)},
-                 {short(x + width), short(y)}};
-  XFillPolygon(XtDisplay(w), XtWindow(w), gc, p, 6, Nonconvex, CoordModeOrigin);
+void PolygonRects(const XPoint *p, int n, std::vector<XRectangle> &out) {
+  if (n < 3) return;
+  int top = p[0].y, bottom = p[0].y;
+  for (int i = 1; i < n; i++) {
+    top = std::min(top, static_cast<int>(p[i].y));
+    bottom = std::max(bottom, static_cast<int>(p[i].y));
+  }
+  std::vector<double> xs;
+  // Spans of the previous scan line, still growing downwards as rectangles.
+  std::vector<size_t> open;
+  for (int py = top; py < bottom; py++) {
+    const double yc = py;
+    xs.clear();
+    for (int i = 0; i < n; i++) {
+      const XPoint &a = p[i], &b = p[(i + 1) % n];
+      if (a.y == b.y) continue;
+      const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+      if (yc < y0 || yc >= y1) continue;
+      xs.push_back(a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+    }
+    std::sort(xs.begin(), xs.end());
+    // The server samples a pixel at its integer coordinates: in when the
+    // sample lies inside or on a left edge, out on a right edge.
+    std::vector<size_t> now;
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const int x0 = static_cast<int>(std::ceil(xs[i]));
+      const int x1 = static_cast<int>(std::ceil(xs[i + 1]));
+      if (x1 <= x0) continue;
+      size_t grown = out.size();
+      for (size_t o : open) {
+        XRectangle &r = out[o];
+        if (r.x == x0 && r.width == x1 - x0 && r.y + r.height == py) {
+          r.height++;
+          grown = o;
+          break;
+        }
+      }
+      if (grown == out.size())
+        out.push_back({static_cast<short>(x0), static_cast<short>(py),
+                       static_cast<unsigned short>(x1 - x0), 1});
+      now.push_back(grown);
+    }
+    open.swap(now);
+  }
 }
 
-void XsDrawBottomShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness) {
-  const int t = thickness;
-  XPoint p[6] = {{short(x), short(y + height)},
-                 {short(x + width), short(y + height)},
-                 {short(x + width), short(y)},
-                 {short(x + width - t), short(y + t)},
-                 {short(x + width - t), short(y + height - t)},
-                 {short(x + t), short(y + height - t)}};
-  XFillPolygon(XtDisplay(w), XtWindow(w), gc, p, 6, Nonconvex, CoordModeOrigin);
+// The shadow bands row by row when they do not cross themselves (the usual
+// cell: at least twice the thickness across and down); else through the
+// general scan. Row y + i of the top band spans [x, x + w - i) over the
+// thickness, [x, x + t) down the side and [x, x + h - i) at the foot; the
+// bottom band mirrors it.
+void TopShadowRects(int x, int y, int width, int height, int thickness,
+                    std::vector<XRectangle> &out) {
+  const int t = thickness, w = width, h = height;
+  if (t < 0 || w < 2 * t || h < 2 * t) {
+    const XPoint p[6] = {{short(x), short(y)},
+                         {short(x), short(y + h)},
+                         {short(x + t), short(y + h - t)},
+                         {short(x + t), short(y + t)},
+                         {short(x + w - t), short(y + t)},
+                         {short(x + w), short(y)}};
+    PolygonRects(p, 6, out);
+    return;
+  }
+  auto rect = [&](int rx, int ry, int rw, int rh) {
+    if (rw > 0 && rh > 0)
+      out.push_back({short(rx), short(ry), static_cast<unsigned short>(rw),
+                     static_cast<unsigned short>(rh)});
+  };
+  for (int i = 0; i < t; i++) rect(x, y + i, w - i, 1);
+  rect(x, y + t, t, h - 2 * t);
+  for (int i = h - t; i < h; i++) rect(x, y + i, h - i, 1);
 }
 
-void XsDrawCellBorder(Widget w, GC gc, unsigned mask, int x, int y, Dimension width,
-                      Dimension height) {
-  Display *display = XtDisplay(w);
-  Window window = XtWindow(w);
+void BottomShadowRects(int x, int y, int width, int height, int thickness,
+                       std::vector<XRectangle> &out) {
+  const int t = thickness, w = width, h = height;
+  if (t < 0 || w < 2 * t || h < 2 * t) {
+    const XPoint p[6] = {{short(x), short(y + h)},
+                         {short(x + w), short(y + h)},
+                         {short(x + w), short(y)},
+                         {short(x + w - t), short(y + t)},
+                         {short(x + w - t), short(y + h - t)},
+                         {short(x + t), short(y + h - t)}};
+    PolygonRects(p, 6, out);
+    return;
+  }
+  auto rect = [&](int rx, int ry, int rw, int rh) {
+    if (rw > 0 && rh > 0)
+      out.push_back({short(rx), short(ry), static_cast<unsigned short>(rw),
+                     static_cast<unsigned short>(rh)});
+  };
+  for (int i = 0; i < t; i++) rect(x + w - i, y + i, i, 1);
+  rect(x + w - t, y + t, t, h - 2 * t);
+  for (int i = h - t; i < h; i++) rect(x + h - i, y + i, w - h + i, 1);
+}
+
+void CellBorderSegments(unsigned mask, int x, int y, int width, int height,
+                        std::vector<XSegment> &out) {
   const int wd = width, h = height;
   const bool dt = mask & XsBORDER_DOUBLE_TOP, db = mask & XsBORDER_DOUBLE_BOTTOM;
   const bool dl = mask & XsBORDER_DOUBLE_LEFT, dr = mask & XsBORDER_DOUBLE_RIGHT;
   const int a = dl && dt ? 2 : 0, b = dl && db ? 2 : 0, c = db && dr ? 2 : 0, d = dr && dt ? 2 : 0;
+  auto line = [&](int x1, int y1, int x2, int y2) {
+    out.push_back({short(x1), short(y1), short(x2), short(y2)});
+  };
   if (mask & (XsBORDER_TOP | XsBORDER_DOUBLE_TOP)) {
-    XDrawLine(display, window, gc, x, y, x + wd, y);
-    if (dt) XDrawLine(display, window, gc, x + a, y + 2, x + wd - d, y + 2);
+    line(x, y, x + wd, y);
+    if (dt) line(x + a, y + 2, x + wd - d, y + 2);
   }
   if (mask & (XsBORDER_BOTTOM | XsBORDER_DOUBLE_BOTTOM)) {
-    XDrawLine(display, window, gc, x, y + h, x + wd, y + h);
-    if (db) XDrawLine(display, window, gc, x + b, y + h - 2, x + wd - c, y + h - 2);
+    line(x, y + h, x + wd, y + h);
+    if (db) line(x + b, y + h - 2, x + wd - c, y + h - 2);
   }
   if (mask & (XsBORDER_LEFT | XsBORDER_DOUBLE_LEFT)) {
-    XDrawLine(display, window, gc, x, y, x, y + h);
-    if (dl) XDrawLine(display, window, gc, x + 2, y + a, x + 2, y + h - b);
+    line(x, y, x, y + h);
+    if (dl) line(x + 2, y + a, x + 2, y + h - b);
   }
   if (mask & (XsBORDER_RIGHT | XsBORDER_DOUBLE_RIGHT)) {
-    XDrawLine(display, window, gc, x + wd, y, x + wd, y + h);
-    if (dr) XDrawLine(display, window, gc, x + wd - 2, y + d, x + wd - 2, y + h - c - 1);
+    line(x + wd, y, x + wd, y + h);
+    if (dr) line(x + wd - 2, y + d, x + wd - 2, y + h - c - 1);
   }
+}
+
+void XsDrawTopShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness) {
+  std::vector<XRectangle> rects;
+  TopShadowRects(x, y, width, height, thickness, rects);
+  FillRects(XtDisplay(w), XtWindow(w), gc, rects);
+}
+
+void XsDrawBottomShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness) {
+  std::vector<XRectangle> rects;
+  BottomShadowRects(x, y, width, height, thickness, rects);
+  FillRects(XtDisplay(w), XtWindow(w), gc, rects);
+}
+
+void XsDrawCellBorder(Widget w, GC gc, unsigned mask, int x, int y, Dimension width,
+                      Dimension height) {
+  std::vector<XSegment> lines;
+  CellBorderSegments(mask, x, y, width, height, lines);
+  if (!lines.empty())
+    XDrawSegments(XtDisplay(w), XtWindow(w), gc, lines.data(), static_cast<int>(lines.size()));
 }
 
 void Redisplay(Widget w, XEvent *event, Region) {
@@ -286,6 +346,7 @@ void Redisplay(Widget w, XEvent *event, Region) {
   const int sc1 = std::max(t.selectStartColumn, t.selectEndColumn);
   const bool showSelection = !(t.tableFlags & (TF_FIELD_HIDDEN | TF_INACTIVE));
   const bool blockSelection = sr1 > sr0 && sc1 > sc0;
+  FrameBatch batch;
   int y = t.columnHeaderHeight;
   for (int i = 0; i < t.visibleRows; i++) {
     const int row = t.visibleRowOffset + i;
@@ -298,37 +359,43 @@ void Redisplay(Widget w, XEvent *event, Region) {
       if (column >= t.columnNumber) break;
       const int W = ColumnWidth(w, column);
       XsCellDataList cell = t.cellMatrix[row][column];
-      Pixmap image = None;
-      if (cell) image = IsStringCell(cell) ? ImageOf(w, cell) : cell->pixmap;
       bool painted = true;
       int fw = W, fh = H;
-      unsigned pw = 0, ph = 0, depth = 0;
-      if (image != None && !SizeOf(w, image, pw, ph, depth)) image = None;
-      if (image != None) {
+      // How far the cell's area reaches over the empty cells to its right.
+      auto reach = [&](int areaWidth) {
         int D = W;
         k = 0;
         for (int next = column + 1;
-             D < static_cast<int>(pw) && next < t.columnNumber && !t.cellMatrix[row][next]; next++) {
+             D < areaWidth && next < t.columnNumber && !t.cellMatrix[row][next]; next++) {
           D += ColumnWidth(w, next);
           k++;
         }
-        if (!IsStringCell(cell)) {
-          const int v = static_cast<int>(ph) < H ? (H - static_cast<int>(ph)) / 2 : 0;
-          XFillRectangle(display, window, background, x + 1, y + 1, pw, H);
-          int dx = x + 1, dy = y + v + 1;
-          if (static_cast<int>(pw) < D && cell->alignment == XmALIGNMENT_CENTER) {
-            dx = x + (D - static_cast<int>(pw)) / 2;
-            dy = y + v;
-          } else if (static_cast<int>(pw) < D && cell->alignment == XmALIGNMENT_END) {
-            dx = x + D - static_cast<int>(pw);
-          }
-          if (depth == w->core.depth)
-            XCopyArea(display, image, window, cache.copyGC, 0, 0, pw,
-                      std::min(static_cast<int>(ph), H), dx, dy);
-        } else {
-          XCopyArea(display, image, window, cache.copyGC, 0, 0, std::min(D, static_cast<int>(pw)),
-                    std::min(H, static_cast<int>(ph)), x + 1, y + 1);
+        return D;
+      };
+      XmString text = cell && IsStringCell(cell) ? ShownText(w, cell) : nullptr;
+      Pixmap image = cell && !IsStringCell(cell) ? cell->pixmap : None;
+      unsigned pw = 0, ph = 0, depth = 0;
+      if (image != None && !SizeOf(w, image, pw, ph, depth)) image = None;
+      if (text) {
+        const TextArea area = AreaOf(w, cell, text);
+        const int D = reach(area.width);
+        PaintText(w, cell, text, area, x + 1, y + 1, std::min(D, area.width),
+                  std::min(H, area.height));
+        fw = D;
+      } else if (image != None) {
+        const int D = reach(static_cast<int>(pw));
+        const int v = static_cast<int>(ph) < H ? (H - static_cast<int>(ph)) / 2 : 0;
+        XFillRectangle(display, window, background, x + 1, y + 1, pw, H);
+        int dx = x + 1, dy = y + v + 1;
+        if (static_cast<int>(pw) < D && cell->alignment == XmALIGNMENT_CENTER) {
+          dx = x + (D - static_cast<int>(pw)) / 2;
+          dy = y + v;
+        } else if (static_cast<int>(pw) < D && cell->alignment == XmALIGNMENT_END) {
+          dx = x + D - static_cast<int>(pw);
         }
+        if (depth == w->core.depth)
+          XCopyArea(display, image, window, cache.copyGC, 0, 0, pw,
+                    std::min(static_cast<int>(ph), H), dx, dy);
         fw = D;
       } else if (k == 0) {
         XFillRectangle(display, window, background, x + 1, y + 1, W, H);
@@ -337,17 +404,19 @@ void Redisplay(Widget w, XEvent *event, Region) {
         painted = false;
       }
       if (painted) {
-        DrawFrame(w, cell, x, y, fw, fh);
+        DrawFrame(w, batch, cell, x, y, fw, fh);
         const bool inside = row >= sr0 && row <= sr1 && column >= sc0 && column <= sc1;
         const bool active = row == t.activeRow && column == t.activeColumn;
         if (showSelection && inside && !(active && blockSelection))
-          XFillRectangle(display, window, t.selectGC, x, y, fw, fh);
+          batch.inverted.push_back({static_cast<short>(x), static_cast<short>(y),
+                                    static_cast<unsigned short>(fw),
+                                    static_cast<unsigned short>(fh)});
       }
       x += W;
     }
     y += H;
   }
-  TrimImages(w);
+  Flush(w, batch);
 }
 
 void ShowSelectSpaceInvers(Widget w) {
@@ -395,23 +464,13 @@ void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh) {
   if (!IsTable(w) || !IsStringCell(cell)) return;
   ImageCache &cache = Cache(w);
   if (cache.frozen.count(cell)) return;
-  if (fresh) {
-    cache.frozen[cell] = nullptr;
-    return;
-  }
-  // What the cell shows now: its held image, else its text when painted.
-  if (cache.held.count(cell) || (!cell->text && cell->pixmap != None)) {
-    if (!cache.held.count(cell)) cache.held.insert(cell);
-    cache.frozen[cell] = nullptr;
-    return;
-  }
-  cache.frozen[cell] = cell->text ? XmStringCopy(cell->text) : nullptr;
+  // What the cell shows now: nothing when it is new, else its text.
+  cache.frozen[cell] = !fresh && cell->text ? XmStringCopy(cell->text) : nullptr;
 }
 
 void ForgetCellImage(Widget w, XsCellDataList cell) {
   ImageCache *cache = CacheOf(w);
   if (!cache) return;
-  cache->held.erase(cell);
   if (cell->pixmap != None) cache->sizes.erase(cell->pixmap);
   auto it = cache->frozen.find(cell);
   if (it != cache->frozen.end()) {
@@ -425,11 +484,6 @@ void RecomputeAllCells(Widget w) {
   for (auto &f : cache.frozen)
     if (f.second) XmStringFree(f.second);
   cache.frozen.clear();
-  cache.held.clear();
-  // Images far from the view are not kept for reuse.
-  if (!XtIsRealized(w)) return;
-  for (XsCellDataList cell = T(w).cellData; cell; cell = cell->next)
-    if (cell->pixmap != None && IsStringCell(cell) && !Near(w, cell)) FreeImage(w, cell);
 }
 
 void DestroyImageCache(Widget w) {
@@ -437,8 +491,8 @@ void DestroyImageCache(Widget w) {
   if (!cache) return;
   for (auto &f : cache->frozen)
     if (f.second) XmStringFree(f.second);
-  for (Pixmap p : cache->spare) XFreePixmap(XtDisplay(w), p);
   if (cache->copyGC) XtReleaseGC(w, cache->copyGC);
+  if (cache->clipGC) XFreeGC(XtDisplay(w), cache->clipGC);
   delete cache;
   T(w).imageCache = nullptr;
 }
@@ -449,18 +503,16 @@ using namespace xstable;
 
 extern "C" {
 
-// Marks the cell's image out of date; it is rendered when next painted.
+// The cell shows its own text again from its next painting on.
 void XsRecomputeCell(Widget w, XsCellDataList cell) {
   if (!IsTable(w) || !IsStringCell(cell)) return;
-  ImageCache &cache = Cache(w);
-  cache.held.erase(cell);
-  auto it = cache.frozen.find(cell);
-  if (it != cache.frozen.end()) {
+  ImageCache *cache = CacheOf(w);
+  if (!cache || cache->frozen.empty()) return;
+  auto it = cache->frozen.find(cell);
+  if (it != cache->frozen.end()) {
     if (it->second) XmStringFree(it->second);
-    cache.frozen.erase(it);
+    cache->frozen.erase(it);
   }
-  // An image far from the view is not kept for reuse.
-  if (cell->pixmap != None && XtIsRealized(w) && !Near(w, cell)) FreeImage(w, cell);
 }
 
 }  // extern "C"

@@ -115,10 +115,23 @@ void RedrawTable(Widget w);
 void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh = false);
 // XsRecomputeCell for every cell on the list, at once.
 void RecomputeAllCells(Widget w);
-// The record is being freed: the image cache forgets it.
+// The record is being freed: the drawing state forgets it.
 void ForgetCellImage(Widget w, XsCellDataList cell);
 void DestroyImageCache(Widget w);
 // The frame painters of the cells.
+//
+// The rectangles that cover exactly the pixels XFillPolygon fills for the
+// simple polygon (no self-crossing); vertically adjacent equal spans are one
+// rectangle. Appended to `out`.
+void PolygonRects(const XPoint *p, int n, std::vector<XRectangle> &out);
+// The bands the shadow painters fill, as rectangles; the lines of a line
+// frame as segments.
+void TopShadowRects(int x, int y, int width, int height, int thickness,
+                    std::vector<XRectangle> &out);
+void BottomShadowRects(int x, int y, int width, int height, int thickness,
+                       std::vector<XRectangle> &out);
+void CellBorderSegments(unsigned mask, int x, int y, int width, int height,
+                        std::vector<XSegment> &out);
 void XsDrawTopShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness);
 void XsDrawBottomShadow(Widget w, GC gc, int x, int y, int width, int height, int thickness);
 void XsDrawCellBorder(Widget w, GC gc, unsigned mask, int x, int y, Dimension width,

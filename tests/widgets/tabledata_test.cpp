@@ -535,6 +535,68 @@ TEST_F(TablePixelTest, TextSitsFourPixelsInAndTwelveNarrower) {
   }
 }
 
+// The shadow bands are sent as rectangles: they must cover exactly the
+// pixels of the six-point polygons, for thin, thick and degenerate frames.
+TEST_F(TablePixelTest, ShadowRectanglesCoverThePolygonsPixels) {
+  Widget table = MakeShown(1, 1);
+  Display *dpy = Dpy();
+  const int size = 48;
+  Pixmap a = XCreatePixmap(dpy, XtWindow(table), size, size, 1);
+  Pixmap b = XCreatePixmap(dpy, XtWindow(table), size, size, 1);
+  GC gc = XCreateGC(dpy, a, 0, nullptr);
+  auto clear = [&](Pixmap p) {
+    XSetForeground(dpy, gc, 0);
+    XFillRectangle(dpy, p, gc, 0, 0, size, size);
+    XSetForeground(dpy, gc, 1);
+  };
+  for (int thickness : {0, 1, 2, 3, 6}) {
+    for (int width : {1, 4, 7, 20, 37}) {
+      for (int height : {1, 3, 12, 40}) {
+        for (bool top : {true, false}) {
+          SCOPED_TRACE(::testing::Message() << "t " << thickness << " " << width << "x" << height
+                                            << (top ? " top" : " bottom"));
+          const int x = 3, y = 2, t = thickness;
+          const XPoint tp[6] = {{short(x), short(y)},
+                                {short(x), short(y + height)},
+                                {short(x + t), short(y + height - t)},
+                                {short(x + t), short(y + t)},
+                                {short(x + width - t), short(y + t)},
+                                {short(x + width), short(y)}};
+          const XPoint bp[6] = {{short(x), short(y + height)},
+                                {short(x + width), short(y + height)},
+                                {short(x + width), short(y)},
+                                {short(x + width - t), short(y + t)},
+                                {short(x + width - t), short(y + height - t)},
+                                {short(x + t), short(y + height - t)}};
+          clear(a);
+          XFillPolygon(dpy, a, gc, const_cast<XPoint *>(top ? tp : bp), 6, Nonconvex,
+                       CoordModeOrigin);
+          clear(b);
+          std::vector<XRectangle> rects;
+          if (top)
+            xstable::TopShadowRects(x, y, width, height, t, rects);
+          else
+            xstable::BottomShadowRects(x, y, width, height, t, rects);
+          if (!rects.empty())
+            XFillRectangles(dpy, b, gc, rects.data(), static_cast<int>(rects.size()));
+          XImage *ia = XGetImage(dpy, a, 0, 0, size, size, 1, XYPixmap);
+          XImage *ib = XGetImage(dpy, b, 0, 0, size, size, 1, XYPixmap);
+          int differing = 0;
+          for (int py = 0; py < size; py++)
+            for (int px = 0; px < size; px++)
+              if (XGetPixel(ia, px, py) != XGetPixel(ib, px, py)) differing++;
+          XDestroyImage(ia);
+          XDestroyImage(ib);
+          EXPECT_EQ(differing, 0);
+        }
+      }
+    }
+  }
+  XFreeGC(dpy, gc);
+  XFreePixmap(dpy, a);
+  XFreePixmap(dpy, b);
+}
+
 TEST_F(TablePixelTest, LineFramesFollowTheMask) {
   Widget table = MakeShown(4, 4, {});
   Part(table).cellBorderType = XsLINE_CELL_FRAME;
