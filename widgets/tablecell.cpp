@@ -24,33 +24,39 @@ using CellPos = std::pair<int, int>;
 // pointers: a neighbour found here is read from the cell matrix and checked
 // against the list before it is trusted.
 struct CellIndex {
-  std::vector<std::multiset<int>> columns;  // per row (0-based)
-  std::set<int> rows;                       // rows (1-based) with records
+  // Sorted; a column can appear twice while a record is being replaced.
+  std::vector<std::vector<int>> columns;  // per row (0-based)
+  std::set<int> rows;                     // rows (1-based) with records
   bool Holds(const CellPos &p) const {
     return p.first >= 1 && p.first <= static_cast<int>(columns.size());
   }
   void Add(const CellPos &p) {
     if (!Holds(p)) return;
-    columns[p.first - 1].insert(p.second);
-    rows.insert(p.first);
+    std::vector<int> &row = columns[p.first - 1];
+    // Rows are mostly filled from left to right.
+    if (row.empty() || row.back() <= p.second)
+      row.push_back(p.second);
+    else
+      row.insert(std::upper_bound(row.begin(), row.end(), p.second), p.second);
+    if (row.size() == 1) rows.insert(p.first);
   }
   void Drop(const CellPos &p) {
     if (!Holds(p)) return;
-    std::multiset<int> &row = columns[p.first - 1];
-    auto it = row.find(p.second);
-    if (it == row.end()) return;
+    std::vector<int> &row = columns[p.first - 1];
+    auto it = std::lower_bound(row.begin(), row.end(), p.second);
+    if (it == row.end() || *it != p.second) return;
     row.erase(it);
     if (row.empty()) rows.erase(p.first);
   }
   void Clear(int rowCount) {
-    columns.assign(std::max(rowCount, 0), std::multiset<int>());
+    columns.assign(std::max(rowCount, 0), std::vector<int>());
     rows.clear();
   }
   // The last position before p, if any.
   bool Before(const CellPos &p, CellPos &out) const {
     if (Holds(p)) {
-      const std::multiset<int> &row = columns[p.first - 1];
-      auto it = row.lower_bound(p.second);
+      const std::vector<int> &row = columns[p.first - 1];
+      auto it = std::lower_bound(row.begin(), row.end(), p.second);
       if (it != row.begin()) {
         out = {p.first, *std::prev(it)};
         return true;
@@ -59,7 +65,7 @@ struct CellIndex {
     auto r = rows.lower_bound(p.first);
     if (r == rows.begin()) return false;
     const int before = *std::prev(r);
-    out = {before, *columns[before - 1].rbegin()};
+    out = {before, columns[before - 1].back()};
     return true;
   }
 };

@@ -27,6 +27,27 @@ constexpr int kMaxImageSize = 32767;
 struct ImageCache {
   // Cells that show an earlier text (NULL: nothing) rather than their own.
   std::unordered_map<XsCellDataList, XmString> frozen;
+  // Records made while lockUpdate is set, which show nothing: listed first
+  // and moved into `frozen` when a cell is looked up, so that filling a
+  // locked table costs no lookups.
+  std::vector<XsCellDataList> fresh;
+  void Index() {
+    for (XsCellDataList cell : fresh) frozen.emplace(cell, nullptr);
+    fresh.clear();
+  }
+  void Thaw() {
+    for (auto &f : frozen)
+      if (f.second) XmStringFree(f.second);
+    frozen.clear();
+    fresh.clear();
+  }
+  void Thaw(XsCellDataList cell) {
+    if (!fresh.empty()) Index();
+    auto it = frozen.find(cell);
+    if (it == frozen.end()) return;
+    if (it->second) XmStringFree(it->second);
+    frozen.erase(it);
+  }
   // Sizes of the pixmaps of pixmap cells, so that painting asks the server
   // nothing.
   std::unordered_map<Pixmap, std::pair<unsigned, unsigned>> sizes;
@@ -69,6 +90,7 @@ bool SizeOf(Widget w, Pixmap pixmap, unsigned &width, unsigned &height, unsigned
 // frozen.
 XmString ShownText(Widget w, XsCellDataList cell) {
   ImageCache &cache = Cache(w);
+  if (!cache.fresh.empty()) cache.Index();
   if (!cache.frozen.empty()) {
     auto frozen = cache.frozen.find(cell);
     if (frozen != cache.frozen.end()) return frozen->second;
@@ -463,34 +485,29 @@ void RedrawTable(Widget w) {
 void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh) {
   if (!IsTable(w) || !IsStringCell(cell)) return;
   ImageCache &cache = Cache(w);
+  if (fresh) {
+    cache.fresh.push_back(cell);
+    return;
+  }
+  if (!cache.fresh.empty()) cache.Index();
   if (cache.frozen.count(cell)) return;
-  // What the cell shows now: nothing when it is new, else its text.
-  cache.frozen[cell] = !fresh && cell->text ? XmStringCopy(cell->text) : nullptr;
+  // What the cell shows now: its text.
+  cache.frozen[cell] = cell->text ? XmStringCopy(cell->text) : nullptr;
 }
 
 void ForgetCellImage(Widget w, XsCellDataList cell) {
   ImageCache *cache = CacheOf(w);
   if (!cache) return;
   if (cell->pixmap != None) cache->sizes.erase(cell->pixmap);
-  auto it = cache->frozen.find(cell);
-  if (it != cache->frozen.end()) {
-    if (it->second) XmStringFree(it->second);
-    cache->frozen.erase(it);
-  }
+  cache->Thaw(cell);
 }
 
-void RecomputeAllCells(Widget w) {
-  ImageCache &cache = Cache(w);
-  for (auto &f : cache.frozen)
-    if (f.second) XmStringFree(f.second);
-  cache.frozen.clear();
-}
+void RecomputeAllCells(Widget w) { Cache(w).Thaw(); }
 
 void DestroyImageCache(Widget w) {
   ImageCache *cache = CacheOf(w);
   if (!cache) return;
-  for (auto &f : cache->frozen)
-    if (f.second) XmStringFree(f.second);
+  cache->Thaw();
   if (cache->copyGC) XtReleaseGC(w, cache->copyGC);
   if (cache->clipGC) XFreeGC(XtDisplay(w), cache->clipGC);
   delete cache;
@@ -507,12 +524,7 @@ extern "C" {
 void XsRecomputeCell(Widget w, XsCellDataList cell) {
   if (!IsTable(w) || !IsStringCell(cell)) return;
   ImageCache *cache = CacheOf(w);
-  if (!cache || cache->frozen.empty()) return;
-  auto it = cache->frozen.find(cell);
-  if (it != cache->frozen.end()) {
-    if (it->second) XmStringFree(it->second);
-    cache->frozen.erase(it);
-  }
+  if (cache && (!cache->frozen.empty() || !cache->fresh.empty())) cache->Thaw(cell);
 }
 
 }  // extern "C"
