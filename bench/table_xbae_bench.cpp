@@ -170,8 +170,12 @@ struct TableSubject : Subject {
     XtRealizeWidget(toplevel);
   }
   static std::string ColumnGeometry() {
-    // Eight characters of "fixed" and the cell's margins and shadows.
-    return std::to_string(kColumns) + "," + std::to_string(kColumnChars * 6 + 12) + ";";
+    // Every column eight characters of "fixed" wide with the cell's margins
+    // and shadows (the text lists each column by its number).
+    std::string text;
+    for (int c = 1; c <= kColumns; c++)
+      text += std::to_string(c) + "," + std::to_string(kColumnChars * 6 + 12) + ";";
+    return text;
   }
   void Set(int r, int c, const char *text) override {
     XsTableSetCellString(widget, r + 1, c + 1, const_cast<char *>(text), True);
