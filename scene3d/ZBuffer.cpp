@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "Sc.h"
@@ -437,7 +440,33 @@ void FlatRowRaster(ZBuffer zb, size_t base, int l, int r, double z, double a,
     // A depth that does not change along the row: the same test for every
     // pixel, without the running sum.
     const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
-    for (int x = l; x <= r; x++)
+    int x = l;
+#if defined(__SSE2__)
+    if (Stride == 3 || Stride == 4) {
+      // Eight cells at a time: when the depth passes in all of them, one
+      // store of the depths and one of eight colours.
+      unsigned char eight[32];
+      for (int k = 0; k < 8; k++) PutBytes<Stride ? Stride : 1>(eight + k * Stride, c);
+      const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+      const __m128i zs = _mm_set1_epi16(static_cast<short>(zz));
+      const __m128i zb = _mm_xor_si128(zs, bias);
+      for (; x + 8 <= r + 1; x += 8) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + x));
+        const __m128i nearer = _mm_cmpgt_epi16(_mm_xor_si128(d, bias), zb);
+        if (_mm_movemask_epi8(nearer) == 0) {
+          _mm_storeu_si128(reinterpret_cast<__m128i *>(dp + x), zs);
+          memcpy(pp + static_cast<size_t>(x) * Stride, eight, 8 * static_cast<size_t>(Stride));
+          continue;
+        }
+        for (int k = x; k < x + 8; k++)
+          if (zz >= dp[k]) {
+            dp[k] = zz;
+            put(k);
+          }
+      }
+    }
+#endif
+    for (; x <= r; x++)
       if (zz >= dp[x]) {
         dp[x] = zz;
         put(x);
