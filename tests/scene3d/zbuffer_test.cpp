@@ -3,6 +3,7 @@
 // picture path, which must give the same pixels as the pixel handler.
 #include "scene3d/ZBuffer.h"
 
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -235,44 +236,59 @@ void Encode(void *, const DevColor *c, unsigned char *out) {
 
 // The device picture path writes the same cells and depths as the pixel
 // handler would, for flat and Gouraud triangles, inside and at the edges.
+// For pictures of three and four bytes a pixel; one depth along a row takes
+// the path that tests eight cells at once, so the random depths make rows
+// that pass in some cells and not in others.
 TEST_F(ZBufferTest, DevicePictureGetsThePixelsOfTheHandler) {
   const int w = 40, h = 30;
-  ZBuffer plain = ZBufferCreate(w, h, 0), fast = ZBufferCreate(w, h, 0);
-  std::vector<unsigned char> by_handler(w * h * 4, 0), by_raster(w * h * 4, 0);
-  ZBufferSetPixelHandler(
-      plain,
-      [](void *client, DevPoint *p, void *data) {
-        auto *pixels = static_cast<std::vector<unsigned char> *>(client);
-        Encode(nullptr, static_cast<DevColor *>(data), pixels->data() + p->xy_offset * 4);
-      },
-      &by_handler);
-  ZBufferSetRaster(fast, by_raster.data(), 4, Encode, nullptr);
-  std::mt19937 rng(7);
-  std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1), pz(0, 65535), pc(0, 255);
-  for (int n = 0; n < 300; n++) {
-    DevPoint v[3];
-    DevColor c[3];
-    for (int k = 0; k < 3; k++) {
-      v[k] = P(px(rng), py(rng), pz(rng));
-      c[k] = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
+  for (int stride : {3, 4}) {
+    SCOPED_TRACE(stride);
+    ZBuffer plain = ZBufferCreate(w, h, 0), fast = ZBufferCreate(w, h, 0);
+    std::vector<unsigned char> by_handler(w * h * 4, 0), by_raster(w * h * stride, 0);
+    ZBufferSetPixelHandler(
+        plain,
+        [](void *client, DevPoint *p, void *data) {
+          auto *pixels = static_cast<std::vector<unsigned char> *>(client);
+          Encode(nullptr, static_cast<DevColor *>(data), pixels->data() + p->xy_offset * 4);
+        },
+        &by_handler);
+    // The colour procedure writes one cell of the picture.
+    ZColorProc encode = stride == 4 ? Encode : [](void *, const DevColor *c, unsigned char *out) {
+      unsigned char four[4];
+      Encode(nullptr, c, four);
+      memcpy(out, four, 3);
+    };
+    ZBufferSetRaster(fast, by_raster.data(), stride, encode, nullptr);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1), pz(0, 65535), pc(0, 255);
+    for (int n = 0; n < 300; n++) {
+      DevPoint v[3];
+      DevColor c[3];
+      for (int k = 0; k < 3; k++) {
+        v[k] = P(px(rng), py(rng), pz(rng));
+        c[k] = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
+      }
+      // Some lie in a plane of one depth, some have one depth along x.
+      if (n % 3 == 0) v[1].z = v[2].z = v[0].z;
+      if (n % 5 == 0)
+        v[1].z = v[0].z + (v[1].y - v[0].y) * 7, v[2].z = v[0].z + (v[2].y - v[0].y) * 7;
+      for (ZBuffer zb : {plain, fast}) {
+        if (n % 2)
+          ZTriangleFlat(zb, &v[0], &v[1], &v[2], &c[0]);
+        else
+          ZTriangleGouraud(zb, &v[0], &v[1], &v[2], &c[0], &c[1], &c[2]);
+      }
     }
-    // Some lie in a plane of one depth, some have one depth along x.
-    if (n % 3 == 0) v[1].z = v[2].z = v[0].z;
-    if (n % 5 == 0) v[1].z = v[0].z + (v[1].y - v[0].y) * 7, v[2].z = v[0].z + (v[2].y - v[0].y) * 7;
-    for (ZBuffer zb : {plain, fast}) {
-      if (n % 2)
-        ZTriangleFlat(zb, &v[0], &v[1], &v[2], &c[0]);
-      else
-        ZTriangleGouraud(zb, &v[0], &v[1], &v[2], &c[0], &c[1], &c[2]);
-    }
+    for (int i = 0; i < w * h; i++)
+      for (int k = 0; k < stride; k++)
+        ASSERT_EQ(by_handler[i * 4 + k], by_raster[i * stride + k]) << i;
+    for (int i = 0; i < w * h; i++) ASSERT_EQ(plain->depth[i], fast->depth[i]) << i;
+    int drawn = 0;
+    for (int i = 0; i < w * h; i++) drawn += plain->depth[i] != 0;
+    EXPECT_GT(drawn, w * h / 2);
+    ZBufferFree(plain);
+    ZBufferFree(fast);
   }
-  EXPECT_EQ(by_handler, by_raster);
-  for (int i = 0; i < w * h; i++) ASSERT_EQ(plain->depth[i], fast->depth[i]) << i;
-  int drawn = 0;
-  for (int i = 0; i < w * h; i++) drawn += by_raster[i * 4 + 3] == 0xee;
-  EXPECT_GT(drawn, w * h / 2);
-  ZBufferFree(plain);
-  ZBufferFree(fast);
 }
 
 TEST_F(ZBufferTest, TestAndStoreDepth) {
