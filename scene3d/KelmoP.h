@@ -99,8 +99,7 @@ typedef struct {
   String translation_table;
   double x_translation, x_rotation, y_translation, y_rotation, zoom, z_rotation, perspective;
   XtCallbackList input_callback, drag_translation_callback, translation_changed_callback,
-      drag_zoom_callback, zoom_changed_callback, drag_rotation_callback,
-      rotation_changed_callback;
+      drag_zoom_callback, zoom_changed_callback, drag_rotation_callback, rotation_changed_callback;
 } ScenePart;
 
 typedef struct _SceneRec {

@@ -24,16 +24,19 @@ const char kDefaultTranslations[] =
     "\n\t<Btn2Up>: EndTranslation() \n\t<Btn3Up>: EndZoom() ";
 
 #define Offset(field) XtOffsetOf(SceneRec, scene.field)
-#define Double(name, cls, field)                                                       \
-  {(String)ZelvN##name, (String)cls, (String)kRDouble, sizeof(double), Offset(field), \
-   (String)XtRString, (XtPointer) "0.0"}
-#define Callback(name, field)                                                       \
-  {(String)ZelvN##name, (String)XtCCallback, (String)XtRCallback, sizeof(XtCallbackList), \
-   Offset(field), (String)XtRImmediate, nullptr}
+#define Double(name, cls, field)                                                        \
+  {                                                                                     \
+    (String) ZelvN##name, (String)cls, (String)kRDouble, sizeof(double), Offset(field), \
+        (String)XtRString, (XtPointer) "0.0"                                            \
+  }
+#define Callback(name, field)                                                               \
+  {                                                                                         \
+    (String) ZelvN##name, (String)XtCCallback, (String)XtRCallback, sizeof(XtCallbackList), \
+        Offset(field), (String)XtRImmediate, nullptr                                        \
+  }
 XtResource g_resources[] = {
-    {(String)ZelvNtranslationTable, (String) "TranslationTable", (String)XtRString,
-     sizeof(String), Offset(translation_table), (String)XtRString,
-     (XtPointer)kDefaultTranslations},
+    {(String)ZelvNtranslationTable, (String) "TranslationTable", (String)XtRString, sizeof(String),
+     Offset(translation_table), (String)XtRString, (XtPointer)kDefaultTranslations},
     Double(xTranslation, "XTranslation", x_translation),
     Double(xRotation, "XRotation", x_rotation),
     Double(yTranslation, "YTranslation", y_translation),
@@ -247,10 +250,8 @@ void DeriveCamera(Widget w) {
   s.x_rotation = angles[pick][0];
   s.y_rotation = angles[pick][1];
   s.z_rotation = angles[pick][2];
-  s.x_translation =
-      Clamp(-(k.view_window_min_x + k.view_window_max_x) / 2, -0.5, 0.5);
-  s.y_translation =
-      Clamp(-(k.view_window_min_y + k.view_window_max_y) / 2, -0.5, 0.5);
+  s.x_translation = Clamp(-(k.view_window_min_x + k.view_window_max_x) / 2, -0.5, 0.5);
+  s.y_translation = Clamp(-(k.view_window_min_y + k.view_window_max_y) / 2, -0.5, 0.5);
   s.zoom = Clamp(2 * (k.view_window_min_x + 0.5 + s.x_translation), 0.0, kMaxZoom);
   ZelvSetView(w);
 }
@@ -281,8 +282,8 @@ void Rotation(Widget w, XEvent *event, bool xy, bool end) {
   ScenePart &s = S(w);
   if (end) {
     ZelvDrawStart(w);
-    Notify(w, s.rotation_changed_callback, ZelvNrotationChangedCallback,
-           ZelvCR_ROTATION_CHANGED, event);
+    Notify(w, s.rotation_changed_callback, ZelvNrotationChangedCallback, ZelvCR_ROTATION_CHANGED,
+           event);
   } else {
     ZelvDrawPreview(w);
     Notify(w, s.drag_rotation_callback, ZelvNdragRotationCallback, ZelvCR_DRAG_ROTATION, event);
@@ -305,8 +306,8 @@ void Translation(Widget w, XEvent *event, bool end) {
            ZelvCR_TRANSLATION_CHANGED, event);
   } else {
     ZelvDrawPreview(w);
-    Notify(w, s.drag_translation_callback, ZelvNdragTranslationCallback,
-           ZelvCR_DRAG_TRANSLATION, event);
+    Notify(w, s.drag_translation_callback, ZelvNdragTranslationCallback, ZelvCR_DRAG_TRANSLATION,
+           event);
   }
 }
 
@@ -416,8 +417,8 @@ Boolean SetValues(Widget old, Widget, Widget neww, ArgList, Cardinal *) {
     if (changed) InstallTranslations(neww);
   }
   if (os.x_translation != s.x_translation || os.x_rotation != s.x_rotation ||
-      os.y_translation != s.y_translation || os.y_rotation != s.y_rotation ||
-      os.zoom != s.zoom || os.z_rotation != s.z_rotation || os.perspective != s.perspective) {
+      os.y_translation != s.y_translation || os.y_rotation != s.y_rotation || os.zoom != s.zoom ||
+      os.z_rotation != s.z_rotation || os.perspective != s.perspective) {
     ZelvSceneApply(neww);
     ZelvDrawPreview(neww);
     ZelvDrawStart(neww);
@@ -500,9 +501,7 @@ void ZelvSceneApply(Widget w) {
   KelmoPart &k = K(w);
   ScenePart &s = S(w);
   s.perspective = Clamp(s.perspective, 0.0, 1.0);
-  const double e = s.perspective < 1e-32
-                       ? 2e7
-                       : Clamp(0.5 / std::tan(s.perspective / 2), 1.0, 2e7);
+  const double e = s.perspective < 1e-32 ? 2e7 : Clamp(0.5 / std::tan(s.perspective / 2), 1.0, 2e7);
   VxMatrix m;
   VxMatrixInit(m);
   VxRotate(1, s.x_rotation, m);

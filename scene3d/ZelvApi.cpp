@@ -23,25 +23,43 @@ bool Find(Widget w, int type, const char *name, KelmoPart **k, T **object) {
 }
 
 // The geometry resource of each mask bit, in the order they are applied.
-const int kGeoIds[] = {ScGeoALLOW_FLIP,        ScGeoFLIP_NORMALS,     ScGeoMODE,
-                       ScGeoHUE,               ScGeoSHRINK,           ScGeoSHOW_BOUNDING_BOX,
-                       ScGeoSHOW_ELEMENT_BORDER, ScGeoGEOMETRY_MARKER, ScGeoELEMENT_MARKERS,
-                       ScGeoKNOT_MARKERS,      ScGeoSHOW_ELEMENT_LABEL, ScGeoSHOW_KNOT_LABEL,
+const int kGeoIds[] = {ScGeoALLOW_FLIP,
+                       ScGeoFLIP_NORMALS,
+                       ScGeoMODE,
+                       ScGeoHUE,
+                       ScGeoSHRINK,
+                       ScGeoSHOW_BOUNDING_BOX,
+                       ScGeoSHOW_ELEMENT_BORDER,
+                       ScGeoGEOMETRY_MARKER,
+                       ScGeoELEMENT_MARKERS,
+                       ScGeoKNOT_MARKERS,
+                       ScGeoSHOW_ELEMENT_LABEL,
+                       ScGeoSHOW_KNOT_LABEL,
                        ScGeoTRANSFORMATION};
 
 // The boolean field of a bit, or null for the others.
 Boolean *FlagOf(ZelvGeometryAttributes *a, int bit) {
   switch (bit) {
-    case 0: return &a->allow_flip;
-    case 1: return &a->flip_normals;
-    case 5: return &a->show_bounding_box;
-    case 6: return &a->show_element_border;
-    case 7: return &a->geometry_marker;
-    case 8: return &a->element_markers;
-    case 9: return &a->knot_markers;
-    case 10: return &a->show_element_label;
-    case 11: return &a->show_knot_label;
-    default: return nullptr;
+    case 0:
+      return &a->allow_flip;
+    case 1:
+      return &a->flip_normals;
+    case 5:
+      return &a->show_bounding_box;
+    case 6:
+      return &a->show_element_border;
+    case 7:
+      return &a->geometry_marker;
+    case 8:
+      return &a->element_markers;
+    case 9:
+      return &a->knot_markers;
+    case 10:
+      return &a->show_element_label;
+    case 11:
+      return &a->show_knot_label;
+    default:
+      return nullptr;
   }
 }
 
@@ -121,8 +139,7 @@ int ZelvDeleteGeometry(Widget w, const char *name) {
   return 1;
 }
 
-int ZelvAddElement(Widget w, const char *geometry, int number, int type, int *knots,
-                   int count) {
+int ZelvAddElement(Widget w, const char *geometry, int number, int type, int *knots, int count) {
   KelmoPart *k;
   ScGeo *g;
   if (!Find(w, ScGEOMETRY, geometry, &k, &g)) return 0;
@@ -189,8 +206,7 @@ int ZelvAddValues(Widget w, const char *geometry, const char *value, int number,
   return 1;
 }
 
-int ZelvSetTextAttributes(Widget w, const char *name, unsigned int mask,
-                          ZelvTextAttributes *a) {
+int ZelvSetTextAttributes(Widget w, const char *name, unsigned int mask, ZelvTextAttributes *a) {
   KelmoPart *k;
   ScText *t;
   if (!Find(w, ScTEXT, name, &k, &t) || !a) return 0;
@@ -217,8 +233,7 @@ int ZelvSetTextAttributes(Widget w, const char *name, unsigned int mask,
   return 1;
 }
 
-int ZelvGetTextAttributes(Widget w, const char *name, unsigned int mask,
-                          ZelvTextAttributes *a) {
+int ZelvGetTextAttributes(Widget w, const char *name, unsigned int mask, ZelvTextAttributes *a) {
   KelmoPart *k;
   ScText *t;
   if (!Find(w, ScTEXT, name, &k, &t) || !a) return 0;

@@ -67,9 +67,9 @@ TEST_F(Kelmo, EnumerationWordsAreExact) {
     const char *resource, *word;
     int expected;  // -1: not converted
   } const cases[] = {
-      {ZelvNfontStyle, "BOLD", 1},         {ZelvNfontStyle, "Bold", -1},
-      {ZelvNfontStyle, "BOLD_ITALIC", 3},  {ZelvNfontName, "SYMBOL", 4},
-      {ZelvNarrowType, "SHADE", 3},        {ZelvNprinterType, "PPM", 2},
+      {ZelvNfontStyle, "BOLD", 1},        {ZelvNfontStyle, "Bold", -1},
+      {ZelvNfontStyle, "BOLD_ITALIC", 3}, {ZelvNfontName, "SYMBOL", 4},
+      {ZelvNarrowType, "SHADE", 3},       {ZelvNprinterType, "PPM", 2},
       {ZelvNfontName, "courier", -1},
   };
   for (const Case &c : cases) {
@@ -93,8 +93,8 @@ TEST_F(Kelmo, EnumerationWordsAreExact) {
 }
 
 TEST_F(Kelmo, DoublesConvertFromResourceText) {
-  Widget w = XtVaCreateWidget("k", kelmoWidgetClass, form_, XtVaTypedArg, ZelvNreaction,
-                              XtRString, "0.25", 5, nullptr);
+  Widget w = XtVaCreateWidget("k", kelmoWidgetClass, form_, XtVaTypedArg, ZelvNreaction, XtRString,
+                              "0.25", 5, nullptr);
   EXPECT_DOUBLE_EQ(GetDouble(w, ZelvNreaction), 0.25);
   EXPECT_DOUBLE_EQ(GetDouble(w, ZelvNviewPointZ), 1.0);
   EXPECT_DOUBLE_EQ(GetDouble(w, ZelvNlastHue), 0.7);
@@ -181,8 +181,7 @@ TEST_F(Kelmo, GeometryFileIsReadWithItsDirectoryAsPath) {
   Counter changed;
   Widget w = Make("k");
   changed.Watch(w, ZelvNgeometriesChangedCallback);
-  XtVaSetValues(w, ZelvNfilePath, "/nonexistent/", ZelvNgeometryFile, main_file.c_str(),
-                nullptr);
+  XtVaSetValues(w, ZelvNfilePath, "/nonexistent/", ZelvNgeometryFile, main_file.c_str(), nullptr);
   ScScene *scene = SceneOf(w);
   int knots = 0;
   void *outer = ScFindObject(scene, ScGEOMETRY, "outer");
@@ -279,8 +278,8 @@ TEST_F(Kelmo, PrintWritesWhatTheDeviceProduces) {
   } const cases[] = {{"EPS", "%!PS-Adobe-"}, {"PPM", "P6"}};
   for (const Case &c : cases) {
     XtVaSetValues(w, XtVaTypedArg, ZelvNprinterType, XtRString, c.type,
-                  static_cast<int>(strlen(c.type) + 1), ZelvNprinterWidth, 120,
-                  ZelvNprinterHeight, 90, nullptr);
+                  static_cast<int>(strlen(c.type) + 1), ZelvNprinterWidth, 120, ZelvNprinterHeight,
+                  90, nullptr);
     const std::string out = dir_.File(std::string("print.") + c.type);
     FILE *f = fopen(out.c_str(), "w+");
     ASSERT_NE(f, nullptr);

@@ -61,10 +61,10 @@ TEST_F(SceneW, AllNumbersZeroLookAlongZFromFarAway) {
     const char *name;
     double value;
   } expected[] = {
-      {ZelvNviewPointX, 0},         {ZelvNviewPointY, 0},          {ZelvNviewPointZ, 2e7},
-      {ZelvNviewUpPointX, 0},       {ZelvNviewUpPointY, 1},        {ZelvNviewUpPointZ, 0},
+      {ZelvNviewPointX, 0},          {ZelvNviewPointY, 0},          {ZelvNviewPointZ, 2e7},
+      {ZelvNviewUpPointX, 0},        {ZelvNviewUpPointY, 1},        {ZelvNviewUpPointZ, 0},
       {ZelvNviewReferencePointX, 0}, {ZelvNviewReferencePointY, 0}, {ZelvNviewReferencePointZ, 0},
-      {ZelvNviewWindowMinX, -0.5},  {ZelvNviewWindowMaxY, 0.5},
+      {ZelvNviewWindowMinX, -0.5},   {ZelvNviewWindowMaxY, 0.5},
   };
   for (const auto &e : expected) EXPECT_NEAR(GetDouble(w, e.name), e.value, 1e-9) << e.name;
 }
@@ -84,7 +84,7 @@ TEST_F(SceneW, PerspectiveGivesTheEyeDistance) {
 TEST(SceneAngles, Normalised) {
   const struct {
     double in, out;
-  } cases[] = {{190, -170}, {-190, 170}, {180, -180}, {1e-10, 0},  {-180, -180},
+  } cases[] = {{190, -170}, {-190, 170},  {180, -180}, {1e-10, 0}, {-180, -180},
                {540, -180}, {-540, -180}, {359, -1},   {45, 45}};
   for (const auto &c : cases) EXPECT_DOUBLE_EQ(ZelvNormalizeAngle(c.in), c.out) << c.in;
 }
@@ -179,19 +179,18 @@ TEST_F(SceneW, ViewResourcesGiveTheSevenNumbersBack) {
   const struct {
     const char *name;
     double value;
-  } numbers[] = {{ZelvNxRotation, 30},      {ZelvNyRotation, 20},       {ZelvNzRotation, -50},
-                 {ZelvNxTranslation, 0.1},  {ZelvNyTranslation, -0.05}, {ZelvNzoom, 0.2},
+  } numbers[] = {{ZelvNxRotation, 30},     {ZelvNyRotation, 20},       {ZelvNzRotation, -50},
+                 {ZelvNxTranslation, 0.1}, {ZelvNyTranslation, -0.05}, {ZelvNzoom, 0.2},
                  {ZelvNperspective, 0.3}};
   Arg args[7];
   for (int i = 0; i < 7; i++) args[i] = DoubleArg(numbers[i].name, numbers[i].value);
   Widget source = Make(200, 200, args, 7);
-  const char *const view[] = {ZelvNviewPointX,          ZelvNviewPointY,
-                              ZelvNviewPointZ,          ZelvNviewUpPointX,
-                              ZelvNviewUpPointY,        ZelvNviewUpPointZ,
-                              ZelvNviewReferencePointX, ZelvNviewReferencePointY,
-                              ZelvNviewReferencePointZ, ZelvNviewWindowMinX,
-                              ZelvNviewWindowMinY,      ZelvNviewWindowMaxX,
-                              ZelvNviewWindowMaxY};
+  const char *const view[] = {
+      ZelvNviewPointX,          ZelvNviewPointY,          ZelvNviewPointZ,
+      ZelvNviewUpPointX,        ZelvNviewUpPointY,        ZelvNviewUpPointZ,
+      ZelvNviewReferencePointX, ZelvNviewReferencePointY, ZelvNviewReferencePointZ,
+      ZelvNviewWindowMinX,      ZelvNviewWindowMinY,      ZelvNviewWindowMaxX,
+      ZelvNviewWindowMaxY};
   Arg copied[13];
   for (int i = 0; i < 13; i++) copied[i] = DoubleArg(view[i], GetDouble(source, view[i]));
   Widget target = Make(200, 200);

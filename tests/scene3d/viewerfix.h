@@ -80,7 +80,8 @@ bool RunUntil(Pred pred, int max_ms = 5000) {
   XtAppContext app = quontest::App();
   for (int waited = 0; waited < max_ms; waited += 10) {
     if (pred()) return true;
-    XtIntervalId timer = XtAppAddTimeOut(app, 10, [](XtPointer, XtIntervalId *) {}, nullptr);
+    XtIntervalId timer = XtAppAddTimeOut(
+        app, 10, [](XtPointer, XtIntervalId *) {}, nullptr);
     XtAppProcessEvent(app, XtIMAll);
     XtRemoveTimeOut(timer);
   }
