@@ -1,0 +1,51 @@
+/* A program shaped like the builder's generated code: a Scene widget made
+ * with ZelvCreateScene from XtSetArg lists. It loads the scene file named
+ * on the command line, reports the end of the first drawing with its
+ * window, prints the scene to the EPS file named second and stays until it
+ * is killed. */
+#include <X11/Intrinsic.h>
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+#include <Zelv/Scene.h>
+#include <stdio.h>
+
+static const char *eps_name;
+
+static void DrawReady(Widget w, XtPointer client, XtPointer call) {
+  ZelvKelmoCallbackStruct *cbs = (ZelvKelmoCallbackStruct *)call;
+  static int reported = 0;
+  FILE *eps;
+  (void)client;
+  if (reported++) return;
+  eps = fopen(eps_name, "w");
+  if (eps) {
+    printf("print %d\n", ZelvPrint(w, eps));
+    fclose(eps);
+  }
+  printf("ready %d %lu\n", (int)cbs->reason, (unsigned long)XtWindow(w));
+  fflush(stdout);
+}
+
+int main(int argc, char **argv) {
+  XtAppContext app;
+  Widget top, scene;
+  Arg args[10];
+  Cardinal n = 0;
+  top = XtVaAppInitialize(&app, "Viewer", NULL, 0, &argc, argv, NULL, NULL);
+  if (argc < 3) return 2;
+  eps_name = argv[2];
+  XtSetArg(args[n], XtNwidth, 240); n++;
+  XtSetArg(args[n], XtNheight, 240); n++;
+  XtSetArg(args[n], ZelvNgeometryFile, argv[1]); n++;
+  XtSetArg(args[n], ZelvNshowBase, TRUE); n++;
+  XtSetArg(args[n], ZelvNfontName, ZelvFN_COURIER); n++;
+  XtSetArg(args[n], ZelvNfontStyle, ZelvFS_BOLD); n++;
+  XtSetArg(args[n], ZelvNfontSize, 12); n++;
+  XtSetArg(args[n], XtNborderWidth, 0); n++;
+  scene = ZelvCreateScene(top, "3Dscene", args, n);
+  XtManageChild(scene);
+  XtAddCallback(scene, ZelvNdrawReadyCallback, DrawReady, NULL);
+  XtRealizeWidget(top);
+  XtAppMainLoop(app);
+  return 0;
+}
