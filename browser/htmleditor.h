@@ -4,8 +4,12 @@
 
 #include <X11/Intrinsic.h>
 
-/* Opens the editor on a title and body text and writes the edited texts
-   back through the references. */
-void HtmlEditor_Create(Widget parent, char **title, char **body);
+/* Opens the modal editor on an entry's title and body (texts owned by the
+   entry, DbgFree) and answers its form; Save, Save & Quit and Delete entry
+   replace the texts through the references. NULL while an editor is open. */
+Widget HtmlEditor_Create(Widget parent, char **title, char **body);
+
+/* The open editor's form, or NULL. */
+Widget HtmlEditor_GetForm(void);
 
 #endif

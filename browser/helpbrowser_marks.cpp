@@ -1,0 +1,302 @@
+/* The help browser's bookmark popup, the Bookmarks dialog and the two
+   prompts that add and rename a bookmark. */
+#include "browser/helpbrowser.h"
+
+#include "browser/helpbrowser_bookmarks.h"
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "runtime/qhtmlbase.h"
+#include "shell/helppages.h"
+
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/List.h>
+#include <Xm/PushB.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Separator.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/XQuon.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+XmString Label(long id) { return XmStringCreateLocalized(const_cast<char *>(GetMessage(id))); }
+
+void SetLabel(Widget box, const char *resource, long id) {
+  XmString s = Label(id);
+  XtVaSetValues(box, resource, s, nullptr);
+  XmStringFree(s);
+}
+
+void FreeNameCb(Widget, XtPointer name, XtPointer) { DBG_FREE(name); }
+
+void ShowBookmarkCb(Widget, XtPointer slot, XtPointer) {
+  HelpBrowser_ShowBookmark(static_cast<int>(reinterpret_cast<intptr_t>(slot)));
+}
+
+void UpdateTitleCb(Widget, XtPointer, XtPointer) { HelpBrowser_UpdateTitle(); }
+
+/* The value of a selection box's text, or NULL when it cannot be read. */
+char *BoxValue(Widget box) {
+  Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
+  if (!text) return nullptr;
+  return XmIsTextField(text) ? XmTextFieldGetString(text) : XmTextGetString(text);
+}
+
+void SetBoxValue(Widget box, const char *value) {
+  Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
+  if (!text) return;
+  if (XmIsTextField(text))
+    XmTextFieldSetString(text, const_cast<char *>(value));
+  else
+    XmTextSetString(text, const_cast<char *>(value));
+}
+
+void RebuildPopup() {
+  HelpBrowserRec *rec = GetHelpBrowser();
+  if (rec->popup && XtIsObject(rec->popup)) BookmarkMenu_Rebuild(rec->popup);
+}
+
+/* ---- the Bookmarks dialog ------------------------------------------------- */
+
+void DialogOkCb(Widget w, XtPointer, XtPointer) {
+  char *value = BoxValue(w);
+  if (value && *value) {
+    Widget list = XmSelectionBoxGetChild(w, XmDIALOG_LIST);
+    int *positions = nullptr, count = 0;
+    if (list && XmListGetSelectedPos(list, &positions, &count) && count > 0) {
+      /* The n-th entry of the list is the n-th occupied slot. */
+      int wanted = positions[0], seen = 0;
+      char *name = nullptr;
+      int result;
+      for (int slot = 0; (result = GetBookmark(slot, &name, nullptr, nullptr)) != 0; slot++) {
+        DBG_FREE(name);
+        name = nullptr;
+        if (result == 2 && ++seen == wanted) {
+          HelpBrowser_ShowBookmark(slot);
+          break;
+        }
+      }
+    }
+    XtFree(reinterpret_cast<char *>(positions));
+    HelpBrowserRec *rec = GetHelpBrowser();
+    if (rec->location) XmTextFieldSetString(rec->location, value);
+    HelpBrowser_UpdateTitle();
+  }
+  XtFree(value);
+  QCloseDialog(w);
+}
+
+void DialogDeleteCb(Widget w, XtPointer, XtPointer) {
+  char *value = BoxValue(w);
+  if (value && *value) {
+    if (BookmarkExists(value)) RemoveBookmark(value);
+    Widget list = XmSelectionBoxGetChild(w, XmDIALOG_LIST);
+    XmString item = XmStringCreateLocalized(value);
+    if (list) XmListDeleteItem(list, item);
+    XmStringFree(item);
+    SetBoxValue(w, "");
+    RebuildPopup();
+  }
+  XtFree(value);
+}
+
+void DialogEditCb(Widget w, XtPointer, XtPointer) {
+  char *value = BoxValue(w);
+  if (value) RenameBookmarkDialog_Create(XtParent(XtParent(w)), value);
+  XtFree(value);
+}
+
+void DialogHelpCb(Widget w, XtPointer, XtPointer) {
+  ShowHelpPage("Hautpdialog.html", "#2274", XtParent(XtParent(w)));
+}
+
+/* ---- the prompts ---------------------------------------------------------- */
+
+void PromptHelpCb(Widget, XtPointer, XtPointer) {
+  ShowHelpPage("Hautpdialog.html", "#2274", nullptr);
+}
+
+void AddOkCb(Widget w, XtPointer, XtPointer) {
+  char *name = BoxValue(w);
+  HelpBrowserRec *rec = GetHelpBrowser();
+  if (name && rec->file) {
+    char *file = HelpBrowser_AbsolutePath(rec->file);
+    AddBookmark(name, file, rec->anchor);
+    DBG_FREE(file);
+    RebuildPopup();
+  }
+  XtFree(name);
+}
+
+void RenameOkCb(Widget w, XtPointer old_name, XtPointer) {
+  char *name = BoxValue(w);
+  const char *old = static_cast<const char *>(old_name);
+  if (name && (!old || strcmp(name, old) != 0)) {
+    RenameBookmark(old, name);
+    RebuildPopup();
+  }
+  XtFree(name);
+}
+
+Widget Prompt(Widget parent, const char *title, int width, int height) {
+  Arg args[3];
+  XtSetArg(args[0], XmNwidth, width);
+  XtSetArg(args[1], XmNheight, height);
+  XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
+  Widget box = XmCreatePromptDialog(parent, const_cast<char *>("promptDialog1"), args, 3);
+  XtVaSetValues(XtParent(box), XmNtitle, title, nullptr);
+  SetLabel(box, XmNokLabelString, OK);
+  SetLabel(box, XmNcancelLabelString, CANCEL);
+  SetLabel(box, XmNhelpLabelString, HELP);
+  XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+  return box;
+}
+
+}  // namespace
+
+void BookmarkMenu_Build(Widget popup) {
+  if (!popup) return;
+  Widget add = XtVaCreateManagedWidget("Add Bookmark", xmPushButtonWidgetClass, popup, nullptr);
+  XtAddCallback(add, XmNactivateCallback, BookmarkMenu_AddCb, nullptr);
+  Widget edit = XtVaCreateManagedWidget("Edit Bookmark", xmPushButtonWidgetClass, popup, nullptr);
+  XtAddCallback(edit, XmNactivateCallback, BookmarkDialog_OpenCb, nullptr);
+  XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, popup, nullptr);
+  char *name = nullptr;
+  int result;
+  for (int slot = 0; (result = GetBookmark(slot, &name, nullptr, nullptr)) != 0; slot++) {
+    if (result != 2) continue;
+    Widget entry = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, popup, nullptr);
+    XtAddCallback(entry, XmNactivateCallback, BookmarkMenu_ShowNameCb, name);
+    XtAddCallback(entry, XmNactivateCallback, ShowBookmarkCb,
+                  reinterpret_cast<XtPointer>(static_cast<intptr_t>(slot)));
+    XtAddCallback(entry, XmNactivateCallback, UpdateTitleCb, nullptr);
+    /* The entry keeps its copy of the name until it goes. */
+    XtAddCallback(entry, XmNdestroyCallback, FreeNameCb, name);
+    name = nullptr;
+  }
+}
+
+void BookmarkMenu_Rebuild(Widget popup) {
+  if (!popup) return;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(popup, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  /* Entries of earlier builds are destroyed rather than kept hidden, so
+     their names are released; widgets are copied first, since destroying
+     changes the child list. */
+  std::vector<Widget> old(children, children + count);
+  for (Widget w : old) XtDestroyWidget(w);
+  BookmarkMenu_Build(popup);
+}
+
+void BookmarkDialog_OpenCb(Widget w, XtPointer, XtPointer) { BookmarkDialog_Create(XtParent(w)); }
+
+void BookmarkMenu_AddCb(Widget w, XtPointer, XtPointer) {
+  if (GetHelpBrowser()->file) AddBookmarkDialog_Create(XtParent(w));
+}
+
+void BookmarkMenu_ShowNameCb(Widget, XtPointer name, XtPointer) {
+  const char *text = static_cast<const char *>(name);
+  HelpBrowserRec *rec = GetHelpBrowser();
+  if (text && *text && rec->location) XmTextFieldSetString(rec->location, const_cast<char *>(text));
+}
+
+void HelpBrowser_ShowBookmark(int slot) {
+  HelpBrowserRec *rec = GetHelpBrowser();
+  char *name = nullptr, *file = nullptr, *location = nullptr;
+  if (GetBookmark(slot, &name, &file, &location) != 2 || !rec->view || !file) {
+    DBG_FREE(name);
+    DBG_FREE(file);
+    DBG_FREE(location);
+    return;
+  }
+  char *shown = QHtmlShowFileFrom(rec->view, HelpBrowser_BasePath(), file, location);
+  std::string path = shown ? shown : file;
+  free(shown);
+  DBG_REPLACE(&rec->file, path.c_str());
+  DBG_FREE(rec->anchor);
+  rec->anchor = location;
+  QHtmlSetHistory(rec->view, const_cast<char *>(path.c_str()), location);
+  HelpBrowser_SetBasePath(path.c_str());
+  if (rec->back) XtSetSensitive(rec->back, True);
+  if (rec->forward) XtSetSensitive(rec->forward, False);
+  DBG_FREE(name);
+  DBG_FREE(file);
+}
+
+Widget BookmarkDialog_Create(Widget parent) {
+  Arg args[4];
+  XtSetArg(args[0], XmNwidth, 276);
+  XtSetArg(args[1], XmNheight, 400);
+  XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
+  XtSetArg(args[3], XmNautoUnmanage, False);
+  Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 4);
+  XtVaSetValues(XtParent(box), XmNtitle, "Bookmarks", nullptr);
+  XtAddCallback(box, XmNokCallback, DialogOkCb, nullptr);
+  XtAddCallback(box, XmNcancelCallback, DialogDeleteCb, nullptr);
+  XtAddCallback(box, XmNhelpCallback, DialogEditCb, nullptr);
+  XtAddCallback(box, XmNhelpCallback, DialogHelpCb, nullptr);
+  SetLabel(box, XmNokLabelString, OK);
+  SetLabel(box, XmNcancelLabelString, PD_DELETE);
+  SetLabel(box, XmNhelpLabelString, PD_EDIT);
+  XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+  Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
+  XtVaSetValues(text, XmNeditable, False, XmNcursorPositionVisible, False, nullptr);
+  Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+  char *name = nullptr;
+  int result;
+  for (int slot = 0; (result = GetBookmark(slot, &name, nullptr, nullptr)) != 0; slot++) {
+    if (result == 2) {
+      XmString item = XmStringCreateLocalized(name);
+      XmListAddItemUnselected(list, item, 0);
+      XmStringFree(item);
+    }
+    DBG_FREE(name);
+    name = nullptr;
+  }
+  XtManageChild(box);
+  return box;
+}
+
+Widget AddBookmarkDialog_Create(Widget parent) {
+  Widget box = Prompt(parent, "AddBookmark", 365, 236);
+  Widget form = XtVaCreateManagedWidget(
+      "form1", xmFormWidgetClass, box, XmNx, 10, XmNy, 22, XmNwidth, 345, XmNheight, 31, nullptr);
+  XmString s = Label(HTML_ENTER_NAME);
+  XtVaCreateManagedWidget("label1", xmLabelWidgetClass, form, XmNlabelString, s, XmNx, 0, XmNy, 0,
+                          XmNleftAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_FORM,
+                          XmNrecomputeSize, True, XmNalignment, XmALIGNMENT_CENTER, nullptr);
+  XmStringFree(s);
+  XtAddCallback(box, XmNokCallback, AddOkCb, nullptr);
+  XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
+  HelpBrowserRec *rec = GetHelpBrowser();
+  if (rec->title) SetBoxValue(box, rec->title);
+  XtManageChild(box);
+  return box;
+}
+
+Widget RenameBookmarkDialog_Create(Widget parent, const char *old_name) {
+  Widget box = Prompt(parent, "EditBookmarkName", 359, 157);
+  char *old = DBG_STRDUP(old_name);
+  XtAddCallback(box, XmNokCallback, RenameOkCb, old);
+  XtAddCallback(box, XmNdestroyCallback, FreeNameCb, old);
+  XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
+  SetLabel(box, XmNselectionLabelString, ENTER_NEW_BOOKMARK_NAME);
+  if (old_name) {
+    SetBoxValue(box, old_name);
+    Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
+    XmTextPosition last = static_cast<XmTextPosition>(strlen(old_name));
+    if (XmIsTextField(text))
+      XmTextFieldSetSelection(text, 0, last, CurrentTime);
+    else
+      XmTextSetSelection(text, 0, last, CurrentTime);
+  }
+  XtManageChild(box);
+  return box;
+}
