@@ -255,7 +255,12 @@ Widget Build(Widget shell) {
   XtAddEventHandler(marks, ButtonPressMask, False, PostPopupHandler, nullptr);
   Widget work = nullptr;
   XtVaGetValues(view, XmNworkWindow, &work, nullptr);
-  if (work) XtAddEventHandler(work, ButtonPressMask, False, PostPopupHandler, nullptr);
+  if (work) {
+    /* The menu takes the page as a place it is posted from, so that the
+       release of the button that posted it keeps it up. */
+    XmAddToPostFromList(g_rec.popup, work);
+    XtAddEventHandler(work, ButtonPressMask, False, PostPopupHandler, nullptr);
+  }
 
   XtAddCallback(marks, XmNactivateCallback, BookmarkDialog_OpenCb, nullptr);
   XtAddCallback(view, XmNactivateCallback, HelpBrowser_LinkCb, g_rec.back);
@@ -313,7 +318,7 @@ std::string TextOf(XmString s) {
 
 }  // namespace
 
-HelpBrowserRec *GetHelpBrowser(void) { return &g_rec; }
+HelpBrowserRec *GetHelpBrowserRec(void) { return &g_rec; }
 
 Widget ShowHelpBrowser(Widget parent, const char *path, const char *anchor) {
   if (Exists()) {
@@ -456,7 +461,8 @@ void HelpBrowser_LinkCb(Widget, XtPointer back, XtPointer call) {
 }
 
 void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
-  Widget parent = XtParent(w);
+  Widget parent = w ? XtParent(w) : g_rec.form;
+  if (!parent) return;
   Arg args[12];
   int n = 0;
   XmString labels[7] = {Label(OK),    Label(CANCEL), Label(HELP),     Label(FILTER),

@@ -28,7 +28,7 @@ struct HelpBrowserRec {
 };
 
 /* The browser record; its view is NULL before the browser is built. */
-HelpBrowserRec *GetHelpBrowser(void);
+HelpBrowserRec *GetHelpBrowserRec(void);
 
 /*
  * When a browser exists and a path is given, shows the file (at the anchor,

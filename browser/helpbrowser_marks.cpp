@@ -58,7 +58,7 @@ void SetBoxValue(Widget box, const char *value) {
 }
 
 void RebuildPopup() {
-  HelpBrowserRec *rec = GetHelpBrowser();
+  HelpBrowserRec *rec = GetHelpBrowserRec();
   if (rec->popup && XtIsObject(rec->popup)) BookmarkMenu_Rebuild(rec->popup);
 }
 
@@ -84,7 +84,7 @@ void DialogOkCb(Widget w, XtPointer, XtPointer) {
       }
     }
     XtFree(reinterpret_cast<char *>(positions));
-    HelpBrowserRec *rec = GetHelpBrowser();
+    HelpBrowserRec *rec = GetHelpBrowserRec();
     if (rec->location) XmTextFieldSetString(rec->location, value);
     HelpBrowser_UpdateTitle();
   }
@@ -124,7 +124,7 @@ void PromptHelpCb(Widget, XtPointer, XtPointer) {
 
 void AddOkCb(Widget w, XtPointer, XtPointer) {
   char *name = BoxValue(w);
-  HelpBrowserRec *rec = GetHelpBrowser();
+  HelpBrowserRec *rec = GetHelpBrowserRec();
   if (name && rec->file) {
     char *file = HelpBrowser_AbsolutePath(rec->file);
     AddBookmark(name, file, rec->anchor);
@@ -198,17 +198,17 @@ void BookmarkMenu_Rebuild(Widget popup) {
 void BookmarkDialog_OpenCb(Widget w, XtPointer, XtPointer) { BookmarkDialog_Create(XtParent(w)); }
 
 void BookmarkMenu_AddCb(Widget w, XtPointer, XtPointer) {
-  if (GetHelpBrowser()->file) AddBookmarkDialog_Create(XtParent(w));
+  if (GetHelpBrowserRec()->file) AddBookmarkDialog_Create(XtParent(w));
 }
 
 void BookmarkMenu_ShowNameCb(Widget, XtPointer name, XtPointer) {
   const char *text = static_cast<const char *>(name);
-  HelpBrowserRec *rec = GetHelpBrowser();
+  HelpBrowserRec *rec = GetHelpBrowserRec();
   if (text && *text && rec->location) XmTextFieldSetString(rec->location, const_cast<char *>(text));
 }
 
 void HelpBrowser_ShowBookmark(int slot) {
-  HelpBrowserRec *rec = GetHelpBrowser();
+  HelpBrowserRec *rec = GetHelpBrowserRec();
   char *name = nullptr, *file = nullptr, *location = nullptr;
   if (GetBookmark(slot, &name, &file, &location) != 2 || !rec->view || !file) {
     DBG_FREE(name);
@@ -275,7 +275,7 @@ Widget AddBookmarkDialog_Create(Widget parent) {
   XmStringFree(s);
   XtAddCallback(box, XmNokCallback, AddOkCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
-  HelpBrowserRec *rec = GetHelpBrowser();
+  HelpBrowserRec *rec = GetHelpBrowserRec();
   if (rec->title) SetBoxValue(box, rec->title);
   XtManageChild(box);
   return box;

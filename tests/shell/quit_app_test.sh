@@ -33,7 +33,7 @@ main_window() {
 # The help browser's shell exists and is not mapped.
 help_shell_unmapped() {
   local w
-  for w in $(xdotool search --name '^Quon Help Browser$' 2>/dev/null); do
+  for w in $(xdotool search --name '^HTML Viewer$' 2>/dev/null); do
     xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsUnMapped' && return 0
   done
   return 1

@@ -1,0 +1,91 @@
+#!/bin/bash
+# The help browser driven as a person would, through xdotool on the private
+# Xvfb: Help > Contents maps the browser with the page's title and icon
+# name; button 3 on the page, "Add Bookmark", OK keeps a bookmark. The next
+# run finds it in the popup: chosen over another page it shows the contents
+# page again. The builder's own working directory never follows the pages.
+. "$(dirname "$0")/../support/session.sh"
+
+cat > "$tmp/steps.sh" <<'SH'
+is_main_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+    xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420' && return 0
+  done
+  return 1
+}
+export -f is_main_window
+main_window() {
+  wait_until 30 "the main window" is_main_window || return 1
+  local w
+  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+    if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420'; then
+      echo "$w"
+      return 0
+    fi
+  done
+}
+# Help menu entry n of the main window: the menu bar posted from File, one
+# step left wraps to Help.
+help_entry() {
+  xdotool windowraise "$MAIN"
+  xdotool mousemove --window "$MAIN" 20 15 click 1
+  local menu keys=(Left) i
+  menu=$(wait_menu "$MAIN") || return 1
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+  wait_gone "$menu"
+}
+# An entry of the bookmark popup, posted with button 3 on the page and
+# clicked at height Y of the menu: "Add Bookmark" at 12, "Edit Bookmark"
+# at 34, the first bookmark (below the separator) at 55.
+popup_entry() {
+  xdotool windowraise "$1"
+  xdotool mousemove --window "$1" 300 400 click 3
+  local menu
+  menu=$(wait_menu "$1") || return 1
+  xdotool mousemove --window "$menu" 40 "$2" click 1
+  wait_gone "$menu"
+}
+# Closed the way a window manager closes it; the question's default quits.
+quit_builder() {
+  local box
+  "$WMCLOSE" "$MAIN" || return 1
+  box=$(wait_window '^(Frage|Question)$') || return 1
+  wait_focus "$box" || return 1
+  xdotool key Return
+}
+first_run() {
+  MAIN=$(main_window) || return 1
+  # The browser exists unmapped from the start.
+  local hidden
+  hidden=$(xdotool search --name '^HTML Viewer$' | head -1)
+  [ -n "$hidden" ] || return 2
+  xprop -id "$hidden" WM_ICON_NAME | grep -q '"Quon help"' || return 2
+  help_entry 4 || return 3
+  B=$(wait_window '^Quon manual - contents$') || return 4
+  xprop -id "$B" WM_ICON_NAME | grep -q '"Quon manual - contents"' || return 4
+  popup_entry "$B" 12 || return 5
+  local box
+  box=$(wait_window '^AddBookmark$') || return 6
+  wait_focus "$box" || return 6
+  xdotool key Return
+  wait_gone "$box" || return 6
+  quit_builder
+}
+second_run() {
+  MAIN=$(main_window) || return 1
+  help_entry 3 || return 2
+  B=$(wait_window '^Quon - the main window$') || return 3
+  popup_entry "$B" 55 || return 4
+  wait_window '^Quon manual - contents$' >/dev/null || return 5
+  quit_builder
+}
+SH
+
+run_session first_run || fail "first run"
+grep -aq "BOOKMARK_NAME_0" "$tmp/home/.quonrc" || fail "no bookmark stored"
+grep -aq "Quon manual - contents" "$tmp/home/.quonrc" || fail "bookmark without its name"
+grep -aq "$tmp/inst/data/html/HandbuchTOC.doc.html" "$tmp/home/.quonrc" || fail "bookmark without its file"
+run_session second_run || fail "second run"
+echo ok
