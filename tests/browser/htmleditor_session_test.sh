@@ -1,0 +1,77 @@
+#!/bin/bash
+# The HTML editor driven as a person would, through xdotool on the private
+# Xvfb: a project "calc" with the dialog "Hello"; button 2 on the dialog's
+# thumbnail opens its options, "Online help" the editor. A header and a body
+# typed, a word selected, Fontstyle > Bold, File > Save & Quit; the options
+# close with Ok and the project is saved: its file holds the bold word.
+. "$(dirname "$0")/../support/session.sh"
+
+cat > "$tmp/steps.sh" <<'SH'
+# The dialog's thumbnail in the main window: the first square child of
+# three-digit size; prints its centre on the screen.
+thumbnail_centre() {
+  xwininfo -id "$1" -tree 2>/dev/null | awk '
+    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/)) {
+        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
+        if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
+      } }
+    END { }' | grep .
+}
+export -f thumbnail_centre
+# Clicks window $1 at the fractions $2/40 and $3/40 of its size (the
+# dialog options place their buttons on a grid of 40).
+click_at() {
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  w=$WIDTH h=$HEIGHT
+  xdotool mousemove --window "$1" $((w * $2 / 40)) $((h * $3 / 40)) click 1
+}
+run() {
+  local T=$QUON_TMP main box control options editor centre
+  main=$(window quon) || return 1
+  menu_entry "$main" 0 0 || return 2
+  box=$(window CreateProject) || return 2
+  wait_focus "$box" || return 2
+  xdotool key End
+  xdotool type --delay 20 "calc"
+  xdotool key Return
+  wait_gone "$box" || return 2
+  box=$(window "Project Info") || return 2
+  "$WMCLOSE" "$box"
+  wait_gone "$box" || return 2
+  menu_entry "$main" 1 0 || return 3
+  box=$(window DialogOptions) || return 3
+  wait_focus "$box" || return 3
+  xdotool type --delay 20 "Hello"
+  xdotool key Return Return space
+  control=$(window Control) || return 4
+  "$WMCLOSE" "$control"
+  wait_gone "$control" || return 4
+  # Button 2 on the thumbnail: the dialog's options; "Online help".
+  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 5
+  centre=$(thumbnail_centre "$main")
+  xdotool mousemove $centre click 2
+  options=$(window DialogOptions) || return 5
+  click_at "$options" 6 28
+  editor=$(window "HTML Editor") || return 6
+  # The header field, then the body.
+  xdotool mousemove --window "$editor" 180 66 click 1
+  xdotool type --delay 20 "Greeting"
+  xdotool mousemove --window "$editor" 300 150 click 1
+  xdotool type --delay 20 "say word now"
+  xdotool key Home Right Right Right Right shift+Right shift+Right shift+Right shift+Right
+  menu_entry "$editor" 2 0 || return 7
+  menu_entry "$editor" 0 3 || return 8
+  wait_gone "$editor" || return 8
+  # The options' Ok, then File > Save and quit.
+  click_at "$options" 7 37
+  wait_gone "$options" || return 9
+  menu_entry "$main" 0 5
+}
+SH
+
+run_session run || fail "session"
+test -f "$tmp/work/calc.prj" || fail "no project file"
+grep -aq "say <b>word</b> now" "$tmp/work/calc.prj" || fail "the body is not in the project"
+grep -aq "Greeting" "$tmp/work/calc.prj" || fail "the header is not in the project"
+echo ok
