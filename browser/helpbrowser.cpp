@@ -1,6 +1,7 @@
 #include "browser/helpbrowser.h"
 
 #include "browser/helpbrowser_icons.h"
+#include "browser/helpbrowser_kit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/windows.h"
@@ -62,37 +63,19 @@ void SetLocationText(const char *text) {
   if (g_rec.location) XmTextFieldSetString(g_rec.location, const_cast<char *>(text ? text : ""));
 }
 
-XmString Label(long id) { return XmStringCreateLocalized(const_cast<char *>(GetMessage(id))); }
-
-Widget LabelledPush(Widget parent, const char *name, long id) {
-  XmString s = Label(id);
-  Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, parent, XmNlabelString, s,
-                                     nullptr);
-  XmStringFree(s);
-  return w;
-}
-
-Widget Cascade(Widget bar, const char *name, long id, Widget pulldown) {
-  XmString s = Label(id);
-  Widget w = XtVaCreateManagedWidget(name, xmCascadeButtonWidgetClass, bar, XmNlabelString, s,
-                                     XmNsubMenuId, pulldown, nullptr);
-  XmStringFree(s);
-  return w;
-}
-
 Widget MakeMenuBar(Widget form) {
   Widget bar = XmCreateMenuBar(form, const_cast<char *>("menuBar"), nullptr, 0);
   XtVaSetValues(bar, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
                 XmNtopAttachment, XmATTACH_FORM, XmNy, 0, nullptr);
   Widget file = XmCreatePulldownMenu(bar, const_cast<char *>("cascadeButton1"), nullptr, 0);
-  Widget load = LabelledPush(file, "cascadeButton4", CLIP_MENU_LOAD);
+  Widget load = MenuPush(file, "cascadeButton4", CLIP_MENU_LOAD);
   XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, file, nullptr);
-  Widget exit = LabelledPush(file, "cascadeButton5", PELK_EXIT);
+  Widget exit = MenuPush(file, "cascadeButton5", PELK_EXIT);
   XtAddCallback(load, XmNactivateCallback, HelpBrowser_LoadCb, nullptr);
   XtAddCallback(exit, XmNactivateCallback, HelpBrowser_CloseCb, nullptr);
-  Cascade(bar, "cascadeButton1", PELK_FILE, file);
-  Cascade(bar, "cascadeButton2", PELK_EDIT, nullptr);
-  Widget help = Cascade(bar, "cascadeButton3", HELP, nullptr);
+  MenuCascade(bar, "cascadeButton1", PELK_FILE, file);
+  MenuCascade(bar, "cascadeButton2", PELK_EDIT, nullptr);
+  Widget help = MenuCascade(bar, "cascadeButton3", HELP, nullptr);
   XtAddCallback(help, XmNactivateCallback, HelpBrowser_HelpCb, nullptr);
   XtVaSetValues(bar, XmNmenuHelpWidget, help, nullptr);
   XtManageChild(bar);
@@ -215,14 +198,14 @@ Widget Build(Widget shell) {
   XtAddCallback(buttons[3], XmNactivateCallback, HelpBrowser_ContentsCb, nullptr);
   XtAddCallback(buttons[4], XmNactivateCallback, HelpBrowser_IndexCb, nullptr);
 
-  XmString s = Label(HELP_BOOKMARKS);
+  XmString s = CatalogueLabel(HELP_BOOKMARKS);
   Widget marks = XtVaCreateManagedWidget(
       "pushButton1", xmPushButtonWidgetClass, form, XmNlabelString, s, XmNx, 5, XmNy, 87,
       XmNwidth, 138, XmNheight, 30, XmNrecomputeSize, False, XmNleftAttachment, XmATTACH_FORM,
       XmNleftOffset, 5, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, separator, XmNtopOffset,
       4, nullptr);
   XmStringFree(s);
-  s = Label(BROWSER_LOCATION);
+  s = CatalogueLabel(BROWSER_LOCATION);
   Widget label = XtVaCreateManagedWidget(
       "label1", xmLabelWidgetClass, form, XmNlabelString, s, XmNrecomputeSize, True,
       XmNalignment, XmALIGNMENT_CENTER, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, marks,
@@ -306,14 +289,20 @@ void ShowManualPage(const char *page) {
 
 void LoadCancelCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }
 
-std::string TextOf(XmString s) {
-  char *text = nullptr;
-  if (s && XmStringGetLtoR(s, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &text) && text) {
-    std::string out = text;
-    XtFree(text);
-    return out;
-  }
-  return std::string();
+
+/* A step through the history showed the location (path and anchor; freed
+   here): it becomes the current page and the location field's text. */
+bool TakeStep(bool shown, char *location) {
+  std::string text = location ? location : "";
+  free(location);
+  if (!shown) return false;
+  char *file = nullptr;
+  HelpBrowser_SplitLocation(text.c_str(), &file, nullptr);
+  if (file) g_base = DirectoryOf(file);
+  DBG_FREE(file);
+  SetLocationText(text.c_str());
+  HelpBrowser_SetCurrent(text.c_str());
+  return true;
 }
 
 }  // namespace
@@ -384,19 +373,10 @@ void HelpBrowser_BackCb(Widget w, XtPointer forward, XtPointer) {
   if (!Exists()) return;
   char *shown = nullptr;
   int result = QHtmlBackFrom(g_rec.view, &shown);
-  if (result == -1) {
-    free(shown);
+  if (!TakeStep(result != -1, shown)) {
     XtSetSensitive(w, False);
     return;
   }
-  std::string location = shown ? shown : "";
-  free(shown);
-  char *file = nullptr;
-  HelpBrowser_SplitLocation(location.c_str(), &file, nullptr);
-  if (file) g_base = DirectoryOf(file);
-  DBG_FREE(file);
-  SetLocationText(location.c_str());
-  HelpBrowser_SetCurrent(location.c_str());
   if (forward) XtSetSensitive(static_cast<Widget>(forward), True);
   XtSetSensitive(w, result == 1);
 }
@@ -405,19 +385,10 @@ void HelpBrowser_ForwardCb(Widget w, XtPointer back, XtPointer) {
   if (!Exists()) return;
   char *shown = nullptr;
   int result = QHtmlForwardFrom(g_rec.view, &shown);
-  if (result == 3) {
-    free(shown);
+  if (!TakeStep(result != 3, shown)) {
     XtSetSensitive(w, False);
     return;
   }
-  std::string location = shown ? shown : "";
-  free(shown);
-  char *file = nullptr;
-  HelpBrowser_SplitLocation(location.c_str(), &file, nullptr);
-  if (file) g_base = DirectoryOf(file);
-  DBG_FREE(file);
-  SetLocationText(location.c_str());
-  HelpBrowser_SetCurrent(location.c_str());
   if (back) XtSetSensitive(static_cast<Widget>(back), True);
   XtSetSensitive(w, result != 0);
 }
@@ -465,8 +436,8 @@ void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
   if (!parent) return;
   Arg args[12];
   int n = 0;
-  XmString labels[7] = {Label(OK),    Label(CANCEL), Label(HELP),     Label(FILTER),
-                        Label(DIRECTORY), Label(FILES), Label(SELECTION)};
+  XmString labels[7] = {CatalogueLabel(OK),    CatalogueLabel(CANCEL), CatalogueLabel(HELP),     CatalogueLabel(FILTER),
+                        CatalogueLabel(DIRECTORY), CatalogueLabel(FILES), CatalogueLabel(SELECTION)};
   XtSetArg(args[n], XmNokLabelString, labels[0]); n++;
   XtSetArg(args[n], XmNcancelLabelString, labels[1]); n++;
   XtSetArg(args[n], XmNhelpLabelString, labels[2]); n++;
@@ -491,10 +462,9 @@ void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
 }
 
 void HelpBrowser_LoadOkCb(Widget w, XtPointer, XtPointer call) {
-  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
-  std::string selection = cbs ? TextOf(cbs->value) : std::string();
-  std::string dir = cbs ? TextOf(cbs->dir) : std::string();
-  if (Exists() && !selection.empty() && selection != dir) {
+  std::string selection, dir;
+  if (Exists() && FileBoxChoice(call, &selection, &dir) && !selection.empty() &&
+      selection != dir) {
     char *joined = QAddPrefix(const_cast<char *>(selection.c_str()), const_cast<char *>(dir.c_str()));
     std::string path = joined ? joined : selection;
     free(joined);

@@ -3,6 +3,7 @@
 #include "browser/helpbrowser.h"
 
 #include "browser/helpbrowser_bookmarks.h"
+#include "browser/helpbrowser_kit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "runtime/qhtmlbase.h"
@@ -24,14 +25,6 @@
 #include <vector>
 
 namespace {
-
-XmString Label(long id) { return XmStringCreateLocalized(const_cast<char *>(GetMessage(id))); }
-
-void SetLabel(Widget box, const char *resource, long id) {
-  XmString s = Label(id);
-  XtVaSetValues(box, resource, s, nullptr);
-  XmStringFree(s);
-}
 
 void FreeNameCb(Widget, XtPointer name, XtPointer) { DBG_FREE(name); }
 
@@ -151,9 +144,9 @@ Widget Prompt(Widget parent, const char *title, int width, int height) {
   XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
   Widget box = XmCreatePromptDialog(parent, const_cast<char *>("promptDialog1"), args, 3);
   XtVaSetValues(XtParent(box), XmNtitle, title, nullptr);
-  SetLabel(box, XmNokLabelString, OK);
-  SetLabel(box, XmNcancelLabelString, CANCEL);
-  SetLabel(box, XmNhelpLabelString, HELP);
+  SetCatalogueLabel(box, XmNokLabelString, OK);
+  SetCatalogueLabel(box, XmNcancelLabelString, CANCEL);
+  SetCatalogueLabel(box, XmNhelpLabelString, HELP);
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   return box;
 }
@@ -242,9 +235,9 @@ Widget BookmarkDialog_Create(Widget parent) {
   XtAddCallback(box, XmNcancelCallback, DialogDeleteCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, DialogEditCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, DialogHelpCb, nullptr);
-  SetLabel(box, XmNokLabelString, OK);
-  SetLabel(box, XmNcancelLabelString, PD_DELETE);
-  SetLabel(box, XmNhelpLabelString, PD_EDIT);
+  SetCatalogueLabel(box, XmNokLabelString, OK);
+  SetCatalogueLabel(box, XmNcancelLabelString, PD_DELETE);
+  SetCatalogueLabel(box, XmNhelpLabelString, PD_EDIT);
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
   XtVaSetValues(text, XmNeditable, False, XmNcursorPositionVisible, False, nullptr);
@@ -268,7 +261,7 @@ Widget AddBookmarkDialog_Create(Widget parent) {
   Widget box = Prompt(parent, "AddBookmark", 365, 236);
   Widget form = XtVaCreateManagedWidget(
       "form1", xmFormWidgetClass, box, XmNx, 10, XmNy, 22, XmNwidth, 345, XmNheight, 31, nullptr);
-  XmString s = Label(HTML_ENTER_NAME);
+  XmString s = CatalogueLabel(HTML_ENTER_NAME);
   XtVaCreateManagedWidget("label1", xmLabelWidgetClass, form, XmNlabelString, s, XmNx, 0, XmNy, 0,
                           XmNleftAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_FORM,
                           XmNrecomputeSize, True, XmNalignment, XmALIGNMENT_CENTER, nullptr);
@@ -287,7 +280,7 @@ Widget RenameBookmarkDialog_Create(Widget parent, const char *old_name) {
   XtAddCallback(box, XmNokCallback, RenameOkCb, old);
   XtAddCallback(box, XmNdestroyCallback, FreeNameCb, old);
   XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
-  SetLabel(box, XmNselectionLabelString, ENTER_NEW_BOOKMARK_NAME);
+  SetCatalogueLabel(box, XmNselectionLabelString, ENTER_NEW_BOOKMARK_NAME);
   if (old_name) {
     SetBoxValue(box, old_name);
     Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);

@@ -1,9 +1,11 @@
 #include "browser/htmleditor.h"
 
+#include "browser/helpbrowser_kit.h"
 #include "browser/print.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "generator/htmldoc.h"
 #include "model/defaults.h"
@@ -56,22 +58,9 @@ struct EditorState {
 
 EditorState g_ed;
 
-XmString Label(long id) { return XmStringCreateLocalized(const_cast<char *>(GetMessage(id))); }
-
 Widget Push(Widget menu, const char *name, long id, XtCallbackProc cb, XtPointer client) {
-  XmString s = Label(id);
-  Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, menu, XmNlabelString, s,
-                                     nullptr);
-  XmStringFree(s);
+  Widget w = MenuPush(menu, name, id);
   if (cb) XtAddCallback(w, XmNactivateCallback, cb, client);
-  return w;
-}
-
-Widget Cascade(Widget bar, const char *name, long id, Widget pulldown) {
-  XmString s = Label(id);
-  Widget w = XtVaCreateManagedWidget(name, xmCascadeButtonWidgetClass, bar, XmNlabelString, s,
-                                     XmNsubMenuId, pulldown, nullptr);
-  XmStringFree(s);
   return w;
 }
 
@@ -210,19 +199,12 @@ void StyleCb(Widget, XtPointer client, XtPointer) {
 }
 
 void InsertOkCb(Widget w, XtPointer, XtPointer call) {
-  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
-  char *value = nullptr, *dir = nullptr;
-  if (cbs) {
-    XmStringGetLtoR(cbs->value, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &value);
-    XmStringGetLtoR(cbs->dir, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &dir);
-  }
-  if (value && dir && Live()) {
-    char *path = QAddPrefix(value, dir);
+  std::string selection, dir;
+  if (FileBoxChoice(call, &selection, &dir) && Live()) {
+    char *path = QAddPrefix(&selection[0], &dir[0]);
     if (path) QTextInsertFile(g_ed.body, path);
     free(path);
   }
-  XtFree(value);
-  XtFree(dir);
   XtDestroyWidget(XtParent(w));
 }
 
@@ -290,21 +272,15 @@ void SelectAllCb(Widget, XtPointer, XtPointer) {
 }
 
 void GraphicOkCb(Widget w, XtPointer, XtPointer call) {
-  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
-  char *value = nullptr, *dir = nullptr;
-  if (cbs) {
-    XmStringGetLtoR(cbs->value, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &value);
-    XmStringGetLtoR(cbs->dir, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &dir);
-  }
-  if (value && dir && Live()) {
-    if (strcmp(value, dir) != 0) StoreDefault("HtmlGraphicDir", static_cast<int>(strlen(dir)) + 1, dir);
-    char *path = QAddPrefix(value, dir);
-    std::string picture = path ? path : value;
+  std::string selection, dir;
+  if (FileBoxChoice(call, &selection, &dir) && Live()) {
+    if (selection != dir)
+      StoreDefault("HtmlGraphicDir", static_cast<int>(dir.size()) + 1, dir.c_str());
+    char *path = QAddPrefix(&selection[0], &dir[0]);
+    std::string picture = path ? path : selection;
     free(path);
     InsertAtCursor("\n<p><img src=\"" + picture + "\"><p>\n", true);
   }
-  XtFree(value);
-  XtFree(dir);
   XtDestroyWidget(XtParent(w));
 }
 
@@ -330,13 +306,9 @@ void GraphicCb(Widget, XtPointer, XtPointer) {
 
 void LinkOkCb(Widget w, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmSelectionBoxCallbackStruct *>(call);
-  char *target = nullptr;
-  if (cbs) XmStringGetLtoR(cbs->value, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &target);
-  if (target && *target && Live()) {
-    std::string link = std::string("<a href=\"") + target + "\">" + target + "</a>\n";
-    InsertAtCursor(link, false);
-  }
-  XtFree(target);
+  std::string target = cbs ? XmStringPlainText(cbs->value) : std::string();
+  if (!target.empty() && Live())
+    InsertAtCursor("<a href=\"" + target + "\">" + target + "</a>\n", false);
   XtDestroyWidget(XtParent(w));
 }
 
@@ -362,13 +334,9 @@ void LinkCb(Widget, XtPointer, XtPointer) {
     DBG_FREE(targets[i]);
   }
   DBG_FREE(targets);
-  for (auto [resource, id] : {std::pair<const char *, long>{XmNokLabelString, OK},
-                              {XmNcancelLabelString, CANCEL},
-                              {XmNhelpLabelString, HELP}}) {
-    XmString s = Label(id);
-    XtVaSetValues(box, resource, s, nullptr);
-    XmStringFree(s);
-  }
+  SetCatalogueLabel(box, XmNokLabelString, OK);
+  SetCatalogueLabel(box, XmNcancelLabelString, CANCEL);
+  SetCatalogueLabel(box, XmNhelpLabelString, HELP);
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   XtAddCallback(box, XmNokCallback, LinkOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
@@ -391,26 +359,26 @@ Widget MenuBar(Widget form, DocTextPair *pair) {
   XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, file, nullptr);
   Push(file, "cascadeButton3", PELK_DELETE_EXIT, DeleteEntryCb, pair);
   Push(file, "Quit", PELK_EXIT, ExitCb, nullptr);
-  Cascade(bar, "File", AB_FILE, file);
+  MenuCascade(bar, "File", AB_FILE, file);
 
   Widget edit = XmCreatePulldownMenu(bar, const_cast<char *>("EditPane"), nullptr, 0);
   Push(edit, "Cut", PELK_CUT, CutCb, nullptr);
   Push(edit, "Copy", PELK_COPY, CopyCb, nullptr);
   Push(edit, "Paste", PELK_PASTE, PasteCb, nullptr);
   Push(edit, "SelectAll", MES_SELECT, SelectAllCb, nullptr);
-  Cascade(bar, "Edit", PELK_EDIT, edit);
+  MenuCascade(bar, "Edit", PELK_EDIT, edit);
 
   Widget style = XmCreatePulldownMenu(bar, const_cast<char *>("StylePane"), nullptr, 0);
   for (intptr_t i = 0; i < static_cast<intptr_t>(sizeof kStyles / sizeof kStyles[0]); i++)
     Push(style, "cascadeButton2", kStyles[i].label, StyleCb, reinterpret_cast<XtPointer>(i));
-  Cascade(bar, "Fontstyle", DORV_FONT_STYLE, style);
+  MenuCascade(bar, "Fontstyle", DORV_FONT_STYLE, style);
 
   Widget links = XmCreatePulldownMenu(bar, const_cast<char *>("LinkPane"), nullptr, 0);
   Push(links, "cascadeButton5", HTML_GRAPHICS, GraphicCb, nullptr);
   Push(links, "cascadeButton6", HTML_LINKS, LinkCb, nullptr);
-  Cascade(bar, "Hyperlinks", HTML_HYPERLINKS, links);
+  MenuCascade(bar, "Hyperlinks", HTML_HYPERLINKS, links);
 
-  Widget help = Cascade(bar, "Help", WB_APP_HELP, nullptr);
+  Widget help = MenuCascade(bar, "Help", WB_APP_HELP, nullptr);
   XtAddCallback(help, XmNactivateCallback, HelpPageCb,
                 const_cast<char *>("Hilfe_erzeugen.html#1053"));
   XtVaSetValues(bar, XmNmenuHelpWidget, help, nullptr);
@@ -456,7 +424,7 @@ Widget HtmlEditor_Create(Widget parent, char **title, char **body) {
   XtAddCallback(form, XmNdestroyCallback, GoneCb, pair);
   Widget bar = MenuBar(form, pair);
 
-  XmString s = Label(HTML_HEADER);
+  XmString s = CatalogueLabel(HTML_HEADER);
   Widget label = XtVaCreateManagedWidget(
       "label", xmLabelWidgetClass, form, XmNlabelString, s, XmNalignment, XmALIGNMENT_CENTER,
       XmNrecomputeSize, True, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,
@@ -466,7 +434,7 @@ Widget HtmlEditor_Create(Widget parent, char **title, char **body) {
       "textField", xmTextFieldWidgetClass, form, XmNwidth, 227, XmNheight, 31, XmNmaxLength, 256,
       XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, label, XmNleftOffset, 5,
       XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, label, XmNtopOffset, -7, nullptr);
-  s = Label(HTML_PREVIEW);
+  s = CatalogueLabel(HTML_PREVIEW);
   g_ed.preview_button = XtVaCreateManagedWidget(
       "pushButton1", xmPushButtonWidgetClass, form, XmNlabelString, s, XmNwidth, 108, XmNheight,
       31, XmNrecomputeSize, False, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget,

@@ -4,6 +4,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "model/defaults.h"
+#include "boxes.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
@@ -243,24 +244,7 @@ class Browser : public quontest::XTest {
         out.push_back(XtName(children[i]));
     return out;
   }
-  Widget ManagedBox(const char *name) {
-    Widget shell = rec_->shell;
-    Widget found = nullptr;
-    std::vector<Widget> todo{shell};
-    while (!todo.empty()) {
-      Widget w = todo.back();
-      todo.pop_back();
-      if (XtIsWidget(w))
-        for (Cardinal i = 0; i < w->core.num_popups; i++) todo.push_back(w->core.popup_list[i]);
-      if (XtIsComposite(w)) {
-        CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
-        for (Cardinal i = 0; i < c->composite.num_children; i++)
-          todo.push_back(c->composite.children[i]);
-      }
-      if (strcmp(XtName(w), name) == 0 && XtIsManaged(w) && !w->core.being_destroyed) found = w;
-    }
-    return found;
-  }
+  Widget ManagedBox(const char *name) { return browsertest::ManagedNamed(rec_->shell, name); }
   quontest::TempDir dir_;
   quontest::EnvOverride quon_{"QUON", dir_.Path()};
   quontest::EnvOverride home_{"HOME", dir_.Path()};

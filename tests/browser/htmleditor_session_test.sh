@@ -18,13 +18,12 @@ thumbnail_centre() {
     END { }' | grep .
 }
 export -f thumbnail_centre
-# Clicks window $1 at the fractions $2/40 and $3/40 of its size (the
-# dialog options place their buttons on a grid of 40).
+# Clicks window $1 at $2 and $3 thousandths of its width and height (the
+# dialog options place their buttons on a grid of their size).
 click_at() {
-  local w h
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  w=$WIDTH h=$HEIGHT
-  xdotool mousemove --window "$1" $((w * $2 / 40)) $((h * $3 / 40)) click 1
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  xdotool mousemove --window "$1" $((WIDTH * $2 / 1000)) $((HEIGHT * $3 / 1000)) click 1
 }
 run() {
   local T=$QUON_TMP main box control options editor centre
@@ -52,10 +51,10 @@ run() {
   centre=$(thumbnail_centre "$main")
   xdotool mousemove $centre click 2
   options=$(window DialogOptions) || return 5
-  click_at "$options" 6 28
+  click_at "$options" 161 653
   editor=$(window "HTML Editor") || return 6
   # The header field, then the body.
-  xdotool mousemove --window "$editor" 180 66 click 1
+  xdotool mousemove --window "$editor" 170 57 click 1
   xdotool type --delay 20 "Greeting"
   xdotool mousemove --window "$editor" 300 150 click 1
   xdotool type --delay 20 "say word now"
@@ -63,9 +62,11 @@ run() {
   menu_entry "$editor" 2 0 || return 7
   menu_entry "$editor" 0 3 || return 8
   wait_gone "$editor" || return 8
-  # The options' Ok, then File > Save and quit.
-  click_at "$options" 7 37
-  wait_gone "$options" || return 9
+  # The options' Ok opens the designer again; closed, File > Save and quit.
+  click_at "$options" 171 863
+  control=$(window Control) || return 9
+  "$WMCLOSE" "$control"
+  wait_gone "$control" || return 9
   menu_entry "$main" 0 5
 }
 SH

@@ -6,6 +6,7 @@
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "boxes.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
@@ -88,23 +89,7 @@ class HtmlEditor : public quontest::XTest {
     quontest::Pump();
   }
   // The newest managed box of that name over the editor.
-  Widget Box(const char *name) {
-    Widget found = nullptr;
-    std::vector<Widget> todo{XtParent(HtmlEditor_GetForm())};
-    while (!todo.empty()) {
-      Widget w = todo.back();
-      todo.pop_back();
-      if (XtIsWidget(w))
-        for (Cardinal i = 0; i < w->core.num_popups; i++) todo.push_back(w->core.popup_list[i]);
-      if (XtIsComposite(w)) {
-        CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
-        for (Cardinal i = 0; i < c->composite.num_children; i++)
-          todo.push_back(c->composite.children[i]);
-      }
-      if (strcmp(XtName(w), name) == 0 && XtIsManaged(w) && !w->core.being_destroyed) found = w;
-    }
-    return found;
-  }
+  Widget Box(const char *name) { return browsertest::ManagedNamed(XtParent(HtmlEditor_GetForm()), name); }
   std::string Preview() {
     char *value = nullptr;
     XtVaGetValues(Find("*XmHtml1"), XmNvalue, &value, nullptr);
