@@ -208,6 +208,7 @@ class Browser : public quontest::XTest {
     XtSetSensitive(rec_->forward, False);
     ForgetBookmarks();
     ForgetDefaults();
+    BookmarkMenu_Rebuild(rec_->popup);
     quontest::Pump();
   }
   void TearDown() override {
