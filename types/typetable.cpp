@@ -31,6 +31,7 @@
 #include "types/separator.h"
 #include "types/static.h"
 #include "types/swin.h"
+#include "types/table.h"
 #include "types/toggle.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ const TypeEntry kTypes[] = {
     {WT_MENUTOGGLE, "menutoggle", MenutoggleClassMessage, WT_TOGGLE, nullptr, nullptr,
      &kTogglePayload},
     {WT_USER_WIDGET, "corewid", CorewidClassMessage, BASE, "userWidget", nullptr, &kCorewidPayload},
-    {29, "table", nullptr, BASE, "table", nullptr, nullptr},
+    {WT_TABLE, "table", TableClassMessage, BASE, "table", nullptr, &kTablePayload},
     {WT_SCROLL_WID, "scroll_wid", ScrollWidClassMessage, BASE, "scrollWidget", nullptr,
      &kScrollWidPayload},
     {31, "plot", nullptr, BASE, "sciPlot", nullptr, nullptr},
