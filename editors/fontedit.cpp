@@ -39,11 +39,18 @@ struct FontEditor {
   Widget menus[4] = {nullptr, nullptr, nullptr, nullptr}; /* family, weight, slant, size */
   Widget aliasList = nullptr, aliasField = nullptr;
   Widget newAlias = nullptr, deleteButton = nullptr;
+  bool forOther = false; /* opened by FontEditor_CreateFor */
+  FontEditorUse use{};
 };
 
 FontEditor g_fe;
 
 bool Live(Widget w) { return w && IsLiveWidget(w, AT); }
+
+/* The window opened for another user has no Delete alias button. */
+void DeleteSensitive(bool on) {
+  if (g_fe.deleteButton) XtSetSensitive(g_fe.deleteButton, on ? True : False);
+}
 
 void ShowSample(const char *name) {
   if (!Live(g_fe.sample)) return;
@@ -131,7 +138,7 @@ void AliasSelectCb(Widget list, XtPointer, XtPointer call) {
   if (!cbs || !XmListPosSelected(list, cbs->item_position)) {
     EdSetField(g_fe.aliasField, "");
     EdSetField(g_fe.fontField, "");
-    XtSetSensitive(g_fe.deleteButton, False);
+    DeleteSensitive(false);
     XmListDeselectAllItems(g_fe.fontList);
     return;
   }
@@ -142,7 +149,7 @@ void AliasSelectCb(Widget list, XtPointer, XtPointer call) {
   std::string font = found;
   EdSetField(g_fe.fontField, font.c_str());
   ShowSample(font.c_str());
-  XtSetSensitive(g_fe.deleteButton, True);
+  DeleteSensitive(true);
   SelectShown(g_fe.fontList, font.c_str());
 }
 
@@ -151,7 +158,7 @@ void AliasActivateCb(Widget, XtPointer, XtPointer call) { EdPress(g_fe.newAlias,
 void NewAliasCb(Widget, XtPointer, XtPointer) {
   std::string font = EdFieldText(g_fe.fontField);
   std::string alias = EdFieldText(g_fe.aliasField);
-  if (IsBlankText(font.c_str()) || IsBlankText(alias.c_str())) return;
+  if (!g_fe.forOther && (IsBlankText(font.c_str()) || IsBlankText(alias.c_str()))) return;
   PrjRec *prj = GetCurrentProject();
   if (GetFontByTag(prj, alias.c_str())) return;
   if (!AddFontAlias(prj, font.c_str(), alias.c_str())) return;
@@ -179,6 +186,21 @@ void NormalCursorOnResourceEditor() {
 void CloseBoxCb(Widget box, XtPointer, XtPointer) { XtDestroyWidget(XtParent(box)); }
 
 void OkCb(Widget w, XtPointer valueField, XtPointer call) {
+  if (g_fe.forOther) {
+    /* Only an empty alias is refused here. */
+    std::string alias = EdFieldText(g_fe.aliasField);
+    if (alias.empty()) {
+      ShowMessageDialog(g_fe.form, ERROR, GetMessageNl(NO_ALIAS_MSG), OK, nullptr, NO, nullptr,
+                        CANCEL, CloseBoxCb);
+      return;
+    }
+    std::string font = EdFieldText(g_fe.fontField);
+    FontEditorUse use = g_fe.use;
+    QCloseDialog(w);
+    if (use.take) use.take(use.data, font.c_str(), alias.c_str());
+    UpdateMainDisplay();
+    return;
+  }
   if (IsBlankText(EdFieldText(g_fe.aliasField).c_str())) {
     ShowMessageDialog(g_fe.form, ERROR, GetMessageNl(NO_ALIAS_MSG), OK, nullptr, NO, nullptr,
                       CANCEL, CloseBoxCb);
@@ -194,7 +216,7 @@ void OkCb(Widget w, XtPointer valueField, XtPointer call) {
 }
 
 void CancelCb(Widget w, XtPointer, XtPointer) {
-  NormalCursorOnResourceEditor();
+  if (!g_fe.forOther) NormalCursorOnResourceEditor();
   QCloseDialog(w);
 }
 
@@ -247,10 +269,16 @@ std::string FontEditor_Pattern(const char *family, const char *weight, const cha
          "-*";
 }
 
-Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
+namespace {
+
+Widget Build(Widget parent, Widget valueField, const char *value, const FontEditorUse *use) {
   if (!parent) return nullptr;
   if (Live(g_fe.form)) return g_fe.form; /* the window is modal: one at a time */
   g_fe = FontEditor();
+  if (use) {
+    g_fe.forOther = true;
+    g_fe.use = *use;
+  }
   Widget form = EdDialog(parent, "Font Editor", 741, 493, true);
   g_fe.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetCb, nullptr);
@@ -279,14 +307,14 @@ Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
   Widget cancel = EdPush(form, "pushButton", CANCEL, 172, 447, 142, 33);
   Widget help = EdPush(form, "pushButton", HELP, 324, 447, 142, 33);
   g_fe.newAlias = EdPush(form, "pushButton", NEW_TAG, 476, 447, 108, 33);
-  g_fe.deleteButton = EdPush(form, "pushButton1", PD_DELETE, 594, 447, 82, 33);
+  if (!use) g_fe.deleteButton = EdPush(form, "pushButton1", PD_DELETE, 594, 447, 82, 33);
 
   XtAddCallback(ok, XmNactivateCallback, OkCb, valueField);
   XtAddCallback(cancel, XmNactivateCallback, CancelCb, nullptr);
   XtAddCallback(help, XmNactivateCallback, HelpPageCb,
                 const_cast<char *>("Ressource_Editor.html#1464"));
   XtAddCallback(g_fe.newAlias, XmNactivateCallback, NewAliasCb, nullptr);
-  XtAddCallback(g_fe.deleteButton, XmNactivateCallback, DeleteAliasCb, nullptr);
+  if (g_fe.deleteButton) XtAddCallback(g_fe.deleteButton, XmNactivateCallback, DeleteAliasCb, nullptr);
   XtAddCallback(g_fe.fontList, XmNsingleSelectionCallback, FontSelectCb, nullptr);
   XtAddCallback(g_fe.aliasList, XmNsingleSelectionCallback, AliasSelectCb, nullptr);
   XtAddCallback(g_fe.aliasField, XmNactivateCallback, AliasActivateCb, nullptr);
@@ -298,7 +326,7 @@ Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
   if (alias)
     EdSetField(g_fe.aliasField, alias);
   else
-    XtSetSensitive(g_fe.deleteButton, False);
+    DeleteSensitive(false);
 
   ListFonts("*");
   FillFieldMenus();
@@ -312,4 +340,14 @@ Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
   DBG_FREE(tags);
   XtManageChild(form);
   return form;
+}
+
+}  // namespace
+
+Widget FontEditor_Create(Widget parent, Widget valueField, const char *value) {
+  return Build(parent, valueField, value, nullptr);
+}
+
+Widget FontEditor_CreateFor(Widget parent, const char *value, const FontEditorUse *use) {
+  return use ? Build(parent, nullptr, value, use) : nullptr;
 }

@@ -16,6 +16,19 @@
    value; its form. */
 Widget FontEditor_Create(Widget parent, Widget valueField, const char *value);
 
+/* What another user than the resource editor does with the font editor's
+   OK: takes the font name and the (non-empty) alias. */
+struct FontEditorUse {
+  void (*take)(void *data, const char *font, const char *alias);
+  void *data;
+};
+
+/* The same window for another user: OK refuses only an empty alias, closes
+   the window and hands font name and alias to `use`; Cancel only closes;
+   New alias takes the texts as they are; there is no Delete alias button.
+   Its form. */
+Widget FontEditor_CreateFor(Widget parent, const char *value, const FontEditorUse *use);
+
 /* The font-name pattern of the four field choices ("*" stays "*"). */
 std::string FontEditor_Pattern(const char *family, const char *weight, const char *slant,
                                const char *size);

@@ -1,14 +1,11 @@
 #include "editors/tableeditor.h"
 
 #include "editors/editkit.h"
-#include "editors/font_util.h"
-#include "foundation/animmsg.h"
+#include "editors/fontedit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/msgbox.h"
 #include "foundation/uihelpers.h"
 #include "foundation/windows.h"
-#include "model/project.h"
 #include "model/tablelists.h"
 #include "shell/helppages.h"
 #include "types/table.h"
@@ -21,7 +18,6 @@
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Separator.h>
-#include <Xm/TextF.h>
 #include <Xm/Table.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
@@ -611,66 +607,14 @@ void TableFontEditor_Take(WidRec *w, const char *font, const char *alias) {
 
 namespace {
 
-struct FontWindow {
-  Widget form = nullptr, fontField = nullptr, aliasField = nullptr;
-  WidRec *w = nullptr;
-};
-FontWindow g_fw;
-
-void FontForgetCb(Widget, XtPointer, XtPointer) { g_fw = FontWindow(); }
-
-void CloseBoxCb(Widget box, XtPointer, XtPointer) { XtDestroyWidget(XtParent(box)); }
-
-void FontOkCb(Widget button, XtPointer, XtPointer) {
-  std::string alias = EdFieldText(g_fw.aliasField);
-  if (alias.empty()) {
-    ShowMessageDialog(g_fw.form, ERROR, GetMessageNl(NO_ALIAS_MSG), OK, nullptr, NO, nullptr,
-                      CANCEL, CloseBoxCb);
-    return;
-  }
-  TableFontEditor_Take(g_fw.w, EdFieldText(g_fw.fontField).c_str(), alias.c_str());
-  QCloseDialog(button);
-  UpdateMainDisplay();
-}
-
-void FontCancelCb(Widget button, XtPointer, XtPointer) { QCloseDialog(button); }
-
-void FontNewAliasCb(Widget, XtPointer, XtPointer) {
-  std::string font = EdFieldText(g_fw.fontField);
-  std::string alias = EdFieldText(g_fw.aliasField);
-  PrjRec *prj = GetCurrentProject();
-  if (prj && !GetFontByTag(prj, alias.c_str())) AddFontAlias(prj, font.c_str(), alias.c_str());
+void TakeFontCb(void *data, const char *font, const char *alias) {
+  TableFontEditor_Take(static_cast<WidRec *>(data), font, alias);
 }
 
 }  // namespace
 
 Widget TableFontEditor_Create(Widget parent, WidRec *w, const char *font) {
   if (!parent || !w) return nullptr;
-  if (Live(g_fw.form)) return g_fw.form;
-  Widget form = EdDialog(parent, "Font Editor", 741, 493, true);
-  g_fw.form = form;
-  g_fw.w = w;
-  XtAddCallback(form, XmNdestroyCallback, FontForgetCb, nullptr);
-  EdLabel(form, FONT_LIST, 20, 148);
-  g_fw.fontField = XtVaCreateManagedWidget("textField", xmTextFieldWidgetClass, form, XmNx, 20,
-                                           XmNy, 386, XmNwidth, 484, XmNmaxLength, 256, nullptr);
-  EdLabel(form, FONT_ALIAS, 514, 148);
-  g_fw.aliasField = XtVaCreateManagedWidget("textField", xmTextFieldWidgetClass, form, XmNx, 514,
-                                            XmNy, 386, XmNwidth, 207, XmNmaxLength, 256, nullptr);
-  EdSeparator(form, 493 - 60);
-  Widget ok = EdPush(form, "pushButton", OK, 20, 447, 142, 33);
-  Widget cancel = EdPush(form, "pushButton", CANCEL, 172, 447, 142, 33);
-  Widget help = EdPush(form, "pushButton", HELP, 324, 447, 142, 33);
-  Widget newAlias = EdPush(form, "pushButton", NEW_TAG, 476, 447, 108, 33);
-  XtAddCallback(ok, XmNactivateCallback, FontOkCb, nullptr);
-  XtAddCallback(cancel, XmNactivateCallback, FontCancelCb, nullptr);
-  XtAddCallback(help, XmNactivateCallback, HelpPageCb,
-                const_cast<char *>("Ressource_Editor.html#1464"));
-  XtAddCallback(newAlias, XmNactivateCallback, FontNewAliasCb, nullptr);
-  if (font && *font) {
-    EdSetField(g_fw.fontField, font);
-    if (const char *alias = GetFontTag(GetCurrentProject(), font)) EdSetField(g_fw.aliasField, alias);
-  }
-  XtManageChild(form);
-  return form;
+  const FontEditorUse use = {TakeFontCb, w};
+  return FontEditor_CreateFor(parent, font, &use);
 }

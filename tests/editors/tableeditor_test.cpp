@@ -10,10 +10,13 @@
 #include "support/xtest.h"
 #include "types/table.h"
 #include "types/typepage.h"
+#include <X11/IntrinsicP.h>
 #include <Xm/Table.h>
+#include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -311,6 +314,55 @@ TEST_F(TableEditorTest, FontsByAlias) {
   quontest::Pump();
   EXPECT_EQ(nullptr, TableCells(w));
   EXPECT_STREQ("bold12", TableAliases(w)[1]->Alias);
+}
+
+/* Format > Font opens the font window with the font of the record's last
+   pair; OK with an empty alias shows the error box and stays; with an
+   alias it closes and the selected cells take it. */
+TEST_F(TableEditorTest, FontWindow) {
+  SetLanguage(0);
+  Open();
+  FontAliasRec *first = DBG_NEW(FontAliasRec);
+  first->Font = S("fixed");
+  first->Alias = S("plain");
+  FontAliasRec **pairs = TableFontEditor_AddAliasPair(nullptr, first);
+  SetPayloadPointer(w, TABLE_ALIASES_WORD, pairs);
+  Put(1, 1, "x");
+  Select(1, 1, 1, 1);
+  Menu("cascadeButton18");
+  std::vector<Widget> fields;
+  std::function<void(Widget)> walk = [&](Widget at) {
+    if (XmIsTextField(at)) fields.push_back(at);
+    if (!XtIsComposite(at)) return;
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(at, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; i++) walk(kids[i]);
+    for (Cardinal i = 0; i < at->core.num_popups; i++) walk(at->core.popup_list[i]);
+  };
+  walk(quontest::Toplevel());
+  ASSERT_EQ(2u, fields.size());
+  char *font = XmTextFieldGetString(fields[0]);
+  EXPECT_STREQ("fixed", font);
+  XtFree(font);
+  Widget fontForm = XtParent(fields[0]);
+  Widget ok = quontest::TypePage::Button(fontForm, "Ok");
+  ASSERT_NE(nullptr, ok);
+  XtCallCallbacks(ok, XmNactivateCallback, nullptr);
+  quontest::Pump();
+  ASSERT_TRUE(IsLiveWidget(fontForm, __FILE__, __LINE__));
+  Widget box = quontest::FindByName(fontForm, "messageDialog");
+  ASSERT_NE(nullptr, box);
+  EXPECT_EQ("ERROR: Unable to take fontname without alias!", quontest::MessageText(box));
+  EXPECT_EQ(nullptr, TableAliases(w)[1]);
+  XmTextFieldSetString(fields[1], const_cast<char *>("mono"));
+  XtCallCallbacks(ok, XmNactivateCallback, nullptr);
+  quontest::Pump();
+  ASSERT_NE(nullptr, TableAliases(w)[1]);
+  EXPECT_STREQ("mono", TableAliases(w)[1]->Alias);
+  XsCellDataList cell = XsTableGetCell(table, 1, 1);
+  EXPECT_STREQ("mono", cell->tag);
+  XsFreeCellDataList(table, cell);
 }
 
 /* The pair list grows by a new alias only. */
