@@ -147,7 +147,8 @@ TEST_F(FallbackChain, ChainsEndAtTheBaseOrAtNothing) {
 }
 
 TEST(TypeTable, InstalledHandlersTakeOverAndGoAway) {
-  EXPECT_EQ(SetClassHandler(29, ReachedDraw), nullptr); /* the table has no module yet */
+  /* An installed handler stands in for the table's own one. */
+  EXPECT_EQ(SetClassHandler(29, ReachedDraw), FindTypeEntry(29)->handler);
   WidRec w{};
   w.Typ = 29;
   g_reached.clear();
