@@ -842,7 +842,7 @@ TEST_F(SaveLoadTest, WidgetsOfUnknownTypesAreDropped) {
     bool kept;
   } cases[] = {{0, false},    {6, false},    {8, false},    {11, false},  {14, false},
                {33, false},   {502, false},  {505, false},  {1001, false}, {2005, false},
-               {9999, false}, {-3, false},   {1, true},     {29, true},   {510, true}};
+               {9999, false}, {-3, false},   {1, true},     {25, true},   {510, true}};
   for (const auto &c : cases) {
     PrjRec *p = nullptr;
     testing::internal::CaptureStderr();
