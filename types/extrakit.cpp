@@ -13,6 +13,7 @@
 #include <Xm/FileSB.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,49 @@ int ExtraTableAnswer(const ExtraTables &t, int msg, MsgRec *m, bool *handled) {
   }
   *handled = false;
   return 0;
+}
+
+const ExtraCallData &ExtraCallDataFor(const std::vector<ExtraCallData> &table, const MsgRec *m) {
+  static const ExtraCallData any = {"", "XmAnyCallbackStruct", {"int reason", "XEvent *event"}};
+  const char *name = m ? m->cbName : nullptr;
+  if (name && *name)
+    for (const ExtraCallData &c : table)
+      if (strcmp(c.callback, name) == 0) return c;
+  return any;
+}
+
+namespace {
+
+/* "cbs->" and the name a declaration declares ("Boolean **cells": cells). */
+std::string AccessOf(const char *declaration) {
+  std::string d = declaration;
+  size_t at = d.find_last_of(" *");
+  return "cbs->" + (at == std::string::npos ? d : d.substr(at + 1));
+}
+
+}  // namespace
+
+int ExtraCallDataAnswer(const ExtraCallData &data, int msg, MsgRec *m, bool *handled) {
+  *handled = true;
+  const int n = static_cast<int>(data.members.size());
+  switch (msg) {
+    case MSG_GET_CBS_TYPE:
+      return MsgAnswerText(m, data.type);
+    case MSG_GET_CBS_MEMBERS:
+      return MsgAnswerItems(m, data.members.data(), n);
+    case MSG_GET_CBS_MEMBER_COUNT:
+      return MsgAnswerCount(m, n);
+    case MSG_GET_CBS_MEMBER: {
+      std::vector<std::string> access;
+      std::vector<const char *> texts;
+      for (const char *member : data.members) access.push_back(AccessOf(member));
+      for (const std::string &a : access) texts.push_back(a.c_str());
+      return MsgAnswerIndexed(m, texts.data(), n);
+    }
+    default:
+      *handled = false;
+      return 0;
+  }
 }
 
 int ExtraDispatch(const ExtraHandlers &h, int msg, Widget parent, WidRec *w, MsgRec *m) {

@@ -10,6 +10,8 @@
 
 #include "types/classmessage.h"
 
+#include <vector>
+
 /* The fixed tables of one type. A count of 0 (or a null default callback)
    leaves those messages to the base handler. */
 struct ExtraTables {
@@ -30,6 +32,27 @@ struct ExtraTables {
  * other message and for those the tables leave to the base.
  */
 int ExtraTableAnswer(const ExtraTables &tables, int msg, MsgRec *m, bool *handled);
+
+/* The call data of one callback, for the types whose callbacks have
+   structures of their own: the structure and its member declarations. */
+struct ExtraCallData {
+  const char *callback;
+  const char *type;
+  std::vector<const char *> members;
+};
+
+/* The entry of the table for the callback the message names; an empty or
+   unknown name (and "destroyCallback", "helpCallback" when the table has
+   no line for them) gives XmAnyCallbackStruct with reason and event. */
+const ExtraCallData &ExtraCallDataFor(const std::vector<ExtraCallData> &table, const MsgRec *m);
+
+/*
+ * Answers the call-data messages (MSG_GET_CBS_TYPE and the member
+ * messages) from the entry and sets *handled; the access expression of a
+ * member is "cbs->" and the member's name. Leaves *handled false for any
+ * other message.
+ */
+int ExtraCallDataAnswer(const ExtraCallData &data, int msg, MsgRec *m, bool *handled);
 
 /*
  * What a type does itself for the messages of the common pattern, one

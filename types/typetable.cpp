@@ -11,6 +11,8 @@
 #include "types/gldraw.h"
 #include "types/label.h"
 #include "types/list.h"
+#include "types/listtree.h"
+#include "types/matrix.h"
 #include "types/menubutton.h"
 #include "types/menusep.h"
 #include "types/menutoggle.h"
@@ -18,6 +20,7 @@
 #include "types/num_entry.h"
 #include "types/option.h"
 #include "types/paned.h"
+#include "types/plot.h"
 #include "types/popup.h"
 #include "types/pulldown.h"
 #include "types/push.h"
@@ -33,6 +36,7 @@
 #include "types/swin.h"
 #include "types/table.h"
 #include "types/toggle.h"
+#include "types/xmhtml.h"
 
 #include <algorithm>
 
@@ -70,7 +74,7 @@ const TypeEntry kTypes[] = {
     {WT_TABLE, "table", TableClassMessage, BASE, "table", nullptr, &kTablePayload},
     {WT_SCROLL_WID, "scroll_wid", ScrollWidClassMessage, BASE, "scrollWidget", nullptr,
      &kScrollWidPayload},
-    {31, "plot", nullptr, BASE, "sciPlot", nullptr, nullptr},
+    {WT_PLOT, "plot", PlotClassMessage, BASE, "sciPlot", nullptr, &kPlotPayload},
     {WT_GLDRAW, "gldraw", GldrawClassMessage, BASE, "glxDrawingArea", nullptr, &kGldrawPayload},
     /* Motif dialog boxes placed as widgets */
     {201, "filebox", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
@@ -84,9 +88,10 @@ const TypeEntry kTypes[] = {
     {WT_OPTION, "option", OptionClassMessage, 1005, "rowColumn", nullptr, &kOptionPayload},
     {WT_NUM_ENTRY, "num_entry", NumEntryClassMessage, BASE, "number_entry", nullptr,
      &kNumEntryPayload},
-    {508, "xmhtml", nullptr, BASE, "XmHtml", nullptr, nullptr},
-    {509, "matrix", nullptr, BASE, "xbaeMatrix", nullptr, nullptr},
-    {510, "listtree", nullptr, BASE, "listTree", nullptr, nullptr},
+    {WT_XMHTML, "xmhtml", XmhtmlClassMessage, BASE, "XmHtml", nullptr, &kXmhtmlPayload},
+    {WT_MATRIX, "matrix", MatrixClassMessage, BASE, "xbaeMatrix", nullptr, &kMatrixPayload},
+    {WT_LISTTREE, "listtree", ListtreeClassMessage, BASE, "listTree", nullptr,
+     &kListtreePayload},
     /* containers */
     {WT_STATIC, "static", StaticClassMessage, BASE, "form", nullptr, &kStaticPayload},
     {WT_DYNAMIC, "dynamic", DynamicClassMessage, BASE, "form", nullptr, &kDynamicPayload},
