@@ -15,6 +15,7 @@
 #include "types/typekit.h"
 #include "types/typetable.h"
 #include <Xm/ListTree.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/XQuon.h>
 
 #include <vector>
@@ -127,9 +128,12 @@ void FreePicturesCb(Widget, XtPointer client, XtPointer) {
   delete loaded;
 }
 
-/* Sets the record's widgets: the tree and the scrolled window around it. */
+/* Sets the record's widgets: the tree and the scrolled window around it
+   (the tree itself sits in the window's clip window). */
 int Adopt(WidRec *w) {
-  w->Outer = w->Live ? XtParent(w->Live) : nullptr;
+  Widget outer = w->Live ? XtParent(w->Live) : nullptr;
+  while (outer && !XmIsScrolledWindow(outer)) outer = XtParent(outer);
+  w->Outer = outer;
   return w->Live ? 1 : 0;
 }
 

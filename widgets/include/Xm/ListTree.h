@@ -32,38 +32,38 @@ typedef struct _ListTreeRec *ListTreeWidget;
 
 /* Resources (besides those of XmPrimitive). */
 #ifndef XtNbranchPixmap
-#define XtNbranchPixmap "branchPixmap"         /* closed branch */
+#define XtNbranchPixmap ((char *)"branchPixmap")         /* closed branch */
 #endif
 #ifndef XtNbranchOpenPixmap
-#define XtNbranchOpenPixmap "branchOpenPixmap" /* open branch */
+#define XtNbranchOpenPixmap ((char *)"branchOpenPixmap") /* open branch */
 #endif
 #ifndef XtNleafPixmap
-#define XtNleafPixmap "leafPixmap"             /* closed leaf */
+#define XtNleafPixmap ((char *)"leafPixmap")             /* closed leaf */
 #endif
 #ifndef XtNleafOpenPixmap
-#define XtNleafOpenPixmap "leafOpenPixmap"     /* open leaf */
+#define XtNleafOpenPixmap ((char *)"leafOpenPixmap")     /* open leaf */
 #endif
 #ifndef XtNindent
-#define XtNindent "indent"                     /* pixels per level, default 16 */
+#define XtNindent ((char *)"indent")                     /* pixels per level, default 16 */
 #endif
 #ifndef XtNfont
-#define XtNfont "font"                         /* XFontStruct *; default: the server's "fixed" */
+#define XtNfont ((char *)"font")                         /* XFontStruct *; default: the server's "fixed" */
 #endif
 #ifndef XtNactivateCallback
-#define XtNactivateCallback "activateCallback"       /* ListTreeActivateStruct */
+#define XtNactivateCallback ((char *)"activateCallback")       /* ListTreeActivateStruct */
 #endif
 #ifndef XtNdestroyItemCallback
-#define XtNdestroyItemCallback "destroyItemCallback" /* ListTreeItemReturnStruct */
+#define XtNdestroyItemCallback ((char *)"destroyItemCallback") /* ListTreeItemReturnStruct */
 #endif
 #ifndef XtNhighlightCallback
-#define XtNhighlightCallback "highlightCallback"     /* ListTreeMultiReturnStruct */
+#define XtNhighlightCallback ((char *)"highlightCallback")     /* ListTreeMultiReturnStruct */
 #endif
 #ifndef XtNmenuCallback
-#define XtNmenuCallback "menuCallback"               /* ListTreeItemReturnStruct */
+#define XtNmenuCallback ((char *)"menuCallback")               /* ListTreeItemReturnStruct */
 #endif
-#define XtCBranchPixmap "BranchPixmap"
-#define XtCLeafPixmap "LeafPixmap"
-#define XtCIndent "Indent"
+#define XtCBranchPixmap ((char *)"BranchPixmap")
+#define XtCLeafPixmap ((char *)"LeafPixmap")
+#define XtCIndent ((char *)"Indent")
 
 /* Reasons in the call data. */
 enum {
@@ -107,7 +107,8 @@ typedef struct {
 
 /* A managed scrolled window named `name` + "SW" under `parent`, made with
    the arguments, and in it the tree, named `name`, made with them as
-   well; answers the tree (its parent is the scrolled window). */
+   well; answers the tree. The window scrolls automatically: the tree sits
+   in its clip window, so the scrolled window is XtParent(XtParent(tree)). */
 Widget XmCreateScrolledListTree(Widget parent, char *name, ArgList args, Cardinal count);
 
 /* A new item with a copy of the text as the last child of `parent` (NULL:
