@@ -774,7 +774,9 @@ TEST_F(KitPlacing, OneOfEachTypeWithThePointer) {
     EXPECT_STREQ(c.resName, w->ResName);
     ASSERT_NE(nullptr, w->Live);
     /* (the system's SciPlot is a Core widget: it has no userData) */
-    if (c.typ != WT_PLOT) EXPECT_EQ(w, UserData(w->Live));
+    if (c.typ != WT_PLOT) {
+      EXPECT_EQ(w, UserData(w->Live));
+    }
     EXPECT_EQ(c.x1, w->Left);
     EXPECT_EQ(c.y1, w->Top);
   }
