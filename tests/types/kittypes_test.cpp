@@ -632,6 +632,7 @@ TEST_F(KitPreviews, PlotPreviewIsWhiteAfterExposure) {
   EXPECT_EQ(1, quontest::GetIntResource(w->Live, "showTitle", sizeof(Boolean)));
   XtManageChild(w->Live);
   Display *dpy = XtDisplay(w->Live);
+  XRaiseWindow(dpy, XtWindow(top_)); /* pixels are read back from the window */
   XColor white, exact;
   XAllocNamedColor(dpy, DefaultColormapOfScreen(XtScreen(w->Live)), "white", &white, &exact);
   auto corner = [&] {
@@ -717,6 +718,7 @@ TEST_F(KitPreviews, HtmlPreviewShowsTheDocument) {
   ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
   XtManageChild(w->Live);
   Display *dpy = XtDisplay(w->Live);
+  XRaiseWindow(dpy, XtWindow(top_)); /* pixels are read back from the window */
   XColor blue, exact;
   XAllocNamedColor(dpy, DefaultColormapOfScreen(XtScreen(w->Live)), "blue", &blue, &exact);
   auto hasBlue = [&] {
