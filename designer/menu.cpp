@@ -4,6 +4,8 @@
 #include "designer/vis.h"
 #include "designer/visdialog.h"
 #include "foundation/dbg.h"
+#include "foundation/texthelp.h"
+#include "model/delete.h"
 #include "model/destroy.h"
 #include "model/menus.h"
 #include "model/modelhelpers.h"
@@ -11,8 +13,12 @@
 #include "shell/queries.h"
 #include "types/classmessage.h"
 #include "types/payload.h"
+#include "types/manager.h"
+#include "types/pulldown.h"
+#include <X11/IntrinsicP.h>
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
+#include <Xm/List.h>
 #include <Xm/RowColumn.h>
 
 #define AT __FILE__, __LINE__
@@ -44,6 +50,75 @@ WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
   return item;
 }
 
+/* Appends a new item with the link operation; on a link error the item is
+   freed again (it hangs nowhere) and the answer is 0. */
+template <typename Link>
+int CreateAndLink(int typ, const char *label, WidRec *parentItem, int context, Link link) {
+  WidRec *item = NewItem(typ, label, parentItem, context);
+  if (!item) return 0;
+  int linked = link(item);
+  if (linked == 0) return 1;
+  XtWarning(linked == 1 ? "Error in AddMenuWidget" : "Unknown error in AddMenuWidget");
+  FreeWidget(item);
+  return 0;
+}
+
+/* An item in the cascade's submenu, or at the current menu's top level. */
+int AppendTo(int typ, const char *label, WidRec *parentItem) {
+  return CreateAndLink(typ, label, parentItem, 0, [parentItem](WidRec *item) {
+    return parentItem ? AddSubmenuItem(g_current, parentItem, item)
+                      : AddMenuItem(g_current, item);
+  });
+}
+
+/* The live widget goes (unless it is already on its way). */
+void DestroyLiveWidget(Widget w) {
+  if (!w || !IsLiveWidget(w, AT) || w->core.being_destroyed) return;
+  XmUpdateDisplay(w);
+  XtDestroyWidget(w);
+}
+
+/* The entries' live widgets, a cascade's submenu before its entry; no entry
+   keeps a reference. */
+void DestroyLiveItems(WidRec *item) {
+  for (; item; item = item->Next) {
+    DestroyLiveItems(item->Children);
+    Widget live = item->Live;
+    item->Live = nullptr;
+    DestroyLiveWidget(live);
+  }
+}
+
+/* Clears the references without destroying anything. */
+void ForgetLiveItems(WidRec *item) {
+  for (; item; item = item->Next) {
+    item->Live = nullptr;
+    ForgetLiveItems(item->Children);
+  }
+}
+
+/* The dialog's slot of the kind takes the current menu; the menu it held
+   is freed, a menu without items leaves the slot empty. */
+MenuRec *TakeCurrentInto(DlgRec *dlg, int kind) {
+  MenuRec **slot = kind == MENU_KIND_BAR ? &dlg->MenuBar : &dlg->Popup;
+  AcceptMenuCopy(slot, g_current);
+  if (!g_current->Items) {
+    DeleteDialogMenu(dlg, kind);
+    g_current = nullptr;
+  }
+  return *slot;
+}
+
+/* MSG_ADD_WIDGET for the menu of the kind, through a scratch record. */
+void SendAddWidget(int kind, MenuRec *menu, Widget parent) {
+  WidRec scratch{};
+  scratch.Typ = kind;
+  MsgGuard m;
+  if (m.get()) m->menu = menu;
+  if (!m.get() || !ClassMessage(MSG_ADD_WIDGET, parent, &scratch, m.get()))
+    XtWarning("Undef Function in MSG_ADD_WIDGET");
+}
+
 /* Opens the item's attribute dialog for editing over the designer (over
    the dialog's preview while no designer window is there). */
 void EditItem(WidRec *item) {
@@ -69,17 +144,116 @@ void MenuSetCurrent(MenuRec *menu) { g_current = menu; }
 WidRec *MenuGetParentItem(void) { return g_parentItem; }
 void MenuSetParentItem(WidRec *item) { g_parentItem = item; }
 
+int MenuAddTopButton(const char *label) {
+  return CreateAndLink(WT_MENUBUTTON, label, nullptr, 0,
+                       [](WidRec *item) { return AddMenuItem(g_current, item); });
+}
+
+int MenuAddButton(const char *label, WidRec *parentItem) {
+  return AppendTo(WT_MENUBUTTON, label, parentItem);
+}
+
+int MenuAddSubButton(const char *label, WidRec *cascade) {
+  return CreateAndLink(WT_MENUBUTTON, label, cascade, 0,
+                       [cascade](WidRec *item) { return AddCascadeItem(cascade, item); });
+}
+
+int MenuAddSubToggle(const char *label, WidRec *cascade) {
+  return CreateAndLink(WT_MENUTOGGLE, label, cascade, 0,
+                       [cascade](WidRec *item) { return AddCascadeItem(cascade, item); });
+}
+
+int MenuAddSeparator(WidRec *parentItem) { return AppendTo(WT_MENUSEP, nullptr, parentItem); }
+
 int MenuAppendItem(WidRec *optionMenu, const char *label) {
-  WidRec *item = NewItem(WT_MENUBUTTON, label, optionMenu, WT_OPTION);
-  if (!item) return 0;
-  item->Owner = optionMenu ? optionMenu->Owner : nullptr;
-  int linked = AddCascadeItem(optionMenu, item);
-  if (linked != 0) {
-    XtWarning(linked == 1 ? "Error in AddMenuWidget" : "Unknown error in AddMenuWidget");
-    /* Not linked anywhere: nothing else would free it. */
-    FreeWidget(item);
+  return CreateAndLink(WT_MENUBUTTON, label, optionMenu, WT_OPTION, [optionMenu](WidRec *item) {
+    item->Owner = optionMenu ? optionMenu->Owner : nullptr;
+    return AddCascadeItem(optionMenu, item);
+  });
+}
+
+int MenuSetEntryLabel(const char *text, WidRec *item, int) {
+  return MenuSetItemText(nullptr, text, item);
+}
+
+bool MenuItemListText(WidRec *item, std::string *text) {
+  if (!item) return false;
+  MsgGuard m;
+  XmString slot[1] = {nullptr};
+  if (!m.get()) return false;
+  m->items = slot;
+  m->count = 1;
+  bool answered = ClassMessage(MSG_GET_MENU_NAME, nullptr, item, m.get()) != 0;
+  m->items = nullptr;
+  if (answered && text) *text = XmStringPlainText(slot[0]);
+  if (slot[0]) XmStringFree(slot[0]);
+  return answered;
+}
+
+void MenuFillItems(WidRec *first, Widget list, const char *warning) {
+  for (WidRec *item = first; item; item = item->Next) {
+    std::string text;
+    if (!MenuItemListText(item, &text)) {
+      XtWarning(warning);
+      continue;
+    }
+    XmString line = XmStringCreate(const_cast<char *>(text.c_str()),
+                                   const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+    XmListAddItemUnselected(list, line, 0);
+    XmStringFree(line);
   }
+}
+
+void MenuFillList(MenuRec *menu, Widget list) {
+  if (menu && list) MenuFillItems(menu->Items, list, "Undef Function in MSG_GET_MENU_NAME");
+}
+
+int MenuApplyMenuBar(void) {
+  DlgRec *dlg = GetCurrentDialog();
+  if (!dlg || !g_current) return 0;
+  /* The live bar was built from the dialog's menu; the working copy only
+     shares its widget references. Both let go before the menu is freed. */
+  if (dlg->MenuBar && dlg->MenuBar != g_current) {
+    MenuDestroyLive(dlg->MenuBar);
+    ForgetLiveItems(g_current->Items);
+    g_current->Live = nullptr;
+  }
+  MenuDestroyLive(g_current);
+  MenuRec *menu = TakeCurrentInto(dlg, MENU_KIND_BAR);
+  if (!menu) return 1;
+  CtRec *root = dlg->Containers;
+  Widget parent = root && root->Self ? root->Self->Live : nullptr;
+  if (!parent) return 1; /* no preview: the bar shows when it is built */
+  g_parentItem = nullptr;
+  SendAddWidget(MENU_KIND_BAR, menu, parent);
+  /* Root widgets may be attached to the bar. */
+  ManagerApplyAttachments(root->Self);
   return 1;
+}
+
+int MenuApplyPopup(void) {
+  DlgRec *dlg = GetCurrentDialog();
+  if (!dlg || !g_current) return 0;
+  MenuRec *menu = TakeCurrentInto(dlg, MENU_KIND_POPUP);
+  if (menu) SendAddWidget(MENU_KIND_POPUP, menu, nullptr);
+  return 1;
+}
+
+void MenuDestroyLive(MenuRec *menu) {
+  if (!menu) return;
+  Widget bar = menu->Live;
+  if (!bar) {
+    ForgetLiveItems(menu->Items);
+    return;
+  }
+  DestroyLiveItems(menu->Items);
+  menu->Live = nullptr;
+  DestroyLiveWidget(bar);
+}
+
+void MenuDestroyLiveBar(void) {
+  DlgRec *dlg = GetCurrentDialog();
+  if (dlg) MenuDestroyLive(dlg->MenuBar);
 }
 
 int MenuSetItemText(Widget, const char *text, WidRec *item) {

@@ -1,6 +1,7 @@
 #include "designer/vis.h"
 
 #include "designer/disp.h"
+#include "designer/menu.h"
 #include "designer/menuedit.h"
 #include "designer/visdialog.h"
 #include "designer/vistb.h"
@@ -395,6 +396,8 @@ Widget VisCreateUserDialog(Widget parent, DlgRec *dlg, int x, int y) {
     if (bar && m.get()) {
       bar->Typ = 12;
       m->menu = dlg->MenuBar;
+      MenuSetCurrent(dlg->MenuBar);
+      MenuSetParentItem(nullptr);
       int ok = ClassMessage(MSG_ADD_WIDGET, g_rootForm, bar, m.get());
       DbgFree(bar, AT);
       if (!ok) {
@@ -738,11 +741,7 @@ void VisRefreshDialog(void) {
   }
   DlgRec *dlg = GetCurrentDialog();
   DispInit(1);
-  if (dlg && dlg->MenuBar && dlg->MenuBar->Live) {
-    Widget bar = dlg->MenuBar->Live;
-    dlg->MenuBar->Live = nullptr;
-    if (IsLiveWidget(bar, AT)) XtDestroyWidget(bar);
-  }
+  MenuDestroyLiveBar();
   Destroy(&g_popup);
   if (GetWidgetStatus(VisDialogToplevel) != 1) XtWarning("VisDialogToplevel is trashed");
   if (g_preview && GetWidgetStatus(g_preview) != 1) XtWarning("VisUserDialog is trashed");

@@ -235,9 +235,10 @@ void EnterCb(Widget, XtPointer, XtPointer) {
   } else if (pos <= 0) {
     /* Nothing selected to rename: the text becomes a new entry, so that
        the list and the entries stay alike. */
-    MenuAppendItem(g_page.option, text.get());
-    XmListAddItemUnselected(g_page.list, item, 0);
-    XmListSetBottomItem(g_page.list, item);
+    if (MenuAppendItem(g_page.option, text.get())) {
+      XmListAddItemUnselected(g_page.list, item, 0);
+      XmListSetBottomItem(g_page.list, item);
+    }
   }
   XmStringFree(item);
   ClearField();
