@@ -305,7 +305,8 @@ void EntryCb(Widget, XtPointer client, XtPointer) {
       XmStringFree(line);
       XmListSetBottomPos(r->list, 0);
     }
-  } else if (pos > 0 && r->selected) {
+  } else if (pos > 0 && r->selected && !IsSeparator(r->selected)) {
+    /* A separator has no label (its line's field is read-only). */
     MenuSetEntryLabel(text.c_str(), r->selected, pos);
     XmString line = Line(r, text);
     XmListReplaceItemsPos(r->list, &line, 1, pos);

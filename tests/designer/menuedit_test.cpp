@@ -438,6 +438,11 @@ TEST_F(MenuEditTest, PopupEditorSeparatorsSubmenusAndEmptyOk) {
   Press(pop, "Edit");  // the separator's own page
   EXPECT_EQ(VisDialog_OpenLevels(), 1);
   while (VisDialog_OpenLevels() > 0) VisDialog_Close();
+  // Return on a separator's line renames nothing.
+  Select(pop, 2);
+  Enter(pop, "x");
+  EXPECT_EQ(ListLines(pop), (Lines{"Copy", MENUSEP_LIST_TEXT}));
+  EXPECT_EQ(PayloadText(MenuGetCurrent()->Items->Next, 0), nullptr);
   Select(pop, 1);
   EXPECT_TRUE(XmTextFieldGetEditable(Field(pop)));
   Press(pop, "Sub_Items");
