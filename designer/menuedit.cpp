@@ -84,18 +84,22 @@ void AddArg(std::vector<Arg> &args, const char *name, XtArgVal value) {
   args.push_back(a);
 }
 
-/* A child at a fixed place; a catalogue label when the id is not 0. */
+/* A child at a fixed place; a catalogue label when the id is not 0. The
+   children of the dialog's form keep their place on all four sides; those
+   of the inner form of the add-button frame are placed by x and y alone
+   (that form is sized by its frame after they are made). */
 Widget Place(WidgetClass cls, const char *name, Widget parent, int x, int y, int width = 0,
-             int height = 0, long label = 0) {
+             int height = 0, long label = 0, bool attachSelf = true) {
   std::vector<Arg> args;
   AddArg(args, XmNx, x);
   AddArg(args, XmNy, y);
   if (width) AddArg(args, XmNwidth, width);
   if (height) AddArg(args, XmNheight, height);
   if (width || height) AddArg(args, XmNrecomputeSize, False);
-  for (const char *side :
-       {XmNtopAttachment, XmNbottomAttachment, XmNleftAttachment, XmNrightAttachment})
-    AddArg(args, side, XmATTACH_SELF);
+  if (attachSelf)
+    for (const char *side :
+         {XmNtopAttachment, XmNbottomAttachment, XmNleftAttachment, XmNrightAttachment})
+      AddArg(args, side, XmATTACH_SELF);
   XmString text = label ? XmStringCreateLocalized(const_cast<char *>(GetMessage(label))) : nullptr;
   if (text) AddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(text));
   Widget w = XtCreateManagedWidget(name, cls, parent, args.data(), static_cast<Cardinal>(args.size()));
@@ -581,15 +585,16 @@ MenuEditorRec *Build(EditorKind kind, Widget parent, const char *heading) {
     XtVaSetValues(frame, XmNshadowThickness, 0, nullptr);
     Widget inner = XtVaCreateManagedWidget("Static", xmFormWidgetClass, frame, XmNresizePolicy,
                                            XmRESIZE_NONE, nullptr);
-    Widget toggle = Place(l.button, "Push", inner, 20, 20, 100, 35, SUB_ADD_TOG);
-    Widget separator = Place(l.button, "Push", inner, 20, 60, 100, 35, SUB_ADD_SEP);
+    Widget toggle = Place(l.button, "Push", inner, 20, 20, 100, 35, SUB_ADD_TOG, false);
+    Widget separator = Place(l.button, "Push", inner, 20, 60, 100, 35, SUB_ADD_SEP, false);
     ListenCb(separator, XmNactivateCallback, SeparatorCb, r);
     if (kind == kPopupEditor) {
       Sensitive(toggle, false);
-      Sensitive(Place(l.button, "Push", inner, 20, 100, 100, 35, SUB_ADD_LABEL), false);
+      Sensitive(Place(l.button, "Push", inner, 20, 100, 100, 35, SUB_ADD_LABEL, false), false);
     } else {
       ListenCb(toggle, XmNactivateCallback, ToggleCb, r);
-      r->tearOff = Place(xmToggleButtonGadgetClass, "Toggle", inner, 20, 140, 0, 0, SUB_TEAR_OFF);
+      r->tearOff = Place(xmToggleButtonGadgetClass, "Toggle", inner, 20, 140, 0, 0, SUB_TEAR_OFF,
+                         false);
     }
   }
 

@@ -357,6 +357,15 @@ TEST_F(MenuEditTest, SubmenuEditorTogglesSeparatorsAndTearOff) {
   EXPECT_EQ(quontest::CompoundText(sub, XmNdialogTitle), "Submenues");
   EXPECT_EQ(quontest::GetLabelText(XtNameToWidget(sub, "ParentLabel")), "File");
   EXPECT_FALSE(Sensitive(sub, "Cancel"));
+  // The add buttons keep their size and places in the frame.
+  Widget toggleButton = Button(sub, "Toggle"), sepButton = Button(sub, "Separator");
+  ASSERT_TRUE(toggleButton && sepButton);
+  for (Widget b : {toggleButton, sepButton}) {
+    EXPECT_EQ(quontest::GetIntResource(b, XmNwidth, sizeof(Dimension)), 100);
+    EXPECT_EQ(quontest::GetIntResource(b, XmNheight, sizeof(Dimension)), 35);
+  }
+  EXPECT_EQ(quontest::GetIntResource(toggleButton, XmNy, sizeof(Position)), 20);
+  EXPECT_EQ(quontest::GetIntResource(sepButton, XmNy, sizeof(Position)), 60);
   WidRec *cascade = MenuGetCurrent()->Items;
   Press(sub, "Toggle");
   Press(sub, "Toggle");
