@@ -240,6 +240,10 @@ void ModalArg(FILE *file, DlgRec *dlg) {
     WriteCode(file, "  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;\n");
 }
 
+/* A box often sets no label text: the declared label string is marked as
+   used, so that the compiler does not warn about it. */
+void UseLabelString(FILE *file) { WriteCode(file, "  (void) tmpLabelString;\n"); }
+
 /* A box dialog of MakeDialog: the box is its own Motif dialog. */
 void MakeBoxDialog(FILE *file, DlgRec *dlg) {
   ModalArg(file, dlg);
@@ -255,6 +259,7 @@ void MakeBoxDialog(FILE *file, DlgRec *dlg) {
     GenAddCallbacks(file, root);
     GenEventHandlers(file, root);
     GenFinit(file, dlg);
+    UseLabelString(file);
     WriteCode(file, "  return %s;\n}\n\n", Text(box->ID));
     return;
   }
@@ -264,6 +269,7 @@ void MakeBoxDialog(FILE *file, DlgRec *dlg) {
   GenAddCallbacksList(file, root->Widgets);
   GenEventHandlersList(file, root->Widgets);
   GenFinit(file, dlg);
+  UseLabelString(file);
   WriteCode(file, "  return %s;\n}\n\n", Text(box->ID));
 }
 

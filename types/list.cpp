@@ -100,24 +100,12 @@ XmString Compound(const char *text) {
 
 /* Frees the record's items and leaves it without any. */
 void FreeItems(WidRec *w) {
-  XmString *items = ListItems(w);
-  int32_t count = ListItemCount(w);
-  for (int32_t i = 0; items && i < count; i++)
-    if (items[i]) XmStringFree(items[i]);
-  DbgFree(items, AT);
+  ListFreeItemArray(ListItems(w), ListItemCount(w));
   SetPayloadPointer<XmString>(w, LIST_ITEMS_WORD, nullptr);
   SetPayloadInt(w, LIST_ICOUNT_WORD, 0);
 }
 
-/* A new array of `count` copies (tracked), or null for none. */
-XmString *CopyItems(const XmString *items, int32_t count) {
-  if (!items || count <= 0) return nullptr;
-  XmString *copy =
-      static_cast<XmString *>(DbgMalloc(sizeof(XmString) * static_cast<size_t>(count), AT));
-  if (!copy) return nullptr;
-  for (int32_t i = 0; i < count; i++) copy[i] = items[i] ? XmStringCopy(items[i]) : nullptr;
-  return copy;
-}
+XmString *CopyItems(const XmString *items, int32_t count) { return ListCopyItemArray(items, count); }
 
 /* ---- live widgets -------------------------------------------------------- */
 
@@ -348,9 +336,24 @@ int Generate(WidRec *w, MsgRec *m) {
 
 }  // namespace
 
-void ListWriteItemArray(FILE *f, WidRec *w) {
-  int32_t count = ListItemCount(w);
-  XmString *items = ListItems(w);
+void ListFreeItemArray(XmString *items, int32_t count) {
+  for (int32_t i = 0; items && i < count; i++)
+    if (items[i]) XmStringFree(items[i]);
+  DbgFree(items, AT);
+}
+
+XmString *ListCopyItemArray(const XmString *items, int32_t count) {
+  if (!items || count <= 0) return nullptr;
+  XmString *copy =
+      static_cast<XmString *>(DbgMalloc(sizeof(XmString) * static_cast<size_t>(count), AT));
+  if (!copy) return nullptr;
+  for (int32_t i = 0; i < count; i++) copy[i] = items[i] ? XmStringCopy(items[i]) : nullptr;
+  return copy;
+}
+
+void ListWriteItemArray(FILE *f, WidRec *w) { ListWriteItemArrayOf(f, ListItems(w), ListItemCount(w)); }
+
+void ListWriteItemArrayOf(FILE *f, XmString *items, int32_t count) {
   WriteCode(f, "  {\n");
   WriteCode(f, "    XmString *ListItems;\n");
   WriteCode(f, "  \n");
@@ -383,9 +386,7 @@ void ListStorePageItems(WidRec *w) {
   SetPayloadInt(w, LIST_ICOUNT_WORD, items ? count : 0);
 }
 
-int ListAddDialog(Widget form, WidRec *w, MsgRec *m, ListPageState *s, bool scrolled) {
-  AttrDialogRec *r = m ? m->page : nullptr;
-  if (!form || !r || !s) return 0;
+void ListAddItemEditor(Widget form, AttrDialogRec *r, ListPageState *s) {
   Arg listArgs[3];
   XtSetArg(listArgs[0], XmNselectionPolicy, XmSINGLE_SELECT);
   XtSetArg(listArgs[1], XmNlistSizePolicy, XmCONSTANT);
@@ -399,6 +400,17 @@ int ListAddDialog(Widget form, WidRec *w, MsgRec *m, ListPageState *s, bool scro
   s->del = CreatePushAt(form, 17, 23, 10, 12, PD_DELETE);
   s->down = CreatePushAt(form, 17, 23, 12, 14, PD_DOWN);
   SetButtons(s, false, false, false);
+  XtAddCallback(s->down, XmNactivateCallback, DownCb, s);
+  XtAddCallback(s->up, XmNactivateCallback, UpCb, s);
+  XtAddCallback(s->del, XmNactivateCallback, DeleteCb, s);
+  XtAddCallback(s->list, XmNsingleSelectionCallback, SelectCb, s);
+  XtAddCallback(s->field, XmNactivateCallback, EnterCb, s);
+}
+
+int ListAddDialog(Widget form, WidRec *w, MsgRec *m, ListPageState *s, bool scrolled) {
+  AttrDialogRec *r = m ? m->page : nullptr;
+  if (!form || !r || !s) return 0;
+  ListAddItemEditor(form, r, s);
   CreateLabelAt(form, 21, 20, LIST_SEL_POLICY);
   Widget policyBox = CreateRadioBoxAt(form, 24, 38, 22, 30);
   const int policies[4] = {LIST_SINGLE, LIST_MULTIPLE, LIST_EXTENDED, LIST_BROWSE};
@@ -410,11 +422,6 @@ int ListAddDialog(Widget form, WidRec *w, MsgRec *m, ListPageState *s, bool scro
     r->ScrollPolicyToggles[1] = CreateToggleAt(scrollBox, 20, 20, LIST_AS_NEEDED, False);
   }
 
-  XtAddCallback(s->down, XmNactivateCallback, DownCb, s);
-  XtAddCallback(s->up, XmNactivateCallback, UpCb, s);
-  XtAddCallback(s->del, XmNactivateCallback, DeleteCb, s);
-  XtAddCallback(s->list, XmNsingleSelectionCallback, SelectCb, s);
-  XtAddCallback(s->field, XmNactivateCallback, EnterCb, s);
   if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, s->field);
   if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
   if (m->helpButton)

@@ -48,6 +48,20 @@ extern const PayloadTable kListPayload;
  */
 int ListAddDialog(Widget form, WidRec *w, MsgRec *m, ListPageState *state, bool scrolled);
 
+/*
+ * The item editor of a page on the form: the item list (24, 38, 8, 14),
+ * "Item" with the item text, "Up", "Delete", "Down", all working on
+ * `state`; the level's ItemList and ItemEntry.
+ */
+void ListAddItemEditor(Widget form, AttrDialogRec *r, ListPageState *state);
+
+/* Frees an item array (tracked) and its compound strings. */
+void ListFreeItemArray(XmString *items, int32_t count);
+/* A new tracked array of `count` copies, or null for none. */
+XmString *ListCopyItemArray(const XmString *items, int32_t count);
+/* ListWriteItemArray for any item array. */
+void ListWriteItemArrayOf(FILE *f, XmString *items, int32_t count);
+
 /* The record's items. */
 inline XmString *ListItems(const WidRec *w) { return PayloadPointer<XmString>(w, LIST_ITEMS_WORD); }
 inline int32_t ListItemCount(const WidRec *w) { return PayloadInt(w, LIST_ICOUNT_WORD); }

@@ -7,6 +7,8 @@
 #include "types/draw_cont.h"
 #include "types/dynamic.h"
 #include "types/entry.h"
+#include "types/filebox.h"
+#include "types/filecont.h"
 #include "types/frame.h"
 #include "types/gldraw.h"
 #include "types/label.h"
@@ -16,12 +18,16 @@
 #include "types/menubutton.h"
 #include "types/menusep.h"
 #include "types/menutoggle.h"
+#include "types/messagebox.h"
+#include "types/messagecont.h"
 #include "types/meter.h"
 #include "types/num_entry.h"
 #include "types/option.h"
 #include "types/paned.h"
 #include "types/plot.h"
 #include "types/popup.h"
+#include "types/prompt.h"
+#include "types/promptcont.h"
 #include "types/pulldown.h"
 #include "types/push.h"
 #include "types/radio.h"
@@ -31,6 +37,8 @@
 #include "types/s_entry.h"
 #include "types/s_list.h"
 #include "types/scroll_wid.h"
+#include "types/selbox.h"
+#include "types/selcont.h"
 #include "types/separator.h"
 #include "types/static.h"
 #include "types/swin.h"
@@ -77,10 +85,14 @@ const TypeEntry kTypes[] = {
     {WT_PLOT, "plot", PlotClassMessage, BASE, "sciPlot", nullptr, &kPlotPayload},
     {WT_GLDRAW, "gldraw", GldrawClassMessage, BASE, "glxDrawingArea", nullptr, &kGldrawPayload},
     /* Motif dialog boxes placed as widgets */
-    {201, "filebox", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
-    {202, "selbox", nullptr, 201, "selectionBox", nullptr, nullptr},
-    {203, "prompt", nullptr, 202, nullptr, "promptDialog", nullptr},
-    {204, "messagebox", nullptr, BASE, "messageBox", nullptr, nullptr},
+    {WT_FILEBOX, "filebox", FileboxClassMessage, BASE, "fileSelectionBox", nullptr,
+     &kFileboxPayload},
+    {WT_SELBOX, "selbox", SelboxClassMessage, WT_FILEBOX, "selectionBox", nullptr,
+     &kSelboxPayload},
+    {WT_PROMPT, "prompt", PromptClassMessage, WT_SELBOX, nullptr, "promptDialog",
+     &kPromptPayload},
+    {WT_MESSAGEBOX, "messagebox", MessageboxClassMessage, BASE, "messageBox", nullptr,
+     &kMessageboxPayload},
     /* composites with an outer widget */
     {WT_SCROLLED_LIST, "s_list", SListClassMessage, WT_LIST, "list", nullptr, &kSListPayload},
     {WT_SCROLLED_TEXT, "s_entry", SEntryClassMessage, BASE, "text", nullptr, &kSEntryPayload},
@@ -102,10 +114,14 @@ const TypeEntry kTypes[] = {
     {WT_DRAW_CONT, "draw_cont", DrawContClassMessage, WT_DRAWING_AREA, nullptr, nullptr, &kDrawPayload},
     {WT_RADIO_NEW, "radio_new", RadioNewClassMessage, WT_RADIO, nullptr, nullptr, &kRadioPayload},
     /* Motif dialog boxes as a dialog's root container */
-    {2001, "filecont", nullptr, BASE, "fileSelectionBox", nullptr, nullptr},
-    {2002, "selcont", nullptr, 2001, "selectionBox", nullptr, nullptr},
-    {2003, "promptcont", nullptr, 2002, nullptr, "promptDialog", nullptr},
-    {2004, "messagecont", nullptr, BASE, "messageBox", nullptr, nullptr},
+    {WT_FILECONT, "filecont", FilecontClassMessage, BASE, "fileSelectionBox", nullptr,
+     &kFilecontPayload},
+    {WT_SELCONT, "selcont", SelcontClassMessage, WT_FILECONT, "selectionBox", nullptr,
+     &kSelcontPayload},
+    {WT_PROMPTCONT, "promptcont", PromptcontClassMessage, WT_SELCONT, nullptr, "promptDialog",
+     &kPromptcontPayload},
+    {WT_MESSAGECONT, "messagecont", MessagecontClassMessage, BASE, "messageBox", nullptr,
+     &kMessagecontPayload},
 };
 
 constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];

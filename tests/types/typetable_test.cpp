@@ -98,6 +98,10 @@ int ReachedFilecont(int msg, Widget, WidRec *w, MsgRec *) {
   g_reached.push_back("2001:" + std::to_string(w->Typ));
   return msg == MSG_AS_DIALOG ? 1 : 0;
 }
+/* A handler that answers nothing itself, as a type without module. */
+int PassesOn2003(int msg, Widget parent, WidRec *w, MsgRec *m) {
+  return ClassFallback(2003, msg, parent, w, m);
+}
 int ReachedDraw(int, Widget, WidRec *, MsgRec *) {
   g_reached.push_back("9");
   return 1;
@@ -108,12 +112,13 @@ class FallbackChain : public ::testing::Test {
   void SetUp() override {
     g_reached.clear();
     saved_ = {SetClassHandler(2002, ReachedSelcont), SetClassHandler(2001, ReachedFilecont),
-              SetClassHandler(9, ReachedDraw)};
+              SetClassHandler(9, ReachedDraw), SetClassHandler(2003, PassesOn2003)};
   }
   void TearDown() override {
     SetClassHandler(2002, saved_[0]);
     SetClassHandler(2001, saved_[1]);
     SetClassHandler(9, saved_[2]);
+    SetClassHandler(2003, saved_[3]);
   }
   static int Send(int32_t typ, int msg) {
     WidRec w{};
@@ -124,8 +129,8 @@ class FallbackChain : public ::testing::Test {
 };
 
 TEST_F(FallbackChain, MessagesClimbToTheSuperTypes) {
-  /* 2003 has no handler of its own: it passes to 2002, which passes on to
-     2001, each with the original record. */
+  /* 2003 answers nothing itself here: it passes to 2002, which passes on
+     to 2001, each with the original record. */
   EXPECT_EQ(Send(2003, MSG_AS_DIALOG), 1);
   EXPECT_EQ(g_reached, (std::vector<std::string>{"2002", "2001:2003"}));
   g_reached.clear();
