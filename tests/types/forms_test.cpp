@@ -175,6 +175,7 @@ TEST_F(Forms, DynamicFormPlacesAFreeChildInTwoSteps) {
 }
 
 TEST_F(Forms, ChildOfADialogBoxRootIsPlacedByItsBottomOnly) {
+  const int32_t typ = root->Self->Typ;
   root->Self->Typ = 2004;
   root->Self->Live = form_;
   ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, push, nullptr));
@@ -191,6 +192,7 @@ TEST_F(Forms, ChildOfADialogBoxRootIsPlacedByItsBottomOnly) {
   EXPECT_EQ(70u, quontest::WindowGeometry(push->Live).height);
   EXPECT_EQ(XmATTACH_NONE, Int(push->Live, XmNbottomAttachment, sizeof(unsigned char)));
   root->Self->Live = nullptr;
+  root->Self->Typ = typ; /* the form's payload is no message box's */
 }
 
 /* The page on a form with the common fields of an attribute-dialog level. */
@@ -266,10 +268,12 @@ TEST_F(Forms, DynamicPageResizeToggle) {
     EXPECT_EQ(0, PayloadInt(sub->Self, 1));
     EXPECT_EQ(150, PayloadInt(sub->Self, 0));
   }
+  const int32_t typ = root->Self->Typ;
   root->Self->Typ = 2002; /* inside a dialog-box root */
   Page page(form_);
   ASSERT_EQ(1, page.Send(MSG_ADD_DIALOG, sub->Self));
   EXPECT_FALSE(XtIsSensitive(page.rec.PageExtraToggle));
+  root->Self->Typ = typ;
 }
 
 TEST_F(Forms, RedisplayOfAContainerRebuildsThePreview) {
