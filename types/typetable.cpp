@@ -1,5 +1,6 @@
 #include "types/typetable.h"
 
+#include "types/anim_but.h"
 #include "types/arrow.h"
 #include "types/corewid.h"
 #include "types/draw.h"
@@ -24,6 +25,7 @@
 #include "types/num_entry.h"
 #include "types/option.h"
 #include "types/paned.h"
+#include "types/pix_but.h"
 #include "types/plot.h"
 #include "types/popup.h"
 #include "types/prompt.h"
@@ -68,8 +70,8 @@ const TypeEntry kTypes[] = {
     {WT_MENUBAR, "pulldown", PulldownClassMessage, NONE, nullptr, nullptr, nullptr},
     {WT_POPUP, "popup", PopupClassMessage, NONE, "rowColumn", nullptr, nullptr},
     {WT_DRAWN_BUTTON, "draw_but", DrawButClassMessage, BASE, "drawnButton", nullptr, &kDrawButPayload},
-    {20, "anim_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
-    {21, "pix_but", nullptr, BASE, "drawnButton", nullptr, nullptr},
+    {WT_ANIM_BUT, "anim_but", AnimButClassMessage, BASE, "drawnButton", nullptr, &kAnimButPayload},
+    {WT_PIX_BUT, "pix_but", PixButClassMessage, BASE, "drawnButton", nullptr, &kPixButPayload},
     {WT_MENUBUTTON, "menubutton", MenubuttonClassMessage, BASE, "cascadeButton", nullptr,
      &kMenubuttonPayload},
     {WT_MENUSEP, "menusep", MenusepClassMessage, BASE, "separator", nullptr, &kMenusepPayload},
