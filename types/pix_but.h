@@ -3,7 +3,6 @@
 #ifndef QUON_TYPES_PIX_BUT_H
 #define QUON_TYPES_PIX_BUT_H
 
-#include "designer/attrpage.h"
 #include "types/classmessage.h"
 #include "types/payload.h"
 
