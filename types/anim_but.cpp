@@ -115,8 +115,6 @@ int New(WidRec *w) {
   return 1;
 }
 
-int CreateBare(Widget parent, WidRec *w) { return PicButCreateBare(parent, w); }
-
 /* The first frame: "<name>.0" through the image cache, else the XPM file
    "<name>_0"; 0 when neither is found or no name is set. */
 Frame *FirstFrame(Widget parent, const char *name) {
@@ -277,8 +275,8 @@ int Generate(WidRec *w, MsgRec *m) {
   return 1;
 }
 
-const ExtraHandlers kHandlers = {WT_ANIM_BUT, New,     CreateBare, AddFull, AddDialog,
-                                 nullptr,     SetData, Generate,   &kTables};
+const ExtraHandlers kHandlers = {WT_ANIM_BUT, New,     PicButCreateBare, AddFull, AddDialog,
+                                 nullptr,     SetData, Generate,         &kTables};
 
 }  // namespace
 
