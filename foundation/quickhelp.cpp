@@ -198,10 +198,14 @@ int IsQuickHelpLineUsable(Widget line) {
 }
 
 void AddCatalogueQuickHelp(Widget w, long id, Widget field) {
+  AddTextQuickHelp(w, GetMessage(id), field);
+}
+
+void AddTextQuickHelp(Widget w, const char *text, Widget field) {
   if (!w) return;
   auto *data = static_cast<USER_DATA *>(malloc(sizeof(USER_DATA)));
   if (!data) return;
-  data->Qhelp_name = strdup(GetMessage(id));
+  data->Qhelp_name = strdup(text ? text : "");
   data->Qhelp_widget = field;
   XtAddEventHandler(w, EnterWindowMask, False, QSetQuickhelp, data);
   XtAddCallback(w, XmNdestroyCallback, QDestroyQuickhelp, data);

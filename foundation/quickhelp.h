@@ -44,6 +44,8 @@ void SetQuickHelpDefault(Widget line);
 /* While the pointer is in the widget, the field shows the catalogue text of
    the id (the runtime's quick-help record, freed with the widget). */
 void AddCatalogueQuickHelp(Widget w, long id, Widget field);
+/* The same with a fixed text. */
+void AddTextQuickHelp(Widget w, const char *text, Widget field);
 
 Widget GetQuickHelpLine(void);
 void SetQuickHelpLine(Widget line);
