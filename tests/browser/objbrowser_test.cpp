@@ -450,11 +450,18 @@ TEST_F(Browser, WindowPointerCodeAndPicture) {
   EXPECT_EQ(GetObjectBrowserFlags() & BR_MARK_MASK, BR_MARK_FUNCTIONS);
   XmToggleButtonSetState(QRadioGetToggle(XtNameToWidget(GetObjectBrowser(), "rowColumn"), 1),
                          True, True);
+  // Back to the flags of a fresh start, then OK closes.
   XtVaGetValues(GetObjectBrowser(), XmNchildren, &kids, XmNnumChildren, &count, nullptr);
-  Widget okButton = nullptr;
-  for (Cardinal i = 0; i < count; i++)
-    if (!strcmp(XtName(kids[i]), "Push")) okButton = kids[i];
-  quontest::Click(okButton);
+  push.clear();
+  label.clear();
+  for (Cardinal i = 0; i < count; i++) {
+    if (!strcmp(XtName(kids[i]), "Push")) push.push_back(kids[i]);
+    if (!strcmp(XtName(kids[i]), "pushButton")) label.push_back(kids[i]);
+  }
+  quontest::Click(push[0]);
+  quontest::Click(label[0]);
+  EXPECT_EQ(GetObjectBrowserFlags(), 0x140);
+  quontest::Click(push[3]);
   EXPECT_EQ(GetObjectBrowser(), nullptr);
   EXPECT_EQ(GetObjectBrowserFlags() & BR_MARK_MASK, BR_MARK_CALLBACKS);
 }

@@ -56,8 +56,10 @@ class Print : public quontest::XTest {
     XTest::SetUp();
     SetLanguage(0);
     main_ = quontest::MainWindowForm();
+    ForgetSystemIdentity();  // read again with this login
   }
   void TearDown() override {
+    ForgetSystemIdentity();
     if (Widget d = GetPrintDialog()) XtDestroyWidget(XtParent(d));
     while (Widget box = quontest::NewestBox(main_, "Warning")) XtDestroyWidget(XtParent(box));
     quontest::Pump();
@@ -84,7 +86,6 @@ class Print : public quontest::XTest {
 }  // namespace
 
 TEST_F(Print, AsciiTextsAsTheyAre) {
-  ForgetSystemIdentity();
   struct Case {
     const char *text;
     int numbers;
