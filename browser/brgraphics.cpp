@@ -152,7 +152,9 @@ int BrSetFont(const char *name) {
   return 1;
 }
 
-int BrTextHeight(void) { return g.font ? g.font->max_bounds.ascent + g.font->max_bounds.descent : 0; }
+int BrTextHeight(void) {
+  return g.font ? g.font->max_bounds.ascent + g.font->max_bounds.descent : 0;
+}
 
 int BrTextWidth(const char *text) {
   if (!g.font || !text) return 0;
@@ -192,11 +194,14 @@ void BrCopyRectToWindow(int x, int y, unsigned width, unsigned height) {
   XCopyArea(g.dpy, g.image, g.window, g.gc, x, y, width, height, x, y);
 }
 
-void BrDrawLine(int x1, int y1, int x2, int y2) { XDrawLine(g.dpy, g.target, g.gc, x1, y1, x2, y2); }
+void BrDrawLine(int x1, int y1, int x2, int y2) {
+  XDrawLine(g.dpy, g.target, g.gc, x1, y1, x2, y2);
+}
 
 void BrDrawRectangle(int x1, int y1, int x2, int y2) {
   XDrawRectangle(g.dpy, g.target, g.gc, x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2,
-                 static_cast<unsigned>(std::abs(x2 - x1)), static_cast<unsigned>(std::abs(y2 - y1)));
+                 static_cast<unsigned>(std::abs(x2 - x1)),
+                 static_cast<unsigned>(std::abs(y2 - y1)));
 }
 
 void BrFillRectangle(int x1, int y1, int x2, int y2) {
@@ -259,7 +264,8 @@ int BrWriteBitmap(const char *file) {
   XImage *img = XGetImage(g.dpy, g.target, 0, 0, width, height, AllPlanes, ZPixmap);
   for (unsigned y = 0; img && y < height; y++)
     for (unsigned x = 0; x < width; x++) {
-      XSetForeground(g.dpy, gc1, XGetPixel(img, static_cast<int>(x), static_cast<int>(y)) == g.bg ? 0 : 1);
+      XSetForeground(g.dpy, gc1,
+                     XGetPixel(img, static_cast<int>(x), static_cast<int>(y)) == g.bg ? 0 : 1);
       XDrawPoint(g.dpy, bitmap, gc1, static_cast<int>(x), static_cast<int>(y));
     }
   if (img) XDestroyImage(img);

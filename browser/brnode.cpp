@@ -222,15 +222,20 @@ void BrDrawConnector(const BrBox &q, const BrBox *p, int flags) {
 std::string BrNodeName(int kind, void *object) {
   if (!object) return "UNKNOWN";
   switch (kind) {
-    case BR_PROJECT: return Text(static_cast<PrjRec *>(object)->ProName);
-    case BR_DIALOG: return Text(static_cast<DlgRec *>(object)->Name);
+    case BR_PROJECT:
+      return Text(static_cast<PrjRec *>(object)->ProName);
+    case BR_DIALOG:
+      return Text(static_cast<DlgRec *>(object)->Name);
     case BR_CONTAINER: {
       WidRec *self = static_cast<CtRec *>(object)->Self;
       return self ? Text(self->ID) : "UNKNOWN";
     }
-    case BR_WIDGET: return Text(static_cast<WidRec *>(object)->ID);
-    case BR_MENU: return Text(static_cast<MenuRec *>(object)->ID);
-    default: return "UNKNOWN";
+    case BR_WIDGET:
+      return Text(static_cast<WidRec *>(object)->ID);
+    case BR_MENU:
+      return Text(static_cast<MenuRec *>(object)->ID);
+    default:
+      return "UNKNOWN";
   }
 }
 
@@ -238,11 +243,19 @@ std::string BrNodeResource(int kind, void *object) {
   if (!object) return "UNKNOWN";
   WidRec *w = nullptr;
   switch (kind) {
-    case BR_PROJECT: return Text(static_cast<PrjRec *>(object)->ProName);
-    case BR_DIALOG: w = RootSelf(static_cast<DlgRec *>(object)); break;
-    case BR_CONTAINER: w = static_cast<CtRec *>(object)->Self; break;
-    case BR_WIDGET: w = static_cast<WidRec *>(object); break;
-    default: break;
+    case BR_PROJECT:
+      return Text(static_cast<PrjRec *>(object)->ProName);
+    case BR_DIALOG:
+      w = RootSelf(static_cast<DlgRec *>(object));
+      break;
+    case BR_CONTAINER:
+      w = static_cast<CtRec *>(object)->Self;
+      break;
+    case BR_WIDGET:
+      w = static_cast<WidRec *>(object);
+      break;
+    default:
+      break;
   }
   return w ? Text(w->ResName) : "UNKNOWN";
 }
@@ -251,12 +264,21 @@ std::string BrNodeClass(int kind, void *object) {
   if (!object) return "UNKNOWN";
   WidRec *w = nullptr;
   switch (kind) {
-    case BR_PROJECT: return Text(static_cast<PrjRec *>(object)->Path);
-    case BR_DIALOG: w = RootSelf(static_cast<DlgRec *>(object)); break;
-    case BR_CONTAINER: w = static_cast<CtRec *>(object)->Self; break;
-    case BR_WIDGET: w = static_cast<WidRec *>(object); break;
-    case BR_MENU: return "XmRowColumn";
-    default: break;
+    case BR_PROJECT:
+      return Text(static_cast<PrjRec *>(object)->Path);
+    case BR_DIALOG:
+      w = RootSelf(static_cast<DlgRec *>(object));
+      break;
+    case BR_CONTAINER:
+      w = static_cast<CtRec *>(object)->Self;
+      break;
+    case BR_WIDGET:
+      w = static_cast<WidRec *>(object);
+      break;
+    case BR_MENU:
+      return "XmRowColumn";
+    default:
+      break;
   }
   return w ? BrWidgetClassName(w) : "UNKNOWN";
 }
@@ -297,50 +319,103 @@ std::vector<std::string> BrNodeFunctionRefs(int kind, void *object) {
 const char *BrWidgetClassName(const WidRec *w) {
   if (!w) return "UNKNOWN";
   switch (w->Typ) {
-    case 1: return Gadget(w, PushGadgetWord()) ? "XmPushButtonGadget" : "XmPushButton";
-    case 2: case 501: return "XmList";
-    case 3: return Gadget(w, LABEL_GADGET_WORD) ? "XmLabelGadget" : "XmLabel";
-    case 4: return "XmTextfield";
-    case 5: return "XmToggleButtonGadget";
-    case 7: return Gadget(w, SEPARATOR_GADGET_WORD) ? "XmSeparatorGadget" : "XmSeparator";
-    case 9: case 1008: return "XmDrawingArea";
-    case 10: return Gadget(w, ARROW_GADGET_WORD) ? "XmArrowButtonGadget" : "XmArrowButton";
-    case 12: case 13: case 506: case 1005: return "XmRowColumn";
-    case 15: return "XmMenuPush";
-    case 19: return "XmDrawnButton";
-    case 20: return "XmAnimButton";
-    case 21: return "XmPixmapButton";
-    case 22: return "XmMenuButton";
-    case 23: return "XmMenuSeparator";
-    case 24: return "XmFrame";
-    case 25: return "XtDorv";
-    case 26: return "XsMeter";
-    case 27: return "XmToggleButton";
-    case 28: return "User defined widget class";
-    case 29: return "XsTable";
-    case 30: return "XwScroll";
-    case 31: return "SciPlot";
-    case 32: return "GLwMDraw";
-    case 201: case 2001: return "XmFileSelectionBox";
-    case 202: case 2002: return "XmSelectionBox";
-    case 203: case 2003: return "XmPromptBox";
-    case 204: case 2004: return "XmMessageBox";
-    case 502: return "XmScrolledWindow";
-    case 503: return "XmText";
-    case 504: return "XmScale";
-    case 505: return "XmCommand";
-    case 507: return "XsNumber";
-    case 508: return "XmHTML";
-    case 509: return "XbaeMatrixWidget";
-    case 510: return "ListTreeWidget";
-    case 1001: return "FIRST_CONT_C";
-    case 1002: return "XmStatic";
-    case 1003: return "XmDynamic";
-    case 1004: return "XmRadio";
-    case 1006: return "XmPanedWindow";
-    case 1007: return "XmScrolled";
-    case 1009: return "XmRadioContainer";
-    default: return "UNKNOWN";
+    case 1:
+      return Gadget(w, PushGadgetWord()) ? "XmPushButtonGadget" : "XmPushButton";
+    case 2:
+    case 501:
+      return "XmList";
+    case 3:
+      return Gadget(w, LABEL_GADGET_WORD) ? "XmLabelGadget" : "XmLabel";
+    case 4:
+      return "XmTextfield";
+    case 5:
+      return "XmToggleButtonGadget";
+    case 7:
+      return Gadget(w, SEPARATOR_GADGET_WORD) ? "XmSeparatorGadget" : "XmSeparator";
+    case 9:
+    case 1008:
+      return "XmDrawingArea";
+    case 10:
+      return Gadget(w, ARROW_GADGET_WORD) ? "XmArrowButtonGadget" : "XmArrowButton";
+    case 12:
+    case 13:
+    case 506:
+    case 1005:
+      return "XmRowColumn";
+    case 15:
+      return "XmMenuPush";
+    case 19:
+      return "XmDrawnButton";
+    case 20:
+      return "XmAnimButton";
+    case 21:
+      return "XmPixmapButton";
+    case 22:
+      return "XmMenuButton";
+    case 23:
+      return "XmMenuSeparator";
+    case 24:
+      return "XmFrame";
+    case 25:
+      return "XtDorv";
+    case 26:
+      return "XsMeter";
+    case 27:
+      return "XmToggleButton";
+    case 28:
+      return "User defined widget class";
+    case 29:
+      return "XsTable";
+    case 30:
+      return "XwScroll";
+    case 31:
+      return "SciPlot";
+    case 32:
+      return "GLwMDraw";
+    case 201:
+    case 2001:
+      return "XmFileSelectionBox";
+    case 202:
+    case 2002:
+      return "XmSelectionBox";
+    case 203:
+    case 2003:
+      return "XmPromptBox";
+    case 204:
+    case 2004:
+      return "XmMessageBox";
+    case 502:
+      return "XmScrolledWindow";
+    case 503:
+      return "XmText";
+    case 504:
+      return "XmScale";
+    case 505:
+      return "XmCommand";
+    case 507:
+      return "XsNumber";
+    case 508:
+      return "XmHTML";
+    case 509:
+      return "XbaeMatrixWidget";
+    case 510:
+      return "ListTreeWidget";
+    case 1001:
+      return "FIRST_CONT_C";
+    case 1002:
+      return "XmStatic";
+    case 1003:
+      return "XmDynamic";
+    case 1004:
+      return "XmRadio";
+    case 1006:
+      return "XmPanedWindow";
+    case 1007:
+      return "XmScrolled";
+    case 1009:
+      return "XmRadioContainer";
+    default:
+      return "UNKNOWN";
   }
 }
 

@@ -204,8 +204,7 @@ int BrRedraw(int flags) {
 int BrHitTest(int x, int y) {
   for (size_t i = 0; i < t.nodes.size(); i++) {
     const BrBox &b = t.nodes[i].box;
-    if (b.x < x && x <= b.x + b.width && b.y < y && y <= b.y + b.height)
-      return static_cast<int>(i);
+    if (b.x < x && x <= b.x + b.width && b.y < y && y <= b.y + b.height) return static_cast<int>(i);
   }
   return -1;
 }

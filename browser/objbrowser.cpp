@@ -56,7 +56,9 @@ std::string LineText() {
   return s;
 }
 
-void SetLine(const std::string &text) { XmTextFieldSetString(b.line, const_cast<char *>(text.c_str())); }
+void SetLine(const std::string &text) {
+  XmTextFieldSetString(b.line, const_cast<char *>(text.c_str()));
+}
 
 void LeaveHandler(Widget, XtPointer line, XEvent *, Boolean *) {
   if (b.exists && static_cast<Widget>(line) == b.line) SetLine(GetMessage(QUICKHELP_STD_MSG));
@@ -66,7 +68,6 @@ void QuickHelp(Widget w, long id) {
   AddCatalogueQuickHelp(w, id, b.line);
   XtAddEventHandler(w, LeaveWindowMask, False, LeaveHandler, b.line);
 }
-
 
 void LayoutCb(Widget, XtPointer bits, XtPointer) {
   SetFlags(BR_LAYOUT_MASK, static_cast<int>(reinterpret_cast<intptr_t>(bits)));
@@ -137,13 +138,20 @@ void Offer(int mode, const std::vector<std::string> &names) {
   }
   Arg args[8];
   Cardinal n = 0;
-  XtSetArg(args[n], XmNx, 0); n++;
-  XtSetArg(args[n], XmNy, 0); n++;
-  XtSetArg(args[n], XmNwidth, 360); n++;
-  XtSetArg(args[n], XmNheight, 144); n++;
-  XtSetArg(args[n], XmNselectionPolicy, XmSINGLE_SELECT); n++;
-  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT); n++;
-  XtSetArg(args[n], XmNvisibleItemCount, static_cast<int>(names.size())); n++;
+  XtSetArg(args[n], XmNx, 0);
+  n++;
+  XtSetArg(args[n], XmNy, 0);
+  n++;
+  XtSetArg(args[n], XmNwidth, 360);
+  n++;
+  XtSetArg(args[n], XmNheight, 144);
+  n++;
+  XtSetArg(args[n], XmNselectionPolicy, XmSINGLE_SELECT);
+  n++;
+  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT);
+  n++;
+  XtSetArg(args[n], XmNvisibleItemCount, static_cast<int>(names.size()));
+  n++;
   Widget list = XmCreateScrolledList(b.form, const_cast<char *>("list"), args, n);
   for (const std::string &name : names) {
     XmString s = KitString(name);
@@ -227,19 +235,18 @@ Widget Separator(int y) {
 }
 
 Widget BrCreateWindow(Widget parent, PrjRec *prj) {
-  b.shell = XtVaCreatePopupShell("Dialog", topLevelShellWidgetClass, parent, XmNtitle,
-                                 "ObjectBrowser", XmNallowShellResize, False, XmNwidth, 719,
-                                 XmNheight, 607, nullptr);
+  b.shell =
+      XtVaCreatePopupShell("Dialog", topLevelShellWidgetClass, parent, XmNtitle, "ObjectBrowser",
+                           XmNallowShellResize, False, XmNwidth, 719, XmNheight, 607, nullptr);
   b.form = XtVaCreateWidget("Dynamic", xmFormWidgetClass, b.shell, XmNwidth, 719, XmNheight, 607,
                             XmNresizePolicy, XmRESIZE_NONE, nullptr);
   XtAddCallback(b.form, XmNdestroyCallback, GoneCb, nullptr);
   b.programName = prj && prj->ProName ? prj->ProName : "";
 
   b.line = XtVaCreateManagedWidget("Entry", xmTextFieldWidgetClass, b.form, XmNvalue,
-                                   "Schnelle Hilfe", XmNeditable, False,
-                                   XmNcursorPositionVisible, False, XmNleftAttachment,
-                                   XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
-                                   XmNbottomAttachment, XmATTACH_FORM, nullptr);
+                                   "Schnelle Hilfe", XmNeditable, False, XmNcursorPositionVisible,
+                                   False, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
+                                   XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, nullptr);
   XmString s = KitLabel(CURRENT_PROJECT);
   Widget label = XtVaCreateManagedWidget("Label", xmLabelWidgetClass, b.form, XmNlabelString, s,
                                          XmNx, 21, XmNy, 12, nullptr);
@@ -265,16 +272,16 @@ Widget BrCreateWindow(Widget parent, PrjRec *prj) {
   int chosen = (g_flags & BR_MARK_CALLBACKS) ? 0 : (g_flags & BR_MARK_FUNCTIONS) ? 1 : 2;
   for (int i = 0; i < 3; i++) {
     s = KitString(marks[i].label);
-    Widget t = XtVaCreateManagedWidget("toggleButton", xmToggleButtonWidgetClass, b.radio,
-                                       XmNlabelString, s, XmNset, i == chosen ? True : False,
-                                       nullptr);
+    Widget t =
+        XtVaCreateManagedWidget("toggleButton", xmToggleButtonWidgetClass, b.radio, XmNlabelString,
+                                s, XmNset, i == chosen ? True : False, nullptr);
     XmStringFree(s);
     XtAddCallback(t, XmNvalueChangedCallback, MarkCb,
                   reinterpret_cast<XtPointer>(static_cast<intptr_t>(marks[i].bits)));
     if (marks[i].qh) QuickHelp(t, marks[i].qh);
   }
-  b.scroll = XtVaCreateManagedWidget("Scroll", xmScrolledWindowWidgetClass, b.form, XmNx, 114,
-                                     XmNy, 48, XmNwidth, 593, XmNheight, 420, XmNscrollingPolicy,
+  b.scroll = XtVaCreateManagedWidget("Scroll", xmScrolledWindowWidgetClass, b.form, XmNx, 114, XmNy,
+                                     48, XmNwidth, 593, XmNheight, 420, XmNscrollingPolicy,
                                      XmAUTOMATIC, nullptr);
   b.draw = XtVaCreateManagedWidget("Draw", xmDrawingAreaWidgetClass, b.scroll, XmNwidth, 592,
                                    XmNheight, 419, XmNresizePolicy, XmRESIZE_NONE, nullptr);
@@ -355,7 +362,6 @@ void BrPrintCancelCb(Widget w, XtPointer, XtPointer) { QCloseDialog(w); }
 void BrPrintHelpCb(Widget w, XtPointer, XtPointer) {
   ShowHelpPage("Class_Browser.html", "1127", w);
 }
-
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/kittext.h"
 #include "foundation/msgbox.h"
+#include "foundation/spawn.h"
 #include "foundation/windows.h"
 #include "model/records.h"
 #include "shell/appres.h"
@@ -62,8 +63,7 @@ void ReapTimer(XtPointer app, XtIntervalId *) {
     int status = 0;
     pid_t done = waitpid(jobs[i].pid, &status, WNOHANG);
     if (done == jobs[i].pid || (done < 0 && errno == ECHILD)) {
-      if (done == jobs[i].pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        failed = true;
+      if (done == jobs[i].pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) failed = true;
       unlink(jobs[i].file.c_str());
       jobs.erase(jobs.begin() + static_cast<long>(i));
     } else {
@@ -74,45 +74,15 @@ void ReapTimer(XtPointer app, XtIntervalId *) {
   if (!jobs.empty()) XtAppAddTimeOut(static_cast<XtAppContext>(app), 200, ReapTimer, app);
 }
 
-/* Starts "lpr [-P<printer>] <file>" without a shell. An exec failure comes
-   back through a pipe that a successful exec closes. */
+/* Starts "lpr [-P<printer>] <file>" without a shell. */
 bool StartLpr(const std::string &printer, const std::string &file) {
-  int pipefd[2];
-  if (pipe2(pipefd, O_CLOEXEC) < 0) return false;
   std::string option = "-P" + printer;
-  std::vector<char *> argv;
-  argv.push_back(const_cast<char *>("lpr"));
-  if (!printer.empty()) argv.push_back(const_cast<char *>(option.c_str()));
-  argv.push_back(const_cast<char *>(file.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(pipefd[0]);
-    close(pipefd[1]);
-    return false;
-  }
-  if (pid == 0) {
-    close(pipefd[0]);
-    int null = open("/dev/null", O_RDONLY);
-    if (null >= 0) dup2(null, STDIN_FILENO);
-    execvp("lpr", argv.data());
-    int err = errno;
-    ssize_t written = write(pipefd[1], &err, sizeof err);
-    (void)written;
-    _exit(127);
-  }
-  close(pipefd[1]);
+  std::vector<const char *> argv{"lpr"};
+  if (!printer.empty()) argv.push_back(option.c_str());
+  argv.push_back(file.c_str());
   int err = 0;
-  ssize_t got;
-  while ((got = read(pipefd[0], &err, sizeof err)) < 0 && errno == EINTR) {
-  }
-  close(pipefd[0]);
-  if (got == static_cast<ssize_t>(sizeof err)) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return false;
-  }
+  pid_t pid = SpawnProgram(argv, true, &err);
+  if (pid < 0) return false;
   static bool cleanupRegistered = false;
   if (!cleanupRegistered) {
     atexit(RemoveJobFiles);
@@ -190,15 +160,15 @@ void FocusOkHandler(Widget, XtPointer ok, XEvent *event, Boolean *) {
 
 Widget LabelAt(Widget form, long id, int x, int y) {
   XmString s = KitLabel(static_cast<int>(id));
-  Widget w = XtVaCreateManagedWidget("label", xmLabelWidgetClass, form, XmNlabelString, s, XmNx,
-                                     x, XmNy, y, nullptr);
+  Widget w = XtVaCreateManagedWidget("label", xmLabelWidgetClass, form, XmNlabelString, s, XmNx, x,
+                                     XmNy, y, nullptr);
   XmStringFree(s);
   return w;
 }
 
 Widget FieldAt(Widget form, int x, int y, int width, const char *value) {
-  return XtVaCreateManagedWidget("text", xmTextFieldWidgetClass, form, XmNx, x, XmNy, y,
-                                 XmNwidth, width, XmNmaxLength, 256, XmNvalue, value, nullptr);
+  return XtVaCreateManagedWidget("text", xmTextFieldWidgetClass, form, XmNx, x, XmNy, y, XmNwidth,
+                                 width, XmNmaxLength, 256, XmNvalue, value, nullptr);
 }
 
 /* A framed radio box of two toggles; answers the first toggle. */
@@ -207,19 +177,19 @@ Widget RadioAt(Widget form, const char *frameName, const char *boxName, long tit
   Widget frame = XtVaCreateManagedWidget(frameName, xmFrameWidgetClass, form, XmNx, 225, XmNy, y,
                                          XmNwidth, 162, XmNheight, height, nullptr);
   XmString s = KitLabel(static_cast<int>(title));
-  XtVaCreateManagedWidget("label", xmLabelWidgetClass, frame, XmNlabelString, s,
-                          XmNchildType, XmFRAME_TITLE_CHILD, nullptr);
+  XtVaCreateManagedWidget("label", xmLabelWidgetClass, frame, XmNlabelString, s, XmNchildType,
+                          XmFRAME_TITLE_CHILD, nullptr);
   XmStringFree(s);
-  Widget box = XtVaCreateManagedWidget(boxName, xmRowColumnWidgetClass, frame, XmNradioBehavior,
-                                       True, XmNradioAlwaysOne, True, XmNorientation,
-                                       XmVERTICAL, nullptr);
+  Widget box =
+      XtVaCreateManagedWidget(boxName, xmRowColumnWidgetClass, frame, XmNradioBehavior, True,
+                              XmNradioAlwaysOne, True, XmNorientation, XmVERTICAL, nullptr);
   Widget toggles[2];
   long labels[2] = {first, second};
   for (int i = 0; i < 2; i++) {
     s = KitLabel(static_cast<int>(labels[i]));
-    toggles[i] = XtVaCreateManagedWidget("toggleButton", xmToggleButtonWidgetClass, box,
-                                         XmNlabelString, s, XmNset,
-                                         (i == 0) == (firstSet != 0) ? True : False, nullptr);
+    toggles[i] =
+        XtVaCreateManagedWidget("toggleButton", xmToggleButtonWidgetClass, box, XmNlabelString, s,
+                                XmNset, (i == 0) == (firstSet != 0) ? True : False, nullptr);
     XmStringFree(s);
   }
   return toggles[0];
@@ -305,19 +275,18 @@ Widget PrintDialog_Create(Widget parent, PrjRec *prj, const char *title, const c
   d.text = text ? text : "";
   XtAddCallback(form, XmNdestroyCallback, ForgetDialogCb, nullptr);
 
-  d.postscript = RadioAt(form, "frame1", "rowColumn1", PRINT_OUTPUT, PRINT_POSTSCRIPT,
-                         PRINT_ASCII, 1, 10, 86);
-  d.numbersOn = RadioAt(form, "frame2", "rowColumn2", PRINT_NUMBERS, SAVE_ON, SAVE_OFF, 0, 105,
-                        87);
+  d.postscript =
+      RadioAt(form, "frame1", "rowColumn1", PRINT_OUTPUT, PRINT_POSTSCRIPT, PRINT_ASCII, 1, 10, 86);
+  d.numbersOn = RadioAt(form, "frame2", "rowColumn2", PRINT_NUMBERS, SAVE_ON, SAVE_OFF, 0, 105, 87);
   LabelAt(form, PRINT_NAME, 10, 10);
   const char *printer = GetPrinterName();
   d.printerField = FieldAt(form, 10, 27, 195, printer ? printer : "");
   LabelAt(form, PRINT_DOCUMENT, 10, 68);
   d.documentField = FieldAt(form, 10, 85, 195, d.title.c_str());
   XmString s = KitLabel(PRINT_FILE);
-  d.toFile = XtVaCreateManagedWidget("toggleButton", xmToggleButtonWidgetClass, form,
-                                     XmNlabelString, s, XmNx, 10, XmNy, 187, XmNset, False,
-                                     nullptr);
+  d.toFile =
+      XtVaCreateManagedWidget("toggleButton", xmToggleButtonWidgetClass, form, XmNlabelString, s,
+                              XmNx, 10, XmNy, 187, XmNset, False, nullptr);
   XmStringFree(s);
   std::string file = std::string(prj && prj->ProDir ? prj->ProDir : "") + d.title + ".ps";
   d.fileField = FieldAt(form, 10, 212, 377, file.c_str());
@@ -330,9 +299,9 @@ Widget PrintDialog_Create(Widget parent, PrjRec *prj, const char *title, const c
   int xs[3] = {9, 148, 287};
   for (int i = 0; i < 3; i++) {
     s = KitLabel(static_cast<int>(labels[i]));
-    buttons[i] = XtVaCreateManagedWidget("pushButton", xmPushButtonWidgetClass, form,
-                                         XmNlabelString, s, XmNx, xs[i], XmNy, 268, XmNwidth, 99,
-                                         XmNheight, 34, nullptr);
+    buttons[i] =
+        XtVaCreateManagedWidget("pushButton", xmPushButtonWidgetClass, form, XmNlabelString, s,
+                                XmNx, xs[i], XmNy, 268, XmNwidth, 99, XmNheight, 34, nullptr);
     XmStringFree(s);
   }
   XtAddCallback(buttons[0], XmNactivateCallback, OkCb, nullptr);

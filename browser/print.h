@@ -22,7 +22,7 @@ Widget GetPrintDialog(void);
 
 /* What a job prints and how. */
 struct PrintRequest {
-  const char *title;    /* the text's title, the document name when none is given */
+  const char *title; /* the text's title, the document name when none is given */
   const char *text;
   const char *document; /* from the dialog; empty or NULL: the title */
   const char *printer;  /* empty or NULL: lpr's default printer */

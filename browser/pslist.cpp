@@ -231,8 +231,9 @@ void WritePsProlog(FILE *f) {
   std::string date = Date();
   fprintf(f, "%%!PS-Adobe-3.0\n%%%%Creator: Quon 3.0, Release 2.0\n%%%%CreationDate: %s\n",
           date.c_str());
-  fprintf(f, "%%%%Pages: (atend)\n%%%%DocumentFonts: Courier Courier-Bold Helvetica "
-             "Helvetica-Bold\n%%%%EndComments\n");
+  fprintf(f,
+          "%%%%Pages: (atend)\n%%%%DocumentFonts: Courier Courier-Bold Helvetica "
+          "Helvetica-Bold\n%%%%EndComments\n");
   WriteLines(f, kProlog, sizeof kProlog / sizeof kProlog[0]);
   fprintf(f, "/td (%s) def\n", date.c_str());
   fprintf(f, "/lg (Printed by %s from %s) def\n", PsEscape(GetSystemName()).c_str(),

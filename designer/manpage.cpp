@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/msgbox.h"
+#include "foundation/spawn.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -115,40 +116,14 @@ int ShowManualPage(Widget parent, const char *topic) {
     return 0;
   }
 
-  /* An exec failure comes back through a pipe that a successful exec
-     closes. The child does nothing but exec: no X in it. */
-  int pipefd[2];
-  if (pipe2(pipefd, O_CLOEXEC) < 0) {
-    unlink(file.c_str());
-    ErrorBox(parent, RES_NO_FORK);
-    return 0;
-  }
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(pipefd[0]);
-    close(pipefd[1]);
-    unlink(file.c_str());
-    ErrorBox(parent, RES_NO_FORK);
-    return 0;
-  }
-  if (pid == 0) {
-    close(pipefd[0]);
-    char *argv[] = {const_cast<char *>("xman"), const_cast<char *>("-notopbox"),
-                    const_cast<char *>("-helpfile"), const_cast<char *>(file.c_str()), nullptr};
-    execvp("xman", argv);
-    int err = errno;
-    ssize_t written = write(pipefd[1], &err, sizeof err);
-    (void)written;
-    _exit(127);
-  }
-  close(pipefd[1]);
   int err = 0;
-  ssize_t got;
-  while ((got = read(pipefd[0], &err, sizeof err)) < 0 && errno == EINTR) {
+  pid_t pid = SpawnProgram({"xman", "-notopbox", "-helpfile", file.c_str()}, false, &err);
+  if (pid == SPAWN_NO_FORK) {
+    unlink(file.c_str());
+    ErrorBox(parent, RES_NO_FORK);
+    return 0;
   }
-  close(pipefd[0]);
-  if (got == static_cast<ssize_t>(sizeof err)) {
-    WaitFor(pid);
+  if (pid < 0) {
     unlink(file.c_str());
     char text[512];
     snprintf(text, sizeof text, "%s \n\n Error %d, %s\n", GetMessageNl(RES_NO_XMAN), err,

@@ -104,8 +104,8 @@ class Browser : public quontest::XTest {
   }
   // A drawing area of the size with the node images made on it.
   Widget Area(int width, int height) {
-    Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, form_, XmNwidth,
-                                          width, XmNheight, height, nullptr);
+    Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, form_, XmNwidth, width,
+                                          XmNheight, height, nullptr);
     quontest::Pump();
     BrInitNodeImages(area);
     return area;
@@ -139,10 +139,10 @@ TEST(BrowserNodes, CodeCallsName) {
       {"{ AutoSave(1); }", "Save", 0},
       {"{ Auto_Save(1); }", "Save", 1},
       {"{ Saves(1); }", "Save", 0},
-      {"Save(1);", "Save", 0},      // at the very start
-      {"{ Save()", "Save", 1},      // two characters follow
-      {"{ Save(", "Save", 0},       // only one follows
-      {"{ SSave(1); }", "Save", 0}, // the scan goes on behind the compared part
+      {"Save(1);", "Save", 0},       // at the very start
+      {"{ Save()", "Save", 1},       // two characters follow
+      {"{ Save(", "Save", 0},        // only one follows
+      {"{ SSave(1); }", "Save", 0},  // the scan goes on behind the compared part
       {nullptr, "Save", 0},
       {"{ Save(1); }", nullptr, 0},
   };
@@ -431,6 +431,23 @@ TEST_F(Browser, WindowPointerCodeAndPicture) {
   char *v = XmTextFieldGetString(field);
   EXPECT_STREQ(v, "demo.pix");
   XtFree(v);
+  // A file that cannot be written is reported.
+  std::string bad = dir.File("no/such/picture.xpm");
+  XmTextFieldSetString(field, const_cast<char *>(bad.c_str()));
+  quontest::Click(XtNameToWidget(printForm, "pushButton"));
+  quontest::Pump();
+  Widget box = quontest::FindByName(form, "Warning");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(quontest::MessageText(box), GetMessageNl(BR_XPM_FAILED));
+  XtDestroyWidget(XtParent(box));
+  quontest::Click(label[3]);
+  ASSERT_TRUE(quontest::PumpUntil([&] {
+    printForm = quontest::FindByName(form, "form");
+    return printForm != nullptr;
+  }));
+  XtVaGetValues(printForm, XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; i++)
+    if (XmIsTextField(kids[i]) && XmTextFieldGetEditable(kids[i])) field = kids[i];
   std::string file = dir.File("picture.xpm");
   XmTextFieldSetString(field, const_cast<char *>(file.c_str()));
   quontest::Click(XtNameToWidget(printForm, "pushButton"));
@@ -448,8 +465,8 @@ TEST_F(Browser, WindowPointerCodeAndPicture) {
   ASSERT_TRUE(GetObjectBrowser());
   EXPECT_EQ(QRadioGetIndex(XtNameToWidget(GetObjectBrowser(), "rowColumn")), 2);
   EXPECT_EQ(GetObjectBrowserFlags() & BR_MARK_MASK, BR_MARK_FUNCTIONS);
-  XmToggleButtonSetState(QRadioGetToggle(XtNameToWidget(GetObjectBrowser(), "rowColumn"), 1),
-                         True, True);
+  XmToggleButtonSetState(QRadioGetToggle(XtNameToWidget(GetObjectBrowser(), "rowColumn"), 1), True,
+                         True);
   // Back to the flags of a fresh start, then OK closes.
   XtVaGetValues(GetObjectBrowser(), XmNchildren, &kids, XmNnumChildren, &count, nullptr);
   push.clear();

@@ -21,18 +21,6 @@
 
 namespace {
 
-std::string Read(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Script(const std::string &path, const std::string &body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body;
-  chmod(path.c_str(), 0755);
-}
-
 size_t FileCount(const std::string &dir) {
   size_t n = 0;
   if (DIR *d = opendir(dir.c_str())) {
@@ -74,7 +62,7 @@ class Print : public quontest::XTest {
     std::string file = out_.File("out.txt");
     PrintRequest job{"title", text, document, "", file.c_str(), 0, numbers};
     EXPECT_EQ(RunPrintJob(job), 1);
-    return Read(file);
+    return quontest::ReadText(file);
   }
   Widget main_ = nullptr;
   quontest::TempDir bin_, tmp_, out_;
@@ -92,7 +80,8 @@ TEST_F(Print, AsciiTextsAsTheyAre) {
     const char *document;
     std::string expected;
   } cases[] = {
-      {"printf(\"%s %d\\n\", s, n);\n", 0, "", "File: title from anna\n\nprintf(\"%s %d\\n\", s, n);\n"},
+      {"printf(\"%s %d\\n\", s, n);\n", 0, "",
+       "File: title from anna\n\nprintf(\"%s %d\\n\", s, n);\n"},
       {"a\nb\n", 1, "", "File: title from anna\n\n1 a\n2 b\n3 \n"},
       {"a\nb", 1, "other", "File: other from anna\n\n1 a\n2 b\n"},
       {"", 1, "", "File: title from anna\n\n1 \n"},
@@ -152,7 +141,7 @@ TEST_F(Print, DialogDefaultsAndTheFileSwitch) {
 }
 
 TEST_F(Print, OkPrintsIntoTheNamedFileWithoutPrinter) {
-  Script(bin_.File("lpr"), "echo run >> " + out_.File("lpr.log") + "\n");
+  quontest::WriteScript(bin_.File("lpr"), "echo run >> " + out_.File("lpr.log") + "\n");
   PrjRec prj{};
   std::string dir = out_.Path() + "/";
   prj.ProDir = const_cast<char *>(dir.c_str());
@@ -165,16 +154,18 @@ TEST_F(Print, OkPrintsIntoTheNamedFileWithoutPrinter) {
   XmToggleButtonSetState(kids[1], True, True);  // ASCII
   quontest::Click(XtNameToWidget(form, "pushButton"));
   ASSERT_TRUE(quontest::PumpUntil([] { return GetPrintDialog() == nullptr; }));
-  EXPECT_EQ(Read(out_.File("cb.ps")), "File: cb from anna\n\none\ntwo") << "no form feed";
+  EXPECT_EQ(quontest::ReadText(out_.File("cb.ps")), "File: cb from anna\n\none\ntwo")
+      << "no form feed";
   quontest::PumpFor(300);
-  EXPECT_EQ(Read(out_.File("lpr.log")), "");
+  EXPECT_EQ(quontest::ReadText(out_.File("lpr.log")), "");
 }
 
 TEST_F(Print, LprPrintsAPrivateFileThatGoesWhenItEnds) {
   // lpr keeps its file until the test lets it end.
-  Script(bin_.File("lpr"), "echo \"$#:$@\" >> " + out_.File("args") + "\neval f=\\${$#}\n/bin/cat \"$f\" > " +
-                               out_.File("printed") + "\nwhile [ ! -e " + out_.File("done") +
-                               " ]; do /bin/sleep 0.05; done\n");
+  quontest::WriteScript(bin_.File("lpr"), "echo \"$#:$@\" >> " + out_.File("args") +
+                                              "\neval f=\\${$#}\n/bin/cat \"$f\" > " +
+                                              out_.File("printed") + "\nwhile [ ! -e " +
+                                              out_.File("done") + " ]; do /bin/sleep 0.05; done\n");
   struct Case {
     const char *printer;
     std::string args;
@@ -185,9 +176,10 @@ TEST_F(Print, LprPrintsAPrivateFileThatGoesWhenItEnds) {
     unlink(out_.File("args").c_str());
     PrintRequest job{"t", "a\n", "", c.printer, nullptr, 0, 0};
     ASSERT_EQ(RunPrintJob(job), 1);
-    ASSERT_TRUE(quontest::PumpUntil([&] { return !Read(out_.File("printed")).empty(); }));
-    EXPECT_EQ(Read(out_.File("printed")), "File: t from anna\n\na\n\f");
-    std::string args = Read(out_.File("args"));
+    ASSERT_TRUE(
+        quontest::PumpUntil([&] { return !quontest::ReadText(out_.File("printed")).empty(); }));
+    EXPECT_EQ(quontest::ReadText(out_.File("printed")), "File: t from anna\n\na\n\f");
+    std::string args = quontest::ReadText(out_.File("args"));
     EXPECT_EQ(args.rfind(c.args + tmp_.Path() + "/", 0), 0u) << args;
     EXPECT_EQ(FileCount(tmp_.Path()), 1u);
     quontest::PumpFor(400);
@@ -208,7 +200,7 @@ TEST_F(Print, FailuresAreShownAndLeaveNoFiles) {
   EXPECT_EQ(BoxText(), lprError);
   EXPECT_EQ(FileCount(tmp_.Path()), 0u);
   // lpr ends with an error.
-  Script(bin_.File("lpr"), "exit 3\n");
+  quontest::WriteScript(bin_.File("lpr"), "exit 3\n");
   EXPECT_EQ(RunPrintJob(job), 1);
   EXPECT_TRUE(quontest::PumpUntil([&] { return PrintJobsRunning() == 0; }));
   quontest::Pump();

@@ -74,15 +74,12 @@ TEST(PsListing, LinesFillSidesAndSheets) {
     int lines;
     bool finalNewline;
     size_t sheets;
-    int lastPage;            // highest "N hp"
-    std::string lastFirst;   // first body line of that page
+    int lastPage;           // highest "N hp"
+    std::string lastFirst;  // first body line of that page
   } cases[] = {
-      {69, false, 1, 1, "( line 1 ) s"},
-      {69, true, 1, 2, "(  ) s"},
-      {70, false, 1, 2, "( line 70 ) s"},
-      {138, false, 1, 2, "( line 70 ) s"},
-      {139, false, 2, 3, "( line 139 ) s"},
-      {140, true, 2, 3, "( line 139 ) s"},
+      {69, false, 1, 1, "( line 1 ) s"},    {69, true, 1, 2, "(  ) s"},
+      {70, false, 1, 2, "( line 70 ) s"},   {138, false, 1, 2, "( line 70 ) s"},
+      {139, false, 2, 3, "( line 139 ) s"}, {140, true, 2, 3, "( line 139 ) s"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + (c.finalNewline ? " with newline" : ""));
@@ -133,7 +130,7 @@ TEST(PsListing, GhostscriptRendersTwoPagesOf140Lines) {
   std::string ps = Listing(text, "name (with) \\ parens", 1);
   ASSERT_TRUE(quontest::WriteBytes(file, quontest::Bytes(ps.begin(), ps.end())));
   EXPECT_EQ(Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + file + " >" +
-                dir.File("gs.out") + " 2>&1"),
+                  dir.File("gs.out") + " 2>&1"),
             0)
       << [&] {
            auto b = quontest::ReadBytes(dir.File("gs.out"));

@@ -12,18 +12,6 @@
 
 namespace {
 
-std::string Read(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Script(const std::string &path, const std::string &body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body;
-  chmod(path.c_str(), 0755);
-}
-
 // The names of the files in the directory.
 std::vector<std::string> Files(const std::string &dir) {
   std::vector<std::string> out;
@@ -40,7 +28,8 @@ class ManPage : public quontest::XTest {
   void SetUp() override {
     XTest::SetUp();
     SetLanguage(0);
-    Script(bin_.File("man"), "echo \"$1\" >> " + log_.File("man.calls") + "\necho \"page of $1\"\n");
+    quontest::WriteScript(bin_.File("man"),
+                          "echo \"$1\" >> " + log_.File("man.calls") + "\necho \"page of $1\"\n");
   }
   std::string BoxText() {
     Widget box = quontest::NewestBox(form_, "Warning");
@@ -53,14 +42,15 @@ class ManPage : public quontest::XTest {
 
 TEST_F(ManPage, XmanShowsThePrivateFileWhichGoesWhenXmanEnds) {
   // xman keeps the page until it may end (the "done" file appears).
-  Script(bin_.File("xman"), "echo \"$@\" > " + log_.File("xman.args") + "\n/bin/cat \"$3\" > " +
-                                log_.File("shown") + "\nwhile [ ! -e " + log_.File("done") +
-                                " ]; do /bin/sleep 0.05; done\n");
+  quontest::WriteScript(bin_.File("xman"), "echo \"$@\" > " + log_.File("xman.args") +
+                                               "\n/bin/cat \"$3\" > " + log_.File("shown") +
+                                               "\nwhile [ ! -e " + log_.File("done") +
+                                               " ]; do /bin/sleep 0.05; done\n");
   EXPECT_EQ(ShowManualPage(form_, "XmPushButton"), 1);
-  EXPECT_EQ(Read(log_.File("man.calls")), "XmPushButton\n");
-  ASSERT_TRUE(quontest::PumpUntil([&] { return !Read(log_.File("shown")).empty(); }));
-  EXPECT_EQ(Read(log_.File("shown")), "page of XmPushButton\n");
-  std::string args = Read(log_.File("xman.args"));
+  EXPECT_EQ(quontest::ReadText(log_.File("man.calls")), "XmPushButton\n");
+  ASSERT_TRUE(quontest::PumpUntil([&] { return !quontest::ReadText(log_.File("shown")).empty(); }));
+  EXPECT_EQ(quontest::ReadText(log_.File("shown")), "page of XmPushButton\n");
+  std::string args = quontest::ReadText(log_.File("xman.args"));
   EXPECT_EQ(args.rfind("-notopbox -helpfile " + tmp_.Path() + "/", 0), 0u) << args;
   EXPECT_EQ(Files(tmp_.Path()).size(), 1u) << "the page file while xman runs";
   std::ofstream(log_.File("done")) << "";
@@ -82,7 +72,7 @@ TEST_F(ManPage, OnlyIdentifiersAreLookedUp) {
     EXPECT_EQ(ShowManualPage(form_, topic), 0) << topic;
     EXPECT_NE(BoxText().find(GetMessageNl(RES_NO_CLASS)), std::string::npos) << topic;
   }
-  EXPECT_EQ(Read(log_.File("man.calls")), "") << "man never ran";
+  EXPECT_EQ(quontest::ReadText(log_.File("man.calls")), "") << "man never ran";
   EXPECT_EQ(IsManualTopic("_Xm_label2"), 1);
 }
 

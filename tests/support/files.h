@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quontest {
@@ -85,6 +86,18 @@ inline Bytes ReadBytes(const std::string &path) {
   while ((c = fgetc(f)) != EOF) b.push_back(static_cast<unsigned char>(c));
   fclose(f);
   return b;
+}
+
+// The whole file as text; empty when it cannot be read.
+inline std::string ReadText(const std::string &path) {
+  Bytes b = ReadBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+// An executable shell script ("#!/bin/sh" and the body) at the path.
+inline bool WriteScript(const std::string &path, const std::string &body) {
+  std::string text = "#!/bin/sh\n" + body;
+  return WriteBytes(path, Bytes(text.begin(), text.end())) && chmod(path.c_str(), 0755) == 0;
 }
 
 // What `fill` writes into a stream (a memory stream, handed to it open).
