@@ -44,7 +44,13 @@ popup_entry() {
   xdotool mousemove --window "$1" 300 400 click 3
   local menu
   menu=$(wait_menu "$1") || return 1
-  xdotool mousemove --window "$menu" 40 "$2" click 1
+  # A click that comes while the menu is still taking the pointer is lost;
+  # the menu then stays, and the entry is clicked again.
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove --window "$menu" 40 "$2" click 1
+    wait_gone "$menu" 4 2>/dev/null && return 0
+  done
   wait_gone "$menu"
 }
 # Closed the way a window manager closes it; the question's default quits.

@@ -85,7 +85,7 @@ struct Fixture {
   }
 };
 
-class Browser : public quontest::XTest {
+class ObjectBrowser : public quontest::XTest {
  protected:
   void SetUp() override {
     XTest::SetUp();
@@ -152,7 +152,7 @@ TEST(BrowserNodes, CodeCallsName) {
   }
 }
 
-TEST_F(Browser, TextsClassesAndFunctionReferences) {
+TEST_F(ObjectBrowser, TextsClassesAndFunctionReferences) {
   WidRec w{};
   struct Case {
     int typ;
@@ -189,7 +189,7 @@ TEST_F(Browser, TextsClassesAndFunctionReferences) {
   EXPECT_TRUE(BrNodeFunctionRefs(BR_WIDGET, &fx_.list).empty());
 }
 
-TEST_F(Browser, NodeSizesAndLabels) {
+TEST_F(ObjectBrowser, NodeSizesAndLabels) {
   Area(300, 200);
   EXPECT_EQ(BrNodeWidth(0), 142);
   EXPECT_EQ(BrNodeHeight(0), 18);
@@ -209,7 +209,7 @@ TEST_F(Browser, NodeSizesAndLabels) {
   BrFreeNodeImages();
 }
 
-TEST_F(Browser, GraphicsEdgeCases) {
+TEST_F(ObjectBrowser, GraphicsEdgeCases) {
   Widget area = Area(40, 30);
   EXPECT_EQ(BrDefineColor(19, "red"), 0);
   EXPECT_EQ(BrDefineColor(257, "red"), 0);
@@ -256,7 +256,7 @@ TEST_F(Browser, GraphicsEdgeCases) {
   XtDestroyWidget(unrealized);
 }
 
-TEST_F(Browser, Layouts) {
+TEST_F(ObjectBrowser, Layouts) {
   Widget area = Area(100, 100);
   PrjRec empty{};
   empty.ProName = const_cast<char *>("empty");
@@ -320,7 +320,7 @@ TEST_F(Browser, Layouts) {
   BrFreeNodeImages();
 }
 
-TEST_F(Browser, WideProjectsKeepTheirPositions) {
+TEST_F(ObjectBrowser, WideProjectsKeepTheirPositions) {
   Widget area = Area(100, 100);
   std::vector<WidRec> many(1000);
   for (size_t i = 0; i + 1 < many.size(); i++) many[i].Next = &many[i + 1];
@@ -340,7 +340,7 @@ TEST_F(Browser, WideProjectsKeepTheirPositions) {
   BrFreeNodeImages();
 }
 
-TEST_F(Browser, WindowPointerCodeAndPicture) {
+TEST_F(ObjectBrowser, WindowPointerCodeAndPicture) {
   EXPECT_EQ(GetObjectBrowserFlags(), 0x140);
   OpenObjectBrowser(&fx_.prj);
   Widget form = GetObjectBrowser();
