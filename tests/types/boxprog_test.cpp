@@ -25,6 +25,7 @@
 #include "types/prompt.h"
 #include "types/selbox.h"
 #include "types/static.h"
+#include "types/programfixture.h"
 
 #include <fstream>
 #include <sstream>
@@ -41,22 +42,9 @@ std::string ReadText(const std::string &path) {
   return s.str();
 }
 
-class BoxProgram : public ::testing::Test {
+class BoxProgram : public quontest::ProgramFixture {
  protected:
-  void SetUp() override {
-    SetLanguage(0);
-    prj = Prj();
-    prj->Options->Lan = LAN_ANSI_C;
-    prj->ProResName = S("Boxes");
-    saved_ = GetCurrentProject();
-    SetCurrentProject(prj);
-    SetCodeLine(1);
-  }
-  void TearDown() override {
-    SetCurrentProject(saved_);
-    FreeProject(prj);
-    ReleaseProjectLocks();
-  }
+  BoxProgram() : ProgramFixture("Boxes") {}
   static void New(WidRec *w) { EXPECT_EQ(1, ClassMessage(MSG_NEW, nullptr, w, nullptr)); }
   static CtRec *Container(const char *id, int typ, int right, int bottom) {
     CtRec *ct = Ct(id, typ, 0, 0, right, bottom);
@@ -90,11 +78,7 @@ class BoxProgram : public ::testing::Test {
     return w;
   }
 
-  PrjRec *prj = nullptr;
   quontest::TempDir dir_{"quon-boxprog"};
-
- private:
-  PrjRec *saved_ = nullptr;
 };
 
 XmString Item(const char *text) {

@@ -24,6 +24,7 @@
 #include "types/scale.h"
 #include "types/static.h"
 #include "types/toggle.h"
+#include "types/programfixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -50,22 +51,9 @@ std::string WriteXpm(const std::string &dir, const char *name) {
   return path;
 }
 
-class DrawProgram : public ::testing::Test {
+class DrawProgram : public quontest::ProgramFixture {
  protected:
-  void SetUp() override {
-    SetLanguage(0);
-    prj = Prj();
-    prj->Options->Lan = LAN_ANSI_C;
-    prj->ProResName = S("Draws");
-    saved_ = GetCurrentProject();
-    SetCurrentProject(prj);
-    SetCodeLine(1);
-  }
-  void TearDown() override {
-    SetCurrentProject(saved_);
-    FreeProject(prj);
-    ReleaseProjectLocks();
-  }
+  DrawProgram() : ProgramFixture("Draws") {}
   /* The main dialog "MainDlg" on the static form "form". */
   DlgRec *Build() {
     std::string stone = WriteXpm(dir_.Path(), "stone");
@@ -116,11 +104,7 @@ class DrawProgram : public ::testing::Test {
     return dlg;
   }
 
-  PrjRec *prj = nullptr;
   quontest::TempDir dir_{"quon-drawprog"};
-
- private:
-  PrjRec *saved_ = nullptr;
 };
 
 TEST_F(DrawProgram, SavedLoadedBuiltAndRun) {

@@ -26,6 +26,7 @@
 #include "types/payload.h"
 #include "types/scroll_wid.h"
 #include "types/static.h"
+#include "types/programfixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -97,27 +98,10 @@ DlgRec *ExtraDialog(PrjRec *prj) {
   return dlg;
 }
 
-class ExtraProgram : public ::testing::Test {
+class ExtraProgram : public quontest::ProgramFixture {
  protected:
-  void SetUp() override {
-    SetLanguage(0);
-    prj = Prj();
-    prj->Options->Lan = LAN_ANSI_C;
-    prj->ProResName = S("Extras");
-    saved_ = GetCurrentProject();
-    SetCurrentProject(prj);
-    SetCodeLine(1);
-  }
-  void TearDown() override {
-    SetCurrentProject(saved_);
-    FreeProject(prj);
-    ReleaseProjectLocks();
-  }
-  PrjRec *prj = nullptr;
+  ExtraProgram() : ProgramFixture("Extras") {}
   quontest::TempDir dir_{"quon-extraprog"};
-
- private:
-  PrjRec *saved_ = nullptr;
 };
 
 TEST_F(ExtraProgram, BuiltWithMakeAndRun) {

@@ -26,6 +26,7 @@
 #include "types/plot.h"
 #include "types/static.h"
 #include "types/xmhtml.h"
+#include "types/programfixture.h"
 
 #include <sys/stat.h>
 
@@ -106,27 +107,10 @@ DlgRec *KitDialog(PrjRec *prj, const std::string &dir) {
   return dlg;
 }
 
-class KitProgram : public ::testing::Test {
+class KitProgram : public quontest::ProgramFixture {
  protected:
-  void SetUp() override {
-    SetLanguage(0);
-    prj = Prj();
-    prj->Options->Lan = LAN_ANSI_C;
-    prj->ProResName = S("Kits");
-    saved_ = GetCurrentProject();
-    SetCurrentProject(prj);
-    SetCodeLine(1);
-  }
-  void TearDown() override {
-    SetCurrentProject(saved_);
-    FreeProject(prj);
-    ReleaseProjectLocks();
-  }
-  PrjRec *prj = nullptr;
+  KitProgram() : ProgramFixture("Kits") {}
   quontest::TempDir dir_{"quon-kitprog"};
-
- private:
-  PrjRec *saved_ = nullptr;
 };
 
 TEST_F(KitProgram, BuiltWithMakeAndRun) {

@@ -23,6 +23,7 @@
 #include "types/payload.h"
 #include "types/pix_but.h"
 #include "types/static.h"
+#include "types/programfixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -52,22 +53,9 @@ void WriteXpm(const std::string &path, const char *colour) {
   out << "};\n";
 }
 
-class PicButProgram : public ::testing::Test {
+class PicButProgram : public quontest::ProgramFixture {
  protected:
-  void SetUp() override {
-    SetLanguage(0);
-    prj = Prj();
-    prj->Options->Lan = LAN_ANSI_C;
-    prj->ProResName = S("Pictures");
-    saved_ = GetCurrentProject();
-    SetCurrentProject(prj);
-    SetCodeLine(1);
-  }
-  void TearDown() override {
-    SetCurrentProject(saved_);
-    FreeProject(prj);
-    ReleaseProjectLocks();
-  }
+  PicButProgram() : ProgramFixture("Pictures") {}
   /* The main dialog "MainDlg" on the static form "form" with the buttons
      on the frames and the picture named. */
   DlgRec *Build(const std::string &frames, const std::string &picture) {
@@ -104,11 +92,7 @@ class PicButProgram : public ::testing::Test {
     return dlg;
   }
 
-  PrjRec *prj = nullptr;
   quontest::TempDir dir_{"quon-picprog"};
-
- private:
-  PrjRec *saved_ = nullptr;
 };
 
 TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {

@@ -22,6 +22,7 @@
 #include "types/payload.h"
 #include "types/static.h"
 #include "types/table.h"
+#include "types/programfixture.h"
 #include <Xm/XQuon.h>
 
 #include <cstdlib>
@@ -88,27 +89,10 @@ DlgRec *TableDialog(PrjRec *prj) {
   return dlg;
 }
 
-class TableProgram : public ::testing::Test {
+class TableProgram : public quontest::ProgramFixture {
  protected:
-  void SetUp() override {
-    SetLanguage(0);
-    prj = Prj();
-    prj->Options->Lan = LAN_ANSI_C;
-    prj->ProResName = S("Tables");
-    saved_ = GetCurrentProject();
-    SetCurrentProject(prj);
-    SetCodeLine(1);
-  }
-  void TearDown() override {
-    SetCurrentProject(saved_);
-    FreeProject(prj);
-    ReleaseProjectLocks();
-  }
-  PrjRec *prj = nullptr;
+  TableProgram() : ProgramFixture("Tables") {}
   quontest::TempDir dir_{"quon-tableprog"};
-
- private:
-  PrjRec *saved_ = nullptr;
 };
 
 TEST_F(TableProgram, BuiltWithMakeAndRun) {
