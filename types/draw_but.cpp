@@ -48,7 +48,6 @@ GC g_gc = nullptr;
 
 const char *File(const WidRec *w) { return PayloadText(w, DRAWBUT_FILE_WORD); }
 
-void FreeTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, AT); }
 
 int CreateBare(Widget parent, WidRec *w) {
   if (!parent) return 0;
@@ -163,19 +162,7 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
   TypeAddArg(args, XmNshadowType, DrawButGetShadowType(m));
   TypeAddArg(args, XmNpushButtonEnabled, PageToggleState(PushToggle(r)) ? True : False);
   XtSetValues(live, args.data(), static_cast<Cardinal>(args.size()));
-  switch (DispGetCommand()) {
-    case PURPOSE_EDIT:
-      XtRemoveAllCallbacks(live, XmNexposeCallback);
-      /* fall through */
-    case PURPOSE_NEW:
-      XtAddCallback(live, XmNexposeCallback, DrawButExposeCb, file);
-      /* The file name goes with the button. */
-      XtAddCallback(live, XmNdestroyCallback, FreeTextCb, file);
-      break;
-    default:
-      DbgFree(file, AT);
-      break;
-  }
+  TypeExposeWithFile(live, DrawButExposeCb, file);
   return 1;
 }
 

@@ -130,7 +130,6 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   return 1;
 }
 
-void FreeTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, AT); }
 
 /* OK onto the live widget: size (the picture's plus 8 with "Recompute
    size"), shadow and push-button shadow in one go; the preview then draws
@@ -160,19 +159,7 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
   TypeAddArg(args, XmNshadowType, PicButShadowType(r, XmSHADOW_IN));
   TypeAddArg(args, XmNpushButtonEnabled, PageToggleState(PushToggle(r)) ? True : False);
   XtSetValues(live, args.data(), static_cast<Cardinal>(args.size()));
-  switch (DispGetCommand()) {
-    case PURPOSE_EDIT:
-      XtRemoveAllCallbacks(live, XmNexposeCallback);
-      /* fall through */
-    case PURPOSE_NEW:
-      XtAddCallback(live, XmNexposeCallback, PixButPreviewExposeCb, file);
-      /* The file name goes with the button. */
-      XtAddCallback(live, XmNdestroyCallback, FreeTextCb, file);
-      break;
-    default:
-      DbgFree(file, AT);
-      break;
-  }
+  TypeExposeWithFile(live, PixButPreviewExposeCb, file);
   return 1;
 }
 

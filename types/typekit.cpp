@@ -1,5 +1,6 @@
 #include "types/typekit.h"
 
+#include "designer/disp.h"
 #include "foundation/dbg.h"
 #include "model/geometry.h"
 #include "model/resname.h"
@@ -99,4 +100,23 @@ void TypeSetFieldText(Widget field, const char *text) {
     XmTextFieldSetString(field, value);
   else
     XmTextSetString(field, value);
+}
+
+namespace {
+void FreeOwnedTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, __FILE__, __LINE__); }
+}  // namespace
+
+void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file) {
+  switch (DispGetCommand()) {
+    case PURPOSE_EDIT:
+      XtRemoveAllCallbacks(live, XmNexposeCallback);
+      /* fall through */
+    case PURPOSE_NEW:
+      XtAddCallback(live, XmNexposeCallback, expose, file);
+      XtAddCallback(live, XmNdestroyCallback, FreeOwnedTextCb, file);
+      break;
+    default:
+      DbgFree(file, __FILE__, __LINE__);
+      break;
+  }
 }

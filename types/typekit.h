@@ -70,4 +70,10 @@ void TypeAddGeometry(std::vector<Arg> &args, WidRec *w, bool withHeight);
    clears it. Nothing when the widget is gone. */
 void TypeSetFieldText(Widget field, const char *text);
 
+/* Draws the named picture at every exposure of an edited button: a new
+   button gets `expose` with `file` as client data, an edited one has its
+   earlier drawing replaced; the owned file name then goes with the button.
+   For any other purpose the name is freed at once. */
+void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file);
+
 #endif
