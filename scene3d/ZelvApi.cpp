@@ -22,6 +22,32 @@ bool Find(Widget w, int type, const char *name, KelmoPart **k, T **object) {
   return *object != nullptr;
 }
 
+// Adding, writing and deleting a named object of the viewer's scene; a
+// change brings the viewer's list of that kind up to date and redraws.
+int AddObject(Widget w, int type, const char *name, void (*update)(Widget)) {
+  KelmoPart *k = KelmoPartOf(w);
+  if (!k || !name || !ScCreateObject(k->scene, type, name)) return 0;
+  update(w);
+  ZelvDrawStart(w);
+  return 1;
+}
+
+int WriteObject(Widget w, int type, const char *name, FILE *stream) {
+  KelmoPart *k = KelmoPartOf(w);
+  if (!k || !name || !stream) return 0;
+  return ScWriteObject(k->scene, type, name, stream);
+}
+
+int DeleteObject(Widget w, int type, const char *name, void (*update)(Widget)) {
+  KelmoPart *k;
+  void *object;
+  if (!Find(w, type, name, &k, &object)) return 0;
+  ScDestroyObject(k->scene, type, name);
+  update(w);
+  ZelvDrawStart(w);
+  return 1;
+}
+
 // The geometry resource of each mask bit, in the order they are applied.
 const int kGeoIds[] = {ScGeoALLOW_FLIP,
                        ScGeoFLIP_NORMALS,
@@ -115,28 +141,14 @@ int ZelvGetGeometryAttributes(Widget w, const char *name, unsigned int mask,
   return 1;
 }
 
-int ZelvAddGeometry(Widget w, const char *name) {
-  KelmoPart *k = KelmoPartOf(w);
-  if (!k || !name || !ScCreateObject(k->scene, ScGEOMETRY, name)) return 0;
-  ZelvUpdateGeometries(w);
-  ZelvDrawStart(w);
-  return 1;
-}
+int ZelvAddGeometry(Widget w, const char *name) { return AddObject(w, ScGEOMETRY, name, ZelvUpdateGeometries); }
 
 int ZelvWriteGeometry(Widget w, const char *name, FILE *stream) {
-  KelmoPart *k = KelmoPartOf(w);
-  if (!k || !name || !stream) return 0;
-  return ScWriteObject(k->scene, ScGEOMETRY, name, stream);
+  return WriteObject(w, ScGEOMETRY, name, stream);
 }
 
 int ZelvDeleteGeometry(Widget w, const char *name) {
-  KelmoPart *k;
-  ScGeo *g;
-  if (!Find(w, ScGEOMETRY, name, &k, &g)) return 0;
-  ScDestroyObject(k->scene, ScGEOMETRY, name);
-  ZelvUpdateGeometries(w);
-  ZelvDrawStart(w);
-  return 1;
+  return DeleteObject(w, ScGEOMETRY, name, ZelvUpdateGeometries);
 }
 
 int ZelvAddElement(Widget w, const char *geometry, int number, int type, int *knots, int count) {
@@ -260,28 +272,14 @@ int ZelvGetTextAttributes(Widget w, const char *name, unsigned int mask, ZelvTex
   return 1;
 }
 
-int ZelvAddText(Widget w, const char *name) {
-  KelmoPart *k = KelmoPartOf(w);
-  if (!k || !name || !ScCreateObject(k->scene, ScTEXT, name)) return 0;
-  ZelvUpdateText(w);
-  ZelvDrawStart(w);
-  return 1;
-}
+int ZelvAddText(Widget w, const char *name) { return AddObject(w, ScTEXT, name, ZelvUpdateText); }
 
 int ZelvWriteText(Widget w, const char *name, FILE *stream) {
-  KelmoPart *k = KelmoPartOf(w);
-  if (!k || !name || !stream) return 0;
-  return ScWriteObject(k->scene, ScTEXT, name, stream);
+  return WriteObject(w, ScTEXT, name, stream);
 }
 
 int ZelvDeleteText(Widget w, const char *name) {
-  KelmoPart *k;
-  ScText *t;
-  if (!Find(w, ScTEXT, name, &k, &t)) return 0;
-  ScDestroyObject(k->scene, ScTEXT, name);
-  ZelvUpdateText(w);
-  ZelvDrawStart(w);
-  return 1;
+  return DeleteObject(w, ScTEXT, name, ZelvUpdateText);
 }
 
 }  // extern "C"
