@@ -8,6 +8,7 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "shell/services.h"
+#include "types/typekit.h"
 #include <X11/cursorfont.h>
 #include <Xm/XsNumberEntry.h>
 #include <Xm/Xm.h>
@@ -568,7 +569,8 @@ WidRec *RecordOf(Widget w) {
   if (!DispIsLive(w)) return nullptr;
   XtPointer data = nullptr;
   XtVaGetValues(w, XmNuserData, &data, nullptr);
-  return static_cast<WidRec *>(data);
+  /* A widget without userData has its record kept by its type. */
+  return data ? static_cast<WidRec *>(data) : TypeRememberedRecord(w);
 }
 
 int CommandPath(int command) {

@@ -124,6 +124,7 @@ int CreateBare(Widget parent, WidRec *w) {
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   w->Live = CreatePlot(parent, const_cast<char *>("sciPlot"), args.data(),
                        static_cast<Cardinal>(args.size()));
+  TypeRememberRecord(w->Live, w);
   return w->Live ? 1 : 0;
 }
 
@@ -137,6 +138,7 @@ int AddFull(Widget parent, WidRec *w) {
   for (const Flag &f : kFlags) TypeAddArg(args, f.resource, PayloadInt(w, f.word) ? True : False);
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   TypeCreateWithResources(parent, w, "sciPlot", CreatePlot, args);
+  TypeRememberRecord(w->Live, w);
   return w->Live ? 1 : 0;
 }
 

@@ -11,6 +11,8 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <unordered_map>
+
 #define AT __FILE__, __LINE__
 
 void TypeAddArg(std::vector<Arg> &args, const char *name, XtArgVal value) {
@@ -119,4 +121,23 @@ void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file) {
       DbgFree(file, __FILE__, __LINE__);
       break;
   }
+}
+
+namespace {
+std::unordered_map<Widget, WidRec *> &Remembered() {
+  static auto *records = new std::unordered_map<Widget, WidRec *>;
+  return *records;
+}
+void ForgetRecordCb(Widget live, XtPointer, XtPointer) { Remembered().erase(live); }
+}  // namespace
+
+void TypeRememberRecord(Widget live, WidRec *w) {
+  if (!live) return;
+  if (!Remembered().count(live)) XtAddCallback(live, XmNdestroyCallback, ForgetRecordCb, nullptr);
+  Remembered()[live] = w;
+}
+
+WidRec *TypeRememberedRecord(Widget live) {
+  auto it = Remembered().find(live);
+  return it == Remembered().end() ? nullptr : it->second;
 }

@@ -76,4 +76,10 @@ void TypeSetFieldText(Widget field, const char *text);
    For any other purpose the name is freed at once. */
 void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file);
 
+/* The record of a live widget whose class has no userData resource (the
+   system's SciPlot is a plain Core widget): kept beside the widget and
+   forgotten when it is destroyed. */
+void TypeRememberRecord(Widget live, WidRec *w);
+WidRec *TypeRememberedRecord(Widget live);
+
 #endif

@@ -1,6 +1,7 @@
 #include "support/xvfb.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -74,11 +75,19 @@ std::string StartServer(const std::string &screen, pid_t *server) {
   close(fds[1]);
   std::string number;
   struct pollfd pfd = {fds[0], POLLIN, 0};
+  // A signal (a child of an earlier test ending) must not cut the wait short.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
-    int r = poll(&pfd, 1, 20000);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    int r = poll(&pfd, 1, static_cast<int>(left));
+    if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     char c;
     ssize_t n = read(fds[0], &c, 1);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || c == '\n') break;
     number += c;
   }

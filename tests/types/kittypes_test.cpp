@@ -768,6 +768,7 @@ TEST_F(KitPlacing, OneOfEachTypeWithThePointer) {
                {WT_PLOT, 200, 20, 380, 120, "sciPlot1"},
                {WT_LISTTREE, 20, 140, 180, 280, "listTree1"},
                {WT_XMHTML, 200, 140, 380, 280, "XmHtml1"}};
+  std::vector<WidRec *> placed;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.resName);
     WidRec *w = Place(c.typ, c.x1, c.y1, c.x2, c.y2);
@@ -775,12 +776,20 @@ TEST_F(KitPlacing, OneOfEachTypeWithThePointer) {
     ASSERT_EQ(c.typ, w->Typ);
     EXPECT_STREQ(c.resName, w->ResName);
     ASSERT_NE(nullptr, w->Live);
-    /* (the system's SciPlot is a Core widget: it has no userData) */
+    /* (the system's SciPlot is a Core widget: it has no userData; the
+       designer finds its record all the same) */
     if (c.typ != WT_PLOT) {
       EXPECT_EQ(w, UserData(w->Live));
     }
+    placed.push_back(w);
     EXPECT_EQ(c.x1, w->Left);
     EXPECT_EQ(c.y1, w->Top);
+  }
+  /* The pointer entering each finds its record. */
+  for (WidRec *w : placed) {
+    DispDispatch(w->Live, 5, 5, 0, DISP_ENTER);
+    EXPECT_EQ(w, DispState()->pointerWidget) << w->ResName;
+    DispDispatch(w->Live, 5, 5, 0, DISP_LEAVE);
   }
 }
 
