@@ -54,6 +54,8 @@ class HtmlEditor : public quontest::XTest {
     quontest::Pump();
     SetCurrentProject(saved_);
     FreeProject(prj_);
+    DBG_FREE(title_);
+    DBG_FREE(body_);
     ForgetDefaults();
     XTest::TearDown();
   }
