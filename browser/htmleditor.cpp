@@ -81,7 +81,7 @@ std::string HeaderText() {
 }
 
 /* The body wrapped into a page; any length. */
-void Preview() {
+void ShowPreviewPage() {
   if (!Live()) return;
   std::string page = "<html>\n<body>\n" + BodyText() + "\n</body>\n</html>\n";
   XtVaSetValues(g_ed.preview, XmNvalue, page.c_str(), nullptr);
@@ -145,12 +145,12 @@ void GoneCb(Widget, XtPointer pair, XtPointer) {
 }
 
 void AutoPreviewCb(Widget, XtPointer, XtPointer) {
-  if (g_ed.automatic) Preview();
+  if (g_ed.automatic) ShowPreviewPage();
 }
 
 void ModifiedCb(Widget, XtPointer, XtPointer) { g_ed.modified = true; }
 
-void PreviewCb(Widget, XtPointer, XtPointer) { Preview(); }
+void PreviewCb(Widget, XtPointer, XtPointer) { ShowPreviewPage(); }
 
 void HeaderReturnCb(Widget, XtPointer, XtPointer) { QSetFocus(g_ed.body); }
 

@@ -118,7 +118,7 @@ Dimension Height(WidRec *w) {
   return static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1);
 }
 
-Widget CreateView(Widget parent, String name, ArgList args, Cardinal count) {
+Widget CreateHtmlView(Widget parent, String name, ArgList args, Cardinal count) {
   return XmCreateHTML(parent, name, args, count);
 }
 
@@ -128,7 +128,7 @@ int CreateBare(Widget parent, WidRec *w) {
   TypeAddGeometry(args, w, true);
   TypeAddArg(args, XmNborderWidth, 1);
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
-  w->Live = CreateView(parent, const_cast<char *>("XmHtml"), args.data(),
+  w->Live = CreateHtmlView(parent, const_cast<char *>("XmHtml"), args.data(),
                        static_cast<Cardinal>(args.size()));
   w->Outer = w->Live;
   return w->Live ? 1 : 0;
@@ -203,7 +203,7 @@ int AddFull(Widget parent, WidRec *w) {
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   char *dir = nullptr;
   char *text = LoadDocument(w, args, &dir);
-  TypeCreateWithResources(parent, w, "XmHtml", CreateView, args);
+  TypeCreateWithResources(parent, w, "XmHtml", CreateHtmlView, args);
   w->Outer = w->Live;
   free(text);
   if (!w->Live) {
