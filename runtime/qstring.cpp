@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 extern "C" {
 
@@ -89,6 +92,18 @@ char *QGetPath(const char *path) {
   const char *slash = strrchr(path, '/');
   if (!slash) return nullptr;
   return strndup(path, (size_t)(slash - path) + 1);
+}
+
+int QEnterPathOf(const char *path) {
+  char *dir = QGetPath(path);
+  if (!dir) return 0;
+  const int entered = chdir(dir) == 0;
+  if (!entered) {
+    std::string text = std::string("Unable to change to the directory of ") + path;
+    XtWarning(text.c_str());
+  }
+  free(dir);
+  return entered;
 }
 
 char *QAddPrefix(char *text, char *prefix) {

@@ -305,11 +305,7 @@ void GenerateLoadFile(FILE *f, WidRec *w) {
   WriteCode(f, "    value = QHtmlLoadFile(\"%s\", &errno);\n", source.c_str());
   WriteCode(f, "    if (value){\n");
   if (PayloadInt(w, XMHTML_USEI_WORD)) {
-    WriteCode(f, "      char *path = QGetPath(\"%s\");\n", source.c_str());
-    WriteCode(f, "      if (path && chdir(path) != 0)\n");
-    WriteCode(f, "        XtWarning(\"Unable to change to the directory of %s\");\n",
-              source.c_str());
-    WriteCode(f, "      free(path);\n");
+    WriteCode(f, "      QEnterPathOf(\"%s\");\n", source.c_str());
   }
   WriteCode(f, "      XtSetArg(args[n], XmNvalue, value); n++;\n");
   WriteCode(f, "    }\n");

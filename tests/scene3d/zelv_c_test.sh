@@ -30,13 +30,12 @@ gcc -ansi -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$inc" "$here/viewer/vi
 
 cat >"$tmp/session.sh" <<SH
 set -euo pipefail
+. "$here/../support/xwait.sh"
 ASAN_OPTIONS=detect_leaks=0 "$tmp/viewer" "$here/viewer/plate.scn" "$tmp/print.eps" >"$tmp/out" 2>"$tmp/err" &
 pid=\$!
-for i in \$(seq 1 200); do
-  grep -q '^ready' "$tmp/out" 2>/dev/null && break
-  kill -0 \$pid 2>/dev/null || break
-  sleep 0.05
-done
+ready_or_gone() { grep -q '^ready' "$tmp/out" 2>/dev/null || ! kill -0 "\$1" 2>/dev/null; }
+export -f ready_or_gone
+wait_until 20 "the viewer's ready line" --file "$tmp/out" --pid \$pid ready_or_gone \$pid || true
 cat "$tmp/out"
 window=\$(awk '/^ready/ {print \$3}' "$tmp/out")
 [ -n "\$window" ] || { cat "$tmp/err"; kill \$pid; exit 1; }

@@ -129,7 +129,7 @@ TEST_F(KitProgram, BuiltWithMakeAndRun) {
   prj->Options->GenMain = 1;
   prj->Options->GenXm = 1;
   prj->Options->GenXpm = 1;
-  prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
+  prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n#include <unistd.h>\n"
                   "#include <X11/IntrinsicP.h>\n");
   DlgRec *dlg = KitDialog(prj, dir);
   dlg->Finit = S(

@@ -241,6 +241,10 @@ int QHtmlForward(Widget view, char **shown);
 int QHtmlBack(Widget view, char **shown);
 /* The directory part of path with its last '/' (free it), or NULL. */
 char *QGetPath(const char *path);
+/* Makes the directory of path the program's working directory (documents
+   find their relative pictures there); 1 when it did, else 0, with a
+   warning when the directory cannot be entered. */
+int QEnterPathOf(const char *path);
 
 /* ---- end of text-field input filters, help history and HTML files --------- */
 
