@@ -78,21 +78,42 @@ XtResource kPpmResources[] = {
 PpmDevice *Ppm(Dev dev) { return reinterpret_cast<PpmDevice *>(dev); }
 
 // ---- pixels
+// The channel factors of a hue level and saturation; the last ones are
+// kept, so the colours of one hue and saturation convert by three products.
+inline const double *Factors(PpmPart *p, uint16_t hue, uint16_t sat) {
+  if (!p->factor_valid || hue != p->factor_hue || sat != p->factor_sat) {
+    XWHSVFactors(hue, sat, p->factor);
+    p->factor_hue = hue;
+    p->factor_sat = sat;
+    p->factor_valid = 1;
+  }
+  return p->factor;
+}
+
+inline uint16_t HueLevel(const PpmPart *p, int32_t hue) {
+  return static_cast<uint16_t>((hue / p->hue_step) * p->hue_step);
+}
+
+// The high bytes of red, green and blue of a value under the factors
+// (what XWHSVToRGB gives).
+inline void ValueBytes(const double *k, uint16_t val, unsigned char *out) {
+  const double v = val / 65535.0;
+  out[0] = static_cast<unsigned char>(XWScaleUnit(v * k[0]) >> 8);
+  out[1] = static_cast<unsigned char>(XWScaleUnit(v * k[1]) >> 8);
+  out[2] = static_cast<unsigned char>(XWScaleUnit(v * k[2]) >> 8);
+}
+
 // The pixel bytes of a colour: the hue rounded down to its level, then
 // the high bytes of red, green and blue. The last conversion is kept, so a
 // run of equal colours converts once.
 inline void ColorBytes(PpmPart *p, const DevColor *color, unsigned char *out) {
-  const uint16_t hue = static_cast<uint16_t>((color->hue / p->hue_step) * p->hue_step);
+  const uint16_t hue = HueLevel(p, color->hue);
   const uint16_t sat = static_cast<uint16_t>(color->saturation);
   const uint16_t val = static_cast<uint16_t>(color->value);
   if (!p->cache_valid || hue != p->cache_hsv.hue || sat != p->cache_hsv.saturation ||
       val != p->cache_hsv.value) {
     p->cache_hsv = {hue, sat, val};
-    XWColorRGB rgb;
-    XWHSVToRGB(&p->cache_hsv, &rgb);
-    p->cache_rgb[0] = static_cast<unsigned char>(rgb.red >> 8);
-    p->cache_rgb[1] = static_cast<unsigned char>(rgb.green >> 8);
-    p->cache_rgb[2] = static_cast<unsigned char>(rgb.blue >> 8);
+    ValueBytes(Factors(p, hue, sat), val, p->cache_rgb);
     p->cache_valid = 1;
   }
   out[0] = p->cache_rgb[0];
@@ -102,6 +123,32 @@ inline void ColorBytes(PpmPart *p, const DevColor *color, unsigned char *out) {
 
 void RasterColor(void *client, const DevColor *color, unsigned char *out) {
   ColorBytes(&Ppm(static_cast<Dev>(client))->ppm, color, out);
+}
+
+// A Gouraud span: when hue and saturation stay the same along it, only
+// the value changes, and each pixel costs three products.
+void RasterSpan(void *client, const double first[3], const double step[3], int count,
+                const unsigned char *pass, unsigned char *out) {
+  PpmPart *p = &Ppm(static_cast<Dev>(client))->ppm;
+  if (step[0] == 0.0 && step[2] == 0.0) {
+    const double *k = Factors(p, HueLevel(p, static_cast<int32_t>(first[0])),
+                              static_cast<uint16_t>(static_cast<int32_t>(first[2])));
+    double v = first[1];
+    for (int n = 0; n < count; n++, v += step[1])
+      if (pass[n]) ValueBytes(k, static_cast<uint16_t>(static_cast<int32_t>(v)), out + 3 * n);
+    return;
+  }
+  double c[3] = {first[0], first[1], first[2]};
+  DevColor color = {DevVALID, 0, 0, 0, 0};
+  for (int n = 0; n < count; n++) {
+    if (pass[n]) {
+      color.hue = static_cast<int32_t>(c[0]);
+      color.value = static_cast<int32_t>(c[1]);
+      color.saturation = static_cast<int32_t>(c[2]);
+      ColorBytes(p, &color, out + 3 * n);
+    }
+    for (int k = 0; k < 3; k++) c[k] += step[k];
+  }
 }
 
 size_t RasterBytes(const DevGenericPart &g) {
@@ -137,6 +184,7 @@ void Allocate(PpmDevice *d) {
   }
   ZBufferSetPixelHandler(d->ppm.zbuffer, PpmPutPixel, d);
   ZBufferSetRaster(d->ppm.zbuffer, d->ppm.raster, 3, RasterColor, d);
+  ZBufferSetRasterSpan(d->ppm.zbuffer, RasterSpan);
 }
 
 void Clear(PpmDevice *d) {
@@ -162,6 +210,7 @@ void HueStep(PpmDevice *d) {
   const int levels = d->dev.generic.hue_min < 1 ? 1 : d->dev.generic.hue_min;
   d->ppm.hue_step = 65536 / levels;
   d->ppm.cache_valid = 0;
+  d->ppm.factor_valid = 0;
 }
 
 void Resize(PpmDevice *d) {
@@ -171,6 +220,7 @@ void Resize(PpmDevice *d) {
   if (!d->ppm.raster) NoMemory();
   if (!ZBufferResize(d->ppm.zbuffer, g.width, g.height, 0)) NoMemory();
   ZBufferSetRaster(d->ppm.zbuffer, d->ppm.raster, 3, RasterColor, d);
+  ZBufferSetRasterSpan(d->ppm.zbuffer, RasterSpan);
   Clear(d);
 }
 

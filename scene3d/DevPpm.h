@@ -22,6 +22,10 @@ struct PpmPart {
   int cache_valid;
   XWColorHSV cache_hsv;
   unsigned char cache_rgb[3];
+  // The channel factors of the last hue level and saturation converted.
+  int factor_valid;
+  uint16_t factor_hue, factor_sat;
+  double factor[3];
 };
 
 struct PpmDevice {

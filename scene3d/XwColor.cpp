@@ -15,7 +15,7 @@ namespace zelv {
 
 namespace {
 
-inline uint16_t Scale(double x) { return static_cast<uint16_t>(std::min(x, 1.0) * 65535.0 + 0.5); }
+inline uint16_t Scale(double x) { return XWScaleUnit(x); }
 
 }  // namespace
 
@@ -35,17 +35,25 @@ void XWHSVSector(double h, double s, double v, double *r, double *g, double *b) 
   }
 }
 
-void XWHSVToRGB(const XWColorHSV *hsv, XWColorRGB *rgb) {
-  const double h = hsv->hue / 65535.0;
-  const double s = hsv->saturation / 65535.0, v = hsv->value / 65535.0;
-  double r, g, b;
+// Every channel of the sector is the value times a term of hue and
+// saturation alone (or the value itself), so the sector of value 1 gives
+// the terms, and multiplying them by a value gives exactly what the sector
+// of that value gives.
+void XWHSVFactors(uint16_t hue, uint16_t saturation, double factor[3]) {
+  const double h = hue / 65535.0, s = saturation / 65535.0;
   if (s == 0.0)
-    r = g = b = v;
+    factor[0] = factor[1] = factor[2] = 1.0;
   else
-    XWHSVSector(h, s, v, &r, &g, &b);
-  rgb->red = Scale(r);
-  rgb->green = Scale(g);
-  rgb->blue = Scale(b);
+    XWHSVSector(h, s, 1.0, &factor[0], &factor[1], &factor[2]);
+}
+
+void XWHSVToRGB(const XWColorHSV *hsv, XWColorRGB *rgb) {
+  double k[3];
+  XWHSVFactors(hsv->hue, hsv->saturation, k);
+  const double v = hsv->value / 65535.0;
+  rgb->red = Scale(v * k[0]);
+  rgb->green = Scale(v * k[1]);
+  rgb->blue = Scale(v * k[2]);
 }
 
 void XWRGBToHSV(const XWColorRGB *rgb, XWColorHSV *hsv) {

@@ -22,6 +22,13 @@ void XWHSVToRGB(const XWColorHSV *hsv, XWColorRGB *rgb);
 // Red, green and blue in 0..1 of hue (0..1, 1 counting as 0), saturation and
 // value in 0..1.
 void XWHSVSector(double h, double s, double v, double *r, double *g, double *b);
+// XWHSVToRGB in two steps, for many values of one hue and saturation: each
+// channel is XWScaleUnit(value / 65535.0 * factor[channel]).
+void XWHSVFactors(uint16_t hue, uint16_t saturation, double factor[3]);
+// A fraction 0..1 (more counting as 1) as 0..65535, rounded.
+inline uint16_t XWScaleUnit(double x) {
+  return static_cast<uint16_t>((1.0 < x ? 1.0 : x) * 65535.0 + 0.5);
+}
 void XWRGBToHSV(const XWColorRGB *rgb, XWColorHSV *hsv);
 // Red, green and blue of the colour into the entry, with all three to set.
 void XWHSVToXColor(const XWColorHSV *hsv, XColor *color);

@@ -13,6 +13,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
 #include <utility>
 
 #include "Sc.h"
@@ -22,6 +23,7 @@ namespace zelv {
 namespace {
 
 const int kMaxDepth = 65536;
+
 
 // realloc that ends the program through the toolkit when memory runs out;
 // the sizes of large buffers do not fit the toolkit's own allocator.
@@ -149,6 +151,12 @@ void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColor
   zbuffer->raster_stride = pixels ? stride : 0;
   zbuffer->raster_color = pixels ? color : nullptr;
   zbuffer->raster_client = pixels ? client : nullptr;
+  zbuffer->raster_span = nullptr;
+}
+
+void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span) {
+  SC_ASSERT("ZBufferSetRasterSpan", zbuffer);
+  zbuffer->raster_span = zbuffer->raster ? span : nullptr;
 }
 
 // ---- points
@@ -379,9 +387,12 @@ struct Setup {
   double D;
   Vertex d1, d2;
   const int32_t *left, *right;
+  bool long_is_left;  // the edge from the top to the bottom vertex
 };
 
-bool SetUp(ZBuffer zb, Vertex v[3], Setup *s) {
+// Sorts the vertices and finds the plane's determinant; false for a
+// triangle without area or rows.
+bool SetUpPlane(ZBuffer zb, Vertex v[3], Setup *s) {
   SortByY(v);
   Vertex d1 = {v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z, {0, 0, 0}};
   Vertex d2 = {v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z, {0, 0, 0}};
@@ -389,20 +400,81 @@ bool SetUp(ZBuffer zb, Vertex v[3], Setup *s) {
   if (D == 0 || d2.y == 0) return false;
   SC_ASSERT("ZTriangle", (d2.y < zb->height) && (zb->edge_size / sizeof(int32_t) >=
                                                   2 * static_cast<size_t>(zb->height)));
-  int32_t *left = zb->edge_table, *right = zb->edge_table + zb->height;
-  int32_t *long_side = D > 0 ? left : right, *short_side = D > 0 ? right : left;
-  const bool long_is_left = D > 0;
-  EdgeWalk(long_side, v[0].x, v[0].y, v[2].x, v[2].y, long_is_left);
-  EdgeWalk(short_side, v[0].x, v[0].y, v[1].x, v[1].y, !long_is_left);
-  EdgeWalk(short_side + d1.y, v[1].x, v[1].y, v[2].x, v[2].y, !long_is_left);
   s->v0 = v[0];
   s->rows = d2.y;
   s->D = static_cast<double>(D);
   s->d1 = d1;
   s->d2 = d2;
+  s->long_is_left = D > 0;
+  return true;
+}
+
+void SetUpTables(ZBuffer zb, const Vertex v[3], Setup *s) {
+  int32_t *left = zb->edge_table, *right = zb->edge_table + zb->height;
+  int32_t *long_side = s->long_is_left ? left : right;
+  int32_t *short_side = s->long_is_left ? right : left;
+  EdgeWalk(long_side, v[0].x, v[0].y, v[2].x, v[2].y, s->long_is_left);
+  EdgeWalk(short_side, v[0].x, v[0].y, v[1].x, v[1].y, !s->long_is_left);
+  EdgeWalk(short_side + s->d1.y, v[1].x, v[1].y, v[2].x, v[2].y, !s->long_is_left);
   s->left = left;
   s->right = right;
-  return true;
+}
+
+// One edge walked a row at a time without a table: row i gives the column
+// that EdgeWalk writes at entry i. The vertices come in y order.
+struct EdgeStepper {
+  int x, sign, q, r, dy, rem, c;
+  bool full;
+  void Start(int x0, int y0, int x1, int y1, bool left) {
+    dy = y1 - y0;
+    const int dx = x1 - x0;
+    const int adx = std::abs(dx);
+    sign = dx >= 0 ? 1 : -1;
+    full = left == (dx >= 0);
+    x = x0;
+    c = rem = 0;
+    q = dy ? adx / dy : 0;
+    r = dy ? adx % dy : 0;
+  }
+  int Column() const { return x + sign * (c - (!full & (c > 0))); }
+  // Without branches: whether the remainder wraps is as good as random.
+  void Next() {
+    x += sign * q;
+    rem -= r;
+    const int wrap = rem < 0;
+    c += wrap;
+    rem += dy & -wrap;
+  }
+};
+
+// The spans of a sorted triangle, top row first.
+struct SpanWalk {
+  EdgeStepper long_edge, short_edge;
+  const Vertex *v;
+  bool long_is_left;
+  int i = 0;
+  SpanWalk(const Vertex v_[3], bool long_is_left_) : v(v_), long_is_left(long_is_left_) {
+    long_edge.Start(v[0].x, v[0].y, v[2].x, v[2].y, long_is_left);
+    short_edge.Start(v[0].x, v[0].y, v[1].x, v[1].y, !long_is_left);
+  }
+  // The columns of the next row, left and right.
+  __attribute__((always_inline)) void Next(int *l, int *r) {
+    if (i == v[1].y - v[0].y) short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !long_is_left);
+    const int a = long_edge.Column(), b = short_edge.Column();
+    *l = long_is_left ? a : b;
+    *r = long_is_left ? b : a;
+    long_edge.Next();
+    short_edge.Next();
+    i++;
+  }
+};
+
+// Whether every span of the sorted triangle lies inside the buffer: the
+// spans stay within the columns of the vertices and above the lowest row.
+inline bool TriangleInside(const ZBufferRec *zb, const Vertex v[3]) {
+  const int lo = std::min(v[0].x, std::min(v[1].x, v[2].x));
+  const int hi = std::max(v[0].x, std::max(v[1].x, v[2].x));
+  return v[0].y >= 0 && v[2].y <= zb->height && lo >= 0 && hi < zb->width;
 }
 
 // Whether row y from l to r lies inside the buffer, so that its cells can
@@ -482,6 +554,172 @@ void FlatRowRaster(ZBuffer zb, size_t base, int l, int r, double z, double a,
   }
 }
 
+#if defined(__SSE2__)
+// Byte masks of picture cells for eight lanes: entry m has the Stride
+// bytes of lane k set when bit k of m is set.
+template <int Stride>
+struct LaneBytes {
+  alignas(16) unsigned char mask[256][32];
+  LaneBytes() {
+    for (int m = 0; m < 256; m++)
+      for (int j = 0; j < 32; j++)
+        mask[m][j] = (j / Stride < 8 && ((m >> (j / Stride)) & 1)) ? 0xff : 0;
+  }
+};
+
+template <int Stride>
+const LaneBytes<Stride> &LaneMasks() {
+  static const LaneBytes<Stride> table;
+  return table;
+}
+
+// One colour at one depth into rows of the picture, eight cells at a time
+// and without branches inside a group: the depths that pass and their
+// colours are blended into the row. A group of fewer than eight reads the
+// cells beyond the span and writes them back unchanged, so groups go as far
+// as the buffer lets them; the cells after that are done one at a time.
+template <int Stride>
+struct FlatFill {
+  __m128i bias, lanes, c0, c1, zs, zbias;
+  const LaneBytes<Stride> *lb;
+  unsigned char pattern[32];  // the colour repeated
+  uint16_t zz;
+
+  explicit FlatFill(const unsigned char *color) : lb(&LaneMasks<Stride>()) {
+    memcpy(pattern, color, Stride);
+    memcpy(pattern + Stride, pattern, Stride);
+    memcpy(pattern + 2 * Stride, pattern, 2 * Stride);
+    memcpy(pattern + 4 * Stride, pattern, 4 * Stride);
+    memcpy(pattern + 8 * Stride, pattern, 32 - 8 * Stride);
+    bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pattern));
+    c1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pattern + 16));
+    Depth(0);
+  }
+  void Depth(uint16_t z) {
+    zz = z;
+    zs = _mm_set1_epi16(static_cast<short>(z));
+    zbias = _mm_xor_si128(zs, bias);
+  }
+  // Cells l .. end - 1 of the row whose depths and pixels start at dp and
+  // pp; `room` counts the cells from the row's start to the buffer's end.
+  void Span(uint16_t *dp, unsigned char *pp, int l, int end, size_t room) const {
+    int x = l;
+    for (; x < end && static_cast<size_t>(x) + 8 <= room; x += 8) {
+      __m128i *cells = reinterpret_cast<__m128i *>(dp + x);
+      const __m128i d = _mm_loadu_si128(cells);
+      const __m128i nearer = _mm_cmpgt_epi16(_mm_xor_si128(d, bias), zbias);
+      const __m128i span = _mm_cmplt_epi16(lanes, _mm_set1_epi16(static_cast<short>(end - x)));
+      const __m128i pass = _mm_andnot_si128(nearer, span);
+      const int m = _mm_movemask_epi8(_mm_packs_epi16(pass, _mm_setzero_si128()));
+      _mm_storeu_si128(cells, _mm_or_si128(_mm_and_si128(pass, zs), _mm_andnot_si128(pass, d)));
+      unsigned char *px = pp + static_cast<size_t>(x) * Stride;
+      const __m128i m0 = _mm_load_si128(reinterpret_cast<const __m128i *>(lb->mask[m]));
+      const __m128i m1 = _mm_load_si128(reinterpret_cast<const __m128i *>(lb->mask[m] + 16));
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(px));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(px),
+                       _mm_or_si128(_mm_and_si128(m0, c0), _mm_andnot_si128(m0, a)));
+      if (Stride == 3) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(px + 16));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(px + 16),
+                         _mm_or_si128(_mm_and_si128(m1, c1), _mm_andnot_si128(m1, b)));
+      } else {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(px + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(px + 16),
+                         _mm_or_si128(_mm_and_si128(m1, c1), _mm_andnot_si128(m1, b)));
+      }
+    }
+    for (; x < end; x++)
+      if (zz >= dp[x]) {
+        dp[x] = zz;
+        memcpy(pp + static_cast<size_t>(x) * Stride, pattern, Stride);
+      }
+  }
+  // One cell at a time along a row whose depth changes.
+  void Slope(uint16_t *dp, unsigned char *pp, int l, int r, double z, double a) const {
+    for (int x = l; x <= r; x++, z += a) {
+      const uint16_t d = static_cast<uint16_t>(static_cast<int32_t>(z));
+      if (d >= dp[x]) {
+        dp[x] = d;
+        memcpy(pp + static_cast<size_t>(x) * Stride, pattern, Stride);
+      }
+    }
+  }
+};
+
+// A flat triangle wholly inside the buffer, straight into a picture of
+// three or four bytes a cell, without edge tables.
+template <int Stride>
+void FlatTriangleRaster(ZBuffer zb, const Vertex v[3], const Setup &s, const Gradient &g,
+                        const unsigned char *color) {
+  FlatFill<Stride> fill(color);
+  SpanWalk walk(v, s.long_is_left);
+  const bool level = g.a == 0.0 && g.b == 0.0;
+  if (level) fill.Depth(static_cast<uint16_t>(static_cast<int32_t>(static_cast<double>(s.v0.z))));
+  double row_z = s.v0.z;
+  const size_t width = static_cast<size_t>(zb->width);
+  size_t base = static_cast<size_t>(s.v0.y) * width;
+  for (int i = 0; i < s.rows; i++, row_z += g.b, base += width) {
+    int l, r;
+    walk.Next(&l, &r);
+    if (r < l) continue;
+    uint16_t *dp = zb->depth + base;
+    unsigned char *pp = zb->raster + base * Stride;
+    if (level) {
+      fill.Span(dp, pp, l, r + 1, zb->pixel_count - base);
+      continue;
+    }
+    const double z = row_z + (l - s.v0.x) * g.a;
+    if (g.a == 0.0) {
+      fill.Depth(static_cast<uint16_t>(static_cast<int32_t>(z)));
+      fill.Span(dp, pp, l, r + 1, zb->pixel_count - base);
+    } else {
+      fill.Slope(dp, pp, l, r, z, g.a);
+    }
+  }
+}
+#endif
+
+// A Gouraud triangle wholly inside the buffer: each span's depths are
+// tested first, then the device writes the colours of the cells that
+// passed in one call.
+void GouraudTriangleSpans(ZBuffer zb, const Vertex v[3], const Setup &s, const Gradient &g,
+                          const Gradient gc[3]) {
+  unsigned char *pass = reinterpret_cast<unsigned char *>(zb->edge_table);
+  const double step[3] = {gc[0].a, gc[1].a, gc[2].a};
+  const size_t stride = static_cast<size_t>(zb->raster_stride);
+  SpanWalk walk(v, s.long_is_left);
+  double row_z = v[0].z;
+  double row_c[3] = {static_cast<double>(v[0].ch[0]), static_cast<double>(v[0].ch[1]),
+                     static_cast<double>(v[0].ch[2])};
+  for (int i = 0; i < s.rows; i++) {
+    int l, r;
+    walk.Next(&l, &r);
+    if (r >= l) {
+      const double off = l - s.v0.x;
+      double z = row_z + off * g.a;
+      double c[3];
+      for (int k = 0; k < 3; k++) c[k] = row_c[k] + off * gc[k].a;
+      const size_t start = static_cast<size_t>(s.v0.y + i) * zb->width + l;
+      uint16_t *dp = zb->depth + start;
+      const int n = r - l + 1;
+      int any = 0;
+      for (int k = 0; k < n; k++, z += g.a) {
+        const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
+        const uint16_t cur = dp[k];
+        const int ok = zz >= cur;
+        dp[k] = ok ? zz : cur;
+        pass[k] = static_cast<unsigned char>(ok);
+        any |= ok;
+      }
+      if (any) zb->raster_span(zb->raster_client, c, step, n, pass, zb->raster + start * stride);
+    }
+    row_z += g.b;
+    for (int k = 0; k < 3; k++) row_c[k] += gc[k].b;
+  }
+}
+
 }  // namespace
 
 void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, const DevPoint *p2,
@@ -489,13 +727,20 @@ void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, cons
   SC_ASSERT("ZTriangleFlat", zbuffer && p0 && p1 && p2);
   Vertex v[3] = {MakeVertex(p0, nullptr), MakeVertex(p1, nullptr), MakeVertex(p2, nullptr)};
   Setup s;
-  if (!SetUp(zbuffer, v, &s)) return;
+  if (!SetUpPlane(zbuffer, v, &s)) return;
   const Gradient g = PlaneGradient(s.v0.z, s.v0.z + s.d1.z, s.v0.z + s.d2.z, s.d1, s.d2, s.D);
   const bool direct = zbuffer->point_op == ZPointNoClip;
   unsigned char color[8] = {0};
   const bool raster = direct && zbuffer->raster;
   if (raster)
     zbuffer->raster_color(zbuffer->raster_client, static_cast<const DevColor *>(data), color);
+#if defined(__SSE2__)
+  if (raster && TriangleInside(zbuffer, v)) {
+    if (zbuffer->raster_stride == 3) return FlatTriangleRaster<3>(zbuffer, v, s, g, color);
+    if (zbuffer->raster_stride == 4) return FlatTriangleRaster<4>(zbuffer, v, s, g, color);
+  }
+#endif
+  SetUpTables(zbuffer, v, &s);
   double row_z = s.v0.z;
   DevPoint p;
   for (int i = 0; i < s.rows; i++, row_z += g.b) {
@@ -542,13 +787,16 @@ void ZTriangleGouraud(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1,
   SC_ASSERT("ZTriangleGouraud", c0 && c1 && c2);
   Vertex v[3] = {MakeVertex(p0, c0), MakeVertex(p1, c1), MakeVertex(p2, c2)};
   Setup s;
-  if (!SetUp(zbuffer, v, &s)) return;
+  if (!SetUpPlane(zbuffer, v, &s)) return;
   // After sorting, v[] holds the vertices in y order with their colours.
   const Gradient g = PlaneGradient(v[0].z, v[1].z, v[2].z, s.d1, s.d2, s.D);
   Gradient gc[3];
   for (int k = 0; k < 3; k++) gc[k] = PlaneGradient(v[0].ch[k], v[1].ch[k], v[2].ch[k], s.d1, s.d2, s.D);
   const bool direct = zbuffer->point_op == ZPointNoClip;
   const bool raster = direct && zbuffer->raster;
+  if (raster && zbuffer->raster_span && TriangleInside(zbuffer, v))
+    return GouraudTriangleSpans(zbuffer, v, s, g, gc);
+  SetUpTables(zbuffer, v, &s);
   const int stride = zbuffer->raster_stride;
   double row_z = v[0].z;
   double row_c[3] = {static_cast<double>(v[0].ch[0]), static_cast<double>(v[0].ch[1]),

@@ -20,6 +20,12 @@ typedef int (*ZClipProc)(void *client, DevPoint *point);
 typedef void (*ZErrorProc)(void *client, int code, const char *text);
 // Writes the device pixel of a colour record (`stride` bytes) at `out`.
 typedef void (*ZColorProc)(void *client, const DevColor *color, unsigned char *out);
+// Writes the pixels of one Gouraud span at once: pixel n has the channels
+// (hue, value, saturation) that adding `step` n times to `first` gives,
+// each truncated toward zero, and goes to out + n x stride when pass[n] is
+// set; the others stay as they are.
+typedef void (*ZSpanColorProc)(void *client, const double first[3], const double step[3],
+                               int count, const unsigned char *pass, unsigned char *out);
 
 struct ZBufferRec {
   uint16_t *depth;      // width x height, row by row, top row first
@@ -32,7 +38,7 @@ struct ZBufferRec {
   ZPixelProc pixel_handler;
   ZClipProc clip_test;
   ZErrorProc error_handler;
-  int32_t *edge_table;  // max(2 x height, width) entries
+  int32_t *edge_table;  // max(2 x height, width) entries; the pass marks of a span
   size_t edge_size;     // in bytes
   // The device's own picture, when it offers one (ZBufferSetRaster): the
   // triangle rasterisers then write the pixels that pass straight into it
@@ -41,6 +47,7 @@ struct ZBufferRec {
   int raster_stride;
   ZColorProc raster_color;
   void *raster_client;
+  ZSpanColorProc raster_span;  // optional, with the same client
 };
 
 // A new z-buffer of the size, cleared, or null for a negative size; the
@@ -65,6 +72,10 @@ void ZBufferSetErrorHandler(ZBuffer zbuffer, ZErrorProc handler, void *client);
 // size; a null `pixels` turns this off.
 void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColorProc color,
                       void *client);
+// Lets Gouraud triangles hand whole spans to the device's picture (null:
+// a pixel at a time through the colour procedure). Setting the picture
+// again turns it off.
+void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span);
 
 // The default handlers.
 void ZDefaultPixel(void *client, DevPoint *point, void *data);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,65 @@ TEST_F(DevPpmTest, HueIsRoundedDownToItsLevel) {
     EXPECT_EQ(img.At(1, 1)[1], c.g) << c.levels << " " << c.hue;
     EXPECT_EQ(img.At(1, 1)[2], c.b) << c.levels << " " << c.hue;
   }
+}
+
+// Whole spans and runs of one colour give what converting each pixel's
+// own colour gives: Gouraud triangles of one hue and saturation (the value
+// alone changes), of changing colours, and flat ones, over one another.
+TEST_F(DevPpmTest, SpansGiveWhatEachPixelsColourGives) {
+  const int w = 64, h = 48, levels = 7, step = 65536 / levels;
+  Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, levels}});
+  ASSERT_NE(dev, nullptr);
+  struct Expected {
+    std::vector<unsigned char> rgb;
+    int step;
+  } expected = {std::vector<unsigned char>(w * h * 3, 255), step};
+  ZBuffer ref = ZBufferCreate(w, h, 0);
+  ZBufferSetPixelHandler(
+      ref,
+      [](void *client, DevPoint *p, void *data) {
+        auto *e = static_cast<Expected *>(client);
+        const DevColor *c = static_cast<const DevColor *>(data);
+        const XWColorHSV hsv = {static_cast<uint16_t>((c->hue / e->step) * e->step),
+                                static_cast<uint16_t>(c->saturation),
+                                static_cast<uint16_t>(c->value)};
+        XWColorRGB rgb;
+        XWHSVToRGB(&hsv, &rgb);
+        unsigned char *out = &e->rgb[p->xy_offset * 3];
+        out[0] = rgb.red >> 8, out[1] = rgb.green >> 8, out[2] = rgb.blue >> 8;
+      },
+      &expected);
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1), pz(0, 65535), pc(0, 65535);
+  for (int n = 0; n < 400; n++) {
+    DevTriangle t{};
+    for (auto &v : t.vertex) {
+      v.point = {DevVALID, 0, px(rng), py(rng), pz(rng)};
+      v.color = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
+    }
+    if (n % 3 != 2)
+      for (int k = 1; k < 3; k++) {
+        t.vertex[k].color.hue = t.vertex[0].color.hue;
+        t.vertex[k].color.saturation = t.vertex[0].color.saturation;
+      }
+    const bool flat = n % 4 == 3;
+    DevDraw(dev, flat ? DevFLAT_TRIANGLES : DevSHADED_TRIANGLES, &t, 1);
+    const DevPoint *p = &t.vertex[0].point;
+    if (flat)
+      ZTriangleFlat(ref, &p[0], &t.vertex[1].point, &t.vertex[2].point, &t.vertex[0].color);
+    else
+      ZTriangleGouraud(ref, &p[0], &t.vertex[1].point, &t.vertex[2].point, &t.vertex[0].color,
+                       &t.vertex[1].color, &t.vertex[2].color);
+  }
+  const unsigned char *raster = reinterpret_cast<PpmDevice *>(dev)->ppm.raster;
+  int drawn = 0;
+  for (int i = 0; i < w * h * 3; i++) {
+    ASSERT_EQ(raster[i], expected.rgb[i]) << "pixel " << i / 3;
+    drawn += expected.rgb[i] != 255;
+  }
+  EXPECT_GT(drawn, w * h);
+  ZBufferFree(ref);
+  DevDestroy(dev);
 }
 
 // Paints one pixel a grey of the value (red channel = its high byte).

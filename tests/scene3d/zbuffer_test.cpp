@@ -234,15 +234,37 @@ void Encode(void *, const DevColor *c, unsigned char *out) {
   out[3] = 0xee;
 }
 
+// A span of Gouraud colours, one Encode of each cell that passed.
+void EncodeSpan(void *, const double first[3], const double step[3], int count,
+                const unsigned char *pass, unsigned char *out) {
+  double c[3] = {first[0], first[1], first[2]};
+  for (int n = 0; n < count; n++) {
+    if (pass[n]) {
+      const DevColor k = {DevVALID, 0, static_cast<int32_t>(c[0]), static_cast<int32_t>(c[1]),
+                          static_cast<int32_t>(c[2])};
+      unsigned char four[4];
+      Encode(nullptr, &k, four);
+      memcpy(out + 3 * n, four, 3);
+    }
+    for (int i = 0; i < 3; i++) c[i] += step[i];
+  }
+}
+
 // The device picture path writes the same cells and depths as the pixel
 // handler would, for flat and Gouraud triangles, inside and at the edges.
-// For pictures of three and four bytes a pixel; one depth along a row takes
-// the path that tests eight cells at once, so the random depths make rows
-// that pass in some cells and not in others.
+// For pictures of three and four bytes a pixel, and with Gouraud spans
+// handed over whole; the random depths make rows that pass in some cells
+// and not in others, and in the narrow buffer the groups of eight cells
+// run into the buffer's end.
 TEST_F(ZBufferTest, DevicePictureGetsThePixelsOfTheHandler) {
-  const int w = 40, h = 30;
-  for (int stride : {3, 4}) {
-    SCOPED_TRACE(stride);
+  struct Case {
+    int w, h, stride;
+    bool spans;
+  } cases[] = {{40, 30, 3, false}, {40, 30, 4, false}, {40, 30, 3, true},
+               {100, 60, 3, true}, {100, 60, 4, false}, {6, 5, 3, true}, {6, 5, 4, false}};
+  for (const Case &c : cases) {
+    const int w = c.w, h = c.h, stride = c.stride;
+    SCOPED_TRACE(testing::Message() << w << "x" << h << " stride " << stride << " spans " << c.spans);
     ZBuffer plain = ZBufferCreate(w, h, 0), fast = ZBufferCreate(w, h, 0);
     std::vector<unsigned char> by_handler(w * h * 4, 0), by_raster(w * h * stride, 0);
     ZBufferSetPixelHandler(
@@ -253,35 +275,38 @@ TEST_F(ZBufferTest, DevicePictureGetsThePixelsOfTheHandler) {
         },
         &by_handler);
     // The colour procedure writes one cell of the picture.
-    ZColorProc encode = stride == 4 ? Encode : [](void *, const DevColor *c, unsigned char *out) {
+    ZColorProc encode = stride == 4 ? Encode : [](void *, const DevColor *k, unsigned char *out) {
       unsigned char four[4];
-      Encode(nullptr, c, four);
+      Encode(nullptr, k, four);
       memcpy(out, four, 3);
     };
     ZBufferSetRaster(fast, by_raster.data(), stride, encode, nullptr);
+    if (c.spans) ZBufferSetRasterSpan(fast, EncodeSpan);
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1), pz(0, 65535), pc(0, 255);
     for (int n = 0; n < 300; n++) {
       DevPoint v[3];
-      DevColor c[3];
-      for (int k = 0; k < 3; k++) {
-        v[k] = P(px(rng), py(rng), pz(rng));
-        c[k] = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
+      DevColor k[3];
+      for (int i = 0; i < 3; i++) {
+        v[i] = P(px(rng), py(rng), pz(rng));
+        k[i] = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
       }
       // Some lie in a plane of one depth, some have one depth along x.
       if (n % 3 == 0) v[1].z = v[2].z = v[0].z;
       if (n % 5 == 0)
         v[1].z = v[0].z + (v[1].y - v[0].y) * 7, v[2].z = v[0].z + (v[2].y - v[0].y) * 7;
+      // Some keep hue and saturation over the whole triangle.
+      if (n % 4 == 0) k[1].hue = k[2].hue = k[0].hue, k[1].saturation = k[2].saturation = k[0].saturation;
       for (ZBuffer zb : {plain, fast}) {
         if (n % 2)
-          ZTriangleFlat(zb, &v[0], &v[1], &v[2], &c[0]);
+          ZTriangleFlat(zb, &v[0], &v[1], &v[2], &k[0]);
         else
-          ZTriangleGouraud(zb, &v[0], &v[1], &v[2], &c[0], &c[1], &c[2]);
+          ZTriangleGouraud(zb, &v[0], &v[1], &v[2], &k[0], &k[1], &k[2]);
       }
     }
     for (int i = 0; i < w * h; i++)
-      for (int k = 0; k < stride; k++)
-        ASSERT_EQ(by_handler[i * 4 + k], by_raster[i * stride + k]) << i;
+      for (int b = 0; b < stride; b++)
+        ASSERT_EQ(by_handler[i * 4 + b], by_raster[i * stride + b]) << i;
     for (int i = 0; i < w * h; i++) ASSERT_EQ(plain->depth[i], fast->depth[i]) << i;
     int drawn = 0;
     for (int i = 0; i < w * h; i++) drawn += plain->depth[i] != 0;
