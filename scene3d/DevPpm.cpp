@@ -78,20 +78,21 @@ XtResource kPpmResources[] = {
 PpmDevice *Ppm(Dev dev) { return reinterpret_cast<PpmDevice *>(dev); }
 
 // ---- pixels
-// The channel factors of a hue level and saturation; the last ones are
-// kept, so the colours of one hue and saturation convert by three products.
-inline const double *Factors(PpmPart *p, uint16_t hue, uint16_t sat) {
+inline uint16_t HueLevel(const PpmPart *p, int32_t hue) {
+  return static_cast<uint16_t>((hue / p->hue_step) * p->hue_step);
+}
+
+// The channel factors of a hue (rounded down to its level here) and a
+// saturation; the last ones are kept, so the colours of one hue and
+// saturation convert by three products, without a division for the level.
+inline const double *Factors(PpmPart *p, int32_t hue, uint16_t sat) {
   if (!p->factor_valid || hue != p->factor_hue || sat != p->factor_sat) {
-    XWHSVFactors(hue, sat, p->factor);
+    XWHSVFactors(HueLevel(p, hue), sat, p->factor);
     p->factor_hue = hue;
     p->factor_sat = sat;
     p->factor_valid = 1;
   }
   return p->factor;
-}
-
-inline uint16_t HueLevel(const PpmPart *p, int32_t hue) {
-  return static_cast<uint16_t>((hue / p->hue_step) * p->hue_step);
 }
 
 // The high bytes of red, green and blue of a value under the factors
@@ -107,13 +108,14 @@ inline void ValueBytes(const double *k, uint16_t val, unsigned char *out) {
 // the high bytes of red, green and blue. The last conversion is kept, so a
 // run of equal colours converts once.
 inline void ColorBytes(PpmPart *p, const DevColor *color, unsigned char *out) {
-  const uint16_t hue = HueLevel(p, color->hue);
   const uint16_t sat = static_cast<uint16_t>(color->saturation);
   const uint16_t val = static_cast<uint16_t>(color->value);
-  if (!p->cache_valid || hue != p->cache_hsv.hue || sat != p->cache_hsv.saturation ||
-      val != p->cache_hsv.value) {
-    p->cache_hsv = {hue, sat, val};
-    ValueBytes(Factors(p, hue, sat), val, p->cache_rgb);
+  if (!p->cache_valid || color->hue != p->cache_hue || sat != p->cache_sat ||
+      val != p->cache_val) {
+    ValueBytes(Factors(p, color->hue, sat), val, p->cache_rgb);
+    p->cache_hue = color->hue;
+    p->cache_sat = sat;
+    p->cache_val = val;
     p->cache_valid = 1;
   }
   out[0] = p->cache_rgb[0];
@@ -131,7 +133,7 @@ void RasterSpan(void *client, const double first[3], const double step[3], int c
                 const unsigned char *pass, unsigned char *out) {
   PpmPart *p = &Ppm(static_cast<Dev>(client))->ppm;
   if (step[0] == 0.0 && step[2] == 0.0) {
-    const double *k = Factors(p, HueLevel(p, static_cast<int32_t>(first[0])),
+    const double *k = Factors(p, static_cast<int32_t>(first[0]),
                               static_cast<uint16_t>(static_cast<int32_t>(first[2])));
     double v = first[1];
     for (int n = 0; n < count; n++, v += step[1])

@@ -18,13 +18,15 @@ struct PpmPart {
   unsigned char *raster;  // width x height x (red, green, blue), top row first
   ZBuffer zbuffer;
   int hue_step;  // 65536 / hue levels
-  // The last colour converted and its bytes.
+  // The last colour converted (its hue as given) and its bytes.
   int cache_valid;
-  XWColorHSV cache_hsv;
+  int32_t cache_hue;
+  uint16_t cache_sat, cache_val;
   unsigned char cache_rgb[3];
-  // The channel factors of the last hue level and saturation converted.
+  // The channel factors of the last hue (as given) and saturation.
   int factor_valid;
-  uint16_t factor_hue, factor_sat;
+  int32_t factor_hue;
+  uint16_t factor_sat;
   double factor[3];
 };
 
