@@ -606,6 +606,19 @@ struct FlatFill {
   // pp; `room` counts the cells from the row's start to the buffer's end.
   void Span(uint16_t *dp, unsigned char *pp, int l, int end, size_t room) const {
     int x = l;
+    // Whole groups in which every depth passes take plain stores.
+    for (; x + 8 <= end; x += 8) {
+      __m128i *cells = reinterpret_cast<__m128i *>(dp + x);
+      const __m128i d = _mm_loadu_si128(cells);
+      if (_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(d, bias), zbias))) break;
+      _mm_storeu_si128(cells, zs);
+      unsigned char *px = pp + static_cast<size_t>(x) * Stride;
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(px), c0);
+      if (Stride == 3)
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(px + 16), c1);
+      else
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(px + 16), c1);
+    }
     for (; x < end && static_cast<size_t>(x) + 8 <= room; x += 8) {
       __m128i *cells = reinterpret_cast<__m128i *>(dp + x);
       const __m128i d = _mm_loadu_si128(cells);
