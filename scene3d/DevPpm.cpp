@@ -83,16 +83,18 @@ inline uint16_t HueLevel(const PpmPart *p, int32_t hue) {
 }
 
 // The channel factors of a hue (rounded down to its level here) and a
-// saturation; the last ones are kept, so the colours of one hue and
-// saturation convert by three products, without a division for the level.
+// saturation. Recent ones are kept, so the colours of a few hues and
+// saturations convert by three products each.
 inline const double *Factors(PpmPart *p, int32_t hue, uint16_t sat) {
-  if (!p->factor_valid || hue != p->factor_hue || sat != p->factor_sat) {
-    XWHSVFactors(HueLevel(p, hue), sat, p->factor);
-    p->factor_hue = hue;
-    p->factor_sat = sat;
-    p->factor_valid = 1;
+  const unsigned slot = (static_cast<unsigned>(hue) * 2654435761u ^ sat * 40503u) >> 28;
+  PpmPart::Factors &f = p->factors[slot];
+  if (!f.valid || hue != f.hue || sat != f.sat) {
+    XWHSVFactors(HueLevel(p, hue), sat, f.k);
+    f.hue = hue;
+    f.sat = sat;
+    f.valid = 1;
   }
-  return p->factor;
+  return f.k;
 }
 
 // The high bytes of red, green and blue of a value under the factors
@@ -212,7 +214,7 @@ void HueStep(PpmDevice *d) {
   const int levels = d->dev.generic.hue_min < 1 ? 1 : d->dev.generic.hue_min;
   d->ppm.hue_step = 65536 / levels;
   d->ppm.cache_valid = 0;
-  d->ppm.factor_valid = 0;
+  for (PpmPart::Factors &f : d->ppm.factors) f.valid = 0;
 }
 
 void Resize(PpmDevice *d) {

@@ -23,11 +23,14 @@ struct PpmPart {
   int32_t cache_hue;
   uint16_t cache_sat, cache_val;
   unsigned char cache_rgb[3];
-  // The channel factors of the last hue (as given) and saturation.
-  int factor_valid;
-  int32_t factor_hue;
-  uint16_t factor_sat;
-  double factor[3];
+  // The channel factors of recent hues (as given) and saturations, by a
+  // hash of the two.
+  struct Factors {
+    int valid;
+    int32_t hue;
+    uint16_t sat;
+    double k[3];
+  } factors[16];
 };
 
 struct PpmDevice {
