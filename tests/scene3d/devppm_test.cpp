@@ -228,6 +228,22 @@ TEST_F(DevPpmTest, SpansGiveWhatEachPixelsColourGives) {
   DevDestroy(dev);
 }
 
+// A new number of hue levels applies to colours converted before.
+TEST_F(DevPpmTest, NewHueLevelsApplyToColoursSeenBefore) {
+  Dev dev = Create({{devWidth, 3}, {devHeight, 1}, {devColorspaceHueMin, 6}});
+  ASSERT_NE(dev, nullptr);
+  DevDot dot = {{DevVALID, 0, 0, 0, 10}, {DevVALID, 0, 40000, 65535, 65535}};
+  DevDraw(dev, DevPOINTS, &dot, 1);
+  const DevArg one[] = {{devColorspaceHueMin, 1}, {0, 0}};
+  DevSetValues(dev, one);
+  dot.point.x = 2;
+  DevDraw(dev, DevPOINTS, &dot, 1);
+  const unsigned char *raster = reinterpret_cast<PpmDevice *>(dev)->ppm.raster;
+  EXPECT_EQ(std::vector<unsigned char>(raster + 6, raster + 9),
+            (std::vector<unsigned char>{255, 0, 0}));
+  DevDestroy(dev);
+}
+
 // Paints one pixel a grey of the value (red channel = its high byte).
 void Grey(Dev dev, int x, int y, int red) {
   DevDot dot = {{DevVALID, 0, x, y, 10}, {DevVALID, 0, 0, red * 257, 0}};
