@@ -12,6 +12,7 @@
 #include "types/filecont.h"
 #include "types/frame.h"
 #include "types/gldraw.h"
+#include "types/kelmo.h"
 #include "types/label.h"
 #include "types/list.h"
 #include "types/listtree.h"
@@ -76,7 +77,7 @@ const TypeEntry kTypes[] = {
      &kMenubuttonPayload},
     {WT_MENUSEP, "menusep", MenusepClassMessage, BASE, "separator", nullptr, &kMenusepPayload},
     {WT_FRAME, "frame", FrameClassMessage, BASE, "frame", nullptr, &kFramePayload},
-    {25, "dorv", nullptr, BASE, "scene", nullptr, nullptr},
+    {WT_KELMO, "kelmo", KelmoClassMessage, BASE, "scene", "kelmo", &kKelmoPayload},
     {WT_METER, "meter", MeterClassMessage, BASE, "meter", nullptr, &kMeterPayload},
     {WT_MENUTOGGLE, "menutoggle", MenutoggleClassMessage, WT_TOGGLE, nullptr, nullptr,
      &kTogglePayload},
