@@ -1,14 +1,16 @@
 // One generated program with an animated button of three XPM frames, a
 // picture button on an XWD file (ImageMagick's), one of each as placed
-// without the page: saved, loaded back unchanged, cut short inside each
-// record, built with make against the installed tree without a warning and
-// run on the private display, where its finalisation code prints classes,
-// sizes and shadows. The same buttons with relative names are the fuzz
+// without the page and a 3-D scene view on a small scene file: saved,
+// loaded back unchanged, cut short inside each button record, built with
+// make against the installed tree without a warning and run on the private
+// display, where its finalisation code prints classes, sizes, shadows and
+// the scene's geometries. The same widgets with relative names are the fuzz
 // target's seed with these types (tests/model/fuzz/corpus/picbuttons.prj;
 // QUON_GOLDEN_UPDATE=1 rewrites it).
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
+#include "generator/buildrun.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
 #include "model/destroy.h"
@@ -20,6 +22,7 @@
 #include "support/process.h"
 #include "support/xvfb.h"
 #include "types/anim_but.h"
+#include "types/kelmo.h"
 #include "types/payload.h"
 #include "types/pix_but.h"
 #include "types/static.h"
@@ -53,12 +56,22 @@ void WriteXpm(const std::string &path, const char *colour) {
   out << "};\n";
 }
 
+/* A quadrilateral and a triangle, in the scene-file format. */
+void WriteScene(const std::string &path) {
+  std::ofstream out(path);
+  out << "BEGIN_GEOMETRY plate\nKNOTS\n{\n1,0,0,0\n2,1,0,0\n3,1,1,0\n4,0,1,0\n}\n"
+         "ELEMENTS\n{\n1,2,1,2,3,4\n}\nEND_GEOMETRY\n"
+         "BEGIN_GEOMETRY tri\nKNOTS\n{\n1,0,0,1\n2,1,0,1\n3,0,1,1\n}\n"
+         "ELEMENTS\n{\n1,2,1,2,3\n}\nEND_GEOMETRY\n";
+}
+
 class PicButProgram : public quontest::ProgramFixture {
  protected:
   PicButProgram() : ProgramFixture("Pictures") {}
   /* The main dialog "MainDlg" on the static form "form" with the buttons
-     on the frames and the picture named. */
-  DlgRec *Build(const std::string &frames, const std::string &picture) {
+     on the frames and the picture named, and the scene view on the scene
+     file. */
+  DlgRec *Build(const std::string &frames, const std::string &picture, const std::string &scene) {
     DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
     dlg->Main = 1;
     dlg->Width = 300;
@@ -89,6 +102,11 @@ class PicButProgram : public quontest::ProgramFixture {
     SetPayloadInt(pix, PIXBUT_PUSH_WORD, 1);
     add("plainAnim", WT_ANIM_BUT, 10, 100, 60, 140);
     add("plainPix", WT_PIX_BUT, 80, 100, 130, 140);
+    WidRec *view = add("view", WT_KELMO, 200, 10, 290, 90);
+    SetPayloadText(view, KELMO_FILE_WORD, S(scene.c_str()));
+    SetPayloadText(view, KELMO_LABEL1_WORD, S("Plate \"p\""));
+    SetPayloadInt(view, KELMO_SHOW_BASE_WORD, 1);
+    SetPayloadInt(view, KELMO_FONT_NAME_WORD, 2);
     return dlg;
   }
 
@@ -100,7 +118,9 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   for (int i = 0; i < 3; i++) WriteXpm(dir_.File("wheel_" + std::to_string(i)), colours[i]);
   std::string picture = dir_.File("logo.xwd");
   ASSERT_EQ(0, quontest::RunProgram({"convert", "-size", "100x50", "xc:#ffff00", picture}));
-  DlgRec *dlg = Build(dir_.File("wheel"), picture);
+  std::string scene = dir_.File("plate.scn");
+  WriteScene(scene);
+  DlgRec *dlg = Build(dir_.File("wheel"), picture, scene);
   prj->ProDir = S((dir_.Path() + "/").c_str());
   prj->ProName = S("pictures");
   std::string file = dir_.File("pictures.prj");
@@ -114,6 +134,10 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   ASSERT_NE(nullptr, w);
   EXPECT_EQ(3, PayloadInt(w, ANIMBUT_FRAMES_WORD));
   EXPECT_STREQ(picture.c_str(), PayloadText(w->Next, PIXBUT_FILE_WORD));
+  WidRec *view = w->Next->Next->Next->Next;
+  ASSERT_NE(nullptr, view);
+  EXPECT_STREQ(scene.c_str(), PayloadText(view, KELMO_FILE_WORD));
+  EXPECT_EQ(12, PayloadInt(view, KELMO_FONT_SIZE_WORD));
   ASSERT_EQ(1, SaveProject(back, file.c_str(), 0));
   FreeProject(back);
   EXPECT_TRUE(a == quontest::ReadBytes(file));
@@ -144,6 +168,7 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   prj->Options->GenMain = 1;
   prj->Options->GenXm = 1;
   prj->Options->UseLXquon = 1;
+  prj->Options->GenZelv = 1;
   prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n#include <X11/IntrinsicP.h>\n");
   dlg->Finit =
       S("  {\n"
@@ -161,6 +186,10 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
         "             XtClass(all[i])->core_class.class_name, (int)width, (int)height,\n"
         "             (int)shadow, (int)push);\n"
         "    }\n"
+        "    XtVaGetValues(view, XmNwidth, &width, XmNheight, &height, ZelvNgeometryCount, &i,\n"
+        "                  NULL);\n"
+        "    printf(\"%s %s %dx%d geometries %d\\n\", XtName(view),\n"
+        "           XtClass(view)->core_class.class_name, (int)width, (int)height, i);\n"
         "    fflush(stdout);\n"
         "    exit(0);\n"
         "  }\n");
@@ -169,6 +198,7 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   {
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
     ASSERT_EQ(1, GenerateMakefile(prj));
+    GenPrjAdjustZelvLink(dir_.File("Makefile").c_str(), 1);
   }
   std::string out;
   ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror")) << out << "\n"
@@ -177,6 +207,7 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   EXPECT_NE(std::string::npos,
             code.find("QCreateAnimButton(form, \"plainAnim\", NULL, 0, 0, 0, args, n);"));
   EXPECT_NE(std::string::npos, code.find("QCreatePixmapButton(form, \"plainPix\", NULL, args, n);"));
+  EXPECT_NE(std::string::npos, code.find("  XtSetArg(args[n], ZelvNlabel1, \"Plate \\\"p\\\"\"); n++;\n"));
 
   quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
@@ -185,7 +216,8 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
       "wheel XmDrawnButton 60x50 shadow 7 push 0\n"
       "logo XmDrawnButton 108x58 shadow 5 push 1\n"
       "plainAnim XmDrawnButton 50x40 shadow 5 push 0\n"
-      "plainPix XmDrawnButton 50x40 shadow 5 push 0\n",
+      "plainPix XmDrawnButton 50x40 shadow 5 push 0\n"
+      "view Scene 90x80 geometries 2\n",
       out);
 }
 
@@ -193,7 +225,7 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
    the date of its saving, so the seed is the one saved when the test was
    last updated); the seed reads back with its values. */
 TEST_F(PicButProgram, SavedProjectIsTheFuzzSeed) {
-  Build("pics/wheel", "pics/logo.xwd");
+  Build("pics/wheel", "pics/logo.xwd", "scenes/plate.scn");
   std::string path = dir_.File("picbuttons.prj");
   ASSERT_EQ(1, SaveProject(prj, path.c_str(), 0));
   std::string seed = Env("QUON_SOURCE_DIR", ".") + "/tests/model/fuzz/corpus/picbuttons.prj";
@@ -211,6 +243,10 @@ TEST_F(PicButProgram, SavedProjectIsTheFuzzSeed) {
   ASSERT_NE(nullptr, w);
   EXPECT_STREQ("pics/logo.xwd", PayloadText(w, PIXBUT_FILE_WORD));
   EXPECT_EQ(1, PayloadInt(w, PIXBUT_PUSH_WORD));
+  w = w->Next->Next->Next;
+  ASSERT_NE(nullptr, w);
+  EXPECT_STREQ("scenes/plate.scn", PayloadText(w, KELMO_FILE_WORD));
+  EXPECT_EQ(2, PayloadInt(w, KELMO_FONT_NAME_WORD));
   FreeProject(back);
 }
 
