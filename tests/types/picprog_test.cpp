@@ -1,16 +1,16 @@
 // One generated program with an animated button of three XPM frames, a
 // picture button on an XWD file (ImageMagick's), one of each as placed
-// without the page and a 3-D scene view on a small scene file: saved,
-// loaded back unchanged, cut short inside each button record, built with
-// make against the installed tree without a warning and run on the private
-// display, where its finalisation code prints classes, sizes, shadows and
-// the scene's geometries. The same widgets with relative names are the fuzz
+// without the page, a 3-D scene view on a small scene file and a table of
+// two cells: saved, loaded back unchanged, cut short inside each button
+// record, built with make against the installed tree without a warning and
+// run on the private display, where its finalisation code prints classes,
+// sizes, shadows, the scene's geometries and the cell texts. The same widgets with relative names are the fuzz
 // target's seed with these types (tests/model/fuzz/corpus/picbuttons.prj;
 // QUON_GOLDEN_UPDATE=1 rewrites it).
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/buildrun.h"
+#include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
 #include "model/destroy.h"
@@ -69,14 +69,14 @@ class PicButProgram : public quontest::ProgramFixture {
  protected:
   PicButProgram() : ProgramFixture("Pictures") {}
   /* The main dialog "MainDlg" on the static form "form" with the buttons
-     on the frames and the picture named, and the scene view on the scene
-     file. */
+     on the frames and the picture named, the scene view on the scene file
+     and the table "grid". */
   DlgRec *Build(const std::string &frames, const std::string &picture, const std::string &scene) {
     DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
     dlg->Main = 1;
     dlg->Width = 300;
-    dlg->Height = 200;
-    CtRec *form = Ct("form", WT_STATIC, 0, 0, 300, 200);
+    dlg->Height = 360;
+    CtRec *form = Ct("form", WT_STATIC, 0, 0, 300, 360);
     form->Self->Active = 1;
     SetPayloadInt(form->Self, 0, 10);
     dlg->Containers = form;
@@ -107,6 +107,7 @@ class PicButProgram : public quontest::ProgramFixture {
     SetPayloadText(view, KELMO_LABEL1_WORD, S("Plate \"p\""));
     SetPayloadInt(view, KELMO_SHOW_BASE_WORD, 1);
     SetPayloadInt(view, KELMO_FONT_NAME_WORD, 2);
+    quontest::PutProgramTable(form, 10, 150, 290, 350);
     return dlg;
   }
 
@@ -170,8 +171,8 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   prj->Options->UseLXquon = 1;
   prj->Options->GenZelv = 1;
   prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n#include <X11/IntrinsicP.h>\n");
-  dlg->Finit =
-      S("  {\n"
+  const std::string finit =
+      std::string("  {\n"
         "    Widget all[4];\n"
         "    int i;\n"
         "    Dimension width, height;\n"
@@ -189,16 +190,19 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
         "    XtVaGetValues(view, XmNwidth, &width, XmNheight, &height, ZelvNgeometryCount, &i,\n"
         "                  NULL);\n"
         "    printf(\"%s %s %dx%d geometries %d\\n\", XtName(view),\n"
-        "           XtClass(view)->core_class.class_name, (int)width, (int)height, i);\n"
-        "    fflush(stdout);\n"
-        "    exit(0);\n"
-        "  }\n");
+        "           XtClass(view)->core_class.class_name, (int)width, (int)height, i);\n") +
+      quontest::ProgramTablePrint() +
+      "    fflush(stdout);\n"
+      "    exit(0);\n"
+      "  }\n";
+  dlg->Finit = S(finit.c_str());
   ASSERT_EQ(1, GenerateProject(0));
   std::string source = dir_.File("pictures.c");
   {
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
     ASSERT_EQ(1, GenerateMakefile(prj));
     GenPrjAdjustZelvLink(dir_.File("Makefile").c_str(), 1);
+    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj);
   }
   std::string out;
   ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror")) << out << "\n"
@@ -217,7 +221,10 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
       "logo XmDrawnButton 108x58 shadow 5 push 1\n"
       "plainAnim XmDrawnButton 50x40 shadow 5 push 0\n"
       "plainPix XmDrawnButton 50x40 shadow 5 push 0\n"
-      "view Scene 90x80 geometries 2\n",
+      "view Scene 90x80 geometries 2\n"
+      "grid XsTable 8 5 1\n"
+      "1 1 1 [Name\nfirst]\n"
+      "2 3 2 [Value \"v\"]\n",
       out);
 }
 

@@ -11,7 +11,10 @@
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/saveload.h"
+#include "foundation/dbg.h"
 #include "model/tree_builder.h"
+#include "types/payload.h"
+#include "types/table.h"
 
 namespace quontest {
 
@@ -38,6 +41,65 @@ class ProgramFixture : public ::testing::Test {
   const char *resName_;
   PrjRec *saved_ = nullptr;
 };
+
+// A cell of the designed tables: changeable, left-aligned, margin 4, all
+// four borders.
+inline XsCellDataList ProgramCell(int row, int column, const char *text) {
+  XsCellDataList c = DBG_NEW(XsCellData);
+  c->row = row;
+  c->column = column;
+  c->changeable = 1;
+  c->alignment = 1;
+  c->margin_width = 4;
+  c->bordermask = 15;
+  c->text = XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  return c;
+}
+
+// The table "grid" of 8 rows and 5 columns at the edges in the form, with
+// two cells (one of two lines, one right-aligned) and a row height of 44
+// for row 1.
+inline WidRec *PutProgramTable(CtRec *form, int left, int top, int right, int bottom) {
+  WidRec *w = treetest::Put(form, treetest::W("grid", WT_TABLE));
+  ClassMessage(MSG_NEW, nullptr, w, nullptr);
+  DBG_REPLACE(&w->ResName, "grid");
+  w->Left = left;
+  w->Top = top;
+  w->Right = right;
+  w->Bottom = bottom;
+  SetPayloadInt(w, TABLE_ROWS_WORD, 8);
+  SetPayloadInt(w, TABLE_COLUMNS_WORD, 5);
+  XsCellDataList first = ProgramCell(1, 1, "Name\nfirst");
+  first->next = ProgramCell(2, 3, "Value \"v\"");
+  first->next->alignment = 2;
+  TableSetCells(w, first);
+  auto *rows = static_cast<XsRowColGeoList *>(DbgMalloc(2 * sizeof(XsRowColGeoList), "test", 0));
+  rows[0] = DBG_NEW(XsRowColGeo);
+  rows[0]->number = 1;
+  rows[0]->dimension = 44;
+  rows[1] = nullptr;
+  TableSetRowGeometry(w, rows);
+  return w;
+}
+
+// What a finalisation block prints of that table: its name, class, rows,
+// columns and border type, then each cell's place, alignment and text.
+inline const char *ProgramTablePrint(void) {
+  return "    {\n"
+         "      int rows, cols, border, r, c;\n"
+         "      XsCellDataList cell;\n"
+         "      XtVaGetValues(grid, XsNrowNumber, &rows, XsNcolumnNumber, &cols,\n"
+         "                    XsNcellBorderType, &border, NULL);\n"
+         "      printf(\"%s %s %d %d %d\\n\", XtName(grid), XtClass(grid)->core_class.class_name,\n"
+         "             rows, cols, border);\n"
+         "      for (r = 1; r <= rows; r++)\n"
+         "        for (c = 1; c <= cols; c++) {\n"
+         "          cell = XsTableGetCell(grid, r, c);\n"
+         "          if (!cell) continue;\n"
+         "          printf(\"%d %d %d [%s]\\n\", r, c, cell->alignment, QStringGetText(cell->text));\n"
+         "        }\n"
+         "    }\n";
+}
 
 }  // namespace quontest
 

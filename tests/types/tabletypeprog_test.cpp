@@ -46,18 +46,6 @@ std::string ReadText(const std::string &path) {
   return s.str();
 }
 
-XsCellDataList Cell(int row, int column, const char *text) {
-  XsCellDataList c = DBG_NEW(XsCellData);
-  c->row = row;
-  c->column = column;
-  c->changeable = 1;
-  c->alignment = 1;
-  c->margin_width = 4;
-  c->bordermask = 15;
-  c->text = XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  return c;
-}
-
 /* "MainDlg" on the static form "form" with the table "grid". */
 DlgRec *TableDialog(PrjRec *prj) {
   DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
@@ -68,24 +56,7 @@ DlgRec *TableDialog(PrjRec *prj) {
   form->Self->Active = 1;
   SetPayloadInt(form->Self, 0, 10);
   dlg->Containers = form;
-  WidRec *w = Put(form, W("grid", WT_TABLE));
-  ClassMessage(MSG_NEW, nullptr, w, nullptr);
-  DBG_REPLACE(&w->ResName, "grid");
-  w->Left = 10;
-  w->Top = 10;
-  w->Right = 410;
-  w->Bottom = 290;
-  SetPayloadInt(w, TABLE_ROWS_WORD, 8);
-  SetPayloadInt(w, TABLE_COLUMNS_WORD, 5);
-  XsCellDataList first = Cell(1, 1, "Name\nfirst");
-  first->next = Cell(2, 3, "Value \"v\"");
-  first->next->alignment = 2;
-  TableSetCells(w, first);
-  auto *rows = static_cast<XsRowColGeoList *>(DbgMalloc(2 * sizeof(XsRowColGeoList), "test", 0));
-  rows[0] = DBG_NEW(XsRowColGeo);
-  rows[0]->number = 1;
-  rows[0]->dimension = 44;
-  TableSetRowGeometry(w, rows);
+  quontest::PutProgramTable(form, 10, 10, 410, 290);
   return dlg;
 }
 
@@ -101,24 +72,13 @@ TEST_F(TableProgram, BuiltWithMakeAndRun) {
   prj->Options->GenXm = 1;
   prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n#include <X11/IntrinsicP.h>\n");
   DlgRec *dlg = TableDialog(prj);
-  dlg->Finit = S(
-      "  {\n"
-      "    int rows, cols, border, r, c;\n"
-      "    XsCellDataList cell;\n"
-      "    (void)tmpLabelString; /* the dialog has no labels */\n"
-      "    XtVaGetValues(grid, XsNrowNumber, &rows, XsNcolumnNumber, &cols,\n"
-      "                  XsNcellBorderType, &border, NULL);\n"
-      "    printf(\"%s %s %d %d %d\\n\", XtName(grid), XtClass(grid)->core_class.class_name,\n"
-      "           rows, cols, border);\n"
-      "    for (r = 1; r <= rows; r++)\n"
-      "      for (c = 1; c <= cols; c++) {\n"
-      "        cell = XsTableGetCell(grid, r, c);\n"
-      "        if (!cell) continue;\n"
-      "        printf(\"%d %d %d [%s]\\n\", r, c, cell->alignment, QStringGetText(cell->text));\n"
-      "      }\n"
-      "    fflush(stdout);\n"
-      "    exit(0);\n"
-      "  }\n");
+  dlg->Finit = S((std::string("  {\n"
+                              "    (void)tmpLabelString; /* the dialog has no labels */\n") +
+                  quontest::ProgramTablePrint() +
+                  "    fflush(stdout);\n"
+                  "    exit(0);\n"
+                  "  }\n")
+                     .c_str());
   prj->ProDir = S((dir_.Path() + "/").c_str());
   prj->ProName = S("tables");
   ASSERT_EQ(1, GenerateProject(0));
