@@ -43,17 +43,24 @@ const PayloadField kKelmoFields[] = {
     {"Dorv.FontSize", KELMO_FONT_SIZE_WORD, PAYLOAD_INT, 10},
 };
 
-const char *const kCallbacks[] = {
-    "destroyCallback",        "dragRotationCallback",       "dragTranslationCallback",
-    "dragZoomCallback",       "exposeCallback",             "geometriesChangedCallback",
-    "inputCallback",          "resizeCallback",             "rotationChangedCallback",
-    "textChangedCallback",    "translationChangedCallback", "valuesChangedCallback",
-    "zoomChangedCallback"};
+const char *const kCallbacks[] = {"destroyCallback",
+                                  "dragRotationCallback",
+                                  "dragTranslationCallback",
+                                  "dragZoomCallback",
+                                  "exposeCallback",
+                                  "geometriesChangedCallback",
+                                  "inputCallback",
+                                  "resizeCallback",
+                                  "rotationChangedCallback",
+                                  "textChangedCallback",
+                                  "translationChangedCallback",
+                                  "valuesChangedCallback",
+                                  "zoomChangedCallback"};
 
 /* The call-data members are the base's (reason and event). */
-const ExtraTables kTables = {kCallbacks, 13,      "ZelvSceneCallbackStruct", "rotationChangedCallback",
-                             nullptr,    nullptr, 0,                         nullptr,
-                             0};
+const ExtraTables kTables = {
+    kCallbacks, 13, "ZelvSceneCallbackStruct", "rotationChangedCallback", nullptr, nullptr, 0,
+    nullptr,    0};
 
 const ExtraChooserKind kChooser = {"Load_Scene", KELMO_DIR_DEFAULT, true};
 
@@ -68,8 +75,8 @@ const char *const kFontNames[5] = {nullptr, "ZelvFN_TIMES_ROMAN", "ZelvFN_HELVET
                                    "ZelvFN_COURIER", "ZelvFN_SYMBOL"};
 const int kStyleLabels[5] = {DORV_FONT_NORMAL, DORV_FONT_BOLD, DORV_FONT_ITALIC,
                              DORV_FONT_BOLD_ITALIC, DORV_FONT_DEFAULT};
-const char *const kStyleNames[5] = {nullptr, "ZelvFS_BOLD", "ZelvFS_ITALIC",
-                                    "ZelvFS_BOLD_ITALIC", "ZelvFS_DEFAULT"};
+const char *const kStyleNames[5] = {nullptr, "ZelvFS_BOLD", "ZelvFS_ITALIC", "ZelvFS_BOLD_ITALIC",
+                                    "ZelvFS_DEFAULT"};
 
 const char *File(const WidRec *w) { return PayloadText(w, KELMO_FILE_WORD); }
 
@@ -159,10 +166,9 @@ void FontBox(Widget form, AttrDialogRec *r) {
   FontMenu(r) = EntryMenu(inner, 5, kFontLabels);
   CreateLabelAt(inner, 5, 35, DORV_FONT_STYLE);
   StyleMenu(r) = EntryMenu(inner, 30, kStyleLabels);
-  SizeScale(r) = CreateScaleAt(inner, 5, 60, kSmallestSize, kLargestSize, kWidgetFontSize,
-                               DORV_FONT_SIZE);
-  XtVaSetValues(SizeScale(r), XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 90,
-                nullptr);
+  SizeScale(r) =
+      CreateScaleAt(inner, 5, 60, kSmallestSize, kLargestSize, kWidgetFontSize, DORV_FONT_SIZE);
+  XtVaSetValues(SizeScale(r), XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 90, nullptr);
 }
 
 /* The menu entry of a value 1 to 4; 0 and anything else leave the first. */
@@ -174,12 +180,6 @@ void ShowEntry(Widget menu, int32_t value) {
 int ChosenValue(Widget menu) {
   int entry = IsLiveWidget(menu, AT) ? QOptionGetIndex(menu) : 0;
   return entry >= 1 ? entry - 1 : -1;
-}
-
-int ScaleValue(Widget scale) {
-  int value = kWidgetFontSize;
-  if (IsLiveWidget(scale, AT)) XmScaleGetValue(scale, &value);
-  return value;
 }
 
 void ShowToggle(Widget toggle, int32_t on) {
@@ -206,7 +206,8 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
 
   if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
   ExtraChooserButton(choose, FileField(r), &kChooser);
-  if (r->IdField && m->widget) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField && m->widget)
+    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
   if (m->helpButton)
     XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
                   const_cast<char *>("Grafik.html#1037"));
@@ -249,15 +250,17 @@ int SetWidget(MsgRec *m) {
   OwnedText label2(PageFieldText(Label2Field(r)));
   std::vector<Arg> args;
   TypeAddArg(args, XmNborderWidth, 1);
-  if (TypeTextSet(label1.get())) TypeAddArg(args, ZelvNlabel1, reinterpret_cast<XtArgVal>(label1.get()));
-  if (TypeTextSet(label2.get())) TypeAddArg(args, ZelvNlabel2, reinterpret_cast<XtArgVal>(label2.get()));
+  if (TypeTextSet(label1.get()))
+    TypeAddArg(args, ZelvNlabel1, reinterpret_cast<XtArgVal>(label1.get()));
+  if (TypeTextSet(label2.get()))
+    TypeAddArg(args, ZelvNlabel2, reinterpret_cast<XtArgVal>(label2.get()));
   TypeAddArg(args, ZelvNshowBase, PageToggleState(r->PageFlags[BASE_TOGGLE]) ? True : False);
   TypeAddArg(args, ZelvNshowHistory, PageToggleState(r->PageFlags[HISTORY_TOGGLE]) ? True : False);
   int font = ChosenValue(FontMenu(r));
   int style = ChosenValue(StyleMenu(r));
   if (font >= 0) TypeAddArg(args, ZelvNfontName, font);
   if (style >= 0) TypeAddArg(args, ZelvNfontStyle, style);
-  TypeAddArg(args, ZelvNfontSize, ScaleValue(SizeScale(r)));
+  TypeAddArg(args, ZelvNfontSize, PageScaleValue(SizeScale(r)));
   XtSetValues(live, args.data(), static_cast<Cardinal>(args.size()));
   if (!PageToggleState(r->PageFlags[SHOW_TOGGLE])) return 1;
   OwnedText file(PageFieldText(FileField(r)));
@@ -279,7 +282,7 @@ int SetData(WidRec *w, MsgRec *m) {
   int style = ChosenValue(StyleMenu(r));
   if (font >= 0) SetPayloadInt(w, KELMO_FONT_NAME_WORD, font);
   if (style >= 0) SetPayloadInt(w, KELMO_FONT_STYLE_WORD, style);
-  SetPayloadInt(w, KELMO_FONT_SIZE_WORD, ScaleValue(SizeScale(r)));
+  SetPayloadInt(w, KELMO_FONT_SIZE_WORD, PageScaleValue(SizeScale(r)));
   return 1;
 }
 
@@ -293,7 +296,8 @@ void GenerateText(FILE *f, const char *resource, const char *text) {
 
 /* The constant of a menu value 1 to 4; nothing for 0 or a value beyond. */
 void GenerateChoice(FILE *f, const char *resource, int32_t value, const char *const (&names)[5]) {
-  if (value >= 1 && value <= 4) WriteCode(f, "  XtSetArg(args[n], %s, %s); n++;\n", resource, names[value]);
+  if (value >= 1 && value <= 4)
+    WriteCode(f, "  XtSetArg(args[n], %s, %s); n++;\n", resource, names[value]);
 }
 
 /* "Show" concerns the builder's preview only: the program always loads a

@@ -93,12 +93,6 @@ int AddFull(Widget parent, WidRec *w) {
 Widget &IncrementScale(AttrDialogRec *r) { return r->PageExtraFields[0]; }
 Widget &PrecisionScale(AttrDialogRec *r) { return r->PageExtraFields[1]; }
 
-int ScaleValue(Widget scale) {
-  int value = 0;
-  if (IsLiveWidget(scale, AT)) XmScaleGetValue(scale, &value);
-  return value;
-}
-
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!form || !r) return 0;
@@ -146,8 +140,8 @@ int SetWidget(MsgRec *m) {
   Widget live = m ? m->widget : nullptr;
   if (!m || !m->page || !IsLiveWidget(live, AT)) return 1;
   AttrDialogRec *r = m->page;
-  XtVaSetValues(live, XsNprecision, ScaleValue(PrecisionScale(r)), XsNincrement,
-                ScaleValue(IncrementScale(r)), XsNmaxValue, ExtraFieldNumber(r->PageFields[0]),
+  XtVaSetValues(live, XsNprecision, PageScaleValue(PrecisionScale(r)), XsNincrement,
+                PageScaleValue(IncrementScale(r)), XsNmaxValue, ExtraFieldNumber(r->PageFields[0]),
                 XsNminValue, ExtraFieldNumber(r->PageFields[1]), XsNvalue,
                 ExtraFieldNumber(r->PageFields[2]), nullptr);
   return 1;
@@ -156,8 +150,8 @@ int SetWidget(MsgRec *m) {
 int SetData(WidRec *w, MsgRec *m) {
   if (!m || !m->page) return 1;
   AttrDialogRec *r = m->page;
-  SetPayloadInt(w, NUM_ENTRY_PRECISION_WORD, ScaleValue(PrecisionScale(r)));
-  SetPayloadInt(w, NUM_ENTRY_INCREMENT_WORD, ScaleValue(IncrementScale(r)));
+  SetPayloadInt(w, NUM_ENTRY_PRECISION_WORD, PageScaleValue(PrecisionScale(r)));
+  SetPayloadInt(w, NUM_ENTRY_INCREMENT_WORD, PageScaleValue(IncrementScale(r)));
   SetPayloadInt(w, NUM_ENTRY_MAX_WORD, ExtraFieldNumber(r->PageFields[0]));
   SetPayloadInt(w, NUM_ENTRY_MIN_WORD, ExtraFieldNumber(r->PageFields[1]));
   SetPayloadInt(w, NUM_ENTRY_VALUE_WORD, ExtraFieldNumber(r->PageFields[2]));

@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include <Xm/RowColumn.h>
+#include <Xm/Scale.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -56,4 +57,10 @@ void PageShowText(Widget field, const char *text) {
 
 int PageToggleState(Widget toggle) {
   return IsLiveWidget(toggle, AT) && XmToggleButtonGetState(toggle) ? 1 : 0;
+}
+
+int PageScaleValue(Widget scale) {
+  int value = 0;
+  if (IsLiveWidget(scale, AT)) XmScaleGetValue(scale, &value);
+  return value;
 }

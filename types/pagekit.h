@@ -31,5 +31,7 @@ char *PageFieldText(Widget field);
 void PageShowText(Widget field, const char *text);
 /* The toggle's state; 0 when the toggle is gone. */
 int PageToggleState(Widget toggle);
+/* The scale's value; 0 when the scale is gone. */
+int PageScaleValue(Widget scale);
 
 #endif

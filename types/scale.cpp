@@ -120,12 +120,6 @@ int FieldNumber(Widget field) {
   return text ? static_cast<int>(strtol(text.get(), nullptr, 10)) : 0;
 }
 
-int ScaleValue(Widget scale) {
-  int value = 0;
-  if (IsLiveWidget(scale, AT)) XmScaleGetValue(scale, &value);
-  return value;
-}
-
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!form || !r) return 0;
@@ -195,8 +189,8 @@ int SetWidget(MsgRec *m) {
   OwnedText text(PageFieldText(TitleField(r)));
   XmString title = XmStringCreate(const_cast<char *>(text ? text.get() : ""),
                                   const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  XtVaSetValues(live, XmNdecimalPoints, ScaleValue(DecimalScale(r)), XmNscaleMultiple,
-                ScaleValue(MultipleScale(r)), XmNmaximum, FieldNumber(MaxField(r)), XmNminimum,
+  XtVaSetValues(live, XmNdecimalPoints, PageScaleValue(DecimalScale(r)), XmNscaleMultiple,
+                PageScaleValue(MultipleScale(r)), XmNmaximum, FieldNumber(MaxField(r)), XmNminimum,
                 FieldNumber(MinField(r)), XmNvalue, FieldNumber(ValueField(r)), XmNshowValue,
                 PageToggleState(ShowToggle(r)) ? True : False, XmNorientation,
                 ScaleGetOrientation(m), XmNtitleString, title, nullptr);
@@ -207,8 +201,8 @@ int SetWidget(MsgRec *m) {
 int SetData(WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!r) return 1;
-  SetPayloadInt(w, SCALE_DECIMALS_WORD, ScaleValue(DecimalScale(r)));
-  SetPayloadInt(w, SCALE_MULTIPLE_WORD, ScaleValue(MultipleScale(r)));
+  SetPayloadInt(w, SCALE_DECIMALS_WORD, PageScaleValue(DecimalScale(r)));
+  SetPayloadInt(w, SCALE_MULTIPLE_WORD, PageScaleValue(MultipleScale(r)));
   SetPayloadInt(w, SCALE_MAX_WORD, FieldNumber(MaxField(r)));
   SetPayloadInt(w, SCALE_MIN_WORD, FieldNumber(MinField(r)));
   SetPayloadInt(w, SCALE_VALUE_WORD, FieldNumber(ValueField(r)));
