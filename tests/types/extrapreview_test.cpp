@@ -208,18 +208,7 @@ TEST_F(ExtraPreviews, FullPreviewsTakeThePayloadAndTheUsersLastWord) {
 
 class ExtraPages : public ExtraPreviews {
  protected:
-  void TearDown() override {
-    page_.reset();
-    DispSetPurpose(0);
-    ExtraPreviews::TearDown();
-  }
-  quontest::TypePage &Page(WidRec *w, int purpose) {
-    page_ = std::make_unique<quontest::TypePage>(form_);
-    DispSetPurpose(purpose);
-    EXPECT_EQ(1, page_->Open(w));
-    return *page_;
-  }
-  std::unique_ptr<quontest::TypePage> page_;
+  quontest::TypePage &Page(WidRec *w, int purpose) { return OpenPage(w, purpose); }
 };
 
 std::string Text(Widget field) { return quontest::TypePage::Text(field); }

@@ -36,6 +36,8 @@ namespace {
 
 using quontest::Bytes;
 using namespace quontest::prjbytes;
+using quontest::ListAnswer;
+using quontest::TextAnswer;
 
 const int kExtraTypes[] = {WT_METER, WT_NUM_ENTRY, WT_SCROLL_WID, WT_GLDRAW};
 
@@ -49,32 +51,6 @@ std::string ReadText(const std::string &path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-/* The text answer of a message for the record (empty when none). */
-std::string TextAnswer(int msg, WidRec *w, const char *cbName = nullptr) {
-  MsgGuard m;
-  if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
-  if (ClassMessage(msg, nullptr, w, m.get()) != 1) return "<unanswered>";
-  return m->text ? m->text : "";
-}
-
-/* A list answer: the count message, then the list message with room for
-   the count; the names joined by "|". */
-std::string ListAnswer(int countMsg, int listMsg, WidRec *w, const char *cbName = nullptr) {
-  MsgGuard m;
-  if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
-  if (ClassMessage(countMsg, nullptr, w, m.get()) != 1) return "<unanswered>";
-  int n = m->count;
-  std::vector<XmString> items(static_cast<size_t>(n > 0 ? n : 1), nullptr);
-  m->items = items.data();
-  std::string all = std::to_string(n) + ":";
-  if (ClassMessage(listMsg, nullptr, w, m.get()) != 1) return all + "<no list>";
-  for (int i = 0; i < n; i++) {
-    all += (i ? "|" : "") + XmStringPlainText(items[static_cast<size_t>(i)]);
-    XmStringFree(items[static_cast<size_t>(i)]);
-  }
-  return all;
 }
 
 /* The n-th (1-based) answer of an indexed message. */

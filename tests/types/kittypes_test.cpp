@@ -39,34 +39,12 @@ namespace {
 
 using quontest::Bytes;
 using namespace quontest::prjbytes;
+using quontest::ListAnswer;
+using quontest::TextAnswer;
 
 std::string Env(const char *name, const char *fallback) {
   const char *s = getenv(name);
   return s ? s : fallback;
-}
-
-std::string TextAnswer(int msg, WidRec *w, const char *cbName = nullptr) {
-  MsgGuard m;
-  if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
-  if (ClassMessage(msg, nullptr, w, m.get()) != 1) return "<unanswered>";
-  return m->text ? m->text : "";
-}
-
-/* The count message, then the list with room for the count, joined by "|". */
-std::string ListAnswer(int countMsg, int listMsg, WidRec *w, const char *cbName = nullptr) {
-  MsgGuard m;
-  if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
-  if (ClassMessage(countMsg, nullptr, w, m.get()) != 1) return "<unanswered>";
-  int n = m->count;
-  std::vector<XmString> items(static_cast<size_t>(n > 0 ? n : 1), nullptr);
-  m->items = items.data();
-  std::string all = std::to_string(n) + ":";
-  if (ClassMessage(listMsg, nullptr, w, m.get()) != 1) return all + "<no list>";
-  for (int i = 0; i < n; i++) {
-    all += (i ? "|" : "") + XmStringPlainText(items[static_cast<size_t>(i)]);
-    XmStringFree(items[static_cast<size_t>(i)]);
-  }
-  return all;
 }
 
 std::string Indexed(int msg, WidRec *w, int n, const char *cbName = nullptr) {

@@ -10,7 +10,6 @@
 #include "model/rescatalog.h"
 #include "model/resources.h"
 #include "model/tree_builder.h"
-#include "support/compile_c.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/xtest.h"
@@ -22,7 +21,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,8 @@ namespace {
 
 using quontest::Bytes;
 using namespace quontest::prjbytes;
+using quontest::ListAnswer;
+using quontest::TextAnswer;
 using Page = quontest::TypePage;
 
 std::string Env(const char *name, const char *fallback) {
@@ -115,25 +115,6 @@ ResRec *UserInt(const char *name, const char *value) {
 
 class PicButAnswers : public quontest::TypeDialogTest {
  protected:
-  std::string Text(int msg, WidRec *w) {
-    MsgGuard m;
-    if (ClassMessage(msg, nullptr, w, m.get()) != 1) return "<unanswered>";
-    return m->text ? m->text : "";
-  }
-  std::string List(int countMsg, int listMsg, WidRec *w) {
-    MsgGuard m;
-    if (ClassMessage(countMsg, nullptr, w, m.get()) != 1) return "<unanswered>";
-    int n = m->count;
-    std::vector<XmString> items(static_cast<size_t>(n > 0 ? n : 1), nullptr);
-    m->items = items.data();
-    std::string all = std::to_string(n) + ":";
-    if (ClassMessage(listMsg, nullptr, w, m.get()) != 1) return all + "<no list>";
-    for (int i = 0; i < n; i++) {
-      all += (i ? "|" : "") + XmStringPlainText(items[static_cast<size_t>(i)]);
-      XmStringFree(items[static_cast<size_t>(i)]);
-    }
-    return all;
-  }
   std::string Member(WidRec *w, int n) {
     MsgGuard m;
     XmString item = nullptr;
@@ -169,16 +150,16 @@ TEST_F(PicButAnswers, TablesOfEachType) {
     bare.Typ = c.typ;
     for (WidRec *r : {w, &bare}) {
       EXPECT_EQ(0, ClassMessage(MSG_NONE, nullptr, r, MsgGuard().get()));
-      EXPECT_EQ("drawnButton", Text(MSG_GET_CLASS_NAME, r));
-      EXPECT_EQ("XmDrawnButtonCallbackStruct", Text(MSG_GET_CBS_TYPE, r));
-      EXPECT_EQ("activateCallback", Text(MSG_GET_DEFAULT_CALLBACK, r));
-      EXPECT_EQ(c.callbacks, List(MSG_GET_CALLBACK_COUNT, MSG_GET_CALLBACKS, r));
-      EXPECT_EQ(c.members, List(MSG_GET_CBS_MEMBER_COUNT, MSG_GET_CBS_MEMBERS, r));
+      EXPECT_EQ("drawnButton", TextAnswer(MSG_GET_CLASS_NAME, r));
+      EXPECT_EQ("XmDrawnButtonCallbackStruct", TextAnswer(MSG_GET_CBS_TYPE, r));
+      EXPECT_EQ("activateCallback", TextAnswer(MSG_GET_DEFAULT_CALLBACK, r));
+      EXPECT_EQ(c.callbacks, ListAnswer(MSG_GET_CALLBACK_COUNT, MSG_GET_CALLBACKS, r));
+      EXPECT_EQ(c.members, ListAnswer(MSG_GET_CBS_MEMBER_COUNT, MSG_GET_CBS_MEMBERS, r));
     }
     EXPECT_EQ("cbs->reason", Member(w, 1));
     EXPECT_EQ(c.typ == WT_PIX_BUT ? "cbs->window" : "cbs->click_count", Member(w, 3));
     EXPECT_EQ(c.lastAccess, Member(w, atoi(c.members)));
-    EXPECT_EQ("<unanswered>", List(MSG_GET_HELPFUNC_COUNT, MSG_GET_HELPFUNCS, w));
+    EXPECT_EQ("<unanswered>", ListAnswer(MSG_GET_HELPFUNC_COUNT, MSG_GET_HELPFUNCS, w));
   }
 }
 
@@ -393,26 +374,15 @@ TEST_F(PicButCode, LinesOfEachCase) {
     }
     if (c.userShadow) Append(&w->Resources, UserInt("shadowType", "6"));
     std::string lines = Lines(w);
-    if (c.userShadow) {
-      /* the user's shadow follows the type's lines, before the creation */
-      size_t type = lines.find(c.lines);
-      size_t users = lines.find("XmNshadowType", type + 1);
-      EXPECT_EQ(0u, type) << lines;
-      ASSERT_NE(std::string::npos, users) << lines;
-      EXPECT_LT(users, lines.find(" = QCreate")) << lines;
+    if (c.userShadow) { /* the user's shadow follows the type's lines */
+      quontest::ExpectUserLineAfterTypeLines(lines, c.lines, "XmNshadowType", " = QCreate");
     } else {
       EXPECT_EQ(c.lines, lines);
     }
     all += "  n = 0;\n" + lines;
     ids += std::string(", ") + c.id;
   }
-  std::ostringstream src;
-  src << "#include <Xm/XmAll.h>\n#include <Xm/XQuon.h>\nWidget form1" << ids
-      << ";\nvoid create(void) {\n  Arg args[64];\n  Cardinal n = 0;\n"
-      << all << "  (void)args; (void)n;\n}\n";
-  const std::string dir = Env("QUON_SOURCE_DIR", ".");
-  EXPECT_EQ(0, quontest::CompileC(src.str(), {"-std=gnu17", "-I" + dir + "/runtime/include"}))
-      << src.str();
+  quontest::CompileCreationLines("#include <Xm/XQuon.h>\n", ids, all, "runtime/include");
 }
 
 /* ---- previews ------------------------------------------------------------- */
@@ -520,18 +490,7 @@ TEST_F(PicButPreviews, PictureButtonPreview) {
 
 class PicButPages : public PicButPreviews {
  protected:
-  void TearDown() override {
-    page_.reset();
-    DispSetPurpose(0);
-    PicButPreviews::TearDown();
-  }
-  Page &Open(WidRec *w, int purpose) {
-    page_.reset();
-    page_ = std::make_unique<Page>(form_);
-    DispSetPurpose(purpose);
-    EXPECT_EQ(1, page_->Open(w));
-    return *page_;
-  }
+  Page &Open(WidRec *w, int purpose) { return OpenPage(w, purpose); }
   static bool On(Widget toggle) { return XmToggleButtonGetState(toggle) ? true : false; }
   /* Which of the four shadow toggles are set, as "0010". */
   static std::string Shadows(Page &p) {
@@ -539,7 +498,6 @@ class PicButPages : public PicButPreviews {
     for (int i = 0; i < 4; i++) s += On(p.rec.StyleToggles[i]) ? '1' : '0';
     return s;
   }
-  std::unique_ptr<Page> page_;
 };
 
 TEST_F(PicButPages, AnimatedButtonPage) {

@@ -4,9 +4,10 @@
 // two cells: saved, loaded back unchanged, cut short inside each button
 // record, built with make against the installed tree without a warning and
 // run on the private display, where its finalisation code prints classes,
-// sizes, shadows, the scene's geometries and the cell texts. The same widgets with relative names are the fuzz
-// target's seed with these types (tests/model/fuzz/corpus/picbuttons.prj;
-// QUON_GOLDEN_UPDATE=1 rewrites it).
+// sizes, shadows, the scene's geometries and the cell texts. The same
+// widgets with relative names are the fuzz target's seed with these types
+// (tests/model/fuzz/corpus/picbuttons.prj; QUON_GOLDEN_UPDATE=1 rewrites
+// it).
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "generator/buildrun.h"
@@ -172,25 +173,26 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   prj->Options->GenZelv = 1;
   prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n#include <X11/IntrinsicP.h>\n");
   const std::string finit =
-      std::string("  {\n"
-        "    Widget all[4];\n"
-        "    int i;\n"
-        "    Dimension width, height;\n"
-        "    unsigned char shadow;\n"
-        "    Boolean push;\n"
-        "    (void)tmpLabelString; /* no label in this dialog */\n"
-        "    all[0] = wheel; all[1] = logo; all[2] = plainAnim; all[3] = plainPix;\n"
-        "    for (i = 0; i < 4; i++) {\n"
-        "      XtVaGetValues(all[i], XmNwidth, &width, XmNheight, &height,\n"
-        "                    XmNshadowType, &shadow, XmNpushButtonEnabled, &push, NULL);\n"
-        "      printf(\"%s %s %dx%d shadow %d push %d\\n\", XtName(all[i]),\n"
-        "             XtClass(all[i])->core_class.class_name, (int)width, (int)height,\n"
-        "             (int)shadow, (int)push);\n"
-        "    }\n"
-        "    XtVaGetValues(view, XmNwidth, &width, XmNheight, &height, ZelvNgeometryCount, &i,\n"
-        "                  NULL);\n"
-        "    printf(\"%s %s %dx%d geometries %d\\n\", XtName(view),\n"
-        "           XtClass(view)->core_class.class_name, (int)width, (int)height, i);\n") +
+      std::string(
+          "  {\n"
+          "    Widget all[4];\n"
+          "    int i;\n"
+          "    Dimension width, height;\n"
+          "    unsigned char shadow;\n"
+          "    Boolean push;\n"
+          "    (void)tmpLabelString; /* no label in this dialog */\n"
+          "    all[0] = wheel; all[1] = logo; all[2] = plainAnim; all[3] = plainPix;\n"
+          "    for (i = 0; i < 4; i++) {\n"
+          "      XtVaGetValues(all[i], XmNwidth, &width, XmNheight, &height,\n"
+          "                    XmNshadowType, &shadow, XmNpushButtonEnabled, &push, NULL);\n"
+          "      printf(\"%s %s %dx%d shadow %d push %d\\n\", XtName(all[i]),\n"
+          "             XtClass(all[i])->core_class.class_name, (int)width, (int)height,\n"
+          "             (int)shadow, (int)push);\n"
+          "    }\n"
+          "    XtVaGetValues(view, XmNwidth, &width, XmNheight, &height, ZelvNgeometryCount, &i,\n"
+          "                  NULL);\n"
+          "    printf(\"%s %s %dx%d geometries %d\\n\", XtName(view),\n"
+          "           XtClass(view)->core_class.class_name, (int)width, (int)height, i);\n") +
       quontest::ProgramTablePrint() +
       "    fflush(stdout);\n"
       "    exit(0);\n"
@@ -211,7 +213,8 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   EXPECT_NE(std::string::npos,
             code.find("QCreateAnimButton(form, \"plainAnim\", NULL, 0, 0, 0, args, n);"));
   EXPECT_NE(std::string::npos, code.find("QCreatePixmapButton(form, \"plainPix\", NULL, args, n);"));
-  EXPECT_NE(std::string::npos, code.find("  XtSetArg(args[n], ZelvNlabel1, \"Plate \\\"p\\\"\"); n++;\n"));
+  EXPECT_NE(std::string::npos,
+            code.find("  XtSetArg(args[n], ZelvNlabel1, \"Plate \\\"p\\\"\"); n++;\n"));
 
   quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");

@@ -52,7 +52,8 @@ inline XsCellDataList ProgramCell(int row, int column, const char *text) {
   c->alignment = 1;
   c->margin_width = 4;
   c->bordermask = 15;
-  c->text = XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  c->text =
+      XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   return c;
 }
 
@@ -96,7 +97,8 @@ inline const char *ProgramTablePrint(void) {
          "        for (c = 1; c <= cols; c++) {\n"
          "          cell = XsTableGetCell(grid, r, c);\n"
          "          if (!cell) continue;\n"
-         "          printf(\"%d %d %d [%s]\\n\", r, c, cell->alignment, QStringGetText(cell->text));\n"
+         "          printf(\"%d %d %d [%s]\\n\", r, c, cell->alignment,\n"
+         "                 QStringGetText(cell->text));\n"
          "        }\n"
          "    }\n";
 }

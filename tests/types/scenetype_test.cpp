@@ -11,7 +11,6 @@
 #include "model/rescatalog.h"
 #include "model/resources.h"
 #include "model/tree_builder.h"
-#include "support/compile_c.h"
 #include "support/files.h"
 #include "support/xtest.h"
 #include "types/kelmo.h"
@@ -24,7 +23,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -35,6 +33,8 @@ namespace {
 
 using quontest::Bytes;
 using namespace quontest::prjbytes;
+using quontest::ListAnswer;
+using quontest::TextAnswer;
 using Page = quontest::TypePage;
 
 std::string Env(const char *name, const char *fallback) {
@@ -94,28 +94,7 @@ void CountCb(Widget, XtPointer client, XtPointer) { ++*static_cast<int *>(client
 
 /* ---- answers, new records, copies ----------------------------------------- */
 
-class SceneAnswers : public quontest::TypeDialogTest {
- protected:
-  std::string Text(int msg, WidRec *w) {
-    MsgGuard m;
-    if (ClassMessage(msg, nullptr, w, m.get()) != 1) return "<unanswered>";
-    return m->text ? m->text : "";
-  }
-  std::string List(int countMsg, int listMsg, WidRec *w) {
-    MsgGuard m;
-    if (ClassMessage(countMsg, nullptr, w, m.get()) != 1) return "<unanswered>";
-    int n = m->count;
-    std::vector<XmString> items(static_cast<size_t>(n > 0 ? n : 1), nullptr);
-    m->items = items.data();
-    std::string all = std::to_string(n) + ":";
-    if (ClassMessage(listMsg, nullptr, w, m.get()) != 1) return all + "<no list>";
-    for (int i = 0; i < n; i++) {
-      all += (i ? "|" : "") + XmStringPlainText(items[static_cast<size_t>(i)]);
-      XmStringFree(items[static_cast<size_t>(i)]);
-    }
-    return all;
-  }
-};
+class SceneAnswers : public quontest::TypeDialogTest {};
 
 /* The same answers for a bare record with only the type code; the member
    messages are the base's, there are no prototypes. */
@@ -126,17 +105,18 @@ TEST_F(SceneAnswers, Tables) {
   bare.Typ = WT_KELMO;
   for (WidRec *r : {w, &bare}) {
     EXPECT_EQ(0, ClassMessage(MSG_NONE, nullptr, r, MsgGuard().get()));
-    EXPECT_EQ("scene", Text(MSG_GET_CLASS_NAME, r));
-    EXPECT_EQ("ZelvSceneCallbackStruct", Text(MSG_GET_CBS_TYPE, r));
-    EXPECT_EQ("rotationChangedCallback", Text(MSG_GET_DEFAULT_CALLBACK, r));
+    EXPECT_EQ("scene", TextAnswer(MSG_GET_CLASS_NAME, r));
+    EXPECT_EQ("ZelvSceneCallbackStruct", TextAnswer(MSG_GET_CBS_TYPE, r));
+    EXPECT_EQ("rotationChangedCallback", TextAnswer(MSG_GET_DEFAULT_CALLBACK, r));
     EXPECT_EQ(
         "13:destroyCallback|dragRotationCallback|dragTranslationCallback|dragZoomCallback|"
         "exposeCallback|geometriesChangedCallback|inputCallback|resizeCallback|"
         "rotationChangedCallback|textChangedCallback|translationChangedCallback|"
         "valuesChangedCallback|zoomChangedCallback",
-        List(MSG_GET_CALLBACK_COUNT, MSG_GET_CALLBACKS, r));
-    EXPECT_EQ("2:int reason|XEvent *event", List(MSG_GET_CBS_MEMBER_COUNT, MSG_GET_CBS_MEMBERS, r));
-    EXPECT_EQ("<unanswered>", List(MSG_GET_HELPFUNC_COUNT, MSG_GET_HELPFUNCS, r));
+        ListAnswer(MSG_GET_CALLBACK_COUNT, MSG_GET_CALLBACKS, r));
+    EXPECT_EQ("2:int reason|XEvent *event",
+              ListAnswer(MSG_GET_CBS_MEMBER_COUNT, MSG_GET_CBS_MEMBERS, r));
+    EXPECT_EQ("<unanswered>", ListAnswer(MSG_GET_HELPFUNC_COUNT, MSG_GET_HELPFUNCS, r));
   }
 }
 
@@ -349,24 +329,14 @@ TEST_F(SceneCode, LinesOfEachCase) {
     if (c.user) Append(&w->Resources, UserText("label1", "Mine"));
     std::string lines = Lines(w);
     if (c.user) {
-      size_t type = lines.find(c.lines);
-      size_t users = lines.find("ZelvNlabel1", type + 1);
-      EXPECT_EQ(0u, type) << lines;
-      ASSERT_NE(std::string::npos, users) << lines;
-      EXPECT_LT(users, lines.find(" = ZelvCreateScene")) << lines;
+      quontest::ExpectUserLineAfterTypeLines(lines, c.lines, "ZelvNlabel1", " = ZelvCreateScene");
     } else {
       EXPECT_EQ(c.lines, lines);
     }
     all += "  n = 0;\n" + lines;
     ids += std::string(", ") + c.id;
   }
-  std::ostringstream src;
-  src << "#include <Xm/XmAll.h>\n#include <Zelv/Scene.h>\nWidget form1" << ids
-      << ";\nvoid create(void) {\n  Arg args[64];\n  Cardinal n = 0;\n"
-      << all << "  (void)args; (void)n;\n}\n";
-  const std::string dir = Env("QUON_SOURCE_DIR", ".");
-  EXPECT_EQ(0, quontest::CompileC(src.str(), {"-std=gnu17", "-I" + dir + "/scene3d/include"}))
-      << src.str();
+  quontest::CompileCreationLines("#include <Zelv/Scene.h>\n", ids, all, "scene3d/include");
 }
 
 /* ---- previews ------------------------------------------------------------- */
@@ -468,18 +438,7 @@ TEST_F(ScenePreviews, FullPreviewShowsTheSceneOnlyWhenAsked) {
 
 class ScenePages : public ScenePreviews {
  protected:
-  void TearDown() override {
-    page_.reset();
-    DispSetPurpose(0);
-    ScenePreviews::TearDown();
-  }
-  Page &Open(WidRec *w, int purpose) {
-    page_.reset();
-    page_ = std::make_unique<Page>(form_);
-    DispSetPurpose(purpose);
-    EXPECT_EQ(1, page_->Open(w));
-    return *page_;
-  }
+  Page &Open(WidRec *w, int purpose) { return OpenPage(w, purpose); }
   static bool On(Widget toggle) { return XmToggleButtonGetState(toggle) ? true : false; }
   /* The toggles Base, History, Show as "010", the menu entries and the
      scale, as "010 1 1 10". */
@@ -489,10 +448,8 @@ class ScenePages : public ScenePreviews {
     int size = 0;
     XmScaleGetValue(p.rec.PageField, &size);
     return s + " " + std::to_string(QOptionGetIndex(p.rec.PageExtraFields[0])) + " " +
-           std::to_string(QOptionGetIndex(p.rec.PageExtraFields[1])) + " " +
-           std::to_string(size);
+           std::to_string(QOptionGetIndex(p.rec.PageExtraFields[1])) + " " + std::to_string(size);
   }
-  std::unique_ptr<Page> page_;
 };
 
 TEST_F(ScenePages, NewEditAndOk) {

@@ -442,18 +442,7 @@ TEST_F(TableCode, CellLinesAndTheCodeCompiles) {
 
 class TableX : public quontest::TypeDialogTest {
  protected:
-  void TearDown() override {
-    page_.reset();
-    DispSetPurpose(0);
-    TypeDialogTest::TearDown();
-  }
-  quontest::TypePage &Page(WidRec *w, int purpose) {
-    page_ = std::make_unique<quontest::TypePage>(form_);
-    DispSetPurpose(purpose);
-    EXPECT_EQ(1, page_->Open(w));
-    return *page_;
-  }
-  std::unique_ptr<quontest::TypePage> page_;
+  quontest::TypePage &Page(WidRec *w, int purpose) { return OpenPage(w, purpose); }
 };
 
 long Int(Widget w, const char *name) { return quontest::GetIntResource(w, name, sizeof(int)); }

@@ -6,10 +6,13 @@
 #include "designer/disp.h"
 #include "designer/dispint.h"
 #include "designer/visdialog.h"
+#include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "support/compile_c.h"
 #include "support/files.h"
 #include "support/xtest.h"
 #include "types/classmessage.h"
@@ -21,10 +24,66 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quontest {
+
+// Compiles the generated lines of widgets in one creation function after
+// the includes, with the variables `ids` (", a, b") and "form1" declared
+// and the header folder of the source tree's `includeDir` searched;
+// answers the compiler's exit status.
+inline int CompileCreationLines(const std::string &includes, const std::string &ids,
+                                const std::string &lines, const std::string &includeDir) {
+  const char *dir = getenv("QUON_SOURCE_DIR");
+  std::string src = "#include <Xm/XmAll.h>\n" + includes + "Widget form1" + ids +
+                    ";\nvoid create(void) {\n  Arg args[64];\n  Cardinal n = 0;\n" + lines +
+                    "  (void)args; (void)n;\n}\n";
+  int rc = CompileC(src, {"-std=gnu17", "-I" + std::string(dir ? dir : ".") + "/" + includeDir});
+  EXPECT_EQ(0, rc) << src;
+  return rc;
+}
+
+// The lines of a widget with a user's resource: the type's own lines
+// first, then the user's line of `resource`, then the creation line.
+inline void ExpectUserLineAfterTypeLines(const std::string &lines, const std::string &typeLines,
+                                         const char *resource, const char *creation) {
+  size_t type = lines.find(typeLines);
+  size_t users = lines.find(resource, type + 1);
+  EXPECT_EQ(0u, type) << lines;
+  ASSERT_NE(std::string::npos, users) << lines;
+  EXPECT_LT(users, lines.find(creation)) << lines;
+}
+
+// The text a message answers for the record (the call-data messages with
+// the callback named); "<unanswered>" when the type does not answer.
+inline std::string TextAnswer(int msg, WidRec *w, const char *cbName = nullptr) {
+  MsgGuard m;
+  if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
+  if (ClassMessage(msg, nullptr, w, m.get()) != 1) return "<unanswered>";
+  return m->text ? m->text : "";
+}
+
+// A list answer: the count message, then the list message with room for
+// the count; "<count>:" and the names joined by "|".
+inline std::string ListAnswer(int countMsg, int listMsg, WidRec *w,
+                              const char *cbName = nullptr) {
+  MsgGuard m;
+  if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
+  if (ClassMessage(countMsg, nullptr, w, m.get()) != 1) return "<unanswered>";
+  int n = m->count;
+  std::vector<XmString> items(static_cast<size_t>(n > 0 ? n : 1), nullptr);
+  m->items = items.data();
+  std::string all = std::to_string(n) + ":";
+  if (ClassMessage(listMsg, nullptr, w, m.get()) != 1) return all + "<no list>";
+  for (int i = 0; i < n; i++) {
+    all += (i ? "|" : "") + XmStringPlainText(items[static_cast<size_t>(i)]);
+    XmStringFree(items[static_cast<size_t>(i)]);
+  }
+  return all;
+}
 
 // The Xt warnings issued while the trap lives.
 class WarningTrap {
@@ -119,6 +178,10 @@ class TypeDialogTest : public XTest {
     SetCurrentDialog(dlg);
   }
   void TearDown() override {
+    if (page_) {
+      page_.reset();
+      DispSetPurpose(0);
+    }
     VisDialog_SetTopRec(nullptr);
     SetCurrentDialog(nullptr);
     SetCurrentProject(nullptr);
@@ -135,10 +198,20 @@ class TypeDialogTest : public XTest {
     w->Bottom = bottom;
     return w;
   }
+  // The record's page on a fresh page form, opened for the purpose (the
+  // page opened before goes).
+  TypePage &OpenPage(WidRec *w, int purpose) {
+    page_.reset();
+    page_ = std::make_unique<TypePage>(form_);
+    DispSetPurpose(purpose);
+    EXPECT_EQ(1, page_->Open(w));
+    return *page_;
+  }
 
   PrjRec *prj = nullptr;
   DlgRec *dlg = nullptr;
   CtRec *root = nullptr;
+  std::unique_ptr<TypePage> page_;
 };
 
 // One record's type keys written to and read from a project file, between
