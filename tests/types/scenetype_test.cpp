@@ -22,6 +22,7 @@
 #include <Zelv/Scene.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -432,6 +433,29 @@ TEST_F(ScenePreviews, FullPreviewShowsTheSceneOnlyWhenAsked) {
   EXPECT_EQ(12, Res(w->Live, ZelvNfontSize, sizeof(int)));
   EXPECT_TRUE(Res(w->Live, ZelvNshowBase, sizeof(Boolean)));
   EXPECT_FALSE(Res(w->Live, ZelvNshowHistory, sizeof(Boolean)));
+}
+
+/* A broken scene file shown in the preview is its reader's business: it
+   warns, and the view stays without the broken geometry. */
+TEST_F(ScenePreviews, BrokenSceneFileLeavesAView) {
+  const char *texts[] = {"BEGIN_GEOMETRY g\nKNOTS\n{\n1,0,0\n", "BEGIN_VALUE\n}\n}\n",
+                         "BEGIN_GEOMETRY g\nELEMENTS\n{\n1,2,7,8,9\n}\nEND_GEOMETRY\n",
+                         "\x01\xff\xfe garbage"};
+  int x = 0;
+  for (const char *text : texts) {
+    SCOPED_TRACE(text);
+    std::string file = dir_.File("broken.scn");
+    ASSERT_TRUE(quontest::WriteBytes(file, Bytes(text, text + strlen(text))));
+    WidRec *w = New("view", x, 10, x + 60, 60);
+    x += 70;
+    SetPayloadText(w, KELMO_FILE_WORD, S(file.c_str()));
+    SetPayloadInt(w, KELMO_SHOW_SCENE_WORD, 1);
+    quontest::WarningTrap warnings;
+    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
+    ASSERT_NE(nullptr, w->Live);
+    EXPECT_EQ(0, Geometries(w->Live));
+    EXPECT_FALSE(warnings.Texts().empty());
+  }
 }
 
 /* ---- the page ------------------------------------------------------------- */
