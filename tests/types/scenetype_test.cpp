@@ -8,6 +8,7 @@
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "generator/codewriter.h"
+#include "model/defaults.h"
 #include "model/rescatalog.h"
 #include "model/resources.h"
 #include "model/tree_builder.h"
@@ -16,6 +17,7 @@
 #include "types/kelmo.h"
 #include "types/typepage.h"
 #include <X11/IntrinsicP.h>
+#include <Xm/FileSB.h>
 #include <Xm/Scale.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
@@ -486,13 +488,27 @@ TEST_F(ScenePages, NewEditAndOk) {
   EXPECT_EQ(w->ID, Page::Text(p.rec.IdField));
   EXPECT_EQ("000 1 1 10", State(p));
   for (int i = 0; i < 3; i++) EXPECT_EQ("", Page::Text(p.rec.PageFields[i]));
-  /* The button beside the file field opens the chooser as its child. */
+  /* The button beside the file field opens the scene chooser as its
+     child; a chosen file goes into the field, its directory under
+     "DorvDir" (of a home of the test's own). */
+  quontest::EnvOverride home("HOME", dir_.Path());
   Widget choose = Page::Button(p.form, "Load scene");
   ASSERT_NE(nullptr, choose);
   quontest::Click(choose);
   Widget chooser = quontest::FindByName(choose, "Load_Scene");
   ASSERT_NE(nullptr, chooser);
-  XtDestroyWidget(XtParent(chooser));
+  XmString mask = XmStringCreateLocalized(const_cast<char *>((dir_.Path() + "/*").c_str()));
+  XmFileSelectionDoSearch(chooser, mask);
+  XmStringFree(mask);
+  XmString chosen = XmStringCreateLocalized(const_cast<char *>(scene.c_str()));
+  XtVaSetValues(chooser, XmNtextString, chosen, nullptr);
+  XmStringFree(chosen);
+  quontest::Click(XmFileSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(scene, Page::Text(p.rec.PageFields[0]));
+  OwnedText stored(GetDefaultText("DorvDir"));
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(dir_.Path() + "/", stored.get());
+  Page::SetText(p.rec.PageFields[0], "");
 
   /* OK as the page shows it: size 10, no texts, first entries. */
   ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
