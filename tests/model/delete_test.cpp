@@ -36,6 +36,10 @@ AttRec *Att(const char *id) {
 class Delete : public ::testing::Test {
  protected:
   void SetUp() override {
+    /* The table of menu copies comes at its first use, with the exit
+       handler that frees it (which may take a block of the C library's
+       own): it is there before the heap is counted. */
+    ForgetMenuCopy(nullptr);
     heap_before_ = quontest::HeapInUse();
     prj_ = NewProject("/tmp/d.prj");
     dlg_ = NewDialog("D");
