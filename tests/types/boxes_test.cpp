@@ -367,13 +367,7 @@ TEST_F(BoxKeys, MissingKeysAndShortItemLists) {
 
 /* ---- generated code ------------------------------------------------------- */
 
-std::string Generated(WidRec *w) {
-  return quontest::Written([&](FILE *f) {
-    MsgGuard m;
-    m->file = f;
-    EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
-  });
-}
+std::string Generated(WidRec *w) { return quontest::GeneratedLines(w, nullptr); }
 
 const char kNone[] = "  XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE); n++;\n";
 

@@ -134,12 +134,7 @@ class DrawTypes : public quontest::TypeDialogTest {
     return quontest::GetIntResource(w, name, size);
   }
   std::string Lines(WidRec *w) {
-    return quontest::Written([&](FILE *f) {
-      MsgGuard m;
-      m->file = f;
-      m->dialog = dlg;
-      EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
-    });
+    return quontest::GeneratedLines(w, dlg);
   }
   std::vector<std::string> Items(WidRec *w, int msg, int n) {
     std::vector<std::string> out;

@@ -338,12 +338,7 @@ class KitCode : public ::testing::Test {
     return w;
   }
   std::string Generate(WidRec *w) {
-    return quontest::Written([&](FILE *f) {
-      MsgGuard m;
-      m->file = f;
-      m->dialog = dlg;
-      EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
-    });
+    return quontest::GeneratedLines(w, dlg);
   }
   PrjRec *prj;
   DlgRec *dlg;

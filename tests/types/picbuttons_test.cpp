@@ -306,12 +306,7 @@ TEST_F(PicButKeys, EachKeyLeftOut) {
 class PicButCode : public quontest::TypeDialogTest {
  protected:
   std::string Lines(WidRec *w) {
-    return quontest::Written([&](FILE *f) {
-      MsgGuard m;
-      m->file = f;
-      m->dialog = dlg;
-      EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
-    });
+    return quontest::GeneratedLines(w, dlg);
   }
 };
 

@@ -238,12 +238,7 @@ TEST_F(SceneKeys, EachKeyLeftOutAndAllOfThem) {
 class SceneCode : public quontest::TypeDialogTest {
  protected:
   std::string Lines(WidRec *w) {
-    return quontest::Written([&](FILE *f) {
-      MsgGuard m;
-      m->file = f;
-      m->dialog = dlg;
-      EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
-    });
+    return quontest::GeneratedLines(w, dlg);
   }
 };
 

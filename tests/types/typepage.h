@@ -46,6 +46,16 @@ inline int CompileCreationLines(const std::string &includes, const std::string &
   return rc;
 }
 
+// What generating the record writes, in the dialog.
+inline std::string GeneratedLines(WidRec *w, DlgRec *dlg) {
+  return Written([&](FILE *f) {
+    MsgGuard m;
+    m->file = f;
+    m->dialog = dlg;
+    EXPECT_EQ(1, ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()));
+  });
+}
+
 // The lines of a widget with a user's resource: the type's own lines
 // first, then the user's line of `resource`, then the creation line.
 inline void ExpectUserLineAfterTypeLines(const std::string &lines, const std::string &typeLines,
