@@ -43,8 +43,10 @@ class ProgramFixture : public ::testing::Test {
 };
 
 // A cell of the designed tables: changeable, left-aligned, margin 4, all
-// four borders.
-inline XsCellDataList ProgramCell(int row, int column, const char *text) {
+// four borders; the text (none for null) in the font of the tag, when
+// there is one.
+inline XsCellDataList ProgramCell(int row, int column, const char *text,
+                                  const char *tag = nullptr) {
   XsCellDataList c = DBG_NEW(XsCellData);
   c->row = row;
   c->column = column;
@@ -52,8 +54,10 @@ inline XsCellDataList ProgramCell(int row, int column, const char *text) {
   c->alignment = 1;
   c->margin_width = 4;
   c->bordermask = 15;
-  c->text =
-      XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+  if (tag) c->tag = DBG_STRDUP(tag);
+  if (text)
+    c->text = XmStringCreateLtoR(const_cast<char *>(text),
+                                 const_cast<char *>(tag ? tag : XmFONTLIST_DEFAULT_TAG));
   return c;
 }
 

@@ -18,6 +18,7 @@
 #include "types/payload.h"
 #include "types/static.h"
 #include "types/table.h"
+#include "types/programfixture.h"
 #include "types/typepage.h"
 #include <Xm/PushB.h>
 #include <Xm/Table.h>
@@ -39,20 +40,7 @@ std::string Env(const char *name, const char *fallback) {
   return s ? s : fallback;
 }
 
-XsCellDataList Cell(int row, int column, const char *text, const char *tag = nullptr) {
-  XsCellDataList c = DBG_NEW(XsCellData);
-  c->row = row;
-  c->column = column;
-  c->changeable = 1;
-  c->alignment = 1;
-  c->margin_width = 4;
-  c->bordermask = 15;
-  if (tag) c->tag = S(tag);
-  if (text)
-    c->text = XmStringCreateLtoR(const_cast<char *>(text),
-                                 const_cast<char *>(tag ? tag : XmFONTLIST_DEFAULT_TAG));
-  return c;
-}
+using quontest::ProgramCell;
 
 XsRowColGeoList *Geometry(std::vector<std::pair<int, int>> pairs) {
   auto *a = static_cast<XsRowColGeoList *>(
@@ -91,12 +79,12 @@ void FillTable(WidRec *w) {
   SetPayloadInt(w, TABLE_COLUMNS_WORD, 4);
   SetPayloadInt(w, TABLE_INDI_WORD, 1);
   SetPayloadInt(w, TABLE_SHAD_WORD, 0);
-  XsCellDataList first = Cell(1, 2, "Name\nfirst", "bold");
+  XsCellDataList first = ProgramCell(1, 2, "Name\nfirst", "bold");
   first->alignment = 2;
   first->bordermask = 0x21;
   first->margin_width = 6;
   first->changeable = 0;
-  first->next = Cell(3, 1, "Value");
+  first->next = ProgramCell(3, 1, "Value");
   TableSetCells(w, first);
   TableSetRowGeometry(w, Geometry({{1, 30}, {4, 12}}));
   TableSetColumnGeometry(w, Geometry({{2, 140}}));
@@ -350,7 +338,7 @@ TEST_F(TableCode, GeometryAndDefaultCell) {
   WidRec *w = Add("grid");
   SetPayloadInt(w, TABLE_SHAD_WORD, 1);
   TableSetRowGeometry(w, Geometry({{1, 30}, {4, 12}}));
-  TableSetCells(w, Cell(2, 3, "Sum", "bold"));
+  TableSetCells(w, ProgramCell(2, 3, "Sum", "bold"));
   EXPECT_EQ(
       "  XtSetArg(args[n], XsNrowNumber, 25); n++;\n"
       "  XtSetArg(args[n], XsNcolumnNumber, 25); n++;\n"
@@ -396,7 +384,7 @@ TEST_F(TableCode, CellLinesAndTheCodeCompiles) {
   FillTable(w);
   SetPayloadInt(w, TABLE_INDI_WORD, 0);
   TableSetCells(w, nullptr);
-  XsCellDataList c = Cell(1, 2, "Name\n\"first\"", "bold");
+  XsCellDataList c = ProgramCell(1, 2, "Name\n\"first\"", "bold");
   struct Change {
     void (*apply)(XsCellDataList);
     const char *line;
@@ -415,7 +403,7 @@ TEST_F(TableCode, CellLinesAndTheCodeCompiles) {
     EXPECT_EQ(1, Count(code, ch.line)) << ch.line << code;
   }
   c->datatype = 0;
-  c->next = Cell(3, 1, nullptr);
+  c->next = ProgramCell(3, 1, nullptr);
   code = Generate(w);
   EXPECT_EQ(1, Count(code, "XsNshowIndicator, FALSE"));
   EXPECT_EQ(1, Count(code, "XmStringCreateLtoR(\"Name\\n\\\"first\\\"\",\"bold\")")) << code;
