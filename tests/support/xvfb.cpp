@@ -39,7 +39,7 @@ namespace {
 // Starts Xvfb with one screen of the geometry ("WxHxD"); answers the
 // display number and the server's process id, or an empty number (the
 // server then stopped) when it did not come up.
-std::string StartServer(const std::string &screen, pid_t *server) {
+std::string StartOnce(const std::string &screen, pid_t *server, int log) {
   int fds[2];
   if (pipe(fds) != 0) {
     perror("quontest: pipe");
@@ -53,10 +53,8 @@ std::string StartServer(const std::string &screen, pid_t *server) {
   if (pid == 0) {
     close(fds[0]);
     int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-    }
+    if (devnull >= 0) dup2(devnull, 1);
+    if (log >= 0) dup2(log, 2);
     // The server keeps none of the test program's descriptors: a pipe it
     // held open (a death test's, say) would never end.
     if (fds[1] != 3) {
@@ -98,6 +96,31 @@ std::string StartServer(const std::string &screen, pid_t *server) {
   }
   *server = pid;
   return number;
+}
+
+// StartOnce, tried three times: a server that does not come up on a busy
+// machine usually does on the next try. What a failed server said goes to
+// the test's error output.
+std::string StartServer(const std::string &screen, pid_t *server) {
+  const char *tmp = getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/quon-xvfb-XXXXXX";
+  for (int attempt = 1; attempt <= 3; attempt++) {
+    int log = mkstemp(&path[0]);
+    if (log >= 0) unlink(path.c_str());
+    std::string number = StartOnce(screen, server, log);
+    if (number.empty() && log >= 0) {
+      std::string said;
+      char buf[512];
+      ssize_t n;
+      lseek(log, 0, SEEK_SET);
+      while ((n = read(log, buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
+      fprintf(stderr, "quontest: Xvfb did not start (try %d of 3): %s\n", attempt, said.c_str());
+    }
+    if (log >= 0) close(log);
+    path.replace(path.size() - 6, 6, "XXXXXX");
+    if (!number.empty()) return number;
+  }
+  return std::string();
 }
 
 }  // namespace
