@@ -3,6 +3,7 @@
 #include "designer/disp.h"
 #include "designer/editor.h"
 #include "foundation/dbg.h"
+#include "model/project.h"
 #include "model/traverse.h"
 #include "types/classmessage.h"
 
@@ -184,6 +185,26 @@ void FreeMenu(MenuRec *menu) { Destroy(menu, TravMenu); }
 
 void FreeDialog(DlgRec *dlg) { Destroy(dlg, TravDialog); }
 
-void FreeProject(PrjRec *prj) { Destroy(prj, TravProject); }
+namespace {
 
-void FreeProjectRecord(PrjRec *prj) { Destroy(prj, TravProject, TRAV_NODESCEND); }
+// A project that goes is no longer the current one; when its dialogs go
+// with it, none of them stays the current dialog.
+void ForgetIfCurrent(PrjRec *prj, bool dialogs) {
+  if (!prj) return;
+  if (dialogs)
+    for (DlgRec *d = prj->Dialogs; d; d = d->Next)
+      if (d == GetCurrentDialog()) SetCurrentDialog(nullptr);
+  if (prj == GetCurrentProject()) SetCurrentProject(nullptr);
+}
+
+}  // namespace
+
+void FreeProject(PrjRec *prj) {
+  ForgetIfCurrent(prj, true);
+  Destroy(prj, TravProject);
+}
+
+void FreeProjectRecord(PrjRec *prj) {
+  ForgetIfCurrent(prj, false);
+  Destroy(prj, TravProject, TRAV_NODESCEND);
+}

@@ -55,6 +55,27 @@ TEST_F(Model, NewProjectDefaults) {
   SetCurrentProject(prj_);
 }
 
+// A freed project does not stay current, nor does its dialog; freeing
+// another project leaves them be.
+TEST_F(Model, FreeingTheCurrentProjectForgetsIt) {
+  DlgRec *mine = NewDialog("mine");
+  ASSERT_EQ(AddDialog(mine), 1);
+  SetCurrentDialog(mine);
+  PrjRec *other = NewProject("");
+  ASSERT_EQ(AddDialog(NewDialog("theirs")), 1);
+  SetCurrentProject(prj_);
+  FreeProject(other);
+  EXPECT_EQ(GetCurrentProject(), prj_);
+  EXPECT_EQ(GetCurrentDialog(), mine);
+  other = NewProject("");
+  DlgRec *theirs = NewDialog("theirs");
+  ASSERT_EQ(AddDialog(theirs), 1);
+  SetCurrentDialog(theirs);
+  FreeProject(other);
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  EXPECT_EQ(GetCurrentDialog(), nullptr);
+}
+
 TEST_F(Model, PayloadWordsHoldPointers) {
   static_assert(sizeof(((WidRec *)nullptr)->Data[0]) == sizeof(void *), "pointer-sized");
   WidRec *w = NewWidget(nullptr);
