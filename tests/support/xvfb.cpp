@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <fcntl.h>
 
 namespace quontest {
@@ -52,6 +53,9 @@ std::string StartOnce(const std::string &screen, pid_t *server, int log) {
   }
   if (pid == 0) {
     close(fds[0]);
+    // The server ends with the test program, also when that crashes.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() == 1) _exit(127);
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) dup2(devnull, 1);
     if (log >= 0) dup2(log, 2);
