@@ -19,6 +19,7 @@
 #include "model/saveload.h"
 #include "shell/funcstore.h"
 #include "support/install.h"
+#include "support/files.h"
 #include "support/listtext.h"
 #include "support/process.h"
 #include "types/entry.h"
@@ -33,12 +34,7 @@ namespace {
 using namespace designertest;
 using quontest::Pump;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 Widget ShellOf(Widget w) {
   while (w && !XtIsShell(w)) w = XtParent(w);

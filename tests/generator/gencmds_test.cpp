@@ -26,12 +26,7 @@ namespace {
 
 using namespace treetest;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 std::string FieldText(Widget w) {
   char *text = XmTextFieldGetString(w);

@@ -41,21 +41,13 @@ using quontest::FakeType;
 using quontest::FakeTypes;
 using quontest::Written;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 bool WriteText(const std::string &path, const std::string &text) {
   return quontest::WriteBytes(path, quontest::Bytes(text.begin(), text.end()));
 }
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
 // The Xt warnings issued while the trap lives.
 class WarningTrap {

@@ -32,12 +32,7 @@ using namespace treetest;
 
 using quontest::Written;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 std::string SourceDir() {
   const char *s = getenv("QUON_SOURCE_DIR");

@@ -19,12 +19,7 @@ namespace {
 
 using namespace treetest;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 // A project "calc" in a scratch directory, current for the test, with two
 // dialogs: "Main" with a title, a documented menu item and push button and

@@ -33,12 +33,7 @@ namespace {
 
 using namespace treetest;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 /* Waits for a condition, looking again every 50 ms, at most `ms`. */
 template <class Pred>

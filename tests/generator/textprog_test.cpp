@@ -33,12 +33,7 @@ namespace {
 
 using namespace treetest;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 WidRec *Placed(CtRec *ct, const char *id, int typ, int left, int top, int right, int bottom) {
   WidRec *w = Put(ct, W(id, typ));

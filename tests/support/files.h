@@ -88,6 +88,12 @@ inline Bytes ReadBytes(const std::string &path) {
   return b;
 }
 
+// The environment variable's value, or the fallback when it is not set.
+inline std::string Env(const char *name, const char *fallback) {
+  const char *s = getenv(name);
+  return s ? s : fallback;
+}
+
 // The whole file as text; empty when it cannot be read.
 inline std::string ReadText(const std::string &path) {
   Bytes b = ReadBytes(path);

@@ -35,12 +35,7 @@ using namespace treetest;
 
 namespace {
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 class BoxProgram : public quontest::ProgramFixture {
  protected:

@@ -33,12 +33,7 @@ namespace {
 
 using namespace treetest;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 /* A container of the type in the parent at the place, made by MSG_NEW. */
 CtRec *Container(CtRec *parent, const char *id, int typ, int left, int top, int right,

@@ -37,17 +37,9 @@ using namespace treetest;
 
 namespace {
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 /* The main dialog "MainDlg" on the static form "form" with one widget of
    each extra type. */
@@ -61,14 +53,7 @@ DlgRec *ExtraDialog(PrjRec *prj) {
   SetPayloadInt(form->Self, 0, 10);
   dlg->Containers = form;
   auto add = [&](const char *id, int typ, int l, int t, int r, int b) {
-    WidRec *w = Put(form, W(id, typ));
-    ClassMessage(MSG_NEW, nullptr, w, nullptr);
-    DBG_REPLACE(&w->ResName, id);
-    w->Left = l;
-    w->Top = t;
-    w->Right = r;
-    w->Bottom = b;
-    return w;
+    return quontest::ProgramWidget(form, id, typ, l, t, r, b);
   };
   WidRec *meter = add("gauge", WT_METER, 10, 10, 210, 160);
   SetPayloadText(meter, METER_TITLE_WORD, S("Pressure"));

@@ -41,17 +41,9 @@ using quontest::TextAnswer;
 
 const int kExtraTypes[] = {WT_METER, WT_NUM_ENTRY, WT_SCROLL_WID, WT_GLDRAW};
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 /* The n-th (1-based) answer of an indexed message. */
 std::string Indexed(int msg, WidRec *w, int n) {

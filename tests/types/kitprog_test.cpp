@@ -39,17 +39,9 @@ using namespace treetest;
 
 namespace {
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 quontest::Bytes B(const std::string &s) { return quontest::Bytes(s.begin(), s.end()); }
 
@@ -66,14 +58,7 @@ DlgRec *KitDialog(PrjRec *prj, const std::string &dir) {
   SetPayloadInt(form->Self, 0, 10);
   dlg->Containers = form;
   auto add = [&](const char *id, int typ, int l, int t, int r, int b) {
-    WidRec *w = Put(form, W(id, typ));
-    ClassMessage(MSG_NEW, nullptr, w, nullptr);
-    DBG_REPLACE(&w->ResName, id);
-    w->Left = l;
-    w->Top = t;
-    w->Right = r;
-    w->Bottom = b;
-    return w;
+    return quontest::ProgramWidget(form, id, typ, l, t, r, b);
   };
   WidRec *grid = add("grid", WT_MATRIX, 10, 10, 300, 200);
   SetPayloadInt(grid, MATRIX_COLS_WORD, 3);

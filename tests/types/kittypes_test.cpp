@@ -42,10 +42,7 @@ using namespace quontest::prjbytes;
 using quontest::ListAnswer;
 using quontest::TextAnswer;
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
 std::string Indexed(int msg, WidRec *w, int n, const char *cbName = nullptr) {
   MsgGuard m;

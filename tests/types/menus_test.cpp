@@ -19,6 +19,7 @@
 #include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "support/compile_c.h"
+#include "support/files.h"
 #include "support/listtext.h"
 #include "types/menubutton.h"
 #include "types/menusep.h"
@@ -51,10 +52,7 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
 /* A menu entry of the type with its label (menu buttons). */
 WidRec *Item(int typ, const char *id, const char *label = nullptr) {

@@ -34,10 +34,7 @@ using quontest::ListAnswer;
 using quontest::TextAnswer;
 using Page = quontest::TypePage;
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
 /* An XPM picture of one colour. */
 void WriteXpm(const std::string &path, int width, int height, const char *colour) {

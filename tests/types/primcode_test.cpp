@@ -40,17 +40,9 @@ namespace {
 using quontest::Bytes;
 using namespace quontest::prjbytes;
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 /* One project with one dialog whose root is a static form "form1". */
 class PrimCode : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "model/saveload.h"
 #include "foundation/dbg.h"
 #include "model/tree_builder.h"
+#include "types/classmessage.h"
 #include "types/payload.h"
 #include "types/table.h"
 
@@ -41,6 +42,20 @@ class ProgramFixture : public ::testing::Test {
   const char *resName_;
   PrjRec *saved_ = nullptr;
 };
+
+// A new record of the type in the form of a designed dialog, at the
+// edges; `id` names it and its resources.
+inline WidRec *ProgramWidget(CtRec *form, const char *id, int typ, int left, int top, int right,
+                             int bottom) {
+  WidRec *w = treetest::Put(form, treetest::W(id, typ));
+  ClassMessage(MSG_NEW, nullptr, w, nullptr);
+  DBG_REPLACE(&w->ResName, id);
+  w->Left = left;
+  w->Top = top;
+  w->Right = right;
+  w->Bottom = bottom;
+  return w;
+}
 
 // A cell of the designed tables: changeable, left-aligned, margin 4, all
 // four borders; the text (none for null) in the font of the tag, when

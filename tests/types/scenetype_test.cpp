@@ -40,10 +40,7 @@ using quontest::ListAnswer;
 using quontest::TextAnswer;
 using Page = quontest::TypePage;
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
 /* Two geometries: a quadrilateral and a triangle. */
 const char kScene[] =

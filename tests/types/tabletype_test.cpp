@@ -35,10 +35,7 @@ namespace {
 using quontest::Bytes;
 using namespace quontest::prjbytes;
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
 using quontest::ProgramCell;
 

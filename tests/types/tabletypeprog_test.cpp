@@ -34,17 +34,9 @@ using namespace treetest;
 
 namespace {
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
-std::string ReadText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quontest::ReadText;
 
 /* "MainDlg" on the static form "form" with the table "grid". */
 DlgRec *TableDialog(PrjRec *prj) {

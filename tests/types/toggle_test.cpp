@@ -30,10 +30,7 @@ namespace {
 using quontest::Bytes;
 using namespace quontest::prjbytes;
 
-std::string Env(const char *name, const char *fallback) {
-  const char *s = getenv(name);
-  return s ? s : fallback;
-}
+using quontest::Env;
 
 /* A small XPM picture of the given size in the directory; its path. */
 std::string WriteXpm(quontest::TempDir &dir, const char *name, int width, int height) {
