@@ -13,12 +13,6 @@
 
 namespace zelv {
 
-namespace {
-
-inline uint16_t Scale(double x) { return XWScaleUnit(x); }
-
-}  // namespace
-
 void XWHSVSector(double h, double s, double v, double *r, double *g, double *b) {
   if (h >= 1.0) h = 0.0;
   const double h6 = 6.0 * h;
@@ -51,9 +45,9 @@ void XWHSVToRGB(const XWColorHSV *hsv, XWColorRGB *rgb) {
   double k[3];
   XWHSVFactors(hsv->hue, hsv->saturation, k);
   const double v = hsv->value / 65535.0;
-  rgb->red = Scale(v * k[0]);
-  rgb->green = Scale(v * k[1]);
-  rgb->blue = Scale(v * k[2]);
+  rgb->red = XWScaleUnit(v * k[0]);
+  rgb->green = XWScaleUnit(v * k[1]);
+  rgb->blue = XWScaleUnit(v * k[2]);
 }
 
 void XWRGBToHSV(const XWColorRGB *rgb, XWColorHSV *hsv) {
@@ -73,9 +67,9 @@ void XWRGBToHSV(const XWColorRGB *rgb, XWColorHSV *hsv) {
     if (h < 0.0) h += 6.0;
     h /= 6.0;
   }
-  hsv->hue = Scale(h);
-  hsv->saturation = Scale(s);
-  hsv->value = Scale(max);
+  hsv->hue = XWScaleUnit(h);
+  hsv->saturation = XWScaleUnit(s);
+  hsv->value = XWScaleUnit(max);
 }
 
 void XWHSVToXColor(const XWColorHSV *hsv, XColor *color) {

@@ -483,73 +483,19 @@ inline bool RowInside(const ZBufferRec *zb, int y, int l, int r) {
   return y >= 0 && y < zb->height && l >= 0 && r < zb->width;
 }
 
-template <int Stride>
-inline void PutBytes(unsigned char *dst, const unsigned char *src) {
-  if (Stride == 3) {
-    dst[0] = src[0];
-    dst[1] = src[1];
-    dst[2] = src[2];
-  } else {
-    memcpy(dst, src, Stride);
-  }
-}
-
-// One row of a flat triangle straight into the device's picture.
-template <int Stride>
+// One row of a flat triangle straight into the device's picture, a cell
+// at a time: for triangles that reach past the buffer and for pictures
+// that the grouped code below does not take.
 void FlatRowRaster(ZBuffer zb, size_t base, int l, int r, double z, double a,
-                   const unsigned char *color, int stride) {
+                   const unsigned char *color) {
+  const size_t stride = static_cast<size_t>(zb->raster_stride);
   uint16_t *dp = zb->depth + base;
-  unsigned char *pp = zb->raster + base * (Stride ? Stride : stride);
-  unsigned char c[8];  // a local copy stays in registers
-  memcpy(c, color, sizeof c);
-  auto put = [&](int x) {
-    if (Stride)
-      PutBytes<Stride>(pp + static_cast<size_t>(x) * Stride, c);
-    else
-      memcpy(pp + static_cast<size_t>(x) * stride, c, stride);
-  };
-  if (a == 0.0) {
-    // A depth that does not change along the row: the same test for every
-    // pixel, without the running sum.
-    const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
-    int x = l;
-#if defined(__SSE2__)
-    if (Stride == 3 || Stride == 4) {
-      // Eight cells at a time: when the depth passes in all of them, one
-      // store of the depths and one of eight colours.
-      unsigned char eight[32];
-      for (int k = 0; k < 8; k++) PutBytes<Stride ? Stride : 1>(eight + k * Stride, c);
-      const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-      const __m128i zs = _mm_set1_epi16(static_cast<short>(zz));
-      const __m128i zb = _mm_xor_si128(zs, bias);
-      for (; x + 8 <= r + 1; x += 8) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + x));
-        const __m128i nearer = _mm_cmpgt_epi16(_mm_xor_si128(d, bias), zb);
-        if (_mm_movemask_epi8(nearer) == 0) {
-          _mm_storeu_si128(reinterpret_cast<__m128i *>(dp + x), zs);
-          memcpy(pp + static_cast<size_t>(x) * Stride, eight, 8 * static_cast<size_t>(Stride));
-          continue;
-        }
-        for (int k = x; k < x + 8; k++)
-          if (zz >= dp[k]) {
-            dp[k] = zz;
-            put(k);
-          }
-      }
-    }
-#endif
-    for (; x <= r; x++)
-      if (zz >= dp[x]) {
-        dp[x] = zz;
-        put(x);
-      }
-    return;
-  }
+  unsigned char *pp = zb->raster + base * stride;
   for (int x = l; x <= r; x++, z += a) {
     const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
     if (zz >= dp[x]) {
       dp[x] = zz;
-      put(x);
+      memcpy(pp + static_cast<size_t>(x) * stride, color, stride);
     }
   }
 }
@@ -764,12 +710,7 @@ void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, cons
     if (direct && RowInside(zbuffer, y, l, r)) {
       const size_t base = static_cast<size_t>(y) * zbuffer->width;
       if (raster) {
-        if (zbuffer->raster_stride == 3)
-          FlatRowRaster<3>(zbuffer, base, l, r, z, g.a, color, 3);
-        else if (zbuffer->raster_stride == 4)
-          FlatRowRaster<4>(zbuffer, base, l, r, z, g.a, color, 4);
-        else
-          FlatRowRaster<0>(zbuffer, base, l, r, z, g.a, color, zbuffer->raster_stride);
+        FlatRowRaster(zbuffer, base, l, r, z, g.a, color);
         continue;
       }
       for (int x = l; x <= r; x++, z += g.a) {
