@@ -411,6 +411,8 @@ namespace {
 // callback (the toolkit defers the destruction); the new one keeps its
 // controls.
 TEST_F(GenCmds, DialogOpenedAgainInsideACallbackKeepsItsControls) {
+  // The link of the resource file goes into the test's own directory.
+  quontest::EnvOverride appres("XAPPLRESDIR", home_.Path());
   Widget button = XtVaCreateManagedWidget("again", xmPushButtonWidgetClass,
                                           quontest::MainWindowForm(), nullptr);
   XtAddCallback(button, XmNactivateCallback,

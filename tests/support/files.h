@@ -88,6 +88,33 @@ inline Bytes ReadBytes(const std::string &path) {
   return b;
 }
 
+// Whether two byte strings are equal; if not, the message shows where
+// they first part, with the bytes around that place on both sides
+// (others than printable ASCII as \xNN).
+inline std::string ShownBytes(const Bytes &b, size_t from, size_t to) {
+  std::string out;
+  char hex[8];
+  for (size_t i = from; i < to && i < b.size(); i++) {
+    if (b[i] >= 0x20 && b[i] < 0x7f && b[i] != '\\') {
+      out += static_cast<char>(b[i]);
+    } else {
+      snprintf(hex, sizeof hex, "\\x%02x", b[i]);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+inline std::string BytesDiffer(const Bytes &a, const Bytes &b) {
+  if (a == b) return std::string();
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+  size_t from = at > 60 ? at - 60 : 0;
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+         ", first difference at " + std::to_string(at) + ":\n  " + ShownBytes(a, from, at + 20) +
+         "\n  " + ShownBytes(b, from, at + 20);
+}
+
 // The environment variable's value, or the fallback when it is not set.
 inline std::string Env(const char *name, const char *fallback) {
   const char *s = getenv(name);

@@ -115,13 +115,7 @@ TEST_F(DrawProgram, SavedLoadedBuiltAndRun) {
   ASSERT_EQ(LOAD_READ, LoadProject(file.c_str(), (dir_.Path() + "/").c_str(), back, LOAD_ALL, 0));
   ASSERT_EQ(1, SaveProject(back, file.c_str(), 0));
   FreeProject(back);
-  quontest::Bytes b = quontest::ReadBytes(file);
-  size_t at = 0;
-  while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
-  EXPECT_TRUE(a == b) << "first difference at " << at << " near \""
-                      << std::string(a.begin() + static_cast<long>(at > 40 ? at - 40 : 0),
-                                     a.begin() + static_cast<long>(std::min(a.size(), at + 10)))
-                      << "\"";
+  EXPECT_EQ("", quontest::BytesDiffer(a, quontest::ReadBytes(file)));
 
   /* Cut inside a record: the read ends with the type's code and a clear
      line, and frees what it read (the heap checks of the sanitizer build). */
