@@ -303,7 +303,7 @@ void BuildAttachments(Widget main, WidRec *w) {
     Widget arrow = XtVaCreateManagedWidget("Arrow", xmArrowButtonWidgetClass, row,
                                            XmNarrowDirection, a.direction, XmNwidth, 50,
                                            XmNheight, 50, nullptr);
-    g_arrows[a.side] = arrow;
+    KeepWidget(&g_arrows[a.side], arrow);
     XtAddCallback(arrow, XmNactivateCallback, AttachmentCb, Data(a.side));
   }
   std::string picture = std::string(GetInstallDir()) + "/data/xpm/att_clear.xpm";

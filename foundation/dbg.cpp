@@ -48,6 +48,23 @@ char *TextFieldGetStringDup(Widget w, const char *file, int line) {
   return copy;
 }
 
+namespace {
+struct KeptSlot {
+  Widget *slot;
+  Widget widget;
+};
+void ForgetKeptCb(Widget, XtPointer client, XtPointer) {
+  auto *kept = static_cast<KeptSlot *>(client);
+  if (*kept->slot == kept->widget) *kept->slot = nullptr;
+  delete kept;
+}
+}  // namespace
+
+void KeepWidget(Widget *slot, Widget w) {
+  *slot = w;
+  if (w) XtAddCallback(w, XtNdestroyCallback, ForgetKeptCb, new KeptSlot{slot, w});
+}
+
 int IsLiveWidget(Widget w, const char *, int) {
   if (!w) return 0;
   if (!XtIsObject(w)) return 0;

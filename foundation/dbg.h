@@ -24,6 +24,10 @@ void DbgExit(int status, const char *file, int line);
 char *TextGetStringDup(Widget w, const char *file, int line);
 char *TextFieldGetStringDup(Widget w, const char *file, int line);
 int IsLiveWidget(Widget w, const char *file, int line);
+/* Keeps the widget in *slot; when the widget is destroyed, *slot becomes
+   NULL (if it still holds that widget), so a kept widget is never read
+   after its memory has gone. */
+void KeepWidget(Widget *slot, Widget w);
 
 /* DbgStrdup of a string's text. */
 inline char *DbgStrdup(const std::string &text, const char *file, int line) {

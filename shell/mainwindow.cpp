@@ -55,16 +55,6 @@ Widget GetProjectButton(int i) {
   return g_project_buttons[i];
 }
 
-// Forgets the kept widgets when the main window goes.
-static void ClearOnDestroy(Widget, XtPointer slot, XtPointer) {
-  *static_cast<Widget *>(slot) = nullptr;
-}
-
-static void Keep(Widget *slot, Widget w) {
-  *slot = w;
-  XtAddCallback(w, XmNdestroyCallback, ClearOnDestroy, slot);
-}
-
 static XtPointer IdData(long id) { return reinterpret_cast<XtPointer>(static_cast<intptr_t>(id)); }
 
 static long IdOf(Widget w) {
@@ -89,7 +79,7 @@ Widget CreateMainMenuBar(Widget parent) {
   XtSetArg(args[0], XmNshadowThickness, 2);
   XtSetArg(args[1], XmNhighlightThickness, 2);
   Widget bar = XmCreateMenuBar(parent, const_cast<char *>("menu"), args, 2);
-  Keep(&g_menubar, bar);
+  KeepWidget(&g_menubar, bar);
   CreateMainMenus(bar);
   XtManageChild(bar);
   return bar;
@@ -179,7 +169,7 @@ static Widget CreateProjectBar(Widget work) {
   XtSetArg(args[n], XmNshadowThickness, 2); ++n;
   XtSetArg(args[n], XmNrecomputeSize, True); ++n;
   XtSetArg(args[n], XmNalignment, XmALIGNMENT_CENTER); ++n;
-  Keep(&g_caption, CreateBarLabel(bar, CURRENT_PROJECT, args, n));
+  KeepWidget(&g_caption, CreateBarLabel(bar, CURRENT_PROJECT, args, n));
   XtManageChild(g_caption);
   n = 0;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_WIDGET); ++n;
@@ -192,7 +182,7 @@ static Widget CreateProjectBar(Widget work) {
   XtSetArg(args[n], XmNshadowThickness, 2); ++n;
   XtSetArg(args[n], XmNrecomputeSize, True); ++n;
   XtSetArg(args[n], XmNalignment, XmALIGNMENT_CENTER); ++n;
-  Keep(&g_project_name, CreateBarLabel(bar, NO_CURRENT_PROJECT, args, n));
+  KeepWidget(&g_project_name, CreateBarLabel(bar, NO_CURRENT_PROJECT, args, n));
   XtManageChild(g_project_name);
 
   n = 0;
@@ -200,19 +190,19 @@ static Widget CreateProjectBar(Widget work) {
   XtSetArg(args[n], XmNrightOffset, 10); ++n;
   Widget view = CreateProjectButton(bar, "view", "html_view.xpm", "html_view_s.xpm",
                                     kProjectButtonText[0], AB_VIEW_DOC_QH, args, n);
-  Keep(&g_project_buttons[0], view);
+  KeepWidget(&g_project_buttons[0], view);
   n = 0;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNrightWidget, view); ++n;
   Widget edit = CreateProjectButton(bar, "edit", "html_edit.xpm", "html_edit_s.xpm",
                                     kProjectButtonText[1], AB_EDIT_DOC_QH, args, n);
-  Keep(&g_project_buttons[1], edit);
+  KeepWidget(&g_project_buttons[1], edit);
   n = 0;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNrightWidget, edit); ++n;
   Widget info = CreateProjectButton(bar, "edit", "prjinfo_edit.xpm", "prjinfo_edit_s.xpm",
                                     kProjectButtonText[2], AB_PRJ_INFO_QH, args, n);
-  Keep(&g_project_buttons[2], info);
+  KeepWidget(&g_project_buttons[2], info);
 
   n = 0;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_WIDGET); ++n;
@@ -220,7 +210,7 @@ static Widget CreateProjectBar(Widget work) {
   XtSetArg(args[n], XmNrightOffset, 5); ++n;
   XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); ++n;
   XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); ++n;
-  Keep(&g_doc_label, CreateBarLabel(bar, QUON_PROJECT_DOCUMENTATION, args, n));
+  KeepWidget(&g_doc_label, CreateBarLabel(bar, QUON_PROJECT_DOCUMENTATION, args, n));
   XtManageChild(g_doc_label);
   XtManageChild(bar);
 
@@ -285,7 +275,7 @@ static Widget CreateDialogArea(Widget work) {
   XtSetArg(args[n], XmNleftWidget, dlg_frame); ++n;
   XtSetArg(args[n], XmNbottomAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNbottomWidget, dlg_frame); ++n;
-  Keep(&g_dialog_caption, XmCreateLabel(work, const_cast<char *>("label"), args, n));
+  KeepWidget(&g_dialog_caption, XmCreateLabel(work, const_cast<char *>("label"), args, n));
   XmStringFree(caption);
   XtManageChild(g_dialog_caption);
   XtManageChild(dlg_frame);
@@ -315,7 +305,7 @@ static Widget CreateDialogArea(Widget work) {
   XtSetArg(args[n], XmNadjustMargin, False); ++n;
   XtSetArg(args[n], XmNresizeWidth, False); ++n;
   XtSetArg(args[n], XmNresizeHeight, False); ++n;
-  Keep(&g_dialog_row, XmCreateRowColumn(dlg_form, const_cast<char *>("RowDialog"), args, n));
+  KeepWidget(&g_dialog_row, XmCreateRowColumn(dlg_form, const_cast<char *>("RowDialog"), args, n));
   XtManageChild(g_dialog_row);
 
   n = 0;
@@ -332,7 +322,7 @@ static Widget CreateDialogArea(Widget work) {
   XtSetArg(args[n], XmNscaleMultiple, 0); ++n;
   XtSetArg(args[n], XmNhighlightOnEnter, False); ++n;
   XtSetArg(args[n], XmNhighlightThickness, 0); ++n;
-  Keep(&g_scale, XmCreateScale(dlg_form, const_cast<char *>("scale1"), args, n));
+  KeepWidget(&g_scale, XmCreateScale(dlg_form, const_cast<char *>("scale1"), args, n));
   XtManageChild(g_scale);
   XtManageChild(dlg_form);
   PrjRec *prj = GetCurrentProject();

@@ -57,3 +57,26 @@ TEST_F(DbgX, IsLiveWidgetCases) {
   EXPECT_EQ(g_live_during_destroy, 0);
   XtDestroyWidget(object);  // not a child the form destroys with itself
 }
+
+// A kept widget's slot empties when the widget goes, unless it holds
+// another widget by then.
+TEST_F(DbgX, KeptWidgetsAreForgottenWhenDestroyed) {
+  Widget slot = nullptr;
+  Widget first = XtVaCreateManagedWidget("first", xmPushButtonWidgetClass, form_, nullptr);
+  KeepWidget(&slot, first);
+  EXPECT_EQ(slot, first);
+  XtDestroyWidget(first);
+  quontest::Pump();
+  EXPECT_EQ(slot, nullptr);
+
+  Widget second = XtVaCreateManagedWidget("second", xmPushButtonWidgetClass, form_, nullptr);
+  Widget third = XtVaCreateManagedWidget("third", xmPushButtonWidgetClass, form_, nullptr);
+  KeepWidget(&slot, second);
+  KeepWidget(&slot, third);
+  XtDestroyWidget(second);
+  quontest::Pump();
+  EXPECT_EQ(slot, third);
+  XtDestroyWidget(third);
+  quontest::Pump();
+  EXPECT_EQ(slot, nullptr);
+}
