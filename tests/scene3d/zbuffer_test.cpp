@@ -3,6 +3,7 @@
 // picture path, which must give the same pixels as the pixel handler.
 #include "scene3d/ZBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -314,6 +315,64 @@ TEST_F(ZBufferTest, DevicePictureGetsThePixelsOfTheHandler) {
     ZBufferFree(plain);
     ZBufferFree(fast);
   }
+}
+
+// Small triangles of one depth into a picture of three bytes a cell (drawn
+// by groups of cells tested against the edges) give the cells and colours
+// of the pixel handler: tiny ones, slivers, edges of every slope, vertices
+// on the buffer's borders and in its last cells, and equal depths, where
+// the later triangle wins.
+TEST_F(ZBufferTest, SmallLevelTrianglesGetThePixelsOfTheHandler) {
+  const int w = 37, h = 23;
+  ZBuffer plain = ZBufferCreate(w, h, 0), fast = ZBufferCreate(w, h, 0);
+  std::vector<unsigned char> by_handler(w * h * 4, 0), by_raster(w * h * 3, 0);
+  ZBufferSetPixelHandler(
+      plain,
+      [](void *client, DevPoint *p, void *data) {
+        auto *pixels = static_cast<std::vector<unsigned char> *>(client);
+        Encode(nullptr, static_cast<DevColor *>(data), pixels->data() + p->xy_offset * 4);
+      },
+      &by_handler);
+  ZBufferSetRaster(
+      fast, by_raster.data(), 3,
+      [](void *, const DevColor *k, unsigned char *out) {
+        unsigned char four[4];
+        Encode(nullptr, k, four);
+        memcpy(out, four, 3);
+      },
+      nullptr);
+  std::vector<std::vector<DevPoint>> tris = {
+      {P(0, 0), P(4, 0), P(0, 4)},          {P(0, 0), P(1, 1), P(0, 2)},
+      {P(5, 5), P(6, 5), P(5, 6)},          {P(0, 0), P(30, 1), P(36, 2)},
+      {P(2, 0), P(3, 22), P(4, 22)},        {P(36, 22), P(30, 22), P(36, 15)},
+      {P(36, 0), P(0, 22), P(36, 22)},      {P(10, 3), P(10, 3), P(12, 9)},
+      {P(1, 4), P(8, 4), P(20, 4)},         {P(3, 3), P(6, 6), P(9, 9)},
+      {P(20, 10), P(7, 13), P(35, 16)},     {P(20, 10), P(35, 16), P(7, 13)},
+      {P(0, 10), P(36, 10), P(18, 11)},     {P(18, 0), P(17, 22), P(19, 22)},
+      {P(14, 2), P(2, 7), P(8, 20)},        {P(33, 5), P(35, 21), P(36, 6)}};
+  std::mt19937 rng(11);
+  const int reach[] = {0, 1, 2, 3, 5, 8, 12, 20, 30};
+  for (int n = 0; n < 3000; n++) {
+    const int r = reach[n % 9];
+    std::uniform_int_distribution<int> cx(0, w - 1), cy(0, h - 1), off(-r, r);
+    const int x = cx(rng), y = cy(rng);
+    std::vector<DevPoint> t;
+    for (int i = 0; i < 3; i++)
+      t.push_back(P(std::clamp(x + off(rng), 0, w - 1), std::clamp(y + off(rng), 0, h - 1)));
+    tris.push_back(t);
+  }
+  for (size_t n = 0; n < tris.size(); n++) {
+    DevColor k = {DevVALID, 0, static_cast<int>(n % 251), static_cast<int>(n / 251),
+                  static_cast<int>(n % 7)};
+    for (DevPoint &p : tris[n]) p.z = 300 + static_cast<int>(n % 3) - 1;
+    for (ZBuffer zb : {plain, fast}) ZTriangleFlat(zb, &tris[n][0], &tris[n][1], &tris[n][2], &k);
+  }
+  for (int i = 0; i < w * h; i++) {
+    for (int b = 0; b < 3; b++) ASSERT_EQ(by_handler[i * 4 + b], by_raster[i * 3 + b]) << i;
+    ASSERT_EQ(plain->depth[i], fast->depth[i]) << i;
+  }
+  ZBufferFree(plain);
+  ZBufferFree(fast);
 }
 
 TEST_F(ZBufferTest, TestAndStoreDepth) {
