@@ -729,6 +729,82 @@ __attribute__((target("avx2"))) void HalfPlaneRowsAvx2(ZBuffer zb, int y0, int y
   }
 }
 
+// A level flat triangle wholly inside the buffer, span by span, into a
+// picture of three bytes a cell: groups of sixteen cells in which every
+// depth passes take plain stores; the others, and the last group of a span,
+// are blended. A last group that would reach past the buffer goes a cell
+// at a time.
+__attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3],
+                                                   bool long_is_left, int rows,
+                                                   const unsigned char *color) {
+  const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const uint16_t z = static_cast<uint16_t>(v[0].z);
+  const __m256i zs = _mm256_set1_epi16(static_cast<short>(z));
+  const __m128i rgb = _mm_cvtsi32_si128(color[0] | color[1] << 8 | color[2] << 16);
+  const __m128i c0 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
+  const __m128i c1 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
+  const __m128i c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
+  const __m256i c01 = _mm256_set_m128i(c1, c0);
+  const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+  const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+  const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+  uint16_t *const depth = zb->depth;
+  unsigned char *const raster = zb->raster;
+  const size_t width = static_cast<size_t>(zb->width), count = zb->pixel_count;
+  SpanWalk walk(v, long_is_left);
+  size_t base = static_cast<size_t>(v[0].y) * width;
+  for (int i = 0; i < rows; i++, base += width) {
+    int l, r;
+    walk.Next(&l, &r);
+    const size_t end = base + r + 1;
+    size_t x = base + l;
+    for (; x + 16 <= end; x += 16) {
+      __m256i *dp = reinterpret_cast<__m256i *>(depth + x);
+      const __m256i d = _mm256_loadu_si256(dp);
+      const __m256i pass = _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs);
+      unsigned char *pp = raster + x * 3;
+      if (_mm256_movemask_epi8(pass) == -1) {
+        _mm256_storeu_si256(dp, zs);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(pp), c01);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pp + 32), c2);
+        continue;
+      }
+      _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
+      const __m128i bytes =
+          _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
+      __m128i *cp = reinterpret_cast<__m128i *>(pp);
+      _mm_storeu_si128(cp, _mm_blendv_epi8(_mm_loadu_si128(cp), c0, _mm_shuffle_epi8(bytes, s0)));
+      _mm_storeu_si128(cp + 1,
+                       _mm_blendv_epi8(_mm_loadu_si128(cp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
+      _mm_storeu_si128(cp + 2,
+                       _mm_blendv_epi8(_mm_loadu_si128(cp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
+    }
+    if (x >= end) continue;
+    if (x + 16 <= count) {
+      __m256i *dp = reinterpret_cast<__m256i *>(depth + x);
+      const __m256i d = _mm256_loadu_si256(dp);
+      const __m256i span =
+          _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(end - x)), lanes);
+      const __m256i pass = _mm256_and_si256(span, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
+      _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
+      const __m128i bytes =
+          _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
+      __m128i *cp = reinterpret_cast<__m128i *>(raster + x * 3);
+      _mm_storeu_si128(cp, _mm_blendv_epi8(_mm_loadu_si128(cp), c0, _mm_shuffle_epi8(bytes, s0)));
+      _mm_storeu_si128(cp + 1,
+                       _mm_blendv_epi8(_mm_loadu_si128(cp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
+      _mm_storeu_si128(cp + 2,
+                       _mm_blendv_epi8(_mm_loadu_si128(cp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
+      continue;
+    }
+    for (; x < end; x++)
+      if (z >= depth[x]) {
+        depth[x] = z;
+        memcpy(raster + x * 3, color, 3);
+      }
+  }
+}
+
 // Sorts three (x, y) pairs by y with the compare-and-swaps of SortByY,
 // without branches.
 inline void SortPairs(int x[3], int y[3]) {
@@ -760,7 +836,7 @@ bool FlatHalfPlanes(ZBuffer zb, const DevPoint *p0, const DevPoint *p1, const De
   const int hi = std::max(x[0], std::max(x[1], x[2]));
   const int w = hi - lo + 1, rows = y[2] - y[0];
   const int groups = (w + 15) / 16;
-  if (lo < 0 || y[0] < 0 || hi >= zb->width || w > 64 || (2 * w + 32) * (rows + 1) >= 32000)
+  if (lo < 0 || y[0] < 0 || hi >= zb->width || w > 32 || (2 * w + 32) * (rows + 1) >= 32000)
     return false;
   const size_t end = static_cast<size_t>(y[2] - 1) * zb->width + lo + 16 * groups;
   if (y[2] > zb->height || end > zb->pixel_count) return false;
@@ -843,6 +919,10 @@ void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, cons
   const Gradient g = PlaneGradient(s.v0.z, s.v0.z + s.d1.z, s.v0.z + s.d2.z, s.d1, s.d2, s.D);
 #if defined(__SSE2__)
   if (raster && TriangleInside(zbuffer, v)) {
+#if defined(ZB_AVX2_PATHS)
+    if (kHasAvx2 && zbuffer->raster_stride == 3 && s.d1.z == 0 && s.d2.z == 0)
+      return FlatSpansAvx2(zbuffer, v, s.long_is_left, s.rows, color);
+#endif
     if (zbuffer->raster_stride == 3) return FlatTriangleRaster<3>(zbuffer, v, s, g, color);
     if (zbuffer->raster_stride == 4) return FlatTriangleRaster<4>(zbuffer, v, s, g, color);
   }
