@@ -676,59 +676,6 @@ const bool kHasAvx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// Rows y0 .. y1 - 1 of a level flat triangle in groups of sixteen cells
-// from column x on, between the edges a and b, into a picture of three
-// bytes a cell. Cells of a group outside the triangle or behind the stored
-// depth are written back unchanged.
-__attribute__((target("avx2"))) void HalfPlaneRowsAvx2(ZBuffer zb, int y0, int y1, int x,
-                                                       int groups, const HalfPlane &a,
-                                                       const HalfPlane &b, uint16_t z,
-                                                       const unsigned char *color) {
-  const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m256i zs = _mm256_set1_epi16(static_cast<short>(z));
-  const __m256i zero = _mm256_setzero_si256();
-  const __m128i rgb = _mm_cvtsi32_si128(color[0] | color[1] << 8 | color[2] << 16);
-  const __m128i c0 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
-  const __m128i c1 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
-  const __m128i c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
-  const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-  const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-  const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
-  const __m256i ka = _mm256_mullo_epi16(lanes, _mm256_set1_epi16(static_cast<short>(a.sign * a.dy)));
-  const __m256i kb = _mm256_mullo_epi16(lanes, _mm256_set1_epi16(static_cast<short>(b.sign * b.dy)));
-  const __m256i step_a = _mm256_set1_epi16(static_cast<short>(a.Step()));
-  const __m256i step_b = _mm256_set1_epi16(static_cast<short>(b.Step()));
-  const size_t width = static_cast<size_t>(zb->width);
-  for (int g = 0; g < groups; g++, x += 16) {
-    __m256i ea = _mm256_add_epi16(_mm256_set1_epi16(static_cast<short>(a.Value(x, y0))), ka);
-    __m256i eb = _mm256_add_epi16(_mm256_set1_epi16(static_cast<short>(b.Value(x, y0))), kb);
-    __m256i sa = _mm256_set1_epi16(static_cast<short>(a.FirstStep(y0)));
-    __m256i sb = _mm256_set1_epi16(static_cast<short>(b.FirstStep(y0)));
-    size_t cell = static_cast<size_t>(y0) * width + x;
-    for (int y = y0; y < y1; y++, cell += width) {
-      const __m256i inside =
-          _mm256_and_si256(_mm256_cmpgt_epi16(ea, zero), _mm256_cmpgt_epi16(eb, zero));
-      __m256i *dp = reinterpret_cast<__m256i *>(zb->depth + cell);
-      const __m256i d = _mm256_loadu_si256(dp);
-      const __m256i pass =
-          _mm256_and_si256(inside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
-      _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
-      const __m128i bytes =
-          _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-      __m128i *pp = reinterpret_cast<__m128i *>(zb->raster + cell * 3);
-      _mm_storeu_si128(pp, _mm_blendv_epi8(_mm_loadu_si128(pp), c0, _mm_shuffle_epi8(bytes, s0)));
-      _mm_storeu_si128(pp + 1,
-                       _mm_blendv_epi8(_mm_loadu_si128(pp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
-      _mm_storeu_si128(pp + 2,
-                       _mm_blendv_epi8(_mm_loadu_si128(pp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
-      ea = _mm256_add_epi16(ea, sa);
-      eb = _mm256_add_epi16(eb, sb);
-      sa = step_a;
-      sb = step_b;
-    }
-  }
-}
-
 // A level flat triangle wholly inside the buffer, span by span, into a
 // picture of three bytes a cell: groups of sixteen cells in which every
 // depth passes take plain stores; the others, and the last group of a span,
@@ -822,11 +769,15 @@ inline void SortPairs(int x[3], int y[3]) {
 }
 
 // A small flat triangle of one depth, wholly inside the buffer, into a
-// picture of three bytes a cell by groups of sixteen cells. Answers false,
-// drawing nothing, when the triangle does not suit: the test values must
-// stay within 16 bits and every group within the buffer.
-bool FlatHalfPlanes(ZBuffer zb, const DevPoint *p0, const DevPoint *p1, const DevPoint *p2,
-                    void *data) {
+// picture of three bytes a cell in groups of sixteen cells, each cell
+// tested against the long edge and the short edge of its row. Cells of a
+// group outside the triangle or behind the stored depth are written back
+// unchanged. Answers false, drawing nothing, when the triangle does not
+// suit: the test values must stay within 16 bits and every group within
+// the buffer.
+__attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *p0,
+                                                    const DevPoint *p1, const DevPoint *p2,
+                                                    void *data) {
   int x[3] = {p0->x, p1->x, p2->x}, y[3] = {p0->y, p1->y, p2->y};
   SortPairs(x, y);
   const long long D = static_cast<long long>(x[1] - x[0]) * (y[2] - y[0]) -
@@ -834,25 +785,76 @@ bool FlatHalfPlanes(ZBuffer zb, const DevPoint *p0, const DevPoint *p1, const De
   if (D == 0 || y[2] == y[0]) return true;  // no area: nothing is filled
   const int lo = std::min(x[0], std::min(x[1], x[2]));
   const int hi = std::max(x[0], std::max(x[1], x[2]));
-  const int w = hi - lo + 1, rows = y[2] - y[0];
-  const int groups = (w + 15) / 16;
+  const int w = hi - lo + 1, rows = y[2] - y[0], groups = (w + 15) / 16;
   if (lo < 0 || y[0] < 0 || hi >= zb->width || w > 32 || (2 * w + 32) * (rows + 1) >= 32000)
     return false;
-  const size_t end = static_cast<size_t>(y[2] - 1) * zb->width + lo + 16 * groups;
-  if (y[2] > zb->height || end > zb->pixel_count) return false;
+  const size_t width = static_cast<size_t>(zb->width);
+  if (y[2] > zb->height || (y[2] - 1) * width + lo + 16 * groups > zb->pixel_count) return false;
   unsigned char color[8];
   zb->raster_color(zb->raster_client, static_cast<const DevColor *>(data), color);
+
+  const bool long_is_left = D > 0;
   const Vertex v[3] = {{x[0], y[0], 0, {0, 0, 0}}, {x[1], y[1], 0, {0, 0, 0}},
                        {x[2], y[2], 0, {0, 0, 0}}};
-  const bool long_is_left = D > 0;
-  const HalfPlane long_edge(v[0], v[2], long_is_left);
-  const uint16_t z = static_cast<uint16_t>(p0->z);
-  if (y[1] > y[0])
-    HalfPlaneRowsAvx2(zb, y[0], y[1], lo, groups, long_edge,
-                      HalfPlane(v[0], v[1], !long_is_left), z, color);
-  if (y[2] > y[1])
-    HalfPlaneRowsAvx2(zb, y[1], y[2], lo, groups, long_edge,
-                      HalfPlane(v[1], v[2], !long_is_left), z, color);
+  const HalfPlane edge_long(v[0], v[2], long_is_left), edge_upper(v[0], v[1], !long_is_left),
+      edge_lower(v[1], v[2], !long_is_left);
+  const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i zs = _mm256_set1_epi16(static_cast<short>(p0->z));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m128i rgb = _mm_cvtsi32_si128(color[0] | color[1] << 8 | color[2] << 16);
+  const __m128i c0 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
+  const __m128i c1 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
+  const __m128i c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
+  const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+  const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+  const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+  const __m256i k_long = _mm256_mullo_epi16(
+      lanes, _mm256_set1_epi16(static_cast<short>(edge_long.sign * edge_long.dy)));
+  const __m256i k_upper = _mm256_mullo_epi16(
+      lanes, _mm256_set1_epi16(static_cast<short>(edge_upper.sign * edge_upper.dy)));
+  const __m256i k_lower = _mm256_mullo_epi16(
+      lanes, _mm256_set1_epi16(static_cast<short>(edge_lower.sign * edge_lower.dy)));
+  const __m256i step_long = _mm256_set1_epi16(static_cast<short>(edge_long.Step()));
+  uint16_t *const depth = zb->depth;
+  unsigned char *const raster = zb->raster;
+  for (int g = 0; g < groups; g++) {
+    const int gx = lo + 16 * g;
+    __m256i ea = _mm256_add_epi16(
+        _mm256_set1_epi16(static_cast<short>(edge_long.Value(gx, y[0]))), k_long);
+    __m256i sa = _mm256_set1_epi16(static_cast<short>(edge_long.FirstStep(y[0])));
+    size_t cell = y[0] * width + gx;
+    // Rows y0 .. y1 - 1 against the upper short edge, then the rest against
+    // the lower one.
+    for (int half = 0; half < 2; half++) {
+      const HalfPlane &e = half ? edge_lower : edge_upper;
+      const int top = y[half], bottom = y[half + 1];
+      __m256i eb = _mm256_add_epi16(_mm256_set1_epi16(static_cast<short>(e.Value(gx, top))),
+                                    half ? k_lower : k_upper);
+      __m256i sb = _mm256_set1_epi16(static_cast<short>(e.FirstStep(top)));
+      const __m256i step_b = _mm256_set1_epi16(static_cast<short>(e.Step()));
+      for (int row = top; row < bottom; row++, cell += width) {
+        const __m256i inside =
+            _mm256_and_si256(_mm256_cmpgt_epi16(ea, zero), _mm256_cmpgt_epi16(eb, zero));
+        __m256i *dp = reinterpret_cast<__m256i *>(depth + cell);
+        const __m256i d = _mm256_loadu_si256(dp);
+        const __m256i pass =
+            _mm256_and_si256(inside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
+        const __m128i bytes =
+            _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
+        __m128i *pp = reinterpret_cast<__m128i *>(raster + cell * 3);
+        _mm_storeu_si128(pp, _mm_blendv_epi8(_mm_loadu_si128(pp), c0, _mm_shuffle_epi8(bytes, s0)));
+        _mm_storeu_si128(pp + 1,
+                         _mm_blendv_epi8(_mm_loadu_si128(pp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
+        _mm_storeu_si128(pp + 2,
+                         _mm_blendv_epi8(_mm_loadu_si128(pp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
+        ea = _mm256_add_epi16(ea, sa);
+        eb = _mm256_add_epi16(eb, sb);
+        sa = step_long;
+        sb = step_b;
+      }
+    }
+  }
   return true;
 }
 #endif
