@@ -317,13 +317,13 @@ TEST_F(ZBufferTest, DevicePictureGetsThePixelsOfTheHandler) {
   }
 }
 
-// Small triangles of one depth into a picture of three bytes a cell (drawn
-// by groups of cells tested against the edges) give the cells and colours
-// of the pixel handler: tiny ones, slivers, edges of every slope, vertices
-// on the buffer's borders and in its last cells, and equal depths, where
-// the later triangle wins.
-TEST_F(ZBufferTest, SmallLevelTrianglesGetThePixelsOfTheHandler) {
-  const int w = 37, h = 23;
+// Triangles of one depth into a picture of three bytes a cell (drawn by
+// groups of cells, the small ones tested against the edges, the wider ones
+// span by span) give the cells and colours of the pixel handler: tiny ones,
+// slivers, edges of every slope, vertices on the buffer's borders and in
+// its last cells, and equal depths, where the later triangle wins.
+TEST_F(ZBufferTest, LevelTrianglesGetThePixelsOfTheHandler) {
+  const int w = 77, h = 23;
   ZBuffer plain = ZBufferCreate(w, h, 0), fast = ZBufferCreate(w, h, 0);
   std::vector<unsigned char> by_handler(w * h * 4, 0), by_raster(w * h * 3, 0);
   ZBufferSetPixelHandler(
@@ -346,14 +346,15 @@ TEST_F(ZBufferTest, SmallLevelTrianglesGetThePixelsOfTheHandler) {
       {P(5, 5), P(6, 5), P(5, 6)},          {P(0, 0), P(30, 1), P(36, 2)},
       {P(2, 0), P(3, 22), P(4, 22)},        {P(36, 22), P(30, 22), P(36, 15)},
       {P(36, 0), P(0, 22), P(36, 22)},      {P(10, 3), P(10, 3), P(12, 9)},
+      {P(76, 0), P(0, 22), P(76, 22)},      {P(76, 22), P(40, 22), P(76, 1)},
       {P(1, 4), P(8, 4), P(20, 4)},         {P(3, 3), P(6, 6), P(9, 9)},
       {P(20, 10), P(7, 13), P(35, 16)},     {P(20, 10), P(35, 16), P(7, 13)},
       {P(0, 10), P(36, 10), P(18, 11)},     {P(18, 0), P(17, 22), P(19, 22)},
       {P(14, 2), P(2, 7), P(8, 20)},        {P(33, 5), P(35, 21), P(36, 6)}};
   std::mt19937 rng(11);
-  const int reach[] = {0, 1, 2, 3, 5, 8, 12, 20, 30};
+  const int reach[] = {0, 1, 2, 3, 5, 8, 12, 20, 30, 60};
   for (int n = 0; n < 3000; n++) {
-    const int r = reach[n % 9];
+    const int r = reach[n % 10];
     std::uniform_int_distribution<int> cx(0, w - 1), cy(0, h - 1), off(-r, r);
     const int x = cx(rng), y = cy(rng);
     std::vector<DevPoint> t;
