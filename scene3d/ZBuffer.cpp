@@ -644,6 +644,7 @@ void FlatTriangleRaster(ZBuffer zb, const Vertex v[3], const Setup &s, const Gra
 }
 #endif
 
+#if defined(ZB_AVX2_PATHS)
 // ---- flat triangles by half-planes
 // The cells of a row that the edge walk gives, as tests of whole groups of
 // cells against the three edges. Cell (x, y) lies on the inner side of an
@@ -670,7 +671,6 @@ struct HalfPlane {
   int FirstStep(int y) const { return Step() - ((strict && y == yt) ? 1 : 0); }
 };
 
-#if defined(ZB_AVX2_PATHS)
 const bool kHasAvx2 = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
