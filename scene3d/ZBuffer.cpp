@@ -676,6 +676,37 @@ const bool kHasAvx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
+// Sixteen cells of one depth and colour at a time into a picture of three
+// bytes a cell.
+struct Group16 {
+  uint16_t *depth;
+  unsigned char *raster;
+  __m256i zs, c01;
+  __m128i c0, c1, c2, s0, s1, s2;
+  // Cells x .. x + 15, whose stored depths are d: plain stores when every
+  // depth passes, else the cells that pass are blended in.
+  __attribute__((target("avx2"), always_inline)) inline void Put(size_t x, __m256i d) const {
+    const __m256i pass = _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs);
+    __m256i *dp = reinterpret_cast<__m256i *>(depth + x);
+    unsigned char *pp = raster + x * 3;
+    if (_mm256_movemask_epi8(pass) == -1) {
+      _mm256_storeu_si256(dp, zs);
+      _mm256_storeu_si256(reinterpret_cast<__m256i *>(pp), c01);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(pp + 32), c2);
+      return;
+    }
+    _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
+    const __m128i bytes =
+        _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
+    __m128i *cp = reinterpret_cast<__m128i *>(pp);
+    _mm_storeu_si128(cp, _mm_blendv_epi8(_mm_loadu_si128(cp), c0, _mm_shuffle_epi8(bytes, s0)));
+    _mm_storeu_si128(cp + 1,
+                     _mm_blendv_epi8(_mm_loadu_si128(cp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
+    _mm_storeu_si128(cp + 2,
+                     _mm_blendv_epi8(_mm_loadu_si128(cp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
+  }
+};
+
 // A level flat triangle wholly inside the buffer, span by span, into a
 // picture of three bytes a cell: groups of sixteen cells in which every
 // depth passes take plain stores; the others, and the last group of a span,
@@ -698,6 +729,7 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   uint16_t *const depth = zb->depth;
   unsigned char *const raster = zb->raster;
   const size_t width = static_cast<size_t>(zb->width), count = zb->pixel_count;
+  const Group16 group = {depth, raster, zs, c01, c0, c1, c2, s0, s1, s2};
   SpanWalk walk(v, long_is_left);
   size_t base = static_cast<size_t>(v[0].y) * width;
   for (int i = 0; i < rows; i++, base += width) {
@@ -705,26 +737,19 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
     walk.Next(&l, &r);
     const size_t end = base + r + 1;
     size_t x = base + l;
-    for (; x + 16 <= end; x += 16) {
-      __m256i *dp = reinterpret_cast<__m256i *>(depth + x);
-      const __m256i d = _mm256_loadu_si256(dp);
-      const __m256i pass = _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs);
-      unsigned char *pp = raster + x * 3;
-      if (_mm256_movemask_epi8(pass) == -1) {
-        _mm256_storeu_si256(dp, zs);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(pp), c01);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(pp + 32), c2);
-        continue;
-      }
-      _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
-      const __m128i bytes =
-          _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-      __m128i *cp = reinterpret_cast<__m128i *>(pp);
-      _mm_storeu_si128(cp, _mm_blendv_epi8(_mm_loadu_si128(cp), c0, _mm_shuffle_epi8(bytes, s0)));
-      _mm_storeu_si128(cp + 1,
-                       _mm_blendv_epi8(_mm_loadu_si128(cp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
-      _mm_storeu_si128(cp + 2,
-                       _mm_blendv_epi8(_mm_loadu_si128(cp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
+    // Whole groups while more than two remain; the last two (or one) of a
+    // span of sixteen cells or more are both read before either is
+    // written, the second ending with the span, so that it may overlap the
+    // first and still take plain stores.
+    for (; x + 32 < end; x += 16)
+      group.Put(x, _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + x)));
+    if (x + 16 <= end) {
+      const size_t y = end - 16;
+      const __m256i dx = _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + x));
+      const __m256i dy = _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + y));
+      group.Put(x, dx);
+      if (y != x) group.Put(y, dy);
+      continue;
     }
     if (x >= end) continue;
     if (x + 16 <= count) {
