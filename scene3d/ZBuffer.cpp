@@ -658,10 +658,13 @@ void FlatTriangleRaster(ZBuffer zb, const Vertex v[3], const Setup &s, const Gra
 struct HalfPlane {
   int xt, yt, dx, dy, sign;
   bool strict;
+  // Without branches: which side an edge takes is as good as random.
   HalfPlane(const Vertex &top, const Vertex &bottom, bool left)
-      : xt(top.x), yt(top.y), dx(bottom.x - top.x), dy(bottom.y - top.y), sign(left ? 1 : -1) {
-    const bool inward = left ? dx < 0 : dx > 0;
-    strict = inward && dy > 0 && std::abs(dx) % dy != 0;
+      : xt(top.x), yt(top.y), dx(bottom.x - top.x), dy(bottom.y - top.y),
+        sign(2 * static_cast<int>(left) - 1) {
+    const bool inward = sign * dx < 0;
+    const bool fraction = std::abs(dx) % (dy + (dy == 0)) != 0;  // never for dy 0
+    strict = inward & fraction;
   }
   int Value(int x, int y) const {
     return sign * ((x - xt) * dy - (y - yt) * dx) + ((strict && y != yt) ? 0 : 1);
@@ -777,16 +780,23 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   }
 }
 
+// The smaller (or, with less false, the larger) of a and b, without a
+// branch.
+inline int PickLess(int a, int b, bool less) {
+  const int take_a = -static_cast<int>((a < b) == less);
+  return b ^ ((a ^ b) & take_a);
+}
+
 // Sorts three (x, y) pairs by y with the compare-and-swaps of SortByY,
 // without branches.
 inline void SortPairs(int x[3], int y[3]) {
   auto order = [&](int i, int j) {
-    const bool swap = y[j] < y[i];
-    const int xi = x[i], yi = y[i], xj = x[j], yj = y[j];
-    x[i] = swap ? xj : xi;
-    y[i] = swap ? yj : yi;
-    x[j] = swap ? xi : xj;
-    y[j] = swap ? yi : yj;
+    const int swap = -static_cast<int>(y[j] < y[i]);  // all bits set to swap
+    const int dx = (x[i] ^ x[j]) & swap, dy = (y[i] ^ y[j]) & swap;
+    x[i] ^= dx;
+    x[j] ^= dx;
+    y[i] ^= dy;
+    y[j] ^= dy;
   };
   order(0, 1);
   order(0, 2);
@@ -808,8 +818,9 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   const long long D = static_cast<long long>(x[1] - x[0]) * (y[2] - y[0]) -
                       static_cast<long long>(y[1] - y[0]) * (x[2] - x[0]);
   if (D == 0 || y[2] == y[0]) return true;  // no area: nothing is filled
-  const int lo = std::min(x[0], std::min(x[1], x[2]));
-  const int hi = std::max(x[0], std::max(x[1], x[2]));
+  // The columns' range by masks: its branches would be taken at random.
+  const int lo = PickLess(x[0], PickLess(x[1], x[2], true), true);
+  const int hi = PickLess(x[0], PickLess(x[1], x[2], false), false);
   const int w = hi - lo + 1, rows = y[2] - y[0], groups = (w + 15) / 16;
   if (lo < 0 || y[0] < 0 || hi >= zb->width || w > 32 || (2 * w + 32) * (rows + 1) >= 32000)
     return false;
