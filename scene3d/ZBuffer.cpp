@@ -844,6 +844,7 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
   const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
   const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+  const __m256i c01 = _mm256_set_m128i(c1, c0), s01 = _mm256_set_m128i(s1, s0);
   const __m256i k_long = _mm256_mullo_epi16(
       lanes, _mm256_set1_epi16(static_cast<short>(edge_long.sign * edge_long.dy)));
   const __m256i k_upper = _mm256_mullo_epi16(
@@ -878,12 +879,12 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
         const __m128i bytes =
             _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-        __m128i *pp = reinterpret_cast<__m128i *>(raster + cell * 3);
-        _mm_storeu_si128(pp, _mm_blendv_epi8(_mm_loadu_si128(pp), c0, _mm_shuffle_epi8(bytes, s0)));
-        _mm_storeu_si128(pp + 1,
-                         _mm_blendv_epi8(_mm_loadu_si128(pp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
-        _mm_storeu_si128(pp + 2,
-                         _mm_blendv_epi8(_mm_loadu_si128(pp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
+        unsigned char *pp = raster + cell * 3;
+        __m256i *p01 = reinterpret_cast<__m256i *>(pp);
+        __m128i *p2 = reinterpret_cast<__m128i *>(pp + 32);
+        const __m256i m01 = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(bytes), s01);
+        _mm256_storeu_si256(p01, _mm256_blendv_epi8(_mm256_loadu_si256(p01), c01, m01));
+        _mm_storeu_si128(p2, _mm_blendv_epi8(_mm_loadu_si128(p2), c2, _mm_shuffle_epi8(bytes, s2)));
         ea = _mm256_add_epi16(ea, sa);
         eb = _mm256_add_epi16(eb, sb);
         sa = step_long;
