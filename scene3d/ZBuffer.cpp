@@ -822,10 +822,11 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   const int lo = PickLess(x[0], PickLess(x[1], x[2], true), true);
   const int hi = PickLess(x[0], PickLess(x[1], x[2], false), false);
   const int w = hi - lo + 1, rows = y[2] - y[0], groups = (w + 15) / 16;
-  if (lo < 0 || y[0] < 0 || hi >= zb->width || w > 32 || (2 * w + 32) * (rows + 1) >= 32000)
+  if (lo < 0 || y[0] < 0 || hi >= zb->width || y[2] > zb->height || w > 32 ||
+      (2 * w + 32) * (rows + 1) >= 32000)
     return false;
   const size_t width = static_cast<size_t>(zb->width);
-  if (y[2] > zb->height || (y[2] - 1) * width + lo + 16 * groups > zb->pixel_count) return false;
+  if ((y[2] - 1) * width + lo + 16 * groups > zb->pixel_count) return false;
   unsigned char color[8];
   zb->raster_color(zb->raster_client, static_cast<const DevColor *>(data), color);
 
