@@ -97,15 +97,6 @@ inline const double *Factors(PpmPart *p, int32_t hue, uint16_t sat) {
   return f.k;
 }
 
-// The high bytes of red, green and blue of a value under the factors
-// (what XWHSVToRGB gives).
-inline void ValueBytes(const double *k, uint16_t val, unsigned char *out) {
-  const double v = val / 65535.0;
-  out[0] = static_cast<unsigned char>(XWScaleUnit(v * k[0]) >> 8);
-  out[1] = static_cast<unsigned char>(XWScaleUnit(v * k[1]) >> 8);
-  out[2] = static_cast<unsigned char>(XWScaleUnit(v * k[2]) >> 8);
-}
-
 // The pixel bytes of a colour: the hue rounded down to its level, then
 // the high bytes of red, green and blue. The last conversion is kept, so a
 // run of equal colours converts once.
@@ -114,7 +105,7 @@ inline void ColorBytes(PpmPart *p, const DevColor *color, unsigned char *out) {
   const uint16_t val = static_cast<uint16_t>(color->value);
   if (!p->cache_valid || color->hue != p->cache_hue || sat != p->cache_sat ||
       val != p->cache_val) {
-    ValueBytes(Factors(p, color->hue, sat), val, p->cache_rgb);
+    XWValueBytes(Factors(p, color->hue, sat), val, p->cache_rgb);
     p->cache_hue = color->hue;
     p->cache_sat = sat;
     p->cache_val = val;
@@ -139,7 +130,7 @@ void RasterSpan(void *client, const double first[3], const double step[3], int c
                               static_cast<uint16_t>(static_cast<int32_t>(first[2])));
     double v = first[1];
     for (int n = 0; n < count; n++, v += step[1])
-      if (pass[n]) ValueBytes(k, static_cast<uint16_t>(static_cast<int32_t>(v)), out + 3 * n);
+      if (pass[n]) XWValueBytes(k, static_cast<uint16_t>(static_cast<int32_t>(v)), out + 3 * n);
     return;
   }
   double c[3] = {first[0], first[1], first[2]};
@@ -153,6 +144,10 @@ void RasterSpan(void *client, const double first[3], const double step[3], int c
     }
     for (int k = 0; k < 3; k++) c[k] += step[k];
   }
+}
+
+const double *RasterFactors(void *client, int32_t hue, uint16_t saturation) {
+  return Factors(&Ppm(static_cast<Dev>(client))->ppm, hue, saturation);
 }
 
 size_t RasterBytes(const DevGenericPart &g) {
@@ -189,6 +184,7 @@ void Allocate(PpmDevice *d) {
   ZBufferSetPixelHandler(d->ppm.zbuffer, PpmPutPixel, d);
   ZBufferSetRaster(d->ppm.zbuffer, d->ppm.raster, 3, RasterColor, d);
   ZBufferSetRasterSpan(d->ppm.zbuffer, RasterSpan);
+  ZBufferSetRasterFactors(d->ppm.zbuffer, RasterFactors);
 }
 
 void Clear(PpmDevice *d) {
@@ -215,6 +211,7 @@ void HueStep(PpmDevice *d) {
   d->ppm.hue_step = 65536 / levels;
   d->ppm.cache_valid = 0;
   for (PpmPart::Factors &f : d->ppm.factors) f.valid = 0;
+  if (d->ppm.zbuffer) ZBufferSetRasterFactors(d->ppm.zbuffer, RasterFactors);
 }
 
 void Resize(PpmDevice *d) {
@@ -225,6 +222,7 @@ void Resize(PpmDevice *d) {
   if (!ZBufferResize(d->ppm.zbuffer, g.width, g.height, 0)) NoMemory();
   ZBufferSetRaster(d->ppm.zbuffer, d->ppm.raster, 3, RasterColor, d);
   ZBufferSetRasterSpan(d->ppm.zbuffer, RasterSpan);
+  ZBufferSetRasterFactors(d->ppm.zbuffer, RasterFactors);
   Clear(d);
 }
 

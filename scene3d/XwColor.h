@@ -29,6 +29,14 @@ void XWHSVFactors(uint16_t hue, uint16_t saturation, double factor[3]);
 inline uint16_t XWScaleUnit(double x) {
   return static_cast<uint16_t>((1.0 < x ? 1.0 : x) * 65535.0 + 0.5);
 }
+// The high bytes of red, green and blue of a value under the factors of
+// XWHSVFactors: what XWHSVToRGB gives for that hue, saturation and value.
+inline void XWValueBytes(const double factor[3], uint16_t value, unsigned char out[3]) {
+  const double v = value / 65535.0;
+  out[0] = static_cast<unsigned char>(XWScaleUnit(v * factor[0]) >> 8);
+  out[1] = static_cast<unsigned char>(XWScaleUnit(v * factor[1]) >> 8);
+  out[2] = static_cast<unsigned char>(XWScaleUnit(v * factor[2]) >> 8);
+}
 void XWRGBToHSV(const XWColorRGB *rgb, XWColorHSV *hsv);
 // Red, green and blue of the colour into the entry, with all three to set.
 void XWHSVToXColor(const XWColorHSV *hsv, XColor *color);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "Sc.h"
+#include "XwColor.h"
 
 namespace zelv {
 
@@ -156,11 +157,19 @@ void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColor
   zbuffer->raster_color = pixels ? color : nullptr;
   zbuffer->raster_client = pixels ? client : nullptr;
   zbuffer->raster_span = nullptr;
+  zbuffer->raster_factors = nullptr;
+  zbuffer->factors_valid = 0;
 }
 
 void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span) {
   SC_ASSERT("ZBufferSetRasterSpan", zbuffer);
   zbuffer->raster_span = zbuffer->raster ? span : nullptr;
+}
+
+void ZBufferSetRasterFactors(ZBuffer zbuffer, ZFactorProc factors) {
+  SC_ASSERT("ZBufferSetRasterFactors", zbuffer);
+  zbuffer->raster_factors = zbuffer->raster && zbuffer->raster_stride == 3 ? factors : nullptr;
+  zbuffer->factors_valid = 0;
 }
 
 // ---- points
@@ -424,6 +433,28 @@ void SetUpTables(ZBuffer zb, const Vertex v[3], Setup *s) {
   s->right = right;
 }
 
+// n / d and n % d for 0 <= n, 0 < d. Small operands, as the edges of most
+// triangles have, take a product with a rounded-up reciprocal, which is
+// exact while n x d stays below 2^32.
+struct Reciprocals {
+  static const int kCount = 1024;
+  uint64_t m[kCount] = {};
+  constexpr Reciprocals() {
+    for (int d = 1; d < kCount; d++) m[d] = ((uint64_t{1} << 32) + d - 1) / d;
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+inline void DivMod(int n, int d, int *q, int *r) {
+  if (n < 65536 && d < Reciprocals::kCount) {
+    *q = static_cast<int>((static_cast<uint64_t>(n) * kReciprocals.m[d]) >> 32);
+    *r = n - *q * d;
+  } else {
+    *q = n / d;
+    *r = n % d;
+  }
+}
+
 // One edge walked a row at a time without a table: row i gives the column
 // that EdgeWalk writes at entry i. The vertices come in y order.
 struct EdgeStepper {
@@ -437,8 +468,8 @@ struct EdgeStepper {
     full = left == (dx >= 0);
     x = x0;
     c = rem = 0;
-    q = dy ? adx / dy : 0;
-    r = dy ? adx % dy : 0;
+    q = r = 0;
+    if (dy) DivMod(adx, dy, &q, &r);
   }
   int Column() const { return x + sign * (c - (!full & (c > 0))); }
   // Without branches: whether the remainder wraps is as good as random.
@@ -936,6 +967,144 @@ void GouraudTriangleSpans(ZBuffer zb, const Vertex v[3], const Setup &s, const G
   }
 }
 
+#if defined(__SSE2__)
+// XWValueBytes under fixed factors, the three channels side by side.
+struct ValueBytes {
+  __m128d k01, k2, one, scale, half;
+  explicit ValueBytes(const double *k)
+      : k01(_mm_loadu_pd(k)),
+        k2(_mm_set_sd(k[2])),
+        one(_mm_set1_pd(1.0)),
+        scale(_mm_set1_pd(65535.0)),
+        half(_mm_set1_pd(0.5)) {}
+  void Put(uint16_t value, unsigned char *out) const {
+    const __m128d v = _mm_set1_pd(value / 65535.0);
+    const __m128d a = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k01), one), scale), half);
+    const __m128d b = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k2), one), scale), half);
+    const __m128i n =
+        _mm_srli_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(a), _mm_cvttpd_epi32(b)), 8);
+    const uint32_t rgb =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(n, n), n)));
+    out[0] = static_cast<unsigned char>(rgb);
+    out[1] = static_cast<unsigned char>(rgb >> 8);
+    out[2] = static_cast<unsigned char>(rgb >> 16);
+  }
+};
+
+// The device's factors of a hue and saturation; the last ones are kept.
+inline const double *RasterFactors(ZBuffer zb, int32_t hue, uint16_t saturation) {
+  if (!zb->factors_valid || hue != zb->factors_hue || saturation != zb->factors_sat) {
+    const double *k = zb->raster_factors(zb->raster_client, hue, saturation);
+    memcpy(zb->factors, k, sizeof zb->factors);
+    zb->factors_hue = hue;
+    zb->factors_sat = saturation;
+    zb->factors_valid = 1;
+  }
+  return zb->factors;
+}
+
+// One edge of a triangle walked a row at a time, like EdgeStepper, with the
+// column kept up to date instead of worked out for each row.
+struct ColumnStepper {
+  int col, step, sign, r, dy, rem, skip;
+  void Start(int x0, int y0, int x1, int y1, bool left) {
+    dy = y1 - y0;
+    const int dx = x1 - x0;
+    sign = dx >= 0 ? 1 : -1;
+    int q = 0;
+    r = 0;
+    if (dy) DivMod(std::abs(dx), dy, &q, &r);
+    col = x0;
+    step = sign * q;
+    rem = 0;
+    // The side that is not taken in full leaves out the first carry.
+    skip = left == (dx >= 0) ? 0 : -1;
+  }
+  void Next() {
+    rem -= r;
+    const int wrap = -(rem < 0);
+    rem += dy & wrap;
+    col += step + (sign & wrap & ~skip);
+    skip &= ~wrap;
+  }
+};
+
+// A Gouraud triangle of one hue and saturation into a three-byte picture:
+// only depth and value change over it, so depth test and colour go in one
+// pass, the value converted under the factors of the hue and saturation.
+// The same sorting, gradients, spans and sums as the other paths. Answers
+// false, drawing nothing, for a triangle that reaches past the buffer.
+bool GouraudValueTriangle(ZBuffer zb, const DevPoint *p0, const DevPoint *p1, const DevPoint *p2,
+                          const DevColor *c0, const DevColor *c1, const DevColor *c2) {
+  struct Corner {
+    int x, y, z, value;
+  } v[3] = {{p0->x, p0->y, p0->z, c0->value},
+            {p1->x, p1->y, p1->z, c1->value},
+            {p2->x, p2->y, p2->z, c2->value}};
+  if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+  if (v[2].y < v[0].y) std::swap(v[0], v[2]);
+  if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+  const int d1x = v[1].x - v[0].x, d1y = v[1].y - v[0].y;
+  const int d2x = v[2].x - v[0].x, d2y = v[2].y - v[0].y;
+  const long long D = static_cast<long long>(d1x) * d2y - static_cast<long long>(d1y) * d2x;
+  if (D == 0 || d2y == 0) return true;
+  const int lo = std::min(v[0].x, std::min(v[1].x, v[2].x));
+  const int hi = std::max(v[0].x, std::max(v[1].x, v[2].x));
+  if (v[0].y < 0 || v[2].y > zb->height || lo < 0 || hi >= zb->width) return false;
+  SC_ASSERT("ZTriangle", (d2y < zb->height) && (zb->edge_size / sizeof(int32_t) >=
+                                                 2 * static_cast<size_t>(zb->height)));
+  // The gradients of PlaneGradient, depth and value side by side.
+  double ga, gb, va, vb;
+  {
+    const double Dd = static_cast<double>(D);
+    const __m128d q0 = _mm_setr_pd(v[0].z, v[0].value);
+    const __m128d d1q = _mm_sub_pd(_mm_setr_pd(v[1].z, v[1].value), q0);
+    const __m128d d2q = _mm_sub_pd(_mm_setr_pd(v[2].z, v[2].value), q0);
+    const __m128d a = _mm_div_pd(
+        _mm_sub_pd(_mm_mul_pd(d1q, _mm_set1_pd(d2y)), _mm_mul_pd(d2q, _mm_set1_pd(d1y))),
+        _mm_set1_pd(Dd));
+    const __m128d b = _mm_div_pd(
+        _mm_sub_pd(_mm_mul_pd(d1q, _mm_set1_pd(d2x)), _mm_mul_pd(d2q, _mm_set1_pd(d1x))),
+        _mm_set1_pd(-Dd));
+    ga = _mm_cvtsd_f64(a);
+    va = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
+    gb = _mm_cvtsd_f64(b);
+    vb = _mm_cvtsd_f64(_mm_unpackhi_pd(b, b));
+  }
+  const ValueBytes bytes(RasterFactors(zb, c0->hue, static_cast<uint16_t>(c0->saturation)));
+  const bool long_is_left = D > 0;
+  ColumnStepper long_edge, short_edge;
+  long_edge.Start(v[0].x, v[0].y, v[2].x, v[2].y, long_is_left);
+  short_edge.Start(v[0].x, v[0].y, v[1].x, v[1].y, !long_is_left);
+  double row_z = v[0].z, row_v = v[0].value;
+  const size_t width = static_cast<size_t>(zb->width);
+  uint16_t *dp = zb->depth + static_cast<size_t>(v[0].y) * width;
+  unsigned char *pp = zb->raster + static_cast<size_t>(v[0].y) * width * 3;
+  for (int i = 0; i < d2y; i++) {
+    if (i == d1y) short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !long_is_left);
+    const int l = long_is_left ? long_edge.col : short_edge.col;
+    const int r = long_is_left ? short_edge.col : long_edge.col;
+    long_edge.Next();
+    short_edge.Next();
+    if (l <= r) {
+      const double off = l - v[0].x;
+      double z = row_z + off * ga, val = row_v + off * va;
+      for (int x = l; x <= r; x++, z += ga, val += va) {
+        const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
+        if (zz < dp[x]) continue;
+        dp[x] = zz;
+        bytes.Put(static_cast<uint16_t>(static_cast<int32_t>(val)), pp + 3 * x);
+      }
+    }
+    row_z += gb;
+    row_v += vb;
+    dp += width;
+    pp += 3 * width;
+  }
+  return true;
+}
+#endif
+
 }  // namespace
 
 void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, const DevPoint *p2,
@@ -1007,17 +1176,24 @@ void ZTriangleGouraud(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1,
                       const DevColor *c2) {
   SC_ASSERT("ZTriangleGouraud", zbuffer && p0 && p1 && p2);
   SC_ASSERT("ZTriangleGouraud", c0 && c1 && c2);
+#if defined(__SSE2__)
+  if (zbuffer->raster_factors && zbuffer->point_op == ZPointNoClip && c0->hue == c1->hue &&
+      c0->hue == c2->hue && c0->saturation == c1->saturation &&
+      c0->saturation == c2->saturation &&
+      GouraudValueTriangle(zbuffer, p0, p1, p2, c0, c1, c2))
+    return;
+#endif
   Vertex v[3] = {MakeVertex(p0, c0), MakeVertex(p1, c1), MakeVertex(p2, c2)};
   Setup s;
   if (!SetUpPlane(zbuffer, v, &s)) return;
   // After sorting, v[] holds the vertices in y order with their colours.
+  const bool direct = zbuffer->point_op == ZPointNoClip;
+  const bool raster = direct && zbuffer->raster;
+  const bool inside = raster && TriangleInside(zbuffer, v);
   const Gradient g = PlaneGradient(v[0].z, v[1].z, v[2].z, s.d1, s.d2, s.D);
   Gradient gc[3];
   for (int k = 0; k < 3; k++) gc[k] = PlaneGradient(v[0].ch[k], v[1].ch[k], v[2].ch[k], s.d1, s.d2, s.D);
-  const bool direct = zbuffer->point_op == ZPointNoClip;
-  const bool raster = direct && zbuffer->raster;
-  if (raster && zbuffer->raster_span && TriangleInside(zbuffer, v))
-    return GouraudTriangleSpans(zbuffer, v, s, g, gc);
+  if (inside && zbuffer->raster_span) return GouraudTriangleSpans(zbuffer, v, s, g, gc);
   SetUpTables(zbuffer, v, &s);
   const int stride = zbuffer->raster_stride;
   double row_z = v[0].z;

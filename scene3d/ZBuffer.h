@@ -26,6 +26,11 @@ typedef void (*ZColorProc)(void *client, const DevColor *color, unsigned char *o
 // set; the others stay as they are.
 typedef void (*ZSpanColorProc)(void *client, const double first[3], const double step[3],
                                int count, const unsigned char *pass, unsigned char *out);
+// For pictures of three bytes a pixel that hold the high bytes of red,
+// green and blue: the factors of a hue and a saturation, so that a value v
+// gives the bytes XWValueBytes(factors, v). The answer stays valid until
+// the next call.
+typedef const double *(*ZFactorProc)(void *client, int32_t hue, uint16_t saturation);
 
 struct ZBufferRec {
   uint16_t *depth;      // width x height, row by row, top row first
@@ -48,6 +53,12 @@ struct ZBufferRec {
   ZColorProc raster_color;
   void *raster_client;
   ZSpanColorProc raster_span;  // optional, with the same client
+  ZFactorProc raster_factors;  // optional, with the same client
+  // The last factors it gave, for their hue and saturation.
+  int factors_valid;
+  int32_t factors_hue;
+  uint16_t factors_sat;
+  double factors[3];
 };
 
 // A new z-buffer of the size, cleared, or null for a negative size; the
@@ -76,6 +87,12 @@ void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColor
 // a pixel at a time through the colour procedure). Setting the picture
 // again turns it off.
 void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span);
+// Lets Gouraud triangles of one hue and saturation write the colours of a
+// three-byte picture themselves (null: through the span procedure). The
+// factors of the last hue and saturation are kept until this is called
+// again, which the device does whenever its factors change. Setting the
+// picture again turns it off.
+void ZBufferSetRasterFactors(ZBuffer zbuffer, ZFactorProc factors);
 
 // The default handlers.
 void ZDefaultPixel(void *client, DevPoint *point, void *data);

@@ -169,32 +169,65 @@ TEST_F(DevPpmTest, HueIsRoundedDownToItsLevel) {
   }
 }
 
+// The picture of a z-buffer whose pixel handler converts each pixel's own
+// colour (XWHSVToRGB of the hue rounded down to its level): what the
+// device's picture must hold after the same drawing.
+struct PixelByPixel {
+  std::vector<unsigned char> rgb;
+  int step;
+  ZBuffer zb;
+  PixelByPixel(int w, int h, int levels) : rgb(w * h * 3, 255), step(65536 / levels) {
+    zb = ZBufferCreate(w, h, 0);
+    ZBufferSetPixelHandler(
+        zb,
+        [](void *client, DevPoint *p, void *data) {
+          auto *e = static_cast<PixelByPixel *>(client);
+          const DevColor *c = static_cast<const DevColor *>(data);
+          const XWColorHSV hsv = {static_cast<uint16_t>((c->hue / e->step) * e->step),
+                                  static_cast<uint16_t>(c->saturation),
+                                  static_cast<uint16_t>(c->value)};
+          XWColorRGB rgb;
+          XWHSVToRGB(&hsv, &rgb);
+          unsigned char *out = &e->rgb[p->xy_offset * 3];
+          out[0] = rgb.red >> 8, out[1] = rgb.green >> 8, out[2] = rgb.blue >> 8;
+        },
+        this);
+  }
+  ~PixelByPixel() { ZBufferFree(zb); }
+  void Draw(const DevTriangle &t, bool flat) {
+    const DevPoint *p[3] = {&t.vertex[0].point, &t.vertex[1].point, &t.vertex[2].point};
+    if (flat)
+      ZTriangleFlat(zb, p[0], p[1], p[2], const_cast<DevColor *>(&t.vertex[0].color));
+    else
+      ZTriangleGouraud(zb, p[0], p[1], p[2], &t.vertex[0].color, &t.vertex[1].color,
+                       &t.vertex[2].color);
+  }
+  // The device's picture and depths against these; answers the pixels drawn.
+  int Compare(Dev dev) const {
+    const PpmDevice *d = reinterpret_cast<const PpmDevice *>(dev);
+    const unsigned char *raster = d->ppm.raster;
+    int drawn = 0;
+    for (size_t i = 0; i < rgb.size(); i++) {
+      EXPECT_EQ(raster[i], rgb[i]) << "pixel " << i / 3;
+      if (raster[i] != rgb[i]) return -1;
+      drawn += i % 3 == 0 && zb->depth[i / 3] != 0;
+    }
+    for (size_t i = 0; i < zb->pixel_count; i++) {
+      EXPECT_EQ(d->ppm.zbuffer->depth[i], zb->depth[i]) << "depth " << i;
+      if (d->ppm.zbuffer->depth[i] != zb->depth[i]) return -1;
+    }
+    return drawn;
+  }
+};
+
 // Whole spans and runs of one colour give what converting each pixel's
 // own colour gives: Gouraud triangles of one hue and saturation (the value
 // alone changes), of changing colours, and flat ones, over one another.
 TEST_F(DevPpmTest, SpansGiveWhatEachPixelsColourGives) {
-  const int w = 64, h = 48, levels = 7, step = 65536 / levels;
+  const int w = 64, h = 48, levels = 7;
   Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, levels}});
   ASSERT_NE(dev, nullptr);
-  struct Expected {
-    std::vector<unsigned char> rgb;
-    int step;
-  } expected = {std::vector<unsigned char>(w * h * 3, 255), step};
-  ZBuffer ref = ZBufferCreate(w, h, 0);
-  ZBufferSetPixelHandler(
-      ref,
-      [](void *client, DevPoint *p, void *data) {
-        auto *e = static_cast<Expected *>(client);
-        const DevColor *c = static_cast<const DevColor *>(data);
-        const XWColorHSV hsv = {static_cast<uint16_t>((c->hue / e->step) * e->step),
-                                static_cast<uint16_t>(c->saturation),
-                                static_cast<uint16_t>(c->value)};
-        XWColorRGB rgb;
-        XWHSVToRGB(&hsv, &rgb);
-        unsigned char *out = &e->rgb[p->xy_offset * 3];
-        out[0] = rgb.red >> 8, out[1] = rgb.green >> 8, out[2] = rgb.blue >> 8;
-      },
-      &expected);
+  PixelByPixel expected(w, h, levels);
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1), pz(0, 65535), pc(0, 65535);
   for (int n = 0; n < 400; n++) {
@@ -210,22 +243,66 @@ TEST_F(DevPpmTest, SpansGiveWhatEachPixelsColourGives) {
       }
     const bool flat = n % 4 == 3;
     DevDraw(dev, flat ? DevFLAT_TRIANGLES : DevSHADED_TRIANGLES, &t, 1);
-    const DevPoint *p = &t.vertex[0].point;
-    if (flat)
-      ZTriangleFlat(ref, &p[0], &t.vertex[1].point, &t.vertex[2].point, &t.vertex[0].color);
-    else
-      ZTriangleGouraud(ref, &p[0], &t.vertex[1].point, &t.vertex[2].point, &t.vertex[0].color,
-                       &t.vertex[1].color, &t.vertex[2].color);
+    expected.Draw(t, flat);
   }
-  const unsigned char *raster = reinterpret_cast<PpmDevice *>(dev)->ppm.raster;
-  int drawn = 0;
-  for (int i = 0; i < w * h * 3; i++) {
-    ASSERT_EQ(raster[i], expected.rgb[i]) << "pixel " << i / 3;
-    drawn += expected.rgb[i] != 255;
-  }
-  EXPECT_GT(drawn, w * h);
-  ZBufferFree(ref);
+  EXPECT_GT(expected.Compare(dev), w * h / 3);
   DevDestroy(dev);
+}
+
+// Gouraud triangles of one hue and saturation, whose colours the z-buffer
+// converts itself, give what each pixel's own colour gives: tiny ones,
+// slivers, ones touching each edge of the picture, without area, level and
+// drawn twice at the same depths (the later wins), with the value at its
+// ends, and after the number of hue levels changes.
+TEST_F(DevPpmTest, OneHueGouraudTrianglesGiveWhatEachPixelsColourGives) {
+  const int w = 40, h = 30;
+  struct Case {
+    int x[3], y[3], z[3], value[3];
+  } cases[] = {
+      {{5, 6, 5}, {5, 5, 6}, {65535, 65535, 65535}, {40000, 65535, 30000}},  // tiny, in front
+      {{10, 11, 12}, {2, 9, 20}, {500, 40000, 700}, {1, 65535, 2}},        // sliver
+      {{0, 39, 0}, {0, 0, 29}, {3000, 3000, 3000}, {65535, 65535, 65535}},  // top and left
+      {{39, 39, 0}, {0, 29, 29}, {3000, 3001, 2999}, {0, 0, 0}},            // right, bottom
+      {{0, 20, 39}, {1, 29, 10}, {60000, 100, 60000}, {300, 65000, 7}},     // across
+      {{3, 30, 17}, {4, 8, 27}, {20000, 21000, 19000}, {65535, 0, 32768}},
+      {{30, 3, 17}, {4, 8, 27}, {20000, 21000, 19000}, {100, 200, 300}},    // same, other way
+      {{8, 8, 25}, {1, 25, 13}, {65535, 65535, 0}, {12345, 54321, 65535}},  // vertical edge
+      {{2, 38, 20}, {15, 15, 15}, {7000, 7000, 7000}, {5, 6, 7}},           // one row: nothing
+      {{2, 20, 38}, {2, 11, 20}, {7000, 7000, 7000}, {5, 6, 7}},            // a line: nothing
+  };
+  const struct {
+    int hue, sat;
+  } colours[] = {{0, 0}, {21845, 40000}, {65535, 1}, {43000, 50000}};
+  for (const int levels : {7, 3}) {
+    SCOPED_TRACE(levels);
+    Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, 7}});
+    ASSERT_NE(dev, nullptr);
+    PixelByPixel expected(w, h, 7);
+    // Each triangle twice, in colours that differ, so that equal depths
+    // show which one wins.
+    for (int round = 0; round < 2; round++) {
+      if (round == 1 && levels != 7) {
+        const DevArg change[] = {{devColorspaceHueMin, levels}, {0, 0}};
+        DevSetValues(dev, change);
+        expected.step = 65536 / levels;
+      }
+      for (int k = 0; k < 10; k++) {
+        const Case &c = cases[k];
+        DevTriangle t{};
+        // The first colour drawn after the change is the last one drawn
+        // before it (the last two cases draw nothing).
+        const auto &colour = colours[(k + 3 * round) % 4];
+        for (int k = 0; k < 3; k++) {
+          t.vertex[k].point = {DevVALID, 0, c.x[k], c.y[k], c.z[k]};
+          t.vertex[k].color = {DevVALID, 0, colour.hue, c.value[k], colour.sat};
+        }
+        DevDraw(dev, DevSHADED_TRIANGLES, &t, 1);
+        expected.Draw(t, false);
+      }
+    }
+    EXPECT_GT(expected.Compare(dev), w * h / 2);
+    DevDestroy(dev);
+  }
 }
 
 // A new number of hue levels applies to colours converted before.
