@@ -430,7 +430,10 @@ Memory MemoryOf(int width, int height) {
   const PpmDevice *d = reinterpret_cast<PpmDevice *>(dev);
   const double pixels = static_cast<double>(width) * height;
   const ZBufferRec *zb = d->ppm.zbuffer;
-  const double zbytes = static_cast<double>(zb->byte_size + zb->edge_size + sizeof(ZBufferRec));
+  // The table of value bytes comes with the device's factors.
+  const size_t table = zb->value_bytes ? 65536 * sizeof(uint32_t) : 0;
+  const double zbytes =
+      static_cast<double>(zb->byte_size + zb->edge_size + table + sizeof(ZBufferRec));
   const double raster = static_cast<double>(width) * height * 3;
   Memory m = {zbytes / pixels, (zbytes + raster + sizeof(PpmDevice)) / pixels};
   Discard(dev);

@@ -65,6 +65,7 @@ ZBuffer ZBufferCreate(int width, int height, int /*unused*/) {
 void ZBufferFree(ZBuffer zbuffer) {
   if (!zbuffer) return;
   FreeArrays(zbuffer);
+  free(zbuffer->value_bytes);
   XtFree(reinterpret_cast<char *>(zbuffer));
 }
 
@@ -170,6 +171,12 @@ void ZBufferSetRasterFactors(ZBuffer zbuffer, ZFactorProc factors) {
   SC_ASSERT("ZBufferSetRasterFactors", zbuffer);
   zbuffer->raster_factors = zbuffer->raster && zbuffer->raster_stride == 3 ? factors : nullptr;
   zbuffer->factors_valid = 0;
+  if (zbuffer->raster_factors && !zbuffer->value_bytes) {
+    zbuffer->value_bytes = static_cast<uint32_t *>(Reallocate(nullptr, 65536 * sizeof(uint32_t)));
+    memset(zbuffer->value_bytes, 0, 65536 * sizeof(uint32_t));
+    zbuffer->value_generation = 0;
+    zbuffer->value_used = 1;  // a new generation before the first use
+  }
 }
 
 // ---- points
@@ -999,9 +1006,46 @@ inline const double *RasterFactors(ZBuffer zb, int32_t hue, uint16_t saturation)
     zb->factors_hue = hue;
     zb->factors_sat = saturation;
     zb->factors_valid = 1;
+    zb->factors_uses = 0;
+    if (zb->value_used) {
+      // Entries of earlier factors no longer match; after 255 generations
+      // the tags start again from a cleared table.
+      zb->value_used = 0;
+      if (++zb->value_generation == 256) {
+        memset(zb->value_bytes, 0, 65536 * sizeof(uint32_t));
+        zb->value_generation = 1;
+      }
+    }
+  } else if (zb->factors_uses < INT32_MAX) {
+    zb->factors_uses++;
   }
   return zb->factors;
 }
+
+// Triangles under the same factors before the table of value bytes is
+// used: colours that change often would fill entries they hardly use.
+const int kTableAfter = 32;
+
+// The bytes of a value from the table, converted the first time.
+struct ValueTable {
+  const ValueBytes &bytes;
+  uint32_t *table;
+  uint32_t tag;
+  ValueTable(const ValueBytes &b, ZBuffer zb)
+      : bytes(b), table(zb->value_bytes), tag(zb->value_generation << 24) {}
+  void Put(uint16_t value, unsigned char *out) const {
+    uint32_t e = table[value];
+    if ((e & 0xff000000u) != tag) {
+      unsigned char rgb[4] = {0, 0, 0, 0};
+      bytes.Put(value, rgb);
+      e = tag | rgb[0] | static_cast<uint32_t>(rgb[1]) << 8 | static_cast<uint32_t>(rgb[2]) << 16;
+      table[value] = e;
+    }
+    out[0] = static_cast<unsigned char>(e);
+    out[1] = static_cast<unsigned char>(e >> 8);
+    out[2] = static_cast<unsigned char>(e >> 16);
+  }
+};
 
 // One edge of a triangle walked a row at a time, like EdgeStepper, with the
 // column kept up to date instead of worked out for each row.
@@ -1026,6 +1070,42 @@ struct ColumnStepper {
     rem += dy & wrap;
     col += step + (sign & wrap & ~skip);
     skip &= ~wrap;
+  }
+};
+
+// The rows of a Gouraud triangle of one hue and saturation, top row first;
+// `put` writes the bytes of a value.
+struct ValueRows {
+  int x0, d1y, d2y;
+  bool long_is_left;
+  ColumnStepper long_edge, short_edge;
+  double row_z, row_v, ga, gb, va, vb;
+  size_t width;
+  uint16_t *dp;
+  unsigned char *pp;
+  template <class Put>
+  void Draw(const Put &put, int x1, int y1, int x2, int y2) {
+    for (int i = 0; i < d2y; i++) {
+      if (i == d1y) short_edge.Start(x1, y1, x2, y2, !long_is_left);
+      const int l = long_is_left ? long_edge.col : short_edge.col;
+      const int r = long_is_left ? short_edge.col : long_edge.col;
+      long_edge.Next();
+      short_edge.Next();
+      if (l <= r) {
+        const double off = l - x0;
+        double z = row_z + off * ga, val = row_v + off * va;
+        for (int x = l; x <= r; x++, z += ga, val += va) {
+          const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
+          if (zz < dp[x]) continue;
+          dp[x] = zz;
+          put.Put(static_cast<uint16_t>(static_cast<int32_t>(val)), pp + 3 * x);
+        }
+      }
+      row_z += gb;
+      row_v += vb;
+      dp += width;
+      pp += 3 * width;
+    }
   }
 };
 
@@ -1073,33 +1153,18 @@ bool GouraudValueTriangle(ZBuffer zb, const DevPoint *p0, const DevPoint *p1, co
   }
   const ValueBytes bytes(RasterFactors(zb, c0->hue, static_cast<uint16_t>(c0->saturation)));
   const bool long_is_left = D > 0;
-  ColumnStepper long_edge, short_edge;
-  long_edge.Start(v[0].x, v[0].y, v[2].x, v[2].y, long_is_left);
-  short_edge.Start(v[0].x, v[0].y, v[1].x, v[1].y, !long_is_left);
-  double row_z = v[0].z, row_v = v[0].value;
-  const size_t width = static_cast<size_t>(zb->width);
-  uint16_t *dp = zb->depth + static_cast<size_t>(v[0].y) * width;
-  unsigned char *pp = zb->raster + static_cast<size_t>(v[0].y) * width * 3;
-  for (int i = 0; i < d2y; i++) {
-    if (i == d1y) short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !long_is_left);
-    const int l = long_is_left ? long_edge.col : short_edge.col;
-    const int r = long_is_left ? short_edge.col : long_edge.col;
-    long_edge.Next();
-    short_edge.Next();
-    if (l <= r) {
-      const double off = l - v[0].x;
-      double z = row_z + off * ga, val = row_v + off * va;
-      for (int x = l; x <= r; x++, z += ga, val += va) {
-        const uint16_t zz = static_cast<uint16_t>(static_cast<int32_t>(z));
-        if (zz < dp[x]) continue;
-        dp[x] = zz;
-        bytes.Put(static_cast<uint16_t>(static_cast<int32_t>(val)), pp + 3 * x);
-      }
-    }
-    row_z += gb;
-    row_v += vb;
-    dp += width;
-    pp += 3 * width;
+  ValueRows rows = {v[0].x, d1y, d2y, long_is_left, {}, {}, static_cast<double>(v[0].z),
+                    static_cast<double>(v[0].value), ga, gb, va, vb,
+                    static_cast<size_t>(zb->width),
+                    zb->depth + static_cast<size_t>(v[0].y) * zb->width,
+                    zb->raster + static_cast<size_t>(v[0].y) * zb->width * 3};
+  rows.long_edge.Start(v[0].x, v[0].y, v[2].x, v[2].y, long_is_left);
+  rows.short_edge.Start(v[0].x, v[0].y, v[1].x, v[1].y, !long_is_left);
+  if (zb->factors_uses >= kTableAfter) {
+    zb->value_used = 1;
+    rows.Draw(ValueTable(bytes, zb), v[1].x, v[1].y, v[2].x, v[2].y);
+  } else {
+    rows.Draw(bytes, v[1].x, v[1].y, v[2].x, v[2].y);
   }
   return true;
 }

@@ -54,11 +54,19 @@ struct ZBufferRec {
   void *raster_client;
   ZSpanColorProc raster_span;  // optional, with the same client
   ZFactorProc raster_factors;  // optional, with the same client
-  // The last factors it gave, for their hue and saturation.
+  // The last factors it gave, for their hue and saturation, and the
+  // triangles drawn under them since they changed.
   int factors_valid;
   int32_t factors_hue;
   uint16_t factors_sat;
   double factors[3];
+  int factors_uses;
+  // The bytes of each value (0..65535) under the last factors, once they
+  // have been used for a while: red, green, blue from the low byte on, and
+  // in the high byte the generation of factors they belong to.
+  uint32_t *value_bytes;  // with the factor procedure
+  uint32_t value_generation;
+  int value_used;  // the current generation has entries
 };
 
 // A new z-buffer of the size, cleared, or null for a negative size; the
