@@ -97,9 +97,11 @@ void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColor
 void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span);
 // Lets Gouraud triangles of one hue and saturation write the colours of a
 // three-byte picture themselves (null: through the span procedure). The
-// factors of the last hue and saturation are kept until this is called
-// again, which the device does whenever its factors change. Setting the
-// picture again turns it off.
+// factors of the last hue and saturation, and the bytes of the values
+// under them (a table of 65536 entries, 256 KB, allocated by the first
+// call with a procedure), are kept until this is called again, which the
+// device does whenever its factors change. Setting the picture again turns
+// it off.
 void ZBufferSetRasterFactors(ZBuffer zbuffer, ZFactorProc factors);
 
 // The default handlers.
