@@ -169,7 +169,8 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
     EXPECT_EQ(1, SaveProject(back, files[i].c_str(), 0));
     DiscardProject(back);
   }
-  EXPECT_EQ(AfterName(quontest::ReadBytes(files[1])), AfterName(quontest::ReadBytes(files[2])));
+  EXPECT_EQ("", quontest::SavedProjectsDiffer(AfterName(quontest::ReadBytes(files[1])),
+                                              AfterName(quontest::ReadBytes(files[2]))));
 
   ASSERT_EQ(1, GenerateProject(0));
   std::string source = ReadText(dir.File("prog.c"));

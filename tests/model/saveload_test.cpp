@@ -305,14 +305,6 @@ PrjRec *RichProject(const TempDir &dir) {
   return p;
 }
 
-/* The date written by a save: the 24 characters of the "Prj.ProDate" text. */
-size_t DateOffset(const Bytes &b) {
-  const char key[] = "Prj.ProDate";
-  for (size_t i = 60; i + sizeof key < b.size(); i++)
-    if (memcmp(&b[i], key, sizeof key - 1) == 0) return i + 25 + 9;
-  return 0;
-}
-
 /* The file layout of the model is tested with the push button and the
    forms keeping no keys of their own; their own keys are tested with the
    types. */
@@ -496,9 +488,9 @@ TEST_F(SaveLoadTest, RoundTripKeepsEveryRecord) {
   ASSERT_EQ(SaveProject(r, nullptr, 1), 1); /* the project's own path */
   EXPECT_EQ(ReadBytes(path + ".BAK"), second);
   Bytes third = ReadBytes(path);
-  size_t at = DateOffset(first);
+  size_t at = quontest::SaveDateOffset(first);
   ASSERT_GT(at, 0u);
-  ASSERT_EQ(DateOffset(third), at);
+  ASSERT_EQ(quontest::SaveDateOffset(third), at);
   ASSERT_EQ(third.size(), first.size());
   memcpy(&third[at], &first[at], 24);
   EXPECT_EQ(third, first);

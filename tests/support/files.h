@@ -1,5 +1,6 @@
 // Scratch directories and byte files for tests.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,26 @@ inline std::string BytesDiffer(const Bytes &a, const Bytes &b) {
   return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
          ", first difference at " + std::to_string(at) + ":\n  " + ShownBytes(a, from, at + 20) +
          "\n  " + ShownBytes(b, from, at + 20);
+}
+
+// Where a saved project's date begins (the whole file or a part of it):
+// the 24 characters of the "Prj.ProDate" text, after the 25-byte key and
+// the 9-byte length word; 0 when there is none.
+inline size_t SaveDateOffset(const Bytes &b) {
+  static const char key[] = "Prj.ProDate";
+  for (size_t i = 0; i + 25 + 9 + 24 <= b.size(); i++)
+    if (std::equal(key, key + sizeof key - 1, b.begin() + static_cast<long>(i)))
+      return i + 25 + 9;
+  return 0;
+}
+
+// BytesDiffer for two saved projects, which may have been saved at
+// different seconds: the save dates are left out of the comparison.
+inline std::string SavedProjectsDiffer(Bytes a, Bytes b) {
+  for (Bytes *file : {&a, &b})
+    if (size_t at = SaveDateOffset(*file))
+      std::fill_n(file->begin() + static_cast<long>(at), 24, '?');
+  return BytesDiffer(a, b);
 }
 
 // The environment variable's value, or the fallback when it is not set.

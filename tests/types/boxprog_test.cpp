@@ -115,7 +115,7 @@ TEST_F(BoxProgram, SavedLoadedBuiltAndRun) {
   ASSERT_EQ(LOAD_READ, LoadProject(path.c_str(), (dir_.Path() + "/").c_str(), back, LOAD_ALL, 0));
   ASSERT_EQ(1, SaveProject(back, path.c_str(), 0));
   FreeProject(back);
-  EXPECT_EQ("", quontest::BytesDiffer(a, quontest::ReadBytes(path)))
+  EXPECT_EQ("", quontest::SavedProjectsDiffer(a, quontest::ReadBytes(path)))
       << "saved, loaded and saved again";
 
   prj->Options->GenMain = 1;

@@ -145,7 +145,7 @@ TEST(ContainerProgram, BuildsWithMakeAndRuns) {
     DiscardProject(back);
     bytes = quontest::ReadBytes(file);
   }
-  EXPECT_EQ(written[0], written[1]);
+  EXPECT_EQ("", quontest::SavedProjectsDiffer(written[0], written[1]));
   /* A file cut short inside a key of these types is refused as a whole
      with the read's message; what was read is freed. */
   for (const char *key : {"Rowcol.NumColumns", "Radio.Orientation", "Paned.Minimum",

@@ -115,7 +115,7 @@ TEST_F(DrawProgram, SavedLoadedBuiltAndRun) {
   ASSERT_EQ(LOAD_READ, LoadProject(file.c_str(), (dir_.Path() + "/").c_str(), back, LOAD_ALL, 0));
   ASSERT_EQ(1, SaveProject(back, file.c_str(), 0));
   FreeProject(back);
-  EXPECT_EQ("", quontest::BytesDiffer(a, quontest::ReadBytes(file)));
+  EXPECT_EQ("", quontest::SavedProjectsDiffer(a, quontest::ReadBytes(file)));
 
   /* Cut inside a record: the read ends with the type's code and a clear
      line, and frees what it read (the heap checks of the sanitizer build). */

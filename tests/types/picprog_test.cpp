@@ -134,7 +134,7 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   EXPECT_EQ(12, PayloadInt(view, KELMO_FONT_SIZE_WORD));
   ASSERT_EQ(1, SaveProject(back, file.c_str(), 0));
   FreeProject(back);
-  EXPECT_EQ("", quontest::BytesDiffer(a, quontest::ReadBytes(file)));
+  EXPECT_EQ("", quontest::SavedProjectsDiffer(a, quontest::ReadBytes(file)));
 
   /* Cut inside a record: the read ends with code 1 naming the module, and
      frees what it read (the heap checks of the sanitizer build). */
