@@ -17,6 +17,14 @@
 namespace quontest {
 namespace {
 
+// The search path the test program started with: a test that puts a
+// directory of fake commands in PATH (lpr, man) may be the first to need
+// the server.
+const std::string g_start_path = [] {
+  const char *path = getenv("PATH");
+  return std::string(path && *path ? path : "/usr/local/bin:/usr/bin:/bin");
+}();
+
 pid_t g_server = 0;
 pid_t g_owner = 0; /* the process that started the server */
 std::string g_display;
@@ -70,8 +78,18 @@ std::string StartOnce(const std::string &screen, pid_t *server, int log) {
     // QUON_XVFB_NOGLX=1 starts the server without the GLX extension.
     const char *noGlx = getenv("QUON_XVFB_NOGLX");
     const char *glx = noGlx && strcmp(noGlx, "1") == 0 ? "-extension" : "+extension";
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi", "100",
-           "-nolisten", "tcp", "-noreset", glx, "GLX", (char *)nullptr);
+    const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                          "-dpi", "100", "-nolisten", "tcp", "-noreset", glx, "GLX", nullptr};
+    size_t from = 0;
+    while (from <= g_start_path.size()) {
+      size_t to = g_start_path.find(':', from);
+      if (to == std::string::npos) to = g_start_path.size();
+      std::string dir = g_start_path.substr(from, to - from);
+      std::string program = (dir.empty() ? std::string(".") : dir) + "/Xvfb";
+      execv(program.c_str(), const_cast<char *const *>(argv));
+      from = to + 1;
+    }
+    fprintf(stderr, "no Xvfb to run in %s\n", g_start_path.c_str());
     _exit(127);
   }
   close(fds[1]);
