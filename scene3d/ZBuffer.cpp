@@ -160,6 +160,7 @@ void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColor
   zbuffer->raster_span = nullptr;
   zbuffer->raster_factors = nullptr;
   zbuffer->factors_valid = 0;
+  for (ZBufferRec::FlatFactors &f : zbuffer->flat_factors) f.valid = 0;
 }
 
 void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span) {
@@ -171,6 +172,7 @@ void ZBufferSetRasterFactors(ZBuffer zbuffer, ZFactorProc factors) {
   SC_ASSERT("ZBufferSetRasterFactors", zbuffer);
   zbuffer->raster_factors = zbuffer->raster && zbuffer->raster_stride == 3 ? factors : nullptr;
   zbuffer->factors_valid = 0;
+  for (ZBufferRec::FlatFactors &f : zbuffer->flat_factors) f.valid = 0;
   if (zbuffer->raster_factors && !zbuffer->value_bytes) {
     zbuffer->value_bytes = static_cast<uint32_t *>(Reallocate(nullptr, 65536 * sizeof(uint32_t)));
     memset(zbuffer->value_bytes, 0, 65536 * sizeof(uint32_t));
@@ -489,6 +491,32 @@ struct EdgeStepper {
   }
 };
 
+// One edge of a triangle walked a row at a time, like EdgeStepper, with the
+// column kept up to date instead of worked out for each row.
+struct ColumnStepper {
+  int col, step, sign, r, dy, rem, skip;
+  void Start(int x0, int y0, int x1, int y1, bool left) {
+    dy = y1 - y0;
+    const int dx = x1 - x0;
+    sign = dx >= 0 ? 1 : -1;
+    int q = 0;
+    r = 0;
+    if (dy) DivMod(std::abs(dx), dy, &q, &r);
+    col = x0;
+    step = sign * q;
+    rem = 0;
+    // The side that is not taken in full leaves out the first carry.
+    skip = left == (dx >= 0) ? 0 : -1;
+  }
+  void Next() {
+    rem -= r;
+    const int wrap = -(rem < 0);
+    rem += dy & wrap;
+    col += step + (sign & wrap & ~skip);
+    skip &= ~wrap;
+  }
+};
+
 // The spans of a sorted triangle, top row first.
 struct SpanWalk {
   EdgeStepper long_edge, short_edge;
@@ -682,6 +710,53 @@ void FlatTriangleRaster(ZBuffer zb, const Vertex v[3], const Setup &s, const Gra
 }
 #endif
 
+#if defined(__SSE2__)
+// XWValueBytes under fixed factors, the three channels side by side.
+struct ValueBytes {
+  __m128d k01, k2, one, scale, half;
+  explicit ValueBytes(const double *k)
+      : k01(_mm_loadu_pd(k)),
+        k2(_mm_set_sd(k[2])),
+        one(_mm_set1_pd(1.0)),
+        scale(_mm_set1_pd(65535.0)),
+        half(_mm_set1_pd(0.5)) {}
+  void Put(uint16_t value, unsigned char *out) const {
+    const __m128d v = _mm_set1_pd(value / 65535.0);
+    const __m128d a = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k01), one), scale), half);
+    const __m128d b = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k2), one), scale), half);
+    const __m128i n =
+        _mm_srli_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(a), _mm_cvttpd_epi32(b)), 8);
+    const uint32_t rgb =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(n, n), n)));
+    out[0] = static_cast<unsigned char>(rgb);
+    out[1] = static_cast<unsigned char>(rgb >> 8);
+    out[2] = static_cast<unsigned char>(rgb >> 16);
+  }
+};
+
+// The bytes of a flat triangle's colour in a picture of three bytes a
+// cell: under the device's factors of its hue and saturation when it
+// offers them (what its colour procedure gives, without converting the
+// whole colour), else through the colour procedure. The factors of recent
+// hues and saturations are kept.
+inline void FlatColorBytes(ZBuffer zb, const DevColor *color, unsigned char out[3]) {
+  if (!zb->raster_factors) {
+    zb->raster_color(zb->raster_client, color, out);
+    return;
+  }
+  const uint16_t sat = static_cast<uint16_t>(color->saturation);
+  ZBufferRec::FlatFactors &f =
+      zb->flat_factors[(static_cast<uint32_t>(color->hue) * 2654435761u ^ sat * 40503u) >> 28];
+  if (!f.valid || f.hue != color->hue || f.sat != sat) {
+    memcpy(f.k, zb->raster_factors(zb->raster_client, color->hue, sat), sizeof f.k);
+    f.hue = color->hue;
+    f.sat = sat;
+    f.valid = 1;
+  }
+  ValueBytes(f.k).Put(static_cast<uint16_t>(color->value), out);
+}
+#endif
+
 #if defined(ZB_AVX2_PATHS)
 // ---- flat triangles by half-planes
 // The cells of a row that the edge walk gives, as tests of whole groups of
@@ -701,8 +776,11 @@ struct HalfPlane {
       : xt(top.x), yt(top.y), dx(bottom.x - top.x), dy(bottom.y - top.y),
         sign(2 * static_cast<int>(left) - 1) {
     const bool inward = sign * dx < 0;
-    const bool fraction = std::abs(dx) % (dy + (dy == 0)) != 0;  // never for dy 0
-    strict = inward & fraction;
+    // Whether dy leaves a remainder of |dx| (never for dy 0), by the
+    // reciprocal product: the edges that come here are short.
+    const int adx = std::abs(dx), d = dy + (dy == 0);
+    const int q = static_cast<int>((static_cast<uint64_t>(adx) * kReciprocals.m[d]) >> 32);
+    strict = inward & (q * d != adx);
   }
   int Value(int x, int y) const {
     return sign * ((x - xt) * dy - (y - yt) * dx) + ((strict && y != yt) ? 0 : 1);
@@ -753,8 +831,8 @@ struct Group16 {
 // depth passes take plain stores; the others, and the last group of a span,
 // are blended. A last group that would reach past the buffer goes a cell
 // at a time.
-__attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3],
-                                                   bool long_is_left, int rows,
+template <bool kLongIsLeft>
+__attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3], int rows,
                                                    const unsigned char *color) {
   const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const uint16_t z = static_cast<uint16_t>(v[0].z);
@@ -771,11 +849,17 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   unsigned char *const raster = zb->raster;
   const size_t width = static_cast<size_t>(zb->width), count = zb->pixel_count;
   const Group16 group = {depth, raster, zs, c01, c0, c1, c2, s0, s1, s2};
-  SpanWalk walk(v, long_is_left);
+  ColumnStepper long_edge, short_edge;
+  long_edge.Start(v[0].x, v[0].y, v[2].x, v[2].y, kLongIsLeft);
+  short_edge.Start(v[0].x, v[0].y, v[1].x, v[1].y, !kLongIsLeft);
+  const int middle = v[1].y - v[0].y;
   size_t base = static_cast<size_t>(v[0].y) * width;
   for (int i = 0; i < rows; i++, base += width) {
-    int l, r;
-    walk.Next(&l, &r);
+    if (i == middle) short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !kLongIsLeft);
+    const int l = kLongIsLeft ? long_edge.col : short_edge.col;
+    const int r = kLongIsLeft ? short_edge.col : long_edge.col;
+    long_edge.Next();
+    short_edge.Next();
     const size_t end = base + r + 1;
     size_t x = base + l;
     // Whole groups while more than two remain; the last two (or one) of a
@@ -866,7 +950,7 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   const size_t width = static_cast<size_t>(zb->width);
   if ((y[2] - 1) * width + lo + 16 * groups > zb->pixel_count) return false;
   unsigned char color[8];
-  zb->raster_color(zb->raster_client, static_cast<const DevColor *>(data), color);
+  FlatColorBytes(zb, static_cast<const DevColor *>(data), color);
 
   const bool long_is_left = D > 0;
   const Vertex v[3] = {{x[0], y[0], 0, {0, 0, 0}}, {x[1], y[1], 0, {0, 0, 0}},
@@ -975,28 +1059,6 @@ void GouraudTriangleSpans(ZBuffer zb, const Vertex v[3], const Setup &s, const G
 }
 
 #if defined(__SSE2__)
-// XWValueBytes under fixed factors, the three channels side by side.
-struct ValueBytes {
-  __m128d k01, k2, one, scale, half;
-  explicit ValueBytes(const double *k)
-      : k01(_mm_loadu_pd(k)),
-        k2(_mm_set_sd(k[2])),
-        one(_mm_set1_pd(1.0)),
-        scale(_mm_set1_pd(65535.0)),
-        half(_mm_set1_pd(0.5)) {}
-  void Put(uint16_t value, unsigned char *out) const {
-    const __m128d v = _mm_set1_pd(value / 65535.0);
-    const __m128d a = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k01), one), scale), half);
-    const __m128d b = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k2), one), scale), half);
-    const __m128i n =
-        _mm_srli_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(a), _mm_cvttpd_epi32(b)), 8);
-    const uint32_t rgb =
-        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(n, n), n)));
-    out[0] = static_cast<unsigned char>(rgb);
-    out[1] = static_cast<unsigned char>(rgb >> 8);
-    out[2] = static_cast<unsigned char>(rgb >> 16);
-  }
-};
 
 // The device's factors of a hue and saturation; the last ones are kept.
 inline const double *RasterFactors(ZBuffer zb, int32_t hue, uint16_t saturation) {
@@ -1047,31 +1109,6 @@ struct ValueTable {
   }
 };
 
-// One edge of a triangle walked a row at a time, like EdgeStepper, with the
-// column kept up to date instead of worked out for each row.
-struct ColumnStepper {
-  int col, step, sign, r, dy, rem, skip;
-  void Start(int x0, int y0, int x1, int y1, bool left) {
-    dy = y1 - y0;
-    const int dx = x1 - x0;
-    sign = dx >= 0 ? 1 : -1;
-    int q = 0;
-    r = 0;
-    if (dy) DivMod(std::abs(dx), dy, &q, &r);
-    col = x0;
-    step = sign * q;
-    rem = 0;
-    // The side that is not taken in full leaves out the first carry.
-    skip = left == (dx >= 0) ? 0 : -1;
-  }
-  void Next() {
-    rem -= r;
-    const int wrap = -(rem < 0);
-    rem += dy & wrap;
-    col += step + (sign & wrap & ~skip);
-    skip &= ~wrap;
-  }
-};
 
 // The rows of a Gouraud triangle of one hue and saturation, top row first;
 // `put` writes the bytes of a value.
@@ -1195,7 +1232,8 @@ void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, cons
   if (raster && TriangleInside(zbuffer, v)) {
 #if defined(ZB_AVX2_PATHS)
     if (kHasAvx2 && zbuffer->raster_stride == 3 && s.d1.z == 0 && s.d2.z == 0)
-      return FlatSpansAvx2(zbuffer, v, s.long_is_left, s.rows, color);
+      return s.long_is_left ? FlatSpansAvx2<true>(zbuffer, v, s.rows, color)
+                            : FlatSpansAvx2<false>(zbuffer, v, s.rows, color);
 #endif
     if (zbuffer->raster_stride == 3) return FlatTriangleRaster<3>(zbuffer, v, s, g, color);
     if (zbuffer->raster_stride == 4) return FlatTriangleRaster<4>(zbuffer, v, s, g, color);

@@ -67,6 +67,14 @@ struct ZBufferRec {
   uint32_t *value_bytes;  // with the factor procedure
   uint32_t value_generation;
   int value_used;  // the current generation has entries
+  // The factors of a few recent hues and saturations, for the colours of
+  // flat triangles, by a hash of the two; kept like the ones above.
+  struct FlatFactors {
+    int32_t hue;
+    uint16_t sat;
+    uint16_t valid;
+    double k[3];
+  } flat_factors[16];
 };
 
 // A new z-buffer of the size, cleared, or null for a negative size; the
@@ -96,7 +104,9 @@ void ZBufferSetRaster(ZBuffer zbuffer, unsigned char *pixels, int stride, ZColor
 // again turns it off.
 void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span);
 // Lets Gouraud triangles of one hue and saturation write the colours of a
-// three-byte picture themselves (null: through the span procedure). The
+// three-byte picture themselves (null: through the span procedure), and
+// small flat triangles take the bytes of their colour under the factors
+// instead of asking the colour procedure. The
 // factors of the last hue and saturation, and the bytes of the values
 // under them (a table of 65536 entries, 256 KB, allocated by the first
 // call with a procedure), are kept until this is called again, which the

@@ -338,6 +338,50 @@ TEST_F(DevPpmTest, RunsOfOneHueGiveWhatEachPixelsColourGives) {
   DevDestroy(dev);
 }
 
+// Flat triangles of one depth, small and wide, whose colours the z-buffer
+// takes under the device's factors, give what each pixel's own colour
+// gives, checked after each triangle (each pair lies in front of the ones
+// before): hue levels and their ends, saturations and values at their
+// ends, colours that come back after others, and hue levels that change.
+TEST_F(DevPpmTest, LevelFlatTrianglesGiveWhatEachPixelsColourGives) {
+  const int w = 70, h = 40;
+  for (const int levels : {6, 1, 9}) {
+    SCOPED_TRACE(levels);
+    Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, 6}});
+    ASSERT_NE(dev, nullptr);
+    PixelByPixel expected(w, h, 6);
+    std::mt19937 rng(levels);
+    std::uniform_int_distribution<int> pc(0, 65535), ends(0, 3);
+    const int end_values[4] = {0, 1, 65534, 65535};
+    auto channel = [&] { return ends(rng) == 0 ? end_values[ends(rng)] : pc(rng); };
+    for (int n = 0; n < 600; n++) {
+      if (n == 300 && levels != 6) {
+        const DevArg change[] = {{devColorspaceHueMin, levels}, {0, 0}};
+        DevSetValues(dev, change);
+        expected.step = 65536 / levels;
+      }
+      // Up to 12 cells from a centre, or across most of the picture.
+      const int reach = n % 5 == 4 ? 34 : 1 + n % 12;
+      std::uniform_int_distribution<int> cx(0, w - 1), cy(0, h - 1), off(-reach, reach);
+      const int x = cx(rng), y = cy(rng);
+      DevTriangle t{};
+      // Colours come back: every third triangle repeats one of few.
+      const DevColor colour = n % 3 == 0 ? DevColor{DevVALID, 0, (n / 3 % 4) * 16384 + 1, 40000, 65535}
+                                         : DevColor{DevVALID, 0, channel(), channel(), channel()};
+      for (auto &v : t.vertex) {
+        v.point = {DevVALID, 0, std::clamp(x + off(rng), 0, w - 1), std::clamp(y + off(rng), 0, h - 1),
+                   100 + n / 2};
+        v.color = colour;
+      }
+      DevDraw(dev, DevFLAT_TRIANGLES, &t, 1);
+      expected.Draw(t, true);
+      ASSERT_GE(expected.Compare(dev), 0) << n;
+    }
+    EXPECT_GT(expected.Compare(dev), w * h / 2);
+    DevDestroy(dev);
+  }
+}
+
 // A new number of hue levels applies to colours converted before.
 TEST_F(DevPpmTest, NewHueLevelsApplyToColoursSeenBefore) {
   Dev dev = Create({{devWidth, 3}, {devHeight, 1}, {devColorspaceHueMin, 6}});
