@@ -251,6 +251,18 @@ void EncodeSpan(void *, const double first[3], const double step[3], int count,
   }
 }
 
+// The pixel handler writes each pixel's encoded colour into the picture of
+// four bytes a cell.
+void HandlerWritesInto(ZBuffer zb, std::vector<unsigned char> *picture) {
+  ZBufferSetPixelHandler(
+      zb,
+      [](void *client, DevPoint *p, void *data) {
+        auto *pixels = static_cast<std::vector<unsigned char> *>(client);
+        Encode(nullptr, static_cast<DevColor *>(data), pixels->data() + p->xy_offset * 4);
+      },
+      picture);
+}
+
 // The device picture path writes the same cells and depths as the pixel
 // handler would, for flat and Gouraud triangles, inside and at the edges.
 // For pictures of three and four bytes a pixel, and with Gouraud spans
@@ -268,13 +280,7 @@ TEST_F(ZBufferTest, DevicePictureGetsThePixelsOfTheHandler) {
     SCOPED_TRACE(testing::Message() << w << "x" << h << " stride " << stride << " spans " << c.spans);
     ZBuffer plain = ZBufferCreate(w, h, 0), fast = ZBufferCreate(w, h, 0);
     std::vector<unsigned char> by_handler(w * h * 4, 0), by_raster(w * h * stride, 0);
-    ZBufferSetPixelHandler(
-        plain,
-        [](void *client, DevPoint *p, void *data) {
-          auto *pixels = static_cast<std::vector<unsigned char> *>(client);
-          Encode(nullptr, static_cast<DevColor *>(data), pixels->data() + p->xy_offset * 4);
-        },
-        &by_handler);
+    HandlerWritesInto(plain, &by_handler);
     // The colour procedure writes one cell of the picture.
     ZColorProc encode = stride == 4 ? Encode : [](void *, const DevColor *k, unsigned char *out) {
       unsigned char four[4];
@@ -326,13 +332,7 @@ TEST_F(ZBufferTest, LevelTrianglesGetThePixelsOfTheHandler) {
   const int w = 77, h = 23;
   ZBuffer plain = ZBufferCreate(w, h, 0), fast = ZBufferCreate(w, h, 0);
   std::vector<unsigned char> by_handler(w * h * 4, 0), by_raster(w * h * 3, 0);
-  ZBufferSetPixelHandler(
-      plain,
-      [](void *client, DevPoint *p, void *data) {
-        auto *pixels = static_cast<std::vector<unsigned char> *>(client);
-        Encode(nullptr, static_cast<DevColor *>(data), pixels->data() + p->xy_offset * 4);
-      },
-      &by_handler);
+  HandlerWritesInto(plain, &by_handler);
   ZBufferSetRaster(
       fast, by_raster.data(), 3,
       [](void *, const DevColor *k, unsigned char *out) {
