@@ -77,15 +77,9 @@ intptr_t Value(XtPointer data) { return reinterpret_cast<intptr_t>(data); }
 
 bool IsUsable(Widget w) { return w && GetWidgetStatus(w) == 1; }
 
-void Forget(Widget *slot) { *slot = nullptr; }
-
-void ForgetCb(Widget, XtPointer slot, XtPointer) { Forget(static_cast<Widget *>(slot)); }
-
-/* The slot is cleared when its widget goes, whoever destroys it. */
-void Track(Widget w, Widget *slot) {
-  *slot = w;
-  if (w) XtAddCallback(w, XmNdestroyCallback, ForgetCb, slot);
-}
+/* The slot is cleared when its widget goes, whoever destroys it; a slot
+   that holds a newer widget by then keeps it. */
+void Track(Widget w, Widget *slot) { KeepWidget(slot, w); }
 
 void Destroy(Widget *slot) {
   Widget w = *slot;
@@ -206,8 +200,7 @@ bool ToolboxWanted(DlgRec *dlg) {
 
 void VisCreateMenus(Widget bar, DlgRec *dlg) {
   Widget file = Pulldown(bar, AB_FILE);
-  g_undoEntry = Push(file, VIS_UNDO, "Undo", UndoCb, nullptr);
-  XtAddCallback(g_undoEntry, XmNdestroyCallback, ForgetCb, &g_undoEntry);
+  Track(Push(file, VIS_UNDO, "Undo", UndoCb, nullptr), &g_undoEntry);
   Push(file, VIS_REFRESH, "Refresh", RefreshCb, nullptr);
   CoCreateSeparator(file);
   Push(file, VIS_G_PROJECT, "Gen_Project", GenerateCb, Data(0));
@@ -253,9 +246,8 @@ void VisCreateMenus(Widget bar, DlgRec *dlg) {
   Widget options = Pulldown(bar, VIS_OPTIONS);
   Push(options, VIS_WILI, "WidgetList", VisWidgetListCb, nullptr);
   Push(options, VIS_CLIP, "Clipboard", ClipboardCb, nullptr);
-  g_toolboxToggle =
-      CoCreateMenuToggle(options, VIS_ADD_TOOLB, ToolboxWanted(dlg) ? True : False, "Toolbox");
-  XtAddCallback(g_toolboxToggle, XmNdestroyCallback, ForgetCb, &g_toolboxToggle);
+  Track(CoCreateMenuToggle(options, VIS_ADD_TOOLB, ToolboxWanted(dlg) ? True : False, "Toolbox"),
+        &g_toolboxToggle);
   XtAddCallback(g_toolboxToggle, XmNvalueChangedCallback, VisToolboxCb, nullptr);
   Widget grid = CoCreateMenuToggle(options, VIS_SHOWGRID, False, "Grid");
   XtAddCallback(grid, XmNvalueChangedCallback, GridCb, nullptr);
@@ -388,7 +380,7 @@ Widget VisCreateUserDialog(Widget parent, DlgRec *dlg, int x, int y) {
       XtDestroyWidget(shell);
       return nullptr;
     }
-    g_rootForm = root->Self->Live;
+    Track(root->Self->Live, &g_rootForm);
   }
   if (dlg && dlg->MenuBar && g_rootForm) {
     WidRec *bar = NewWidget(nullptr);
@@ -413,7 +405,7 @@ Widget VisCreateUserDialog(Widget parent, DlgRec *dlg, int x, int y) {
   PrjRec *prj = GetCurrentProject();
   if (prj && prj->Options && prj->Options->UseFvwmWorkaround) {
     XtAddEventHandler(shell, VisibilityChangeMask, False, VisMapRaiseEH, nullptr);
-    g_mapRaiseShell = shell;
+    Track(shell, &g_mapRaiseShell);
   }
   if (g_rootForm) {
     VisAddCrossingHandlers(g_rootForm);
@@ -625,7 +617,7 @@ void WidgetListShowCb(Widget, XtPointer, XtPointer) {
   WidRec *w = SelectedRecord(g_widgetList);
   if (!w || !w->Live || !IsLiveWidget(w->Live, AT)) return;
   SetListButtonsSensitive(False);
-  g_blink.target = w->Live;
+  Track(w->Live, &g_blink.target);
   g_blink.left = 6;
   g_blinkTimer =
       XtAppAddTimeOut(XtWidgetToApplicationContext(w->Live), 300, VisBlinkTimer, nullptr);
@@ -657,7 +649,7 @@ void VisOpenDesigner(Widget mainForm, DlgRec *dlg) {
   DispSetNewType(1);
   g_previewX = static_cast<int16_t>(x + 11);
   g_previewY = static_cast<int16_t>(y + 32);
-  g_preview = VisCreateUserDialog(shell, dlg, g_previewX, g_previewY);
+  Track(VisCreateUserDialog(shell, dlg, g_previewX, g_previewY), &g_preview);
   if (ToolboxWanted(dlg) && !VisTb_IsOpen()) VisTb_Create(shell, g_preview);
   VisCreateDesignPopup(g_preview);
   DispSetNewType(0);
@@ -760,7 +752,7 @@ void VisRefreshDialog(void) {
     }
   }
   VisFlushDisplay(VisDialogToplevel);
-  g_preview = VisCreateUserDialog(VisDialogToplevel, dlg, g_previewX, g_previewY);
+  Track(VisCreateUserDialog(VisDialogToplevel, dlg, g_previewX, g_previewY), &g_preview);
   VisCreateDesignPopup(g_preview);
   ManagePreview(g_preview);
   VisSetModeCursor(DispGetMode());

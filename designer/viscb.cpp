@@ -409,6 +409,12 @@ Widget BuildWorkArea(Widget form, XtPointer) {
 
 void CloseBoxCb(Widget, XtPointer, XtPointer) { CancelCb(nullptr, nullptr, nullptr); }
 
+/* The editor lives on the attribute dialog: when that goes first (or its
+   shell is destroyed by anyone but us), the editor's state goes with it. */
+void ShellGoneCb(Widget w, XtPointer, XtPointer) {
+  if (w == g.shell) ResetState();
+}
+
 }  // namespace
 
 Widget VisCb_Create(Widget parent, int32_t type, int mode, Widget cbList, WidRec *w,
@@ -427,6 +433,7 @@ Widget VisCb_Create(Widget parent, int32_t type, int mode, Widget cbList, WidRec
   Widget form = nullptr;
   g.shell = CreateFormDialog(parent, "Callbacks", 400, 350, 50, 50, &form, BuildWorkArea, nullptr);
   g.form = form;
+  XtAddCallback(g.shell, XmNdestroyCallback, ShellGoneCb, nullptr);
   InstallCloseHandler(g.shell, CloseBoxCb, nullptr);
   if (mode == VISCB_EDIT && !VisCb_InsertData(g.name)) {
     AttentionBox(g.shell, CALLBACK_NOT_FOUND, NotFoundCb, NotFoundCb, nullptr);

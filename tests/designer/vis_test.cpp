@@ -212,6 +212,47 @@ TEST_F(VisTest, RightButtonMenuWaitsForTheAttributeDialog) {
   }
 }
 
+void RefreshOnMessage(Widget, XtPointer, XEvent *event, Boolean *) {
+  if (event->type == ClientMessage) VisRefreshDialog();
+}
+
+// Inside an event's dispatch, destroyed widgets go only when the dispatch
+// ends: the old preview's popup and root form go after their successors
+// are kept, and must not take them along.
+TEST_F(VisTest, ARefreshWhileAnEventIsDispatchedKeepsTheNewPreviewsParts) {
+  Button("ok", 10, 10, 90, 40);
+  Open();
+  Widget before = VisGetPreviewShell();
+  XtAddEventHandler(form_, NoEventMask, True, RefreshOnMessage, nullptr);
+  XEvent message = {};
+  message.xclient.type = ClientMessage;
+  message.xclient.display = XtDisplay(form_);
+  message.xclient.window = XtWindow(form_);
+  message.xclient.format = 32;
+  XtDispatchEvent(&message);
+  XtRemoveEventHandler(form_, NoEventMask, True, RefreshOnMessage, nullptr);
+  quontest::Pump();
+
+  Widget shell = VisGetPreviewShell();
+  ASSERT_NE(shell, nullptr);
+  EXPECT_NE(shell, before);
+  Widget popup = quontest::FindByName(shell, "Popup");
+  ASSERT_NE(popup, nullptr);
+  XEvent press = {};
+  press.xbutton.type = ButtonPress;
+  press.xbutton.display = XtDisplay(shell);
+  press.xbutton.window = XtWindow(root_->Self->Live);
+  press.xbutton.button = Button3;
+  XtDispatchEvent(&press);
+  EXPECT_TRUE(XtIsManaged(popup)) << "the design popup is still kept";
+  XtUnmanageChild(popup);
+  /* The root form is kept too: the busy state reaches it. */
+  VisSetInsensitive();
+  EXPECT_FALSE(XtIsSensitive(root_->Self->Live));
+  VisSetSensitive();
+  EXPECT_TRUE(XtIsSensitive(root_->Self->Live));
+}
+
 TEST_F(VisTest, UndoEntryShowsTheTextOrIsInsensitive) {
   Open();
   Widget undo = Entry("Undo");

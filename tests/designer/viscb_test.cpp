@@ -15,6 +15,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <Xm/Form.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/SelectioB.h>
@@ -105,6 +106,24 @@ TEST_F(VisCb, OneEditorAtATimeAndNoneWithoutWidget) {
   EXPECT_TRUE(XmToggleButtonGetState(Ctl(VISCB_PROTOTYPE_TOGGLE)));
   quontest::Click(Ctl(VISCB_CANCEL));
   EXPECT_EQ(VisCb_GetShell(), nullptr);
+}
+
+// The editor lives on the attribute dialog; when that goes first, the
+// editor's state goes with it and a new editor can open.
+TEST_F(VisCb, AnEditorWhoseParentWentLeavesNothingBehind) {
+  Widget holder = XtVaCreateManagedWidget("attributes", xmFormWidgetClass, form_, nullptr);
+  ASSERT_NE(VisCb_Create(holder, WT_PUSH, VISCB_EDIT, list_, quit_, "QuitCb"), nullptr);
+  quontest::Pump();
+  XtDestroyWidget(holder);
+  quontest::Pump();
+  EXPECT_EQ(VisCb_GetShell(), nullptr);
+  EXPECT_EQ(VisCb_GetControl(VISCB_NAME_FIELD), nullptr);
+  EXPECT_EQ(VisCb_RenameFromEditor(FindCallback("QuitCb", quit_), "LeaveCb"), 1);
+  EXPECT_STREQ(quit_->Callbacks->Name, "LeaveCb");
+
+  Widget shell = Open(VISCB_NEW, ok_);
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(VisCb_GetShell(), shell);
 }
 
 TEST_F(VisCb, OkAddsANewCallbackWithItsDefaults) {
