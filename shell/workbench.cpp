@@ -265,6 +265,17 @@ void GotoCb(Widget, XtPointer client, XtPointer) {
 
 /* ---- the window ---------------------------------------------------------- */
 
+/* The window went with its parent (not through WorkbenchDestroy): the
+   record forgets its widgets, so that nothing reads them afterwards; the
+   next opening builds a new window for it. */
+void ShellGoneCb(Widget w, XtPointer client, XtPointer) {
+  WorkbenchRec *wb = static_cast<WorkbenchRec *>(client);
+  if (wb != g_wb || wb->shell != w) return;
+  wb->shell = wb->form = nullptr;
+  wb->funcList = wb->funcEntry = wb->rightList = wb->rightEntry = nullptr;
+  g_left_edit = g_right_edit = nullptr;
+}
+
 Widget Button(Widget form, long id, int x, int y, int w, int h, int shadow) {
   XmString label = EdLines(GetMessage(id));
   Arg args[7];
@@ -455,6 +466,7 @@ Widget Build(Widget parent, WorkbenchRec *wb) {
   XtManageChild(form);
   XtPopup(shell, XtGrabNone);
   wb->shell = shell;
+  XtAddCallback(shell, XmNdestroyCallback, ShellGoneCb, wb);
 
   const struct {
     Widget w;
@@ -630,7 +642,16 @@ void WorkbenchCb(Widget, XtPointer, XtPointer) {
     return;
   }
   if (!main) return;
-  g_wb = DBG_NEW(WorkbenchRec);
+  if (g_wb) {
+    /* The record of a window that went with its parent. */
+    FreeTexts(&g_wb->funcNames, -1);
+    FreeCallbacks(g_wb);
+    FreeDialogs(g_wb);
+    g_wb->funcSelected = g_wb->rightSelected = 0;
+    g_wb->funcKind = g_wb->rightMode = 0;
+  } else {
+    g_wb = DBG_NEW(WorkbenchRec);
+  }
   g_wb->project = GetCurrentProject();
   Build(main, g_wb);
 }

@@ -5,6 +5,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
+#include "foundation/windows.h"
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
@@ -16,6 +17,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
+#include <Xm/Form.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/TextF.h>
@@ -155,6 +157,35 @@ TEST_F(Workbench, OpensOnceWithItsListsAndRaisesOnTheSecondRequest) {
   EXPECT_EQ(Open(), wb);
   EXPECT_EQ(wb->shell, shell);
   EXPECT_EQ(main_->core.num_popups, popups);
+}
+
+// The window goes with the main window it was opened over (as when a
+// fixture destroys its main window): the record keeps none of its widgets,
+// and the next opening builds a new window.
+TEST_F(Workbench, AWindowThatWentWithItsMainWindowIsBuiltAfresh) {
+  Widget previous = GetMainWindow();
+  Widget top = XtVaAppCreateShell("quon", "Quon", applicationShellWidgetClass, XtDisplay(form_),
+                                  XmNwidth, 200, XmNheight, 100, nullptr);
+  Widget other = XtVaCreateManagedWidget("mainForm", xmFormWidgetClass, top, nullptr);
+  XtRealizeWidget(top);
+  SetMainWindow(other);
+  WorkbenchRec *wb = Open();
+  ASSERT_NE(wb, nullptr);
+  ASSERT_EQ(XtParent(wb->shell), other);
+  XtDestroyWidget(top);
+  quontest::Pump();
+  SetMainWindow(previous);
+
+  EXPECT_EQ(WorkbenchGet(), nullptr);
+  WorkbenchUpdateFunctions();
+  WorkbenchUpdateCallbacks();
+  WorkbenchUpdateDialogs();
+  wb = Open();
+  ASSERT_NE(wb, nullptr);
+  EXPECT_TRUE(Alive(wb->shell));
+  EXPECT_EQ(XtParent(wb->shell), main_);
+  EXPECT_EQ(Items(wb->funcList), (std::vector<std::string>{"aux", "calc"}));
+  EXPECT_EQ(Items(wb->rightList), (std::vector<std::string>{"abc", "abc", "Bcd", "menuCb"}));
 }
 
 TEST_F(Workbench, WithoutAProjectOnlyTheAttentionBoxComes) {
