@@ -350,8 +350,8 @@ int ResourceEntrySlots(void) { return g_entries.slots; }
 int ResourceTypeSlots(void) { return g_types.slots; }
 
 void EnableResourceEditing(void) { g_editing = true; }
-void SetTypeProgressField(Widget field) { g_typeProgress = field; }
-void SetEntryProgressField(Widget field) { g_entryProgress = field; }
+void SetTypeProgressField(Widget field) { KeepWidget(&g_typeProgress, field); }
+void SetEntryProgressField(Widget field) { KeepWidget(&g_entryProgress, field); }
 
 namespace {
 

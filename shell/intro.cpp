@@ -1,6 +1,7 @@
 #include "shell/intro.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "shell/intropics.h"
 #include "shell/services.h"
@@ -142,7 +143,7 @@ void IntroTimerCb(XtPointer client, XtIntervalId *) {
 }
 
 Widget ShowIntro(Widget toplevel, int mode) {
-  g_intro_toplevel = toplevel;
+  KeepWidget(&g_intro_toplevel, toplevel);
   Widget form = CreateIntro(toplevel, mode);
   XtRealizeWidget(toplevel);
   XtAppContext app = XtWidgetToApplicationContext(toplevel);

@@ -189,7 +189,7 @@ int UnscaleValue(int a, int b, int c) {
   return static_cast<int>(r);
 }
 
-void SetLabelTextField(Widget w) { g_label_text_field = w; }
+void SetLabelTextField(Widget w) { KeepWidget(&g_label_text_field, w); }
 Widget GetLabelTextField(void) { return g_label_text_field; }
 
 void SetAttrDialogBusy(void) { g_attr_dialog_busy = 1; }

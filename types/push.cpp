@@ -188,7 +188,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
                 nullptr);
   Widget align[3];
   PageAlignmentBox(r, form, 22, 38, 22, -1, align);
-  g_option = PagePixmapOptionMenu(form, 22, 38, 19, 1);
+  KeepWidget(&g_option, PagePixmapOptionMenu(form, 22, 38, 19, 1));
 
   if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
   XtAddCallback(pixButton, XmNactivateCallback, ToggleChoosePixmapCb, PixField(r));

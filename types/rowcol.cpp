@@ -121,7 +121,7 @@ int AddPage(Widget form, WidRec *w, MsgRec *m) {
   ColumnsScale(r) = CreateScaleAt(form, 22, 13, 1, 50, 1, NUM_COLUMNS);
   Widget pixButton = CreatePushAt(form, 17, 23, 8, 10, CONTAINER_PIXMAP);
   PixmapField(r) = CreateTextAt(form, 24, 38, 8, 255);
-  g_option = PagePixmapOptionMenu(form, 22, 38, 19, 1);
+  KeepWidget(&g_option, PagePixmapOptionMenu(form, 22, 38, 19, 1));
   (void)group;
 
   ContPageCallbacks(r, m, w, kHelp);

@@ -171,7 +171,7 @@ int StaticAddFormPage(Widget form, WidRec *w, MsgRec *m, const FormPage &page) {
   XtVaSetValues(pixButton, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, PixmapField(r),
                 XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, PixmapField(r),
                 nullptr);
-  g_option = PagePixmapOptionMenu(form, 22, 38, 19, 1);
+  KeepWidget(&g_option, PagePixmapOptionMenu(form, 22, 38, 19, 1));
   if (page.withResize) {
     ResizeToggle(r) = CreateToggleAt(form, 17, 14, DYNA_RESIZE, False);
     if (ct && ct->Parent && ct->Parent->Self && ct->Parent->Self->Typ > 2000)

@@ -200,7 +200,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   SelField(r) = CreateTextAt(form, 24, 38, 13, 255);
   Widget insButton = CreatePushAt(form, 17, 23, 15, 17, PUSH_INSENSITIVE_PIXMAP);
   InsField(r) = CreateTextAt(form, 24, 38, 15, 255);
-  g_option = PagePixmapOptionMenu(form, 22, 38, 19, 1);
+  KeepWidget(&g_option, PagePixmapOptionMenu(form, 22, 38, 19, 1));
   Widget align[3];
   PageAlignmentBox(r, form, 22, 38, 23, -1, align);
   SetToggle(r) = CreateToggleAt(form, 10, 14, TOGGLE_SET, False);

@@ -6,7 +6,9 @@
 #include "support/process.h"
 #include "support/ci.h"
 
+#include <Xm/Form.h>
 #include <Xm/Label.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <clocale>
 #include <dirent.h>
@@ -207,12 +209,7 @@ TEST(Scaling, RoundsHalfUp) {
   EXPECT_EQ(7, UnscaleValue(7, 4, 0));  // no factor: unchanged
 }
 
-TEST(SharedState, LabelFieldAndBusyFlag) {
-  EXPECT_EQ(nullptr, GetLabelTextField());
-  Widget fake = reinterpret_cast<Widget>(0x1234);
-  SetLabelTextField(fake);
-  EXPECT_EQ(fake, GetLabelTextField());
-  SetLabelTextField(nullptr);
+TEST(SharedState, BusyFlag) {
   EXPECT_EQ(0, IsAttrDialogBusy());
   SetAttrDialogBusy();
   EXPECT_EQ(1, IsAttrDialogBusy());
@@ -223,6 +220,22 @@ TEST(SharedState, LabelFieldAndBusyFlag) {
 }
 
 class ServicesX : public quontest::XTest {};
+
+// The page's label field is kept while its page lives; a page that went
+// (with its dialog, or a fixture's form) leaves no field behind, so that a
+// later scratch editor does not take the text of a freed field.
+TEST_F(ServicesX, LabelFieldIsForgottenWithItsPage) {
+  Widget page = XtVaCreateManagedWidget("page", xmFormWidgetClass, form_, nullptr);
+  Widget field = XtVaCreateManagedWidget("label", xmTextWidgetClass, page, nullptr);
+  SetLabelTextField(field);
+  EXPECT_EQ(field, GetLabelTextField());
+  SetLabelTextField(nullptr);
+  EXPECT_EQ(nullptr, GetLabelTextField());
+  SetLabelTextField(field);
+  XtDestroyWidget(page);
+  quontest::Pump();
+  EXPECT_EQ(nullptr, GetLabelTextField());
+}
 
 TEST_F(ServicesX, SampleTextHeight) {
   Widget label = XtVaCreateManagedWidget("label", xmLabelWidgetClass, form_, nullptr);
