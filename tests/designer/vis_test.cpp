@@ -335,6 +335,32 @@ TEST_F(VisTest, WidgetListShowsAndEditsTheSelectedWidget) {
   EXPECT_EQ(DispGetCommand(), PURPOSE_EDIT);
 }
 
+// The designer closes while a widget blinks: the blink ends without its
+// widget, and the next designer's list shows widgets again.
+TEST_F(VisTest, AWidgetThatGoesWhileItBlinksEndsTheBlink) {
+  Button("alpha", 0, 0, 40, 20);
+  auto show = [] {
+    Widget box = VisGetWidgetList();
+    XmTextFieldSetString(XmSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char *>("alpha"));
+    XtCallCallbacks(box, XmNapplyCallback, nullptr);
+    return !XtIsSensitive(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  };
+  Open();
+  VisWidgetListCb(nullptr, nullptr, nullptr);
+  ASSERT_NE(VisGetWidgetList(), nullptr);
+  ASSERT_TRUE(show()) << "the widget blinks";
+  VisCloseDesigner();
+  quontest::Pump();
+
+  Open();
+  VisWidgetListCb(nullptr, nullptr, nullptr);
+  ASSERT_NE(VisGetWidgetList(), nullptr);
+  EXPECT_TRUE(quontest::PumpUntil(show, 4000));
+  EXPECT_TRUE(quontest::PumpUntil(
+      [] { return XtIsSensitive(XmSelectionBoxGetChild(VisGetWidgetList(), XmDIALOG_OK_BUTTON)); },
+      4000));
+}
+
 TEST_F(VisTest, WidgetListWithoutWidgetsSaysSo) {
   dlg_->Containers = nullptr;
   FreeContainer(root_);
