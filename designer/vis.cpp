@@ -77,10 +77,6 @@ intptr_t Value(XtPointer data) { return reinterpret_cast<intptr_t>(data); }
 
 bool IsUsable(Widget w) { return w && GetWidgetStatus(w) == 1; }
 
-/* The slot is cleared when its widget goes, whoever destroys it; a slot
-   that holds a newer widget by then keeps it. */
-void Track(Widget w, Widget *slot) { KeepWidget(slot, w); }
-
 void Destroy(Widget *slot) {
   Widget w = *slot;
   *slot = nullptr;
@@ -200,7 +196,7 @@ bool ToolboxWanted(DlgRec *dlg) {
 
 void VisCreateMenus(Widget bar, DlgRec *dlg) {
   Widget file = Pulldown(bar, AB_FILE);
-  Track(Push(file, VIS_UNDO, "Undo", UndoCb, nullptr), &g_undoEntry);
+  KeepWidget(&g_undoEntry, Push(file, VIS_UNDO, "Undo", UndoCb, nullptr));
   Push(file, VIS_REFRESH, "Refresh", RefreshCb, nullptr);
   CoCreateSeparator(file);
   Push(file, VIS_G_PROJECT, "Gen_Project", GenerateCb, Data(0));
@@ -246,8 +242,8 @@ void VisCreateMenus(Widget bar, DlgRec *dlg) {
   Widget options = Pulldown(bar, VIS_OPTIONS);
   Push(options, VIS_WILI, "WidgetList", VisWidgetListCb, nullptr);
   Push(options, VIS_CLIP, "Clipboard", ClipboardCb, nullptr);
-  Track(CoCreateMenuToggle(options, VIS_ADD_TOOLB, ToolboxWanted(dlg) ? True : False, "Toolbox"),
-        &g_toolboxToggle);
+  KeepWidget(&g_toolboxToggle, CoCreateMenuToggle(options, VIS_ADD_TOOLB,
+                                                  ToolboxWanted(dlg) ? True : False, "Toolbox"));
   XtAddCallback(g_toolboxToggle, XmNvalueChangedCallback, VisToolboxCb, nullptr);
   Widget grid = CoCreateMenuToggle(options, VIS_SHOWGRID, False, "Grid");
   XtAddCallback(grid, XmNvalueChangedCallback, GridCb, nullptr);
@@ -267,7 +263,7 @@ Widget VisCreateMenuBar(Widget form, XtPointer dlg) {
   XtSetArg(args[0], XmNshadowThickness, 2);
   XtSetArg(args[1], XmNhighlightThickness, 2);
   Widget bar = XmCreateMenuBar(form, const_cast<char *>("menu"), args, 2);
-  Track(bar, &g_menuBar);
+  KeepWidget(&g_menuBar, bar);
   VisCreateMenus(bar, static_cast<DlgRec *>(dlg));
   XtManageChild(bar);
   return bar;
@@ -311,7 +307,7 @@ Widget VisCreateWorkArea(Widget form, XtPointer data) {
       XmNleftOffset, 0, XmNtopOffset, 0, XmNrightOffset, 0, XmNx, 0, XmNy, 0, XmNwidth, 625,
       XmNheight, 50, XmNadjustLast, False, XmNnumColumns, 1, XmNorientation, XmHORIZONTAL,
       XmNpacking, XmPACK_COLUMN, XmNresizeHeight, False, XmNresizeWidth, False, nullptr);
-  Track(row, &g_iconRow);
+  KeepWidget(&g_iconRow, row);
   VisCreateToolbar(row);
   Widget sep = XtVaCreateManagedWidget("Separator", xmSeparatorWidgetClass, main,
                                        XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
@@ -380,7 +376,7 @@ Widget VisCreateUserDialog(Widget parent, DlgRec *dlg, int x, int y) {
       XtDestroyWidget(shell);
       return nullptr;
     }
-    Track(root->Self->Live, &g_rootForm);
+    KeepWidget(&g_rootForm, root->Self->Live);
   }
   if (dlg && dlg->MenuBar && g_rootForm) {
     WidRec *bar = NewWidget(nullptr);
@@ -405,7 +401,7 @@ Widget VisCreateUserDialog(Widget parent, DlgRec *dlg, int x, int y) {
   PrjRec *prj = GetCurrentProject();
   if (prj && prj->Options && prj->Options->UseFvwmWorkaround) {
     XtAddEventHandler(shell, VisibilityChangeMask, False, VisMapRaiseEH, nullptr);
-    Track(shell, &g_mapRaiseShell);
+    KeepWidget(&g_mapRaiseShell, shell);
   }
   if (g_rootForm) {
     VisAddCrossingHandlers(g_rootForm);
@@ -447,7 +443,7 @@ void VisCreateDesignPopup(Widget shell) {
   XtSetArg(args[0], XmNmenuPost, "<Button3>");
   XtSetArg(args[1], XmNpopupEnabled, XmPOPUP_DISABLED);
   Widget popup = XmCreatePopupMenu(shell, const_cast<char *>("Popup"), args, 2);
-  Track(popup, &g_popup);
+  KeepWidget(&g_popup, popup);
   const long ids[] = {POP_ACTION, POP_EDIT, POP_POSITION, POP_SELECT, POP_COPY,
                       POP_TEST,   POP_HIDE, POP_CLIP,     POP_KILL};
   for (long id : ids) {
@@ -617,7 +613,7 @@ void WidgetListShowCb(Widget, XtPointer, XtPointer) {
   WidRec *w = SelectedRecord(g_widgetList);
   if (!w || !w->Live || !IsLiveWidget(w->Live, AT)) return;
   SetListButtonsSensitive(False);
-  Track(w->Live, &g_blink.target);
+  KeepWidget(&g_blink.target, w->Live);
   g_blink.left = 6;
   g_blinkTimer =
       XtAppAddTimeOut(XtWidgetToApplicationContext(w->Live), 300, VisBlinkTimer, nullptr);
@@ -649,7 +645,7 @@ void VisOpenDesigner(Widget mainForm, DlgRec *dlg) {
   DispSetNewType(1);
   g_previewX = static_cast<int16_t>(x + 11);
   g_previewY = static_cast<int16_t>(y + 32);
-  Track(VisCreateUserDialog(shell, dlg, g_previewX, g_previewY), &g_preview);
+  KeepWidget(&g_preview, VisCreateUserDialog(shell, dlg, g_previewX, g_previewY));
   if (ToolboxWanted(dlg) && !VisTb_IsOpen()) VisTb_Create(shell, g_preview);
   VisCreateDesignPopup(g_preview);
   DispSetNewType(0);
@@ -752,7 +748,7 @@ void VisRefreshDialog(void) {
     }
   }
   VisFlushDisplay(VisDialogToplevel);
-  Track(VisCreateUserDialog(VisDialogToplevel, dlg, g_previewX, g_previewY), &g_preview);
+  KeepWidget(&g_preview, VisCreateUserDialog(VisDialogToplevel, dlg, g_previewX, g_previewY));
   VisCreateDesignPopup(g_preview);
   ManagePreview(g_preview);
   VisSetModeCursor(DispGetMode());
@@ -855,7 +851,7 @@ void VisWidgetListCb(Widget, XtPointer, XtPointer) {
                                      WidgetListEditCb, WidgetListDeleteCb, WidgetListShowCb);
   FreeXmStringArray(ids, count);
   DbgFree(ids, AT);
-  Track(box, &g_widgetList);
+  KeepWidget(&g_widgetList, box);
   Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
   if (text) XtVaSetValues(text, XmNeditable, False, XmNcursorPositionVisible, False, nullptr);
 }

@@ -106,12 +106,11 @@ void ZBufferSetRasterSpan(ZBuffer zbuffer, ZSpanColorProc span);
 // Lets Gouraud triangles of one hue and saturation write the colours of a
 // three-byte picture themselves (null: through the span procedure), and
 // small flat triangles take the bytes of their colour under the factors
-// instead of asking the colour procedure. The
-// factors of the last hue and saturation, and the bytes of the values
-// under them (a table of 65536 entries, 256 KB, allocated by the first
-// call with a procedure), are kept until this is called again, which the
-// device does whenever its factors change. Setting the picture again turns
-// it off.
+// instead of asking the colour procedure. The factors of the last hue and
+// saturation, and the bytes of the values under them (a table of 65536
+// entries, 256 KB, allocated by the first call with a procedure), are kept
+// until this is called again, which the device does whenever its factors
+// change. Setting the picture again turns it off.
 void ZBufferSetRasterFactors(ZBuffer zbuffer, ZFactorProc factors);
 
 // The default handlers.

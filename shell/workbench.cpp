@@ -263,6 +263,13 @@ void GotoCb(Widget, XtPointer client, XtPointer) {
   GotoLine_Create(static_cast<WorkbenchRec *>(client)->form);
 }
 
+/* The function names, callbacks and dialogs the lists show. */
+void FreeLists(WorkbenchRec *wb) {
+  FreeTexts(&wb->funcNames, -1);
+  FreeCallbacks(wb);
+  FreeDialogs(wb);
+}
+
 /* ---- the window ---------------------------------------------------------- */
 
 /* The window went with its parent (not through WorkbenchDestroy): the
@@ -644,9 +651,7 @@ void WorkbenchCb(Widget, XtPointer, XtPointer) {
   if (!main) return;
   if (g_wb) {
     /* The record of a window that went with its parent. */
-    FreeTexts(&g_wb->funcNames, -1);
-    FreeCallbacks(g_wb);
-    FreeDialogs(g_wb);
+    FreeLists(g_wb);
     g_wb->funcSelected = g_wb->rightSelected = 0;
     g_wb->funcKind = g_wb->rightMode = 0;
   } else {
@@ -676,9 +681,7 @@ void WorkbenchDestroy(void) {
   WorkbenchRec *wb = g_wb;
   if (!wb) return;
   WorkbenchCloseAll(wb);
-  FreeTexts(&wb->funcNames, -1);
-  FreeCallbacks(wb);
-  FreeDialogs(wb);
+  FreeLists(wb);
   DBG_FREE(wb->searchElement);
   Widget shell = wb->shell;
   wb->shell = nullptr;

@@ -89,9 +89,8 @@ inline Bytes ReadBytes(const std::string &path) {
   return b;
 }
 
-// Whether two byte strings are equal; if not, the message shows where
-// they first part, with the bytes around that place on both sides
-// (others than printable ASCII as \xNN).
+// The bytes from `from` to `to` as text, others than printable ASCII as
+// \xNN.
 inline std::string ShownBytes(const Bytes &b, size_t from, size_t to) {
   std::string out;
   char hex[8];
@@ -106,6 +105,8 @@ inline std::string ShownBytes(const Bytes &b, size_t from, size_t to) {
   return out;
 }
 
+// Empty when the two byte strings are equal; else where they first part,
+// with the bytes around that place on both sides.
 inline std::string BytesDiffer(const Bytes &a, const Bytes &b) {
   if (a == b) return std::string();
   size_t at = 0;
