@@ -122,7 +122,8 @@ std::string FieldText(Widget field) {
   return text;
 }
 
-void ForgetDialogCb(Widget, XtPointer, XtPointer) {
+void ForgetDialogCb(Widget form, XtPointer, XtPointer) {
+  if (!g_dialog || g_dialog->form != form) return;
   delete g_dialog;
   g_dialog = nullptr;
 }

@@ -162,7 +162,9 @@ void RaiseOnVisibilityCb(Widget w, XtPointer, XEvent *event, Boolean *) {
     XRaiseWindow(XtDisplay(w), XtWindow(w));
 }
 
-void ForgetWindowCb(Widget, XtPointer, XtPointer) { g_win = {}; }
+void ForgetWindowCb(Widget shell, XtPointer, XtPointer) {
+  if (g_win.shell == shell) g_win = {};
+}
 
 Widget MenuEntry(Widget menu, long label, long help, Widget line) {
   XmString s = Label(label);

@@ -220,7 +220,9 @@ void CancelCb(Widget w, XtPointer, XtPointer) {
   QCloseDialog(w);
 }
 
-void ForgetCb(Widget, XtPointer, XtPointer) { g_fe = FontEditor(); }
+void ForgetCb(Widget form, XtPointer, XtPointer) {
+  if (g_fe.form == form) g_fe = FontEditor();
+}
 
 /* An option menu whose first entry is "*". */
 Widget OptionMenu(Widget form, long labelId, int x, int y) {

@@ -443,7 +443,11 @@ void ManPageCb(Widget, XtPointer, XtPointer) {
   ShowManualPage(g_ed.form, cls.c_str());
 }
 
-void ForgetCb(Widget, XtPointer, XtPointer) { g_ed = Editor(); }
+/* Only the open editor's form: a new editor may already stand when an old
+   one's destruction finishes. */
+void ForgetCb(Widget form, XtPointer, XtPointer) {
+  if (g_ed.form == form) g_ed = Editor();
+}
 
 /* ---- building ---------------------------------------------------------------- */
 

@@ -296,7 +296,8 @@ void PostPopupHandler(Widget w, XtPointer menu, XEvent *event, Boolean *dispatch
   QPostPopupMenu(w, menu, event, dispatch);
 }
 
-void ForgetEditorCb(Widget, XtPointer, XtPointer) {
+void ForgetEditorCb(Widget form, XtPointer, XtPointer) {
+  if (g_ed.form != form) return;
   g_ed = Editor();
   ResetBuffer();
 }

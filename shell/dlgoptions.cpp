@@ -405,7 +405,9 @@ void CancelCb(Widget, XtPointer, XtPointer) {
   DialogOptions_Close();
 }
 
-void ForgetCb(Widget, XtPointer, XtPointer) { g = OptionsState{}; }
+void ForgetCb(Widget shell, XtPointer, XtPointer) {
+  if (g.shell == shell) g = OptionsState{};
+}
 
 Widget BuildWorkArea(Widget parent, XtPointer) {
   Widget form = XtVaCreateWidget("VariablenMain", xmFormWidgetClass, parent, XmNfractionBase, 40,

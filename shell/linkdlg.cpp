@@ -48,7 +48,9 @@ struct ReferenceDialog {
 };
 ReferenceDialog g_ref;
 
-void ForgetReferenceDialogCb(Widget, XtPointer, XtPointer) { g_ref = ReferenceDialog(); }
+void ForgetReferenceDialogCb(Widget form, XtPointer, XtPointer) {
+  if (g_ref.form == form) g_ref = ReferenceDialog();
+}
 
 
 void SetField(Widget field, const char *text) {
