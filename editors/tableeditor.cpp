@@ -130,6 +130,9 @@ void AcceptCb(Widget button, XtPointer, XtPointer) {
   WidRec *w = g_ed.w;
   Widget table = g_ed.table;
   if (!w || !Live(table)) return;
+  /* The text still in the active cell's input field is the cell's text:
+     the table takes it only when the field moves or is hidden. */
+  XtCallActionProc(table, const_cast<char *>("TableHideInputField"), nullptr, nullptr, 0);
   XsRowColGeoList *rowGeo = nullptr, *colGeo = nullptr;
   XsCellDataList cells = nullptr;
   int border = 0, rows = 0, columns = 0;

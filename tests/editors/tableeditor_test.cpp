@@ -12,6 +12,7 @@
 #include "types/typepage.h"
 #include <X11/IntrinsicP.h>
 #include <Xm/Table.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
@@ -119,6 +120,27 @@ TEST_F(TableEditorTest, FramesIndicatorAndCellsOnAccept) {
   Menu("cascadeButton11");
   quontest::Pump();
   EXPECT_EQ(0, PayloadInt(w, TABLE_SHAD_WORD));
+}
+
+/* Text typed into the active cell and not yet moved off with Return or Tab
+   is the cell's text on Accept as well. */
+TEST_F(TableEditorTest, AcceptKeepsTheTextStillBeingTyped) {
+  Open();
+  Put(1, 1, "North");
+  Widget field = quontest::FindByName(table, "InputField");
+  ASSERT_NE(nullptr, field);
+  XmTextSetString(field, const_cast<char *>("South"));
+  Menu("cascadeButton11");
+  quontest::Pump();
+  ASSERT_NE(nullptr, TableCells(w));
+  std::vector<std::string> texts;
+  for (XsCellDataList c = TableCells(w); c; c = c->next) {
+    char *text = QStringGetText(c->text);
+    texts.push_back(std::to_string(c->row) + "," + std::to_string(c->column) + " " +
+                    (text ? text : ""));
+    free(text);
+  }
+  EXPECT_EQ((std::vector<std::string>{"1,1 South"}), texts);
 }
 
 /* Dismiss keeps the record's cells. */
