@@ -1,14 +1,19 @@
 // quon_dump FILE: prints a project file as readable text: the project with
 // its options and functions, then each dialog with its menus, containers,
-// widgets (type code, identifier, resource name, geometry, attachments),
-// resources, event handlers and callbacks. For tests and reviews; a file
-// that does not load gives a message on standard error and status 1.
+// widgets (type code, identifier, resource name, geometry, attachments, a
+// table's size and cells), resources, event handlers and callbacks. For
+// tests and reviews; a file that does not load gives a message on standard
+// error and status 1.
 #include "foundation/dbg.h"
 #include "model/delete.h"
 #include "model/panes.h"
 #include "model/saveload.h"
+#include "types/table.h"
+
+#include <Xm/XQuon.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -98,6 +103,16 @@ void OneWidget(int depth, const WidRec *w, const char *what) {
            w->IncPix ? " (compiled in)" : "");
   if (w->Typ == WT_FRAME)
     Text(depth + 1, "label", reinterpret_cast<const char *>(w->Data[FRAME_LABEL_WORD]));
+  if (w->Typ == WT_TABLE) {
+    printf("%s  table %d x %d indicator %d shadow %d\n", pad.c_str(),
+           PayloadInt(w, TABLE_ROWS_WORD), PayloadInt(w, TABLE_COLUMNS_WORD),
+           PayloadInt(w, TABLE_INDI_WORD), PayloadInt(w, TABLE_SHAD_WORD));
+    for (XsCellDataList c = TableCells(w); c; c = c->next) {
+      char *text = c->text ? QStringGetText(c->text) : nullptr;
+      printf("%s    cell %d,%d %s\n", pad.c_str(), c->row, c->column, Q(text).c_str());
+      free(text);
+    }
+  }
   for (int side = 0; side < 4; side++) {
     const AttRec *a = w->Att[side];
     if (!a) continue;
