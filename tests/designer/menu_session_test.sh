@@ -13,7 +13,6 @@ enter() {
   xdotool type --delay 20 "$4"
   xdotool key Return
 }
-press() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 first_run() {
   local main box control preview bar sub pop menu

@@ -5,8 +5,10 @@
 #   run_session STEPS  runs the builder once on a private Xvfb and plays the
 #                      shell function STEPS (from "$tmp/steps.sh") against
 #                      it; the builder must end by itself afterwards. The
-#                      steps can use window TITLE and menu_entry WINDOW
-#                      RIGHT DOWN (a menu entry chosen from the keyboard).
+#                      steps can use window TITLE, menu_entry WINDOW RIGHT
+#                      DOWN (a menu entry chosen from the keyboard),
+#                      menu_keys WINDOW KEYS..., press WINDOW X Y,
+#                      replace_field WINDOW X Y TEXT and new_project NAME.
 #   fail TEXT          reports the failure with the builder's output.
 set -euo pipefail
 tmp=$(mktemp -d)
@@ -29,17 +31,49 @@ T=$QUON_TMP
 # The visible window with that title.
 window() { wait_window "^$1\$"; }
 # Raises window $1 (without a window manager another window may cover its
-# menu bar), posts the menu bar from the first cascade, walks right
-# $2 menus and down $3 entries, and chooses; the menu is gone afterwards.
+# menu bar), posts the menu bar from the first cascade and types the keys
+# that follow (the last one chooses); the menu is gone afterwards.
+menu_keys() {
+  local window=$1 menu
+  shift
+  xdotool windowraise "$window"
+  xdotool mousemove --window "$window" 20 15 click 1
+  menu=$(wait_menu "$window") || return 1
+  xdotool key "$@"
+  wait_gone "$menu"
+}
+# The menu bar of window $1 walked right $2 menus and down $3 entries.
 menu_entry() {
-  xdotool windowraise "$1"
-  xdotool mousemove --window "$1" 20 15 click 1
-  local menu keys=() i
-  menu=$(wait_menu "$1") || return 1
+  local keys=() i
   for ((i = 0; i < $2; i++)); do keys+=(Right); done
   for ((i = 0; i < $3; i++)); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
-  wait_gone "$menu"
+  menu_keys "$1" "${keys[@]}" Return
+}
+# Button 1 clicked in window $1 at $2, $3 (pixels from its corner).
+press() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# The text field of window $1 at $2, $3 emptied from its end and given the
+# text $4.
+replace_field() {
+  press "$1" "$2" "$3"
+  xdotool key End
+  xdotool key --delay 2 --repeat 200 BackSpace
+  xdotool type --delay 20 "$4"
+}
+# File > New in the main window: the project $1; the new project's info
+# dialog is closed as a window manager closes it.
+new_project() {
+  local main box
+  main=$(window quon) || return 1
+  menu_entry "$main" 0 0 || return 1
+  box=$(window CreateProject) || return 1
+  wait_focus "$box" || return 1
+  xdotool key End
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  wait_gone "$box" || return 1
+  box=$(window "Project Info") || return 1
+  "$WMCLOSE" "$box"
+  wait_gone "$box"
 }
 . "$T/steps.sh"
 cd "$T/work"
