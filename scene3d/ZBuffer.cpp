@@ -1146,6 +1146,16 @@ struct ValueRows {
   }
 };
 
+// Whether every cell of columns lo .. hi in rows top .. bottom - 1 holds a
+// depth nearer than z.
+inline bool Covered(const ZBufferRec *zb, int lo, int hi, int top, int bottom, int z) {
+  const uint16_t *row = zb->depth + static_cast<size_t>(top) * zb->width;
+  for (int y = top; y < bottom; y++, row += zb->width)
+    for (int x = lo; x <= hi; x++)
+      if (row[x] <= z) return false;
+  return true;
+}
+
 // A Gouraud triangle of one hue and saturation into a three-byte picture:
 // only depth and value change over it, so depth test and colour go in one
 // pass, the value converted under the factors of the hue and saturation.
@@ -1170,6 +1180,16 @@ bool GouraudValueTriangle(ZBuffer zb, const DevPoint *p0, const DevPoint *p1, co
   if (v[0].y < 0 || v[2].y > zb->height || lo < 0 || hi >= zb->width) return false;
   SC_ASSERT("ZTriangle", (d2y < zb->height) && (zb->edge_size / sizeof(int32_t) >=
                                                  2 * static_cast<size_t>(zb->height)));
+  // A small triangle behind what its bounding box holds draws nothing: its
+  // cells lie inside it, where the plane's depth is at most the nearest
+  // vertex's, and the sums come within far less than a unit of the plane,
+  // so no cell's truncated depth exceeds that vertex's. Half of a closed
+  // surface lies behind the other half.
+  const int z_near = std::max(v[0].z, std::max(v[1].z, v[2].z));
+  const int z_far = std::min(v[0].z, std::min(v[1].z, v[2].z));
+  if (z_far >= 0 && z_near < kMaxDepth && hi - lo < 32 && d2y <= 32 &&
+      Covered(zb, lo, hi, v[0].y, v[2].y, z_near))
+    return true;
   // The gradients of PlaneGradient, depth and value side by side.
   double ga, gb, va, vb;
   {

@@ -338,6 +338,69 @@ TEST_F(DevPpmTest, RunsOfOneHueGiveWhatEachPixelsColourGives) {
   DevDestroy(dev);
 }
 
+// Meshes of Gouraud triangles in one hue and saturation, drawn in long runs
+// as a tessellated surface is, give what each pixel's own colour gives:
+// grids of cells from two to seventeen pixels, layers that lie partly in
+// front of the ones before, a level one in front of them and one at its
+// depths (the later wins: each triangle's nearest vertex is as deep as the
+// cells around it), one behind all but the picture's last row, values that
+// change fast and slowly, and cells in the last rows and columns.
+TEST_F(DevPpmTest, MeshesOfOneHueGiveWhatEachPixelsColourGives) {
+  const int w = 70, h = 50, levels = 6;
+  Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, levels}});
+  ASSERT_NE(dev, nullptr);
+  PixelByPixel expected(w, h, levels);
+  std::mt19937 rng(3);
+  const int colours[4][2] = {{0, 65535}, {20000, 40000}, {45000, 1000}, {0, 65535}};
+  std::vector<DevPoint> points;
+  std::vector<int> values;
+  for (int layer = 0; layer < 8; layer++) {
+    SCOPED_TRACE(layer);
+    const int cell = 2 + (layer % 6) * 3, n = (w + cell - 1) / cell + 1,
+              m = (h + cell - 1) / cell + 1;
+    // Layer 4 is level, layer 6 lies behind the others.
+    const int z_low = layer == 4 ? 40000 : layer == 6 ? 100 : 20000;
+    const int z_high = layer == 4 ? 40000 : layer == 6 ? 5000 : 20000 + 2000 * layer;
+    std::uniform_int_distribution<int> jitter(-cell / 3, cell / 3), z(z_low, z_high),
+        value(layer % 2 ? 30000 : 0, layer % 2 ? 31000 : 65535);
+    // Layer 5 lies at the depths of layer 4.
+    if (layer != 5) {
+      points.clear();
+      values.clear();
+      for (int j = 0; j < m; j++)
+        for (int i = 0; i < n; i++) {
+          const int x = std::clamp(i * cell + (i && i < n - 1 ? jitter(rng) : 0), 0, w - 1);
+          const int y = std::clamp(j * cell + (j && j < m - 1 ? jitter(rng) : 0), 0, h - 1);
+          points.push_back({DevVALID, 0, x, y, z(rng)});
+          values.push_back(value(rng));
+        }
+    } else {
+      for (int &v : values) v = value(rng);
+    }
+    const int *colour = colours[layer % 4];
+    std::vector<DevTriangle> tris;
+    auto add = [&](int a, int b, int c) {
+      DevTriangle t{};
+      const int k[3] = {a, b, c};
+      for (int i = 0; i < 3; i++) {
+        t.vertex[i].point = points[k[i]];
+        t.vertex[i].color = {DevVALID, 0, colour[0], values[k[i]], colour[1]};
+      }
+      tris.push_back(t);
+    };
+    for (int j = 0; j + 1 < m; j++)
+      for (int i = 0; i + 1 < n; i++) {
+        const int a = j * n + i;
+        add(a, a + n, a + n + 1);
+        add(a, a + n + 1, a + 1);
+      }
+    DevDraw(dev, DevSHADED_TRIANGLES, tris.data(), static_cast<int>(tris.size()));
+    for (const DevTriangle &t : tris) expected.Draw(t, false);
+    ASSERT_GT(expected.Compare(dev), w * h / 2);
+  }
+  DevDestroy(dev);
+}
+
 // Flat triangles of one depth, small and wide, whose colours the z-buffer
 // takes under the device's factors, give what each pixel's own colour
 // gives, checked after each triangle (each pair lies in front of the ones
