@@ -1148,12 +1148,41 @@ struct ValueRows {
 
 // Whether every cell of columns lo .. hi in rows top .. bottom - 1 holds a
 // depth nearer than z.
-inline bool Covered(const ZBufferRec *zb, int lo, int hi, int top, int bottom, int z) {
+inline bool CoveredCells(const ZBufferRec *zb, int lo, int hi, int top, int bottom, int z) {
   const uint16_t *row = zb->depth + static_cast<size_t>(top) * zb->width;
   for (int y = top; y < bottom; y++, row += zb->width)
     for (int x = lo; x <= hi; x++)
       if (row[x] <= z) return false;
   return true;
+}
+
+#if defined(ZB_AVX2_PATHS)
+// The same for at most sixteen columns, a row at a time; the sixteen cells
+// from lo in each row must lie inside the buffer.
+__attribute__((target("avx2"))) bool Covered16(const ZBufferRec *zb, int lo, int hi, int top,
+                                               int bottom, int z) {
+  const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i columns =
+      _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(hi - lo + 1)), lanes);
+  const __m256i zs = _mm256_set1_epi16(static_cast<short>(z));
+  const uint16_t *row = zb->depth + static_cast<size_t>(top) * zb->width + lo;
+  __m256i open = _mm256_setzero_si256();  // cells at most z deep
+  for (int y = top; y < bottom; y++, row += zb->width) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row));
+    open = _mm256_or_si256(open, _mm256_cmpeq_epi16(_mm256_min_epu16(d, zs), d));
+  }
+  return _mm256_testz_si256(open, columns);
+}
+#endif
+
+// CoveredCells, by rows of sixteen cells where it can.
+inline bool Covered(const ZBufferRec *zb, int lo, int hi, int top, int bottom, int z) {
+#if defined(ZB_AVX2_PATHS)
+  if (kHasAvx2 && hi - lo < 16 &&
+      static_cast<size_t>(bottom - 1) * zb->width + lo + 16 <= zb->pixel_count)
+    return Covered16(zb, lo, hi, top, bottom, z);
+#endif
+  return CoveredCells(zb, lo, hi, top, bottom, z);
 }
 
 // A Gouraud triangle of one hue and saturation into a three-byte picture:
@@ -1187,7 +1216,10 @@ bool GouraudValueTriangle(ZBuffer zb, const DevPoint *p0, const DevPoint *p1, co
   // surface lies behind the other half.
   const int z_near = std::max(v[0].z, std::max(v[1].z, v[2].z));
   const int z_far = std::min(v[0].z, std::min(v[1].z, v[2].z));
+  // The top vertex's cell first: most triangles that are not hidden show
+  // it there.
   if (z_far >= 0 && z_near < kMaxDepth && hi - lo < 32 && d2y <= 32 &&
+      zb->depth[static_cast<size_t>(v[0].y) * zb->width + v[0].x] > z_near &&
       Covered(zb, lo, hi, v[0].y, v[2].y, z_near))
     return true;
   // The gradients of PlaneGradient, depth and value side by side.

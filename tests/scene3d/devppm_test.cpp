@@ -341,10 +341,11 @@ TEST_F(DevPpmTest, RunsOfOneHueGiveWhatEachPixelsColourGives) {
 // Meshes of Gouraud triangles in one hue and saturation, drawn in long runs
 // as a tessellated surface is, give what each pixel's own colour gives:
 // grids of cells from two to seventeen pixels, layers that lie partly in
-// front of the ones before, a level one in front of them and one at its
-// depths (the later wins: each triangle's nearest vertex is as deep as the
-// cells around it), one behind all but the picture's last row, values that
-// change fast and slowly, and cells in the last rows and columns.
+// front of the ones before, a level one with gaps in front of them and one
+// at its depths (the later wins: each triangle's nearest vertex is as deep
+// as the cells around it), one behind the level ones that shows in their
+// gaps, values that change fast and slowly, and cells in the last rows and
+// columns.
 TEST_F(DevPpmTest, MeshesOfOneHueGiveWhatEachPixelsColourGives) {
   const int w = 70, h = 50, levels = 6;
   Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, levels}});
@@ -358,9 +359,9 @@ TEST_F(DevPpmTest, MeshesOfOneHueGiveWhatEachPixelsColourGives) {
     SCOPED_TRACE(layer);
     const int cell = 2 + (layer % 6) * 3, n = (w + cell - 1) / cell + 1,
               m = (h + cell - 1) / cell + 1;
-    // Layer 4 is level, layer 6 lies behind the others.
-    const int z_low = layer == 4 ? 40000 : layer == 6 ? 100 : 20000;
-    const int z_high = layer == 4 ? 40000 : layer == 6 ? 5000 : 20000 + 2000 * layer;
+    // Layer 4 is level, layer 6 lies behind it.
+    const int z_low = layer == 4 ? 40000 : layer == 6 ? 27000 : 20000;
+    const int z_high = layer == 4 ? 40000 : layer == 6 ? 35000 : 20000 + 2000 * layer;
     std::uniform_int_distribution<int> jitter(-cell / 3, cell / 3), z(z_low, z_high),
         value(layer % 2 ? 30000 : 0, layer % 2 ? 31000 : 65535);
     // Layer 5 lies at the depths of layer 4.
@@ -391,12 +392,65 @@ TEST_F(DevPpmTest, MeshesOfOneHueGiveWhatEachPixelsColourGives) {
     for (int j = 0; j + 1 < m; j++)
       for (int i = 0; i + 1 < n; i++) {
         const int a = j * n + i;
+        if ((layer == 4 || layer == 5) && (7 * i + 3 * j) % 11 == 0) continue;  // a gap
         add(a, a + n, a + n + 1);
         add(a, a + n + 1, a + 1);
       }
     DevDraw(dev, DevSHADED_TRIANGLES, tris.data(), static_cast<int>(tris.size()));
     for (const DevTriangle &t : tris) expected.Draw(t, false);
     ASSERT_GT(expected.Compare(dev), w * h / 2);
+  }
+  DevDestroy(dev);
+}
+
+// A Gouraud triangle of one hue behind every cell around it but one shows
+// in that cell, wherever in its bounding box the cell lies: at its vertices
+// and edges, in its last column and row, in bounding boxes of up to sixteen
+// columns and wider, and in the picture's last rows; also where that cell
+// is as deep as the triangle.
+TEST_F(DevPpmTest, OneHueTriangleShowsThroughAnyOneCell) {
+  const int w = 40, h = 20, levels = 6;
+  Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, levels}});
+  ASSERT_NE(dev, nullptr);
+  PpmDevice *d = reinterpret_cast<PpmDevice *>(dev);
+  PixelByPixel expected(w, h, levels);
+  const struct {
+    int x[3], y[3];
+  } shapes[] = {{{3, 12, 17}, {2, 9, 17}}, {{17, 4, 9}, {3, 5, 18}},  {{5, 6, 5}, {5, 5, 6}},
+                {{2, 15, 8}, {15, 15, 3}}, {{1, 38, 20}, {4, 9, 12}}, {{30, 39, 33}, {12, 16, 19}},
+                {{10, 10, 13}, {1, 8, 8}}, {{5, 28, 12}, {4, 7, 11}}};
+  for (const auto &shape : shapes) {
+    const int lo = *std::min_element(shape.x, shape.x + 3),
+              hi = *std::max_element(shape.x, shape.x + 3);
+    const int top = *std::min_element(shape.y, shape.y + 3),
+              bottom = *std::max_element(shape.y, shape.y + 3);
+    int shown = 0;
+    // The cell empty, or as deep as the triangle, which is then level: a
+    // tie there wins.
+    for (const int hole : {0, 31400})
+      for (int hy = top; hy <= bottom; hy++)
+        for (int hx = lo; hx <= hi; hx++) {
+          SCOPED_TRACE(testing::Message() << shape.x[0] << "," << shape.y[0] << " hole " << hx
+                                          << "," << hy << " at " << hole);
+          for (ZBuffer zb : {d->ppm.zbuffer, expected.zb}) {
+            std::fill(zb->depth, zb->depth + w * h, 50000);
+            zb->depth[hy * w + hx] = static_cast<uint16_t>(hole);
+          }
+          std::fill(d->ppm.raster, d->ppm.raster + w * h * 3, 255);
+          std::fill(expected.rgb.begin(), expected.rgb.end(), 255);
+          DevTriangle t{};
+          for (int k = 0; k < 3; k++) {
+            t.vertex[k].point = {DevVALID, 0, shape.x[k], shape.y[k],
+                                 hole ? hole : 30000 + 700 * k};
+            t.vertex[k].color = {DevVALID, 0, 20000, 10000 + 20000 * k, 50000};
+          }
+          DevDraw(dev, DevSHADED_TRIANGLES, &t, 1);
+          expected.Draw(t, false);
+          const int drawn = expected.Compare(dev);
+          ASSERT_GE(drawn, 0);
+          shown += expected.zb->depth[hy * w + hx] != hole;
+        }
+    EXPECT_GT(shown, 0);
   }
   DevDestroy(dev);
 }
