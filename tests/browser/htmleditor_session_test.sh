@@ -28,21 +28,9 @@ click_at() {
 run() {
   local T=$QUON_TMP main box control options editor centre
   main=$(window quon) || return 1
-  menu_entry "$main" 0 0 || return 2
-  box=$(window CreateProject) || return 2
-  wait_focus "$box" || return 2
-  xdotool key End
-  xdotool type --delay 20 "calc"
-  xdotool key Return
-  wait_gone "$box" || return 2
-  box=$(window "Project Info") || return 2
-  "$WMCLOSE" "$box"
-  wait_gone "$box" || return 2
-  menu_entry "$main" 1 0 || return 3
-  box=$(window DialogOptions) || return 3
-  wait_focus "$box" || return 3
-  xdotool type --delay 20 "Hello"
-  xdotool key Return Return space
+  # File > New: the project "calc".
+  new_project calc || return 2
+  new_dialog Hello || return 3
   control=$(window Control) || return 4
   "$WMCLOSE" "$control"
   wait_gone "$control" || return 4

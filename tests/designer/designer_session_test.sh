@@ -35,24 +35,10 @@ first_run() {
   local T=$QUON_TMP main box control preview attr
   main=$(window quon) || return 1
   # File > New: the project "calc".
-  menu_entry "$main" 0 0 || return 2
-  box=$(window CreateProject) || return 2
-  wait_focus "$box" || return 2
-  xdotool key End
-  xdotool type --delay 20 "calc"
-  xdotool key Return
-  wait_gone "$box" || return 2
-  # The new project's info dialog comes up; the window manager closes it.
-  box=$(window "Project Info") || return 2
-  "$WMCLOSE" "$box"
-  wait_gone "$box" || return 2
+  new_project calc || return 2
   # Dialog > Create: the title, Return to the ID (made from the title),
   # Return to Ok, which the space bar presses.
-  menu_entry "$main" 1 0 || return 3
-  box=$(window DialogOptions) || return 3
-  wait_focus "$box" || return 3
-  xdotool type --delay 20 "Hello"
-  xdotool key Return Return space
+  new_dialog Hello || return 3
   control=$(window Control) || return 4
   preview=$(window Hello) || return 4
   # Options > Edit by create (the sixth entry), then Widgets > Push Button.

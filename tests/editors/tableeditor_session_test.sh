@@ -14,11 +14,7 @@ run() {
   new_project calc || return 1
   main=$(window quon) || return 1
   # Dialog > Create: the title, Return to the ID, Return to Ok.
-  menu_entry "$main" 1 0 || return 2
-  box=$(window DialogOptions) || return 2
-  wait_focus "$box" || return 2
-  xdotool type --delay 20 "Hello"
-  xdotool key Return Return space
+  new_dialog Hello || return 2
   control=$(window Control) || return 3
   preview=$(window Hello) || return 3
   # Options > Edit by create; Widgets > Public Domain (the twelfth entry)

@@ -75,6 +75,17 @@ new_project() {
   "$WMCLOSE" "$box"
   wait_gone "$box"
 }
+# Dialog > Create in the main window: the title $1, Return to the ID (made
+# from the title), Return to Ok, which the space bar presses.
+new_dialog() {
+  local main box
+  main=$(window quon) || return 1
+  menu_entry "$main" 1 0 || return 1
+  box=$(window DialogOptions) || return 1
+  wait_focus "$box" || return 1
+  xdotool type --delay 20 "$1"
+  xdotool key Return Return space
+}
 . "$T/steps.sh"
 cd "$T/work"
 HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
