@@ -360,9 +360,15 @@ void SetLevelSensitive(int level, Boolean on) {
   for (Cardinal i = 0; i < count; i++) XtSetSensitive(kids[i], on);
 }
 
-void ForgetShellCb(Widget, XtPointer level, XtPointer) {
+/* A level's shell went. When VisDialog_Close destroyed it, its slot is
+   already empty; otherwise it went with its parent (a window closed by
+   someone else), and its level and those above it end as a close ends
+   them, so that the designer is not left locked. */
+void ForgetShellCb(Widget shell, XtPointer level, XtPointer) {
   intptr_t l = reinterpret_cast<intptr_t>(level);
-  if (l >= 0 && l < VIS_DIALOG_LEVELS) g_levels[l].shell = nullptr;
+  if (l < 0 || l >= VIS_DIALOG_LEVELS || g_levels[l].shell != shell) return;
+  g_levels[l].shell = nullptr;
+  while (g_level >= l) VisDialog_Close();
 }
 
 /* The record and everything below it of a new widget that was never

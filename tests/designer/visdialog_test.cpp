@@ -9,6 +9,7 @@
 #include "shell/services.h"
 #include "types/classmessage.h"
 #include <Xm/ArrowB.h>
+#include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -327,6 +328,33 @@ TEST_F(AttrTest, ThreeLevelsNestAndTheFourthIsIgnored) {
   Cancel();
   EXPECT_EQ(VisDialog_OpenLevels(), 0);
   EXPECT_FALSE(IsAttrDialogBusy());
+}
+
+// A window that holds open attribute dialogs and is closed by someone else
+// takes them along: their levels end, and the designer is usable again.
+TEST_F(AttrTest, LevelsEndWhenTheWindowTheyStandOnGoes) {
+  WidRec *ok = Put(root_, W("ok"));
+  ok->Right = 80;
+  ok->Bottom = 30;
+  Open();
+  Widget holder = XtVaCreatePopupShell("holder", topLevelShellWidgetClass, main_, XmNwidth, 100,
+                                       XmNheight, 100, nullptr);
+  Widget form = XtVaCreateManagedWidget("form", xmFormWidgetClass, holder, nullptr);
+  XtPopup(holder, XtGrabNone);
+  DispSetCommand(MODE_EDIT);
+  VisDialog_Open(form, ok);
+  VisDialog_Open(XtParent(Rec()->IdField), ok);
+  ASSERT_EQ(VisDialog_OpenLevels(), 2);
+  XtDestroyWidget(holder);
+  quontest::Pump();
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  EXPECT_FALSE(IsAttrDialogBusy());
+  EXPECT_EQ(VisDialog_GetShell(0), nullptr);
+  /* A new dialog opens at the first level again. */
+  VisDialog_Open(VisGetDialogParent(), ok);
+  EXPECT_EQ(VisDialog_OpenLevels(), 1);
+  Cancel();
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
 }
 
 TEST_F(AttrTest, RefreshOptionRebuildsThePreviewOnOk) {
