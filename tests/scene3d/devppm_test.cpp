@@ -338,6 +338,51 @@ TEST_F(DevPpmTest, RunsOfOneHueGiveWhatEachPixelsColourGives) {
   DevDestroy(dev);
 }
 
+// Every value of a hue and saturation, each drawn by a triangle of one
+// pixel in a scattered order once the value bytes are kept, gives what
+// converting the pixel's own colour gives; for hues in each sector and
+// saturations from none to full.
+TEST_F(DevPpmTest, EveryValueOfOneHueGivesItsOwnColour) {
+  const int w = 257, h = 256, levels = 7;
+  Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, levels}});
+  ASSERT_NE(dev, nullptr);
+  PixelByPixel expected(w, h, levels);
+  const int colours[][2] = {{0, 0},          {0, 65535},     {9362, 40000}, {18724, 1},
+                            {28086, 65535},  {37448, 20000}, {46810, 50000}, {56172, 65534}};
+  int round = 0;
+  for (const auto &colour : colours) {
+    SCOPED_TRACE(colour[0]);
+    std::vector<DevTriangle> tris;
+    for (int n = 0; n < 65536; n++) {
+      const int value = static_cast<int>((n * 40503u) & 65535), x = value & 255, y = value >> 8;
+      const int z = 1000 * ++round / 65536 + 1000;
+      DevTriangle t{};
+      const int cx[3] = {x, x, x + 1}, cy[3] = {y, y + 1, y + 1};
+      for (int k = 0; k < 3; k++) {
+        t.vertex[k].point = {DevVALID, 0, cx[k], cy[k], z};
+        t.vertex[k].color = {DevVALID, 0, colour[0], value, colour[1]};
+      }
+      tris.push_back(t);
+    }
+    DevDraw(dev, DevSHADED_TRIANGLES, tris.data(), static_cast<int>(tris.size()));
+    for (const DevTriangle &t : tris) expected.Draw(t, false);
+    ASSERT_GE(expected.Compare(dev), 256 * 256);
+    // Each value's own pixel holds it.
+    const unsigned char *raster = reinterpret_cast<const PpmDevice *>(dev)->ppm.raster;
+    for (int value = 0; value < 65536; value += 257) {
+      const XWColorHSV hsv = {static_cast<uint16_t>(colour[0] / (65536 / levels) * (65536 / levels)),
+                              static_cast<uint16_t>(colour[1]), static_cast<uint16_t>(value)};
+      XWColorRGB rgb;
+      XWHSVToRGB(&hsv, &rgb);
+      const unsigned char *px = raster + ((value >> 8) * w + (value & 255)) * 3;
+      ASSERT_EQ(px[0], rgb.red >> 8) << value;
+      ASSERT_EQ(px[1], rgb.green >> 8) << value;
+      ASSERT_EQ(px[2], rgb.blue >> 8) << value;
+    }
+  }
+  DevDestroy(dev);
+}
+
 // Meshes of Gouraud triangles in one hue and saturation, drawn in long runs
 // as a tessellated surface is, give what each pixel's own colour gives:
 // grids of cells from two to seventeen pixels, layers that lie partly in
