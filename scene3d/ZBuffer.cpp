@@ -758,6 +758,54 @@ inline void FlatColorBytes(ZBuffer zb, const DevColor *color, unsigned char out[
 #endif
 
 #if defined(ZB_AVX2_PATHS)
+// The start of an edge as ColumnStepper walks it, with one value less: the
+// side that is not taken in full starts its remainder at dy, so that its
+// first step cannot carry and leaves the remainder where ColumnStepper's
+// does.
+struct FlatEdge {
+  int col, step, sign, r, dy, rem;
+  void Start(int x0, int y0, int x1, int y1, bool left) {
+    dy = y1 - y0;
+    const int dx = x1 - x0;
+    sign = dx >= 0 ? 1 : -1;
+    int q = 0;
+    r = 0;
+    if (dy) DivMod(std::abs(dx), dy, &q, &r);
+    col = x0;
+    step = sign * q;
+    rem = left == (dx >= 0) ? 0 : dy;
+  }
+};
+
+// Two FlatEdges stepped a row at a time side by side, in lanes 0 and 1 of
+// vectors, as ColumnStepper steps each.
+struct EdgePair {
+  __m128i col, rem, step, sign, r, dy;
+  EdgePair(const FlatEdge &a, const FlatEdge &b)
+      : col(_mm_setr_epi32(a.col, b.col, 0, 0)),
+        rem(_mm_setr_epi32(a.rem, b.rem, 0, 0)),
+        step(_mm_setr_epi32(a.step, b.step, 0, 0)),
+        sign(_mm_setr_epi32(a.sign, b.sign, 0, 0)),
+        r(_mm_setr_epi32(a.r, b.r, 0, 0)),
+        dy(_mm_setr_epi32(a.dy, b.dy, 0, 0)) {}
+  void Next() {
+    rem = _mm_sub_epi32(rem, r);
+    const __m128i wrap = _mm_srai_epi32(rem, 31);
+    rem = _mm_add_epi32(rem, _mm_and_si128(dy, wrap));
+    col = _mm_add_epi32(col, _mm_add_epi32(step, _mm_and_si128(sign, wrap)));
+  }
+  // Lane 1 from other, as when the short edge goes on from the middle
+  // vertex.
+  __attribute__((target("avx2"))) void Restart(const EdgePair &other) {
+    col = _mm_blend_epi32(col, other.col, 2);
+    rem = _mm_blend_epi32(rem, other.rem, 2);
+    step = _mm_blend_epi32(step, other.step, 2);
+    sign = _mm_blend_epi32(sign, other.sign, 2);
+    r = _mm_blend_epi32(r, other.r, 2);
+    dy = _mm_blend_epi32(dy, other.dy, 2);
+  }
+};
+
 // ---- flat triangles by half-planes
 // The cells of a row that the edge walk gives, as tests of whole groups of
 // cells against the three edges. Cell (x, y) lies on the inner side of an
@@ -849,17 +897,23 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   unsigned char *const raster = zb->raster;
   const size_t width = static_cast<size_t>(zb->width), count = zb->pixel_count;
   const Group16 group = {depth, raster, zs, c01, c0, c1, c2, s0, s1, s2};
-  ColumnStepper long_edge, short_edge;
+  // Both edges side by side, the long one in lane 0, so that the row loop
+  // keeps its general registers for the spans.
+  FlatEdge long_edge, short_edge;
   long_edge.Start(v[0].x, v[0].y, v[2].x, v[2].y, kLongIsLeft);
   short_edge.Start(v[0].x, v[0].y, v[1].x, v[1].y, !kLongIsLeft);
+  EdgePair edges(long_edge, short_edge);
   const int middle = v[1].y - v[0].y;
   size_t base = static_cast<size_t>(v[0].y) * width;
   for (int i = 0; i < rows; i++, base += width) {
-    if (i == middle) short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !kLongIsLeft);
-    const int l = kLongIsLeft ? long_edge.col : short_edge.col;
-    const int r = kLongIsLeft ? short_edge.col : long_edge.col;
-    long_edge.Next();
-    short_edge.Next();
+    if (i == middle) {
+      short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !kLongIsLeft);
+      edges.Restart(EdgePair(long_edge, short_edge));
+    }
+    const int a = _mm_cvtsi128_si32(edges.col), b = _mm_extract_epi32(edges.col, 1);
+    const int l = kLongIsLeft ? a : b;
+    const int r = kLongIsLeft ? b : a;
+    edges.Next();
     const size_t end = base + r + 1;
     size_t x = base + l;
     // Whole groups while more than two remain; the last two (or one) of a
