@@ -494,7 +494,7 @@ struct EdgeStepper {
 // One edge of a triangle walked a row at a time, like EdgeStepper, with the
 // column kept up to date instead of worked out for each row.
 struct ColumnStepper {
-  int col, step, sign, r, dy, rem, skip;
+  int col, step, sign, r, dy, rem;
   void Start(int x0, int y0, int x1, int y1, bool left) {
     dy = y1 - y0;
     const int dx = x1 - x0;
@@ -504,16 +504,16 @@ struct ColumnStepper {
     if (dy) DivMod(std::abs(dx), dy, &q, &r);
     col = x0;
     step = sign * q;
-    rem = 0;
-    // The side that is not taken in full leaves out the first carry.
-    skip = left == (dx >= 0) ? 0 : -1;
+    // The side that is not taken in full leaves out the first carry: its
+    // remainder starts a whole dy higher, so that its first wrap never
+    // comes and the remainders after it are the same.
+    rem = left == (dx >= 0) ? 0 : dy;
   }
   void Next() {
     rem -= r;
     const int wrap = -(rem < 0);
     rem += dy & wrap;
-    col += step + (sign & wrap & ~skip);
-    skip &= ~wrap;
+    col += step + (sign & wrap);
   }
 };
 
@@ -758,30 +758,11 @@ inline void FlatColorBytes(ZBuffer zb, const DevColor *color, unsigned char out[
 #endif
 
 #if defined(ZB_AVX2_PATHS)
-// The start of an edge as ColumnStepper walks it, with one value less: the
-// side that is not taken in full starts its remainder at dy, so that its
-// first step cannot carry and leaves the remainder where ColumnStepper's
-// does.
-struct FlatEdge {
-  int col, step, sign, r, dy, rem;
-  void Start(int x0, int y0, int x1, int y1, bool left) {
-    dy = y1 - y0;
-    const int dx = x1 - x0;
-    sign = dx >= 0 ? 1 : -1;
-    int q = 0;
-    r = 0;
-    if (dy) DivMod(std::abs(dx), dy, &q, &r);
-    col = x0;
-    step = sign * q;
-    rem = left == (dx >= 0) ? 0 : dy;
-  }
-};
-
-// Two FlatEdges stepped a row at a time side by side, in lanes 0 and 1 of
-// vectors, as ColumnStepper steps each.
+// Two ColumnSteppers stepped a row at a time side by side, in lanes 0 and 1
+// of vectors.
 struct EdgePair {
   __m128i col, rem, step, sign, r, dy;
-  EdgePair(const FlatEdge &a, const FlatEdge &b)
+  EdgePair(const ColumnStepper &a, const ColumnStepper &b)
       : col(_mm_setr_epi32(a.col, b.col, 0, 0)),
         rem(_mm_setr_epi32(a.rem, b.rem, 0, 0)),
         step(_mm_setr_epi32(a.step, b.step, 0, 0)),
@@ -899,7 +880,7 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   const Group16 group = {depth, raster, zs, c01, c0, c1, c2, s0, s1, s2};
   // Both edges side by side, the long one in lane 0, so that the row loop
   // keeps its general registers for the spans.
-  FlatEdge long_edge, short_edge;
+  ColumnStepper long_edge, short_edge;
   long_edge.Start(v[0].x, v[0].y, v[2].x, v[2].y, kLongIsLeft);
   short_edge.Start(v[0].x, v[0].y, v[1].x, v[1].y, !kLongIsLeft);
   EdgePair edges(long_edge, short_edge);

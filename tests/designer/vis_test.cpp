@@ -212,10 +212,6 @@ TEST_F(VisTest, RightButtonMenuWaitsForTheAttributeDialog) {
   }
 }
 
-void RefreshOnMessage(Widget, XtPointer, XEvent *event, Boolean *) {
-  if (event->type == ClientMessage) VisRefreshDialog();
-}
-
 // Inside an event's dispatch, destroyed widgets go only when the dispatch
 // ends: the old preview's popup and root form go after their successors
 // are kept, and must not take them along.
@@ -223,14 +219,7 @@ TEST_F(VisTest, ARefreshWhileAnEventIsDispatchedKeepsTheNewPreviewsParts) {
   Button("ok", 10, 10, 90, 40);
   Open();
   Widget before = VisGetPreviewShell();
-  XtAddEventHandler(form_, NoEventMask, True, RefreshOnMessage, nullptr);
-  XEvent message = {};
-  message.xclient.type = ClientMessage;
-  message.xclient.display = XtDisplay(form_);
-  message.xclient.window = XtWindow(form_);
-  message.xclient.format = 32;
-  XtDispatchEvent(&message);
-  XtRemoveEventHandler(form_, NoEventMask, True, RefreshOnMessage, nullptr);
+  quontest::InsideDispatch(form_, [] { VisRefreshDialog(); });
   quontest::Pump();
 
   Widget shell = VisGetPreviewShell();

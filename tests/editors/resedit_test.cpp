@@ -241,36 +241,20 @@ TEST_F(ResEditTest, OpensOverTheAttributeDialogWhichStaysLockedUntilCancel) {
   EXPECT_TRUE(XtIsSensitive(Labelled(attr, "Detail ->")));
 }
 
-struct Reopen {
-  Widget parent;
-  WidRec *widget;
-  Widget old_shell, new_form;
-};
-
-void ReopenOnMessage(Widget, XtPointer client, XEvent *event, Boolean *) {
-  if (event->type != ClientMessage) return;
-  Reopen *r = static_cast<Reopen *>(client);
-  XtDestroyWidget(r->old_shell);
-  r->new_form = ResEdit_Create(r->parent, r->widget);
-}
-
 // Inside an event's dispatch an editor destroyed goes only when the
 // dispatch ends, after a new one may have opened: the old one's going must
 // leave the new one's state alone.
 TEST_F(ResEditTest, AnEditorOpenedWhileTheOldOneGoesKeepsItsState) {
-  Reopen r = {main_, push_, Edit(), nullptr};
-  ASSERT_NE(r.old_shell, nullptr);
-  XtAddEventHandler(main_, NoEventMask, True, ReopenOnMessage, &r);
-  XEvent message = {};
-  message.xclient.type = ClientMessage;
-  message.xclient.display = XtDisplay(main_);
-  message.xclient.window = XtWindow(main_);
-  message.xclient.format = 32;
-  XtDispatchEvent(&message);
-  XtRemoveEventHandler(main_, NoEventMask, True, ReopenOnMessage, &r);
+  Widget old_shell = Edit();
+  ASSERT_NE(old_shell, nullptr);
+  Widget new_form = nullptr;
+  quontest::InsideDispatch(main_, [&] {
+    XtDestroyWidget(old_shell);
+    new_form = ResEdit_Create(main_, push_);
+  });
   quontest::Pump();
-  ASSERT_NE(r.new_form, nullptr);
-  EXPECT_EQ(Form(), r.new_form);
+  ASSERT_NE(new_form, nullptr);
+  EXPECT_EQ(Form(), new_form);
   EXPECT_EQ(FieldText(TextField(0)), "push1");
   EXPECT_NE(ResEdit_GetTakeButton(), nullptr);
 }

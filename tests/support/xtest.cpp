@@ -206,6 +206,26 @@ void ClickHandler(Widget shell, XtPointer data, XEvent *ev, Boolean *) {
 
 }  // namespace
 
+namespace {
+
+void RunOnMessage(Widget, XtPointer work, XEvent *ev, Boolean *) {
+  if (ev->type == ClientMessage) (*static_cast<const std::function<void()> *>(work))();
+}
+
+}  // namespace
+
+void InsideDispatch(Widget w, const std::function<void()> &work) {
+  XtPointer client = const_cast<std::function<void()> *>(&work);
+  XtAddEventHandler(w, NoEventMask, True, RunOnMessage, client);
+  XEvent message = {};
+  message.xclient.type = ClientMessage;
+  message.xclient.display = XtDisplay(w);
+  message.xclient.window = XtWindow(w);
+  message.xclient.format = 32;
+  XtDispatchEvent(&message);
+  XtRemoveEventHandler(w, NoEventMask, True, RunOnMessage, client);
+}
+
 void Click(Widget button) {
   if (!button) {
     ADD_FAILURE() << "Click on a missing button";

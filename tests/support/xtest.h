@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <X11/Intrinsic.h>
+#include <functional>
 #include <string>
 
 namespace quontest {
@@ -67,6 +68,11 @@ Widget NewestBox(Widget shell, const char *name);
 // toolkit's event dispatch (a ClientMessage put back on the queue); then
 // the events it caused and the timers already due are processed.
 void Click(Widget button);
+
+// Runs work inside the toolkit's dispatch of an event (a ClientMessage to
+// the widget's window): widgets that work destroys go only when that
+// dispatch ends, as they do under a real callback.
+void InsideDispatch(Widget w, const std::function<void()> &work);
 
 // Real pointer input through the XTEST extension, as a person's hand would
 // give it: the pointer moves to a point of a realised widget's window (in
