@@ -789,10 +789,13 @@ void Summary() {
          "llvmpipe pix/s", "ratio", "spread");
   const double zstore = Median(g_seconds["zstore"]);
   const double zstore_rate = zstore > 0 ? static_cast<double>(kW) * kH / zstore : 0;
+  size_t runs = 0;  // the fewest runs behind a median shown
   for (const Workload &w : Workloads()) {
     const auto &q = g_seconds[std::string("quon/") + w.name];
     const auto &l = g_seconds[std::string("llvmpipe/") + w.name];
     if (q.empty() || l.empty()) continue;
+    const size_t n = std::min(q.size(), l.size());
+    runs = runs ? std::min(runs, n) : n;
     const double tq = Median(q), tl = Median(l);
     printf("%-7s %14.4g %14.4g %14.4g %14.4g %7.2fx %3.0f%%/%2.0f%%\n", w.name, w.tris.size() / tq,
            w.tris.size() / tl, w.fragments / tq, w.fragments / tl, tl / tq, 100 * Spread(q),
@@ -804,7 +807,7 @@ void Summary() {
   printf(
       "ratio: llvmpipe frame time / Quon frame time (medians of %zu runs); spread: "
       "(max - min) / median, Quon/llvmpipe\n",
-      g_seconds["zstore"].size());
+      runs);
   if (!g_seconds["write"].empty())
     printf("file write (1024x768, apart from the frame): %.2f ms\n",
            1e3 * Median(g_seconds["write"]));
