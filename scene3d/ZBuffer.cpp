@@ -829,37 +829,44 @@ const bool kHasAvx2 = [] {
 struct Group16 {
   uint16_t *depth;
   unsigned char *raster;
-  __m256i zs, c01;
-  __m128i c0, c1, c2, s0, s1, s2;
+  __m256i zs, c01, s01;
+  __m128i c2, s2;
   // Cells x .. x + 15, whose stored depths are d: plain stores when every
   // depth passes, else the cells that pass are blended in.
   __attribute__((target("avx2"), always_inline)) inline void Put(size_t x, __m256i d) const {
     const __m256i pass = _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs);
-    __m256i *dp = reinterpret_cast<__m256i *>(depth + x);
-    unsigned char *pp = raster + x * 3;
     if (_mm256_movemask_epi8(pass) == -1) {
-      _mm256_storeu_si256(dp, zs);
+      unsigned char *pp = raster + x * 3;
+      _mm256_storeu_si256(reinterpret_cast<__m256i *>(depth + x), zs);
       _mm256_storeu_si256(reinterpret_cast<__m256i *>(pp), c01);
       _mm_storeu_si128(reinterpret_cast<__m128i *>(pp + 32), c2);
       return;
     }
-    _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
+    Blend(x, d, pass);
+  }
+  // The cells of x .. x + 15 whose lanes are set in pass (all bits of a
+  // lane), over stored depths d.
+  __attribute__((target("avx2"), always_inline)) inline void Blend(size_t x, __m256i d,
+                                                                   __m256i pass) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(depth + x), _mm256_blendv_epi8(d, zs, pass));
     const __m128i bytes =
         _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-    __m128i *cp = reinterpret_cast<__m128i *>(pp);
-    _mm_storeu_si128(cp, _mm_blendv_epi8(_mm_loadu_si128(cp), c0, _mm_shuffle_epi8(bytes, s0)));
-    _mm_storeu_si128(cp + 1,
-                     _mm_blendv_epi8(_mm_loadu_si128(cp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
-    _mm_storeu_si128(cp + 2,
-                     _mm_blendv_epi8(_mm_loadu_si128(cp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
+    // The first 32 bytes of colour take one blend: each half of s01 picks
+    // its cells from its own copy of bytes.
+    __m256i *cp = reinterpret_cast<__m256i *>(raster + x * 3);
+    const __m256i mask01 = _mm256_shuffle_epi8(_mm256_set_m128i(bytes, bytes), s01);
+    _mm256_storeu_si256(cp, _mm256_blendv_epi8(_mm256_loadu_si256(cp), c01, mask01));
+    __m128i *cp2 = reinterpret_cast<__m128i *>(raster + x * 3 + 32);
+    _mm_storeu_si128(cp2, _mm_blendv_epi8(_mm_loadu_si128(cp2), c2, _mm_shuffle_epi8(bytes, s2)));
   }
 };
 
 // A level flat triangle wholly inside the buffer, span by span, into a
-// picture of three bytes a cell: groups of sixteen cells in which every
-// depth passes take plain stores; the others, and the last group of a span,
-// are blended. A last group that would reach past the buffer goes a cell
-// at a time.
+// picture of three bytes a cell: a span of sixteen cells or more goes in
+// groups of sixteen, the last one ending with the span, each with plain
+// stores when every depth passes; a shorter span is one group blended
+// over the cells it covers, or, where that group would reach past the
+// buffer, a cell at a time.
 template <bool kLongIsLeft>
 __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3], int rows,
                                                    const unsigned char *color) {
@@ -877,7 +884,7 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   uint16_t *const depth = zb->depth;
   unsigned char *const raster = zb->raster;
   const size_t width = static_cast<size_t>(zb->width), count = zb->pixel_count;
-  const Group16 group = {depth, raster, zs, c01, c0, c1, c2, s0, s1, s2};
+  const Group16 group = {depth, raster, zs, c01, _mm256_set_m128i(s1, s0), c2, s2};
   // Both edges side by side, the long one in lane 0, so that the row loop
   // keeps its general registers for the spans.
   ColumnStepper long_edge, short_edge;
@@ -886,55 +893,48 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   EdgePair edges(long_edge, short_edge);
   const int middle = v[1].y - v[0].y;
   size_t base = static_cast<size_t>(v[0].y) * width;
-  for (int i = 0; i < rows; i++, base += width) {
-    if (i == middle) {
-      short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !kLongIsLeft);
-      edges.Restart(EdgePair(long_edge, short_edge));
-    }
+  // One row: the span between the edges' columns, which step on a row.
+  auto row = [&]() __attribute__((target("avx2"), always_inline)) {
     const int a = _mm_cvtsi128_si32(edges.col), b = _mm_extract_epi32(edges.col, 1);
     const int l = kLongIsLeft ? a : b;
     const int r = kLongIsLeft ? b : a;
     edges.Next();
     const size_t end = base + r + 1;
     size_t x = base + l;
-    // Whole groups while more than two remain; the last two (or one) of a
-    // span of sixteen cells or more are both read before either is
-    // written, the second ending with the span, so that it may overlap the
-    // first and still take plain stores.
-    for (; x + 32 < end; x += 16)
-      group.Put(x, _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + x)));
+    // Groups from the start of the span while more than sixteen cells
+    // remain, then the last sixteen, read before any of the span is
+    // written: a cell it shares with the group before passes again when it
+    // passed there (its depth is now the triangle's) and fails again when
+    // it failed.
     if (x + 16 <= end) {
-      const size_t y = end - 16;
-      const __m256i dx = _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + x));
-      const __m256i dy = _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + y));
-      group.Put(x, dx);
-      if (y != x) group.Put(y, dy);
-      continue;
+      const size_t last = end - 16;
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + last));
+      for (; x < last; x += 16)
+        group.Put(x, _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + x)));
+      group.Put(last, d);
+      return;
     }
-    if (x >= end) continue;
+    // A span without cells leaves every lane of the group out.
     if (x + 16 <= count) {
-      __m256i *dp = reinterpret_cast<__m256i *>(depth + x);
-      const __m256i d = _mm256_loadu_si256(dp);
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i *>(depth + x));
       const __m256i span =
           _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(end - x)), lanes);
-      const __m256i pass = _mm256_and_si256(span, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
-      _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
-      const __m128i bytes =
-          _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-      __m128i *cp = reinterpret_cast<__m128i *>(raster + x * 3);
-      _mm_storeu_si128(cp, _mm_blendv_epi8(_mm_loadu_si128(cp), c0, _mm_shuffle_epi8(bytes, s0)));
-      _mm_storeu_si128(cp + 1,
-                       _mm_blendv_epi8(_mm_loadu_si128(cp + 1), c1, _mm_shuffle_epi8(bytes, s1)));
-      _mm_storeu_si128(cp + 2,
-                       _mm_blendv_epi8(_mm_loadu_si128(cp + 2), c2, _mm_shuffle_epi8(bytes, s2)));
-      continue;
+      group.Blend(x, d, _mm256_and_si256(span, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs)));
+      return;
     }
     for (; x < end; x++)
       if (z >= depth[x]) {
         depth[x] = z;
         memcpy(raster + x * 3, color, 3);
       }
-  }
+  };
+  // The rows above the middle vertex, then the rest with the short edge
+  // going on from there.
+  int i = 0;
+  for (; i < std::min(middle, rows); i++, base += width) row();
+  short_edge.Start(v[1].x, v[1].y, v[2].x, v[2].y, !kLongIsLeft);
+  edges.Restart(EdgePair(long_edge, short_edge));
+  for (; i < rows; i++, base += width) row();
 }
 
 // The smaller (or, with less false, the larger) of a and b, without a

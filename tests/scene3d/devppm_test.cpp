@@ -544,6 +544,55 @@ TEST_F(DevPpmTest, LevelFlatTrianglesGiveWhatEachPixelsColourGives) {
   }
 }
 
+// Level flat triangles too wide for the small-triangle path, drawn over
+// depths set cell by cell (rows all in front of them or level with them,
+// rows with a few cells behind, rows of mixed cells), give what each
+// pixel's own colour gives: spans of every length from 1 to 101 cells,
+// starting and ending at every place within a cache line of the picture,
+// with the long edge on either side, and spans that reach the last cells
+// of the picture.
+TEST_F(DevPpmTest, WideLevelFlatTrianglesOverMixedDepthsGiveWhatEachPixelsColourGives) {
+  const int w = 170, h = 130, z = 30000;
+  Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, 6}});
+  ASSERT_NE(dev, nullptr);
+  PixelByPixel expected(w, h, 6);
+  uint16_t *const depth = reinterpret_cast<PpmDevice *>(dev)->ppm.zbuffer->depth;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> pc(0, 65535), around(z - 1, z + 1), few(0, 39), coin(0, 1);
+  auto set_depths = [&](int n) {
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        const int kind = (y + n) % 3;
+        const int d = kind == 0   ? z * coin(rng)
+                      : kind == 1 ? (few(rng) ? z - 1 : z + 1)
+                                  : around(rng);
+        depth[y * w + x] = expected.zb->depth[y * w + x] = static_cast<uint16_t>(d);
+      }
+  };
+  std::vector<DevTriangle> tris;
+  for (int x0 = 0; x0 < 64; x0++) {
+    const int y0 = x0 % 8;
+    // Spans from x0 to each end, then from each start to x0 + 100.
+    tris.push_back(Triangle(x0, y0, x0 + 100, y0 + 100, x0, y0 + 120, z, {}));
+    tris.push_back(Triangle(x0 + 100, y0, x0, y0 + 100, x0 + 100, y0 + 120, z, {}));
+  }
+  tris.push_back(Triangle(w - 1, 0, w - 120, h - 1, w - 1, h - 1, z, {}));
+  tris.push_back(Triangle(w - 100, 0, 0, h - 1, w - 1, h - 1, z, {}));
+  std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1);
+  for (int n = 0; n < 40; n++)
+    tris.push_back(Triangle(px(rng), py(rng), px(rng), py(rng), px(rng), py(rng), z, {}));
+  for (size_t n = 0; n < tris.size(); n++) {
+    DevTriangle &t = tris[n];
+    const DevColor colour = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
+    for (auto &v : t.vertex) v.color = colour;
+    set_depths(static_cast<int>(n));
+    DevDraw(dev, DevFLAT_TRIANGLES, &t, 1);
+    expected.Draw(t, true);
+    ASSERT_GE(expected.Compare(dev), 0) << n;
+  }
+  DevDestroy(dev);
+}
+
 // A new number of hue levels applies to colours converted before.
 TEST_F(DevPpmTest, NewHueLevelsApplyToColoursSeenBefore) {
   Dev dev = Create({{devWidth, 3}, {devHeight, 1}, {devColorspaceHueMin, 6}});
