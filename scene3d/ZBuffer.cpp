@@ -849,12 +849,12 @@ struct Group16 {
   __attribute__((target("avx2"), always_inline)) inline void Blend(size_t x, __m256i d,
                                                                    __m256i pass) const {
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(depth + x), _mm256_blendv_epi8(d, zs, pass));
-    const __m128i bytes =
-        _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-    // The first 32 bytes of colour take one blend: each half of s01 picks
-    // its cells from its own copy of bytes.
+    // A byte a cell in both halves: the first 32 bytes of colour take one
+    // blend, each half of s01 picking its cells from its own copy.
+    const __m256i bytes2 = _mm256_permute4x64_epi64(_mm256_packs_epi16(pass, pass), 0x88);
+    const __m128i bytes = _mm256_castsi256_si128(bytes2);
     __m256i *cp = reinterpret_cast<__m256i *>(raster + x * 3);
-    const __m256i mask01 = _mm256_shuffle_epi8(_mm256_set_m128i(bytes, bytes), s01);
+    const __m256i mask01 = _mm256_shuffle_epi8(bytes2, s01);
     _mm256_storeu_si256(cp, _mm256_blendv_epi8(_mm256_loadu_si256(cp), c01, mask01));
     __m128i *cp2 = reinterpret_cast<__m128i *>(raster + x * 3 + 32);
     _mm_storeu_si128(cp2, _mm_blendv_epi8(_mm_loadu_si128(cp2), c2, _mm_shuffle_epi8(bytes, s2)));
