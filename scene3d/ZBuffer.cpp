@@ -720,14 +720,18 @@ struct ValueBytes {
         one(_mm_set1_pd(1.0)),
         scale(_mm_set1_pd(65535.0)),
         half(_mm_set1_pd(0.5)) {}
-  void Put(uint16_t value, unsigned char *out) const {
+  // Red, green and blue in the low three bytes, the others 0.
+  __m128i Bytes(uint16_t value) const {
     const __m128d v = _mm_set1_pd(value / 65535.0);
     const __m128d a = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k01), one), scale), half);
     const __m128d b = _mm_add_pd(_mm_mul_pd(_mm_min_pd(_mm_mul_pd(v, k2), one), scale), half);
     const __m128i n =
         _mm_srli_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(a), _mm_cvttpd_epi32(b)), 8);
-    const uint32_t rgb =
-        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(n, n), n)));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(_mm_packs_epi32(n, zero), zero);
+  }
+  void Put(uint16_t value, unsigned char *out) const {
+    const uint32_t rgb = static_cast<uint32_t>(_mm_cvtsi128_si32(Bytes(value)));
     out[0] = static_cast<unsigned char>(rgb);
     out[1] = static_cast<unsigned char>(rgb >> 8);
     out[2] = static_cast<unsigned char>(rgb >> 16);
@@ -739,10 +743,11 @@ struct ValueBytes {
 // offers them (what its colour procedure gives, without converting the
 // whole colour), else through the colour procedure. The factors of recent
 // hues and saturations are kept.
-inline void FlatColorBytes(ZBuffer zb, const DevColor *color, unsigned char out[3]) {
+inline __m128i FlatColorBytes(ZBuffer zb, const DevColor *color) {
   if (!zb->raster_factors) {
+    unsigned char out[8] = {0};
     zb->raster_color(zb->raster_client, color, out);
-    return;
+    return _mm_cvtsi32_si128(out[0] | out[1] << 8 | out[2] << 16);
   }
   const uint16_t sat = static_cast<uint16_t>(color->saturation);
   ZBufferRec::FlatFactors &f =
@@ -753,7 +758,7 @@ inline void FlatColorBytes(ZBuffer zb, const DevColor *color, unsigned char out[
     f.sat = sat;
     f.valid = 1;
   }
-  ValueBytes(f.k).Put(static_cast<uint16_t>(color->value), out);
+  return ValueBytes(f.k).Bytes(static_cast<uint16_t>(color->value));
 }
 #endif
 
@@ -791,15 +796,15 @@ struct EdgePair {
 // The cells of a row that the edge walk gives, as tests of whole groups of
 // cells against the three edges. Cell (x, y) lies on the inner side of an
 // edge from its top (xt, yt) down by (dx, dy) when
-//   sign x ((x - xt) x dy - (y - yt) x dx) + bias > 0,
+//   sign x ((x - xt) x dy - (y - yt) x dx) - strict >= 0,
 // sign 1 for an edge on the left of the spans and -1 on the right. A cell
-// exactly on the edge belongs to the span (bias 1) except on an edge that
+// exactly on the edge belongs to the span (strict 0) except on an edge that
 // leans inward with a slope that is not a whole number of cells a row: its
-// walk rounds such cells away (bias 0), but for the edge's top row, where
-// it starts at the vertex.
+// walk rounds such cells away (strict 1), but for the edge's top row, where
+// it starts at the vertex. That row's only cell on the edge is the vertex,
+// which the caller takes itself.
 struct HalfPlane {
-  int xt, yt, dx, dy, sign;
-  bool strict;
+  int xt, yt, dx, dy, sign, strict;
   // Without branches: which side an edge takes is as good as random.
   HalfPlane(const Vertex &top, const Vertex &bottom, bool left)
       : xt(top.x), yt(top.y), dx(bottom.x - top.x), dy(bottom.y - top.y),
@@ -809,14 +814,12 @@ struct HalfPlane {
     // reciprocal product: the edges that come here are short.
     const int adx = std::abs(dx), d = dy + (dy == 0);
     const int q = static_cast<int>((static_cast<uint64_t>(adx) * kReciprocals.m[d]) >> 32);
-    strict = inward & (q * d != adx);
+    strict = static_cast<int>(inward & (q * d != adx));
   }
-  int Value(int x, int y) const {
-    return sign * ((x - xt) * dy - (y - yt) * dx) + ((strict && y != yt) ? 0 : 1);
-  }
-  // Added per row; on leaving the top row a strict edge also loses its bias.
-  int Step() const { return -sign * dx; }
-  int FirstStep(int y) const { return Step() - ((strict && y == yt) ? 1 : 0); }
+  int Value(int x, int y) const { return sign * ((x - xt) * dy - (y - yt) * dx) - strict; }
+  // Added per cell along a row and per row.
+  int Across() const { return sign * dy; }
+  int Down() const { return -sign * dx; }
 };
 
 const bool kHasAvx2 = [] {
@@ -962,11 +965,10 @@ inline void SortPairs(int x[3], int y[3]) {
 
 // A small flat triangle of one depth, wholly inside the buffer, into a
 // picture of three bytes a cell in groups of sixteen cells, each cell
-// tested against the long edge and the short edge of its row. Cells of a
-// group outside the triangle or behind the stored depth are written back
-// unchanged. Answers false, drawing nothing, when the triangle does not
-// suit: the test values must stay within 16 bits and every group within
-// the buffer.
+// tested against the three edges. Cells of a group outside the triangle or
+// behind the stored depth are written back unchanged. Answers false,
+// drawing nothing, when the triangle does not suit: the test values must
+// stay within 16 bits and every group within the buffer.
 __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *p0,
                                                     const DevPoint *p1, const DevPoint *p2,
                                                     void *data) {
@@ -984,18 +986,17 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
     return false;
   const size_t width = static_cast<size_t>(zb->width);
   if ((y[2] - 1) * width + lo + 16 * groups > zb->pixel_count) return false;
-  unsigned char color[8];
-  FlatColorBytes(zb, static_cast<const DevColor *>(data), color);
+  const __m128i rgb = FlatColorBytes(zb, static_cast<const DevColor *>(data));
 
   const bool long_is_left = D > 0;
   const Vertex v[3] = {{x[0], y[0], 0, {0, 0, 0}}, {x[1], y[1], 0, {0, 0, 0}},
                        {x[2], y[2], 0, {0, 0, 0}}};
   const HalfPlane edge_long(v[0], v[2], long_is_left), edge_upper(v[0], v[1], !long_is_left),
       edge_lower(v[1], v[2], !long_is_left);
+  const uint16_t z = static_cast<uint16_t>(p0->z);
   const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m256i zs = _mm256_set1_epi16(static_cast<short>(p0->z));
-  const __m256i zero = _mm256_setzero_si256();
-  const __m128i rgb = _mm_cvtsi32_si128(color[0] | color[1] << 8 | color[2] << 16);
+  const __m256i zs = _mm256_set1_epi16(static_cast<short>(z));
+  const __m256i none = _mm256_set1_epi16(-1);
   const __m128i c0 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
   const __m128i c1 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
   const __m128i c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
@@ -1003,52 +1004,67 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
   const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
   const __m256i c01 = _mm256_set_m128i(c1, c0), s01 = _mm256_set_m128i(s1, s0);
-  const __m256i k_long = _mm256_mullo_epi16(
-      lanes, _mm256_set1_epi16(static_cast<short>(edge_long.sign * edge_long.dy)));
-  const __m256i k_upper = _mm256_mullo_epi16(
-      lanes, _mm256_set1_epi16(static_cast<short>(edge_upper.sign * edge_upper.dy)));
-  const __m256i k_lower = _mm256_mullo_epi16(
-      lanes, _mm256_set1_epi16(static_cast<short>(edge_lower.sign * edge_lower.dy)));
-  const __m256i step_long = _mm256_set1_epi16(static_cast<short>(edge_long.Step()));
+  // Each edge's test values of the first group's cells in the top row, what
+  // a row adds to them and what the next group adds.
+  auto start = [&](const HalfPlane &e) __attribute__((target("avx2"))) {
+    const __m256i across = _mm256_set1_epi16(static_cast<short>(e.Across()));
+    return _mm256_add_epi16(_mm256_set1_epi16(static_cast<short>(e.Value(lo, y[0]))),
+                            _mm256_mullo_epi16(lanes, across));
+  };
+  auto next = [&](const HalfPlane &e, __m256i *values) __attribute__((target("avx2"))) {
+    *values = _mm256_add_epi16(*values, _mm256_set1_epi16(static_cast<short>(16 * e.Across())));
+  };
+  __m256i start_long = start(edge_long), start_upper = start(edge_upper),
+          start_lower = start(edge_lower);
+  const __m256i down_long = _mm256_set1_epi16(static_cast<short>(edge_long.Down())),
+                down_upper = _mm256_set1_epi16(static_cast<short>(edge_upper.Down())),
+                down_lower = _mm256_set1_epi16(static_cast<short>(edge_lower.Down()));
   uint16_t *const depth = zb->depth;
   unsigned char *const raster = zb->raster;
+  // The top vertex, and the middle one when the lower edge has rows, are
+  // drawn after the rows: the tests leave them out on edges that are
+  // strict. Their depths are read before the rows write any (the rows
+  // store only this depth), and drawn twice they give the same.
+  const size_t vertex[2] = {y[0] * width + x[0], y[1] * width + x[1]};
+  const bool vertex_pass[2] = {z >= depth[vertex[0]], y[1] < y[2] && z >= depth[vertex[1]]};
+  // Every row against all three edges at once: a cell is inside when no
+  // edge's value is negative, the sign of their bitwise or. Above the
+  // middle vertex the lower edge's test passes wherever the other two do,
+  // below it the upper's.
   for (int g = 0; g < groups; g++) {
-    const int gx = lo + 16 * g;
-    __m256i ea = _mm256_add_epi16(
-        _mm256_set1_epi16(static_cast<short>(edge_long.Value(gx, y[0]))), k_long);
-    __m256i sa = _mm256_set1_epi16(static_cast<short>(edge_long.FirstStep(y[0])));
-    size_t cell = y[0] * width + gx;
-    // Rows y0 .. y1 - 1 against the upper short edge, then the rest against
-    // the lower one.
-    for (int half = 0; half < 2; half++) {
-      const HalfPlane &e = half ? edge_lower : edge_upper;
-      const int top = y[half], bottom = y[half + 1];
-      __m256i eb = _mm256_add_epi16(_mm256_set1_epi16(static_cast<short>(e.Value(gx, top))),
-                                    half ? k_lower : k_upper);
-      __m256i sb = _mm256_set1_epi16(static_cast<short>(e.FirstStep(top)));
-      const __m256i step_b = _mm256_set1_epi16(static_cast<short>(e.Step()));
-      for (int row = top; row < bottom; row++, cell += width) {
-        const __m256i inside =
-            _mm256_and_si256(_mm256_cmpgt_epi16(ea, zero), _mm256_cmpgt_epi16(eb, zero));
-        __m256i *dp = reinterpret_cast<__m256i *>(depth + cell);
-        const __m256i d = _mm256_loadu_si256(dp);
-        const __m256i pass =
-            _mm256_and_si256(inside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
-        _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
-        const __m128i bytes =
-            _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-        unsigned char *pp = raster + cell * 3;
-        __m256i *p01 = reinterpret_cast<__m256i *>(pp);
-        __m128i *p2 = reinterpret_cast<__m128i *>(pp + 32);
-        const __m256i m01 = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(bytes), s01);
-        _mm256_storeu_si256(p01, _mm256_blendv_epi8(_mm256_loadu_si256(p01), c01, m01));
-        _mm_storeu_si128(p2, _mm_blendv_epi8(_mm_loadu_si128(p2), c2, _mm_shuffle_epi8(bytes, s2)));
-        ea = _mm256_add_epi16(ea, sa);
-        eb = _mm256_add_epi16(eb, sb);
-        sa = step_long;
-        sb = step_b;
-      }
+    __m256i ea = start_long, eb = start_upper, ec = start_lower;
+    size_t cell = y[0] * width + lo + 16 * g;
+    for (int row = y[0]; row < y[2]; row++, cell += width) {
+      const __m256i inside =
+          _mm256_cmpgt_epi16(_mm256_or_si256(ea, _mm256_or_si256(eb, ec)), none);
+      __m256i *dp = reinterpret_cast<__m256i *>(depth + cell);
+      const __m256i d = _mm256_loadu_si256(dp);
+      const __m256i pass =
+          _mm256_and_si256(inside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
+      _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
+      const __m128i bytes =
+          _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
+      unsigned char *pp = raster + cell * 3;
+      __m256i *p01 = reinterpret_cast<__m256i *>(pp);
+      __m128i *p2 = reinterpret_cast<__m128i *>(pp + 32);
+      const __m256i m01 = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(bytes), s01);
+      _mm256_storeu_si256(p01, _mm256_blendv_epi8(_mm256_loadu_si256(p01), c01, m01));
+      _mm_storeu_si128(p2, _mm_blendv_epi8(_mm_loadu_si128(p2), c2, _mm_shuffle_epi8(bytes, s2)));
+      ea = _mm256_add_epi16(ea, down_long);
+      eb = _mm256_add_epi16(eb, down_upper);
+      ec = _mm256_add_epi16(ec, down_lower);
     }
+    next(edge_long, &start_long);
+    next(edge_upper, &start_upper);
+    next(edge_lower, &start_lower);
+  }
+  const uint32_t color = static_cast<uint32_t>(_mm_cvtsi128_si32(rgb));
+  for (int i = 0; i < 2; i++) {
+    if (!vertex_pass[i]) continue;
+    depth[vertex[i]] = z;
+    raster[vertex[i] * 3] = static_cast<unsigned char>(color);
+    raster[vertex[i] * 3 + 1] = static_cast<unsigned char>(color >> 8);
+    raster[vertex[i] * 3 + 2] = static_cast<unsigned char>(color >> 16);
   }
   return true;
 }

@@ -593,6 +593,49 @@ TEST_F(DevPpmTest, WideLevelFlatTrianglesOverMixedDepthsGiveWhatEachPixelsColour
   DevDestroy(dev);
 }
 
+// Level flat triangles with their corners on a grid, in every order and
+// over stored depths that are free, tied or nearer cell by cell, give what
+// each pixel's own colour gives: corners on edges of every slope, flat tops
+// and bottoms, and boxes of more than sixteen columns.
+TEST_F(DevPpmTest, LevelFlatTrianglesOnAGridGiveWhatEachPixelsColourGives) {
+  const int w = 24, h = 12, levels = 6, z = 30000;
+  const int xs[] = {1, 2, 5, 19}, ys[] = {1, 2, 4, 9};
+  Dev dev = Create({{devWidth, w}, {devHeight, h}, {devColorspaceHueMin, levels}});
+  ASSERT_NE(dev, nullptr);
+  PpmDevice *d = reinterpret_cast<PpmDevice *>(dev);
+  PixelByPixel expected(w, h, levels);
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> cell(0, 9), pc(0, 65535);
+  int drawn = 0;
+  for (int a = 0; a < 16; a++)
+    for (int b = 0; b < 16; b++)
+      for (int c = 0; c < 16; c++) {
+        const int corner[3] = {a, b, c};
+        DevTriangle t{};
+        const DevColor colour = {DevVALID, 0, pc(rng), pc(rng), pc(rng)};
+        for (int k = 0; k < 3; k++) {
+          t.vertex[k].point = {DevVALID, 0, xs[corner[k] % 4], ys[corner[k] / 4], z};
+          t.vertex[k].color = colour;
+        }
+        std::vector<uint16_t> depths(w * h);
+        for (uint16_t &v : depths) {
+          const int kind = cell(rng);
+          v = kind < 7 ? 0 : kind < 8 ? z : z + 1;
+        }
+        for (ZBuffer zb : {d->ppm.zbuffer, expected.zb})
+          std::copy(depths.begin(), depths.end(), zb->depth);
+        std::fill(d->ppm.raster, d->ppm.raster + w * h * 3, 255);
+        std::fill(expected.rgb.begin(), expected.rgb.end(), 255);
+        DevDraw(dev, DevFLAT_TRIANGLES, &t, 1);
+        expected.Draw(t, true);
+        ASSERT_GE(expected.Compare(dev), 0) << "corners " << a << " " << b << " " << c;
+        drawn += std::count(expected.rgb.begin(), expected.rgb.end(), 255) <
+                 static_cast<long>(expected.rgb.size());
+      }
+  EXPECT_GT(drawn, 2500);
+  DevDestroy(dev);
+}
+
 // A new number of hue levels applies to colours converted before.
 TEST_F(DevPpmTest, NewHueLevelsApplyToColoursSeenBefore) {
   Dev dev = Create({{devWidth, 3}, {devHeight, 1}, {devColorspaceHueMin, 6}});
