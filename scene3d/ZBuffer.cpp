@@ -996,14 +996,15 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   const uint16_t z = static_cast<uint16_t>(p0->z);
   const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m256i zs = _mm256_set1_epi16(static_cast<short>(z));
-  const __m256i none = _mm256_set1_epi16(-1);
   const __m128i c0 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
   const __m128i c1 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
   const __m128i c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
-  const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-  const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-  const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
-  const __m256i c01 = _mm256_set_m128i(c1, c0), s01 = _mm256_set_m128i(s1, s0);
+  const __m256i c01 = _mm256_set_m128i(c1, c0);
+  // The low bytes of the cells' words for the colour bytes 0 .. 31, from
+  // cells 0 .. 7 and 4 .. 11, and for 32 .. 47, from cells 8 .. 15.
+  const __m256i s01 = _mm256_setr_epi8(0, 0, 0, 2, 2, 2, 4, 4, 4, 6, 6, 6, 8, 8, 8, 10,  //
+                                       2, 2, 4, 4, 4, 6, 6, 6, 8, 8, 8, 10, 10, 10, 12, 12);
+  const __m128i s2 = _mm_setr_epi8(4, 6, 6, 6, 8, 8, 8, 10, 10, 10, 12, 12, 12, 14, 14, 14);
   // Each edge's test values of the first group's cells in the top row, what
   // a row adds to them and what the next group adds.
   auto start = [&](const HalfPlane &e) __attribute__((target("avx2"))) {
@@ -1027,29 +1028,27 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   // store only this depth), and drawn twice they give the same.
   const size_t vertex[2] = {y[0] * width + x[0], y[1] * width + x[1]};
   const bool vertex_pass[2] = {z >= depth[vertex[0]], y[1] < y[2] && z >= depth[vertex[1]]};
-  // Every row against all three edges at once: a cell is inside when no
-  // edge's value is negative, the sign of their bitwise or. Above the
+  // Every row against all three edges at once: a cell is outside when an
+  // edge's value is negative, by the sign of their bitwise or. Above the
   // middle vertex the lower edge's test passes wherever the other two do,
   // below it the upper's.
   for (int g = 0; g < groups; g++) {
     __m256i ea = start_long, eb = start_upper, ec = start_lower;
     size_t cell = y[0] * width + lo + 16 * g;
     for (int row = y[0]; row < y[2]; row++, cell += width) {
-      const __m256i inside =
-          _mm256_cmpgt_epi16(_mm256_or_si256(ea, _mm256_or_si256(eb, ec)), none);
+      const __m256i outside = _mm256_srai_epi16(_mm256_or_si256(ea, _mm256_or_si256(eb, ec)), 15);
       __m256i *dp = reinterpret_cast<__m256i *>(depth + cell);
       const __m256i d = _mm256_loadu_si256(dp);
       const __m256i pass =
-          _mm256_and_si256(inside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
+          _mm256_andnot_si256(outside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
       _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
-      const __m128i bytes =
-          _mm_packs_epi16(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
       unsigned char *pp = raster + cell * 3;
       __m256i *p01 = reinterpret_cast<__m256i *>(pp);
       __m128i *p2 = reinterpret_cast<__m128i *>(pp + 32);
-      const __m256i m01 = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(bytes), s01);
+      const __m256i m01 = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(pass, 0x94), s01);
+      const __m128i m2 = _mm_shuffle_epi8(_mm256_extracti128_si256(pass, 1), s2);
       _mm256_storeu_si256(p01, _mm256_blendv_epi8(_mm256_loadu_si256(p01), c01, m01));
-      _mm_storeu_si128(p2, _mm_blendv_epi8(_mm_loadu_si128(p2), c2, _mm_shuffle_epi8(bytes, s2)));
+      _mm_storeu_si128(p2, _mm_blendv_epi8(_mm_loadu_si128(p2), c2, m2));
       ea = _mm256_add_epi16(ea, down_long);
       eb = _mm256_add_epi16(eb, down_upper);
       ec = _mm256_add_epi16(ec, down_lower);
