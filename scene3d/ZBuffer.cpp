@@ -1034,15 +1034,16 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   // below it the upper's.
   for (int g = 0; g < groups; g++) {
     __m256i ea = start_long, eb = start_upper, ec = start_lower;
-    size_t cell = y[0] * width + lo + 16 * g;
-    for (int row = y[0]; row < y[2]; row++, cell += width) {
+    const size_t first = y[0] * width + lo + 16 * g;
+    unsigned char *pp = raster + first * 3;
+    for (uint16_t *row = depth + first, *end = row + rows * width; row != end;
+         row += width, pp += 3 * width) {
       const __m256i outside = _mm256_srai_epi16(_mm256_or_si256(ea, _mm256_or_si256(eb, ec)), 15);
-      __m256i *dp = reinterpret_cast<__m256i *>(depth + cell);
+      __m256i *dp = reinterpret_cast<__m256i *>(row);
       const __m256i d = _mm256_loadu_si256(dp);
       const __m256i pass =
           _mm256_andnot_si256(outside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
       _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
-      unsigned char *pp = raster + cell * 3;
       __m256i *p01 = reinterpret_cast<__m256i *>(pp);
       __m128i *p2 = reinterpret_cast<__m128i *>(pp + 32);
       const __m256i m01 = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(pass, 0x94), s01);
