@@ -827,22 +827,55 @@ const bool kHasAvx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
+// One colour over sixteen cells of a picture of three bytes a cell: its
+// 48 bytes, stored whole or blended into the cells whose lanes are set in
+// a mask of sixteen words (all bits of a lane).
+struct Colour16 {
+  __m256i c01;  // bytes 0 .. 31
+  __m128i c2;   // bytes 32 .. 47
+  // rgb: red, green and blue in the low three bytes.
+  __attribute__((target("avx2"))) explicit Colour16(__m128i rgb) {
+    const __m128i c0 =
+        _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
+    const __m128i c1 =
+        _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
+    c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
+    c01 = _mm256_set_m128i(c1, c0);
+  }
+  __attribute__((target("avx2"), always_inline)) inline void Store(unsigned char *pp) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(pp), c01);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(pp + 32), c2);
+  }
+  __attribute__((target("avx2"), always_inline)) inline void Blend(unsigned char *pp,
+                                                                   __m256i pass) const {
+    // The low bytes of the cells' words for the colour bytes 0 .. 31, from
+    // cells 0 .. 7 and 4 .. 11, and for 32 .. 47, from cells 8 .. 15.
+    const __m256i s01 = _mm256_setr_epi8(0, 0, 0, 2, 2, 2, 4, 4, 4, 6, 6, 6, 8, 8, 8, 10,  //
+                                         2, 2, 4, 4, 4, 6, 6, 6, 8, 8, 8, 10, 10, 10, 12, 12);
+    const __m128i s2 = _mm_setr_epi8(4, 6, 6, 6, 8, 8, 8, 10, 10, 10, 12, 12, 12, 14, 14, 14);
+    __m256i *p01 = reinterpret_cast<__m256i *>(pp);
+    __m128i *p2 = reinterpret_cast<__m128i *>(pp + 32);
+    const __m256i m01 = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(pass, 0x94), s01);
+    const __m128i m2 = _mm_shuffle_epi8(_mm256_extracti128_si256(pass, 1), s2);
+    _mm256_storeu_si256(p01, _mm256_blendv_epi8(_mm256_loadu_si256(p01), c01, m01));
+    _mm_storeu_si128(p2, _mm_blendv_epi8(_mm_loadu_si128(p2), c2, m2));
+  }
+};
+
 // Sixteen cells of one depth and colour at a time into a picture of three
 // bytes a cell.
 struct Group16 {
   uint16_t *depth;
   unsigned char *raster;
-  __m256i zs, c01, s01;
-  __m128i c2, s2;
+  __m256i zs;
+  Colour16 colour;
   // Cells x .. x + 15, whose stored depths are d: plain stores when every
   // depth passes, else the cells that pass are blended in.
   __attribute__((target("avx2"), always_inline)) inline void Put(size_t x, __m256i d) const {
     const __m256i pass = _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs);
     if (_mm256_movemask_epi8(pass) == -1) {
-      unsigned char *pp = raster + x * 3;
       _mm256_storeu_si256(reinterpret_cast<__m256i *>(depth + x), zs);
-      _mm256_storeu_si256(reinterpret_cast<__m256i *>(pp), c01);
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(pp + 32), c2);
+      colour.Store(raster + x * 3);
       return;
     }
     Blend(x, d, pass);
@@ -852,15 +885,7 @@ struct Group16 {
   __attribute__((target("avx2"), always_inline)) inline void Blend(size_t x, __m256i d,
                                                                    __m256i pass) const {
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(depth + x), _mm256_blendv_epi8(d, zs, pass));
-    // A byte a cell in both halves: the first 32 bytes of colour take one
-    // blend, each half of s01 picking its cells from its own copy.
-    const __m256i bytes2 = _mm256_permute4x64_epi64(_mm256_packs_epi16(pass, pass), 0x88);
-    const __m128i bytes = _mm256_castsi256_si128(bytes2);
-    __m256i *cp = reinterpret_cast<__m256i *>(raster + x * 3);
-    const __m256i mask01 = _mm256_shuffle_epi8(bytes2, s01);
-    _mm256_storeu_si256(cp, _mm256_blendv_epi8(_mm256_loadu_si256(cp), c01, mask01));
-    __m128i *cp2 = reinterpret_cast<__m128i *>(raster + x * 3 + 32);
-    _mm_storeu_si128(cp2, _mm_blendv_epi8(_mm_loadu_si128(cp2), c2, _mm_shuffle_epi8(bytes, s2)));
+    colour.Blend(raster + x * 3, pass);
   }
 };
 
@@ -876,18 +901,11 @@ __attribute__((target("avx2"))) void FlatSpansAvx2(ZBuffer zb, const Vertex v[3]
   const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const uint16_t z = static_cast<uint16_t>(v[0].z);
   const __m256i zs = _mm256_set1_epi16(static_cast<short>(z));
-  const __m128i rgb = _mm_cvtsi32_si128(color[0] | color[1] << 8 | color[2] << 16);
-  const __m128i c0 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
-  const __m128i c1 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
-  const __m128i c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
-  const __m256i c01 = _mm256_set_m128i(c1, c0);
-  const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-  const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-  const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
   uint16_t *const depth = zb->depth;
   unsigned char *const raster = zb->raster;
   const size_t width = static_cast<size_t>(zb->width), count = zb->pixel_count;
-  const Group16 group = {depth, raster, zs, c01, _mm256_set_m128i(s1, s0), c2, s2};
+  const Group16 group = {depth, raster, zs,
+                         Colour16(_mm_cvtsi32_si128(color[0] | color[1] << 8 | color[2] << 16))};
   // Both edges side by side, the long one in lane 0, so that the row loop
   // keeps its general registers for the spans.
   ColumnStepper long_edge, short_edge;
@@ -996,15 +1014,7 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
   const uint16_t z = static_cast<uint16_t>(p0->z);
   const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m256i zs = _mm256_set1_epi16(static_cast<short>(z));
-  const __m128i c0 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
-  const __m128i c1 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
-  const __m128i c2 = _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2));
-  const __m256i c01 = _mm256_set_m128i(c1, c0);
-  // The low bytes of the cells' words for the colour bytes 0 .. 31, from
-  // cells 0 .. 7 and 4 .. 11, and for 32 .. 47, from cells 8 .. 15.
-  const __m256i s01 = _mm256_setr_epi8(0, 0, 0, 2, 2, 2, 4, 4, 4, 6, 6, 6, 8, 8, 8, 10,  //
-                                       2, 2, 4, 4, 4, 6, 6, 6, 8, 8, 8, 10, 10, 10, 12, 12);
-  const __m128i s2 = _mm_setr_epi8(4, 6, 6, 6, 8, 8, 8, 10, 10, 10, 12, 12, 12, 14, 14, 14);
+  const Colour16 colour(rgb);
   // Each edge's test values of the first group's cells in the top row, what
   // a row adds to them and what the next group adds.
   auto start = [&](const HalfPlane &e) __attribute__((target("avx2"))) {
@@ -1044,12 +1054,7 @@ __attribute__((target("avx2"))) bool FlatHalfPlanes(ZBuffer zb, const DevPoint *
       const __m256i pass =
           _mm256_andnot_si256(outside, _mm256_cmpeq_epi16(_mm256_max_epu16(d, zs), zs));
       _mm256_storeu_si256(dp, _mm256_blendv_epi8(d, zs, pass));
-      __m256i *p01 = reinterpret_cast<__m256i *>(pp);
-      __m128i *p2 = reinterpret_cast<__m128i *>(pp + 32);
-      const __m256i m01 = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(pass, 0x94), s01);
-      const __m128i m2 = _mm_shuffle_epi8(_mm256_extracti128_si256(pass, 1), s2);
-      _mm256_storeu_si256(p01, _mm256_blendv_epi8(_mm256_loadu_si256(p01), c01, m01));
-      _mm_storeu_si128(p2, _mm_blendv_epi8(_mm_loadu_si128(p2), c2, m2));
+      colour.Blend(pp, pass);
       ea = _mm256_add_epi16(ea, down_long);
       eb = _mm256_add_epi16(eb, down_upper);
       ec = _mm256_add_epi16(ec, down_lower);
