@@ -15,6 +15,7 @@
 #include "generator/makefile.h"
 #include "generator/progress.h"
 #include "model/modelhelpers.h"
+#include "model/namecheck.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "shell/makecmd.h"
@@ -293,9 +294,10 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
     AttentionBox(main, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
     return;
   }
-  /* Every generated file is named after the program: without a name
-     nothing is written. */
-  if (!QStringNonEmpty(prj->ProName)) {
+  /* Every generated file is named after the program and make takes the
+     name into its commands: without a name the program-name field would
+     take, nothing is written. */
+  if (!IsCIdentifier(prj->ProName)) {
     AttentionBox(main, GEN_NO_PROGRAM_NAME, nullptr, nullptr, nullptr);
     return;
   }

@@ -21,8 +21,20 @@ namespace {
 
 #define KEEP_STATUS "status=$$? ; cat errorlog ; exit $$status"
 
+/* The program name as make reads it literally: every '$' doubled, so that
+   no text of the project expands a variable or calls a function of make. */
+std::string MakeText(const char *text) {
+  std::string out;
+  for (const char *p = text ? text : ""; *p; p++) {
+    if (*p == '$') out += '$';
+    out += *p;
+  }
+  return out;
+}
+
 void WriteDefault(FILE *out, const PrjRec *prj) {
-  const char *name = prj->ProName ? prj->ProName : "";
+  const std::string text = MakeText(prj->ProName);
+  const char *name = text.c_str();
   fputs(".PRECIOUS: .a .c\n", out);
   fputs("CFLAGS = -DANSI -ansi -Wformat \n\n", out);
   if (prj->Options && prj->Options->UseLXquon)
@@ -57,10 +69,10 @@ bool CopyTemplate(FILE *out, const std::string &path, const PrjRec *prj) {
   int c;
   while ((c = fgetc(in)) != EOF) text.push_back(static_cast<char>(c));
   fclose(in);
-  const char *name = prj->ProName ? prj->ProName : "";
+  const std::string name = MakeText(prj->ProName);
   for (size_t i = 0; i < text.size(); i++) {
     if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') {
-      fputs(name, out);
+      fputs(name.c_str(), out);
       i++;
     } else {
       fputc(text[i], out);

@@ -755,6 +755,21 @@ void CheckFileName(const char *what, const char *name) {
   AbortProjectRead(PRJ_READ_NAME, AT);
 }
 
+/* The program and resource names go into the Makefile, onto make's command
+   lines and into the generated program's file names: they take the rule of
+   the name fields of the builder's dialogs (a C identifier). Another name
+   from the file is refused with a message; the project is read without it
+   and asks for a new one before it is built. */
+void RefuseUnusableName(const char *what, char **name) {
+  if (!*name || !**name || IsCIdentifier(*name)) return;
+  printf("Warning: the %s \"%s\" is refused: only letters, digits and '_' (not first) "
+         "may name the program\n",
+         what, CStringLiteralText(*name).c_str());
+  fflush(stdout);
+  DBG_FREE(*name);
+  *name = nullptr;
+}
+
 /* One widget record into `w` (already linked where it belongs). */
 WidgetRead ReadWidget(WidRec *w, CtRec *owner, bool frame) {
   Nested nested;
@@ -966,7 +981,10 @@ void ReadProjectInfo(PrjRec *prj, const char *openedPath, const char *dir) {
   REQUIRE(FileOps.ReadString("Prj.Designer", &prj->Designer, AT), PRJ_READ_PROJECT);
   REQUIRE(FileOps.ReadString("Prj.ProName", &prj->ProName, AT), PRJ_READ_PROJECT);
   CheckFileName("program name", prj->ProName);
-  if (!FileOps.ReadString("Prj.ProResName", &prj->ProResName, AT))
+  RefuseUnusableName("program name", &prj->ProName);
+  if (FileOps.ReadString("Prj.ProResName", &prj->ProResName, AT))
+    RefuseUnusableName("resource name", &prj->ProResName);
+  else
     prj->ProResName = DbgStrdup(prj->ProName, AT);
   REQUIRE(FileOps.ReadString("Prj.ProDir", &prj->ProDir, AT), PRJ_READ_PROJECT);
   DBG_FREE(prj->ProDir);

@@ -414,8 +414,11 @@ void CreateProjectOkCb(Widget w, XtPointer, XtPointer) {
   PrjRec *prj = NewProject(file.c_str());
   SetCurrentProject(current);
   AdoptProject(prj, dir.c_str(), file.c_str(), path.c_str(), false);
-  DBG_REPLACE(&prj->ProName, name.c_str());
-  std::vector<char> res(name.begin(), name.end());
+  /* The program name follows the rule of the program-name field, which a
+     file name need not: "my-calc.prj" builds the program "mycalc". */
+  const std::string program = MakeIdentifierString(name.c_str(), name.size());
+  DBG_REPLACE(&prj->ProName, program.c_str());
+  std::vector<char> res(program.begin(), program.end());
   res.push_back('\0');
   CapitalizeName(res.data());
   DBG_REPLACE(&prj->ProResName, res.data());

@@ -297,6 +297,30 @@ TEST_F(BuildRun, AFailedMakeWithoutCompilerMessagesShowsItsOutput) {
   XtDestroyWidget(XtParent(box));
 }
 
+/* A program name that would make make call a function is refused when the
+   project file is read; Make then asks for a name and runs nothing. */
+TEST_F(BuildRun, AProgramNameFromTheFileNeverRunsAsAMakeFunction) {
+  DBG_REPLACE(&prj_->ProName, "p$(shell touch marker)");
+  std::string saved = dir_.File("named.prj");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(SaveProject(prj_, saved.c_str(), 0), 1);
+  SetCurrentProject(nullptr);
+  DiscardProject(prj_);
+  ReleaseProjectLocks();
+  prj_ = DBG_NEW(PrjRec);
+  ASSERT_EQ(LoadProject(saved.c_str(), nullptr, prj_, LOAD_ALL, 0), LOAD_READ);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\"p$(shell touch marker)\" is refused"), std::string::npos) << out;
+  SetCurrentProject(prj_);
+  DBG_REPLACE(&prj_->ProDir, (dir_.Path() + "/").c_str());
+  ASSERT_TRUE(Make());
+  EXPECT_NE(access(dir_.File("marker").c_str(), F_OK), 0);
+  Widget box = quontest::NewestBox(main_, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), GetMessage(GEN_NO_PROGRAM_NAME));
+  XtDestroyWidget(XtParent(box));
+}
+
 TEST_F(BuildRun, GenerateInModeZeroSetsTheDefaultsAndTheResourceName) {
   DBG_REPLACE(&prj_->ProResName, "");
   prj_->Options->FirstTime = 1;

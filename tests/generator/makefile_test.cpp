@@ -7,6 +7,8 @@
 #include "support/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,6 +69,28 @@ TEST_F(Makefile, TemplateTakesTheProgramNameForEachDoubleAmpersand) {
   ASSERT_EQ(GenerateMakefile(&prj_), 1);
   EXPECT_EQ(FileText(dir_.File("Makefile")),
             "ALL = calc\ncalc: calc.o\n\tcc -o calc calc.o calc echo done & wait\n");
+}
+
+/* make takes a '$' of the program name literally, in the template's text
+   and in the default's: a real make never calls the function it spells. */
+TEST_F(Makefile, ADollarInTheProgramNameIsNoMakeFunction) {
+  DBG_REPLACE(&prj_.ProName, "p$(shell touch marker)");
+  for (bool withTemplate : {false, true}) {
+    if (withTemplate) {
+      mkdir((install_.Path() + "/data").c_str(), 0755);
+      mkdir((install_.Path() + "/data/makefiles").c_str(), 0755);
+      std::ofstream(install_.Path() + "/data/makefiles/Makefile.LINUX")
+          << "ALL = &&\nall: $(ALL)\n$(ALL):\n\t@echo $(ALL)\n";
+    }
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(GenerateMakefile(&prj_), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(FileText(dir_.File("Makefile")).find("ALL = p$$(shell touch marker)\n"),
+              std::string::npos);
+    std::string make = "make -s -C '" + dir_.Path() + "' >/dev/null 2>&1";
+    EXPECT_NE(system(make.c_str()), -1);
+    EXPECT_NE(access(dir_.File("marker").c_str(), F_OK), 0) << withTemplate;
+  }
 }
 
 TEST_F(Makefile, UnwritableDirectoryGivesZero) {

@@ -806,6 +806,43 @@ TEST_F(SaveLoadTest, NamesLeadingOutOfTheProjectDirectoryEndTheRead) {
   }
 }
 
+/* The program and resource names go into the Makefile and onto make's
+   command lines: a name the program-name field would not take is refused
+   with a message, and the project is read without it. */
+TEST_F(SaveLoadTest, ProgramAndResourceNamesMustBeIdentifiers) {
+  const struct {
+    const char *proName, *resName; /* resName null: no key in the file */
+    const char *wantPro, *wantRes; /* null: refused */
+  } cases[] = {
+      {"calc_2", "Calc", "calc_2", "Calc"},
+      {"calc", nullptr, "calc", "calc"},
+      {"p$(shell touch X)", nullptr, nullptr, nullptr},
+      {"p;touch X", "Calc", nullptr, "Calc"},
+      {"my.prog", "Calc", nullptr, "Calc"},
+      {"2calc", "Calc", nullptr, "Calc"},
+      {"calc", "C$(shell touch X)", "calc", nullptr},
+      {"calc", "C alc", "calc", nullptr},
+  };
+  for (const auto &c : cases) {
+    BinFile f;
+    f.Str("Prj.Name", "stored.prj").Str("Prj.Docu", "docu").Str("Prj.Designer", "me");
+    f.Str("Prj.ProName", c.proName);
+    if (c.resName) f.Str("Prj.ProResName", c.resName);
+    f.Str("Prj.ProDir", "/stored/dir/").Int("ProjectNum", 0);
+    PrjRec *p = nullptr;
+    std::string out;
+    ASSERT_EQ(LoadBytes(f.Data(), &p, &out), LOAD_READ) << c.proName << out;
+    EXPECT_STREQ(p->ProName, c.wantPro) << c.proName;
+    EXPECT_STREQ(p->ProResName, c.wantRes) << c.proName;
+    const char *refused = !c.wantPro ? c.proName : !c.wantRes ? c.resName : nullptr;
+    if (refused)
+      EXPECT_NE(out.find(std::string("\"") + refused + "\" is refused"), std::string::npos) << out;
+    else
+      EXPECT_EQ(out, "");
+    ReleaseProjectLocks();
+  }
+}
+
 /* Three widgets: "before", one of the given type with a child "kid", and
    "after". */
 Bytes AroundOneOfType(int typ) {

@@ -225,6 +225,22 @@ TEST_F(PrjCmds, ANameThatLeadsOutOfTheDirectoryIsRefusedLikeNoName) {
   EXPECT_EQ(Message(info), GetMessage(AB_FILEBOX_MES));
 }
 
+TEST_F(PrjCmds, NewMakesAProgramNameTheProjectReadsBack) {
+  // A file name need not be a program name; the project file keeps it.
+  NewProject("my-calc 2");
+  PrjRec *prj = GetCurrentProject();
+  ASSERT_NE(prj, nullptr);
+  EXPECT_STREQ(prj->Path, "my-calc 2.prj");
+  EXPECT_STREQ(prj->ProName, "mycalc2");
+  EXPECT_STREQ(prj->ProResName, "Mycalc2");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  PrjRec *read = DBG_NEW(PrjRec);
+  std::string file = dir_ + "my-calc 2.prj";
+  EXPECT_EQ(LoadProject(file.c_str(), dir_.c_str(), read, LOAD_INFO, 0), LOAD_READ);
+  EXPECT_STREQ(read->ProName, "mycalc2");
+  DiscardProject(read);
+}
+
 TEST_F(PrjCmds, SaveTwiceLeavesTheFileAndItsBackupBothLoadable) {
   NewProject("calc");
   DBG_REPLACE(&GetCurrentProject()->Designer, "Ann");
