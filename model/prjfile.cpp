@@ -397,8 +397,9 @@ std::string FilesDir(PrjRec *prj) {
   return dir + "FILES";
 }
 
-/* A name from the file may only name a file inside "FILES". */
-bool PlainName(const char *name) { return name && *name && !strchr(name, '/'); }
+/* A name from the file may only name a file inside "FILES": no '/', and no
+   leading '.' (which would reach ".." or hidden files). */
+bool PlainName(const char *name) { return name && *name && IsFileNameSafe(name); }
 
 /* The whole file as a new text; NULL for a missing or empty file (silently)
    and for one that cannot be read (reported as asked). Opened read-only. */
@@ -689,7 +690,12 @@ void ReadCallbacks(PrjRec *prj, WidRec *w) {
     if (!FileOps.ReadFlag("CB.Generate", &cb->Generate, AT)) cb->Generate = 1;
     ReadEd(&cb->CodeGeom);
     ReadEd(&cb->DokuGeom);
-    if (TextLayout()) {
+    if (TextLayout() && cb->Name && *cb->Name && !PlainName(cb->Name)) {
+      /* Its code would come from outside the project's FILES. */
+      std::string text = "Callback \"" + CStringLiteralText(cb->Name) +
+                         "\" names no file in FILES: its code and documentation are not read";
+      XtWarning(text.c_str());
+    } else if (TextLayout()) {
       cb->Code = ReadNamedFile(prj, cb->Name, ".Cb", kWarnWithErrno);
       cb->Doku = ReadNamedFile(prj, cb->Name, ".Doku", kWarn);
     } else {

@@ -1068,10 +1068,15 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
                      num("Dlg.Mod", 0) + num("PD.Present", 0) + num("CT.Cnt", 1) +
                      num("CT.ShowFrame", 0) + num("Wid.Typ", 1003) + num("Wid.FrameW", 0) +
                      num("Wid.ShadowW", 2) + num("Wid.Active", 1) + num("Wid.GlobVar", 0) +
-                     str("Wid.ID", "form") + str("Wid.ResName", "form") + num("CB.Num", 2) +
+                     str("Wid.ID", "form") + str("Wid.ResName", "form") + num("CB.Num", 4) +
                      str("CB.Name", "okCb") + str("CB.Type", "activate") +
                      str("CB.Data", "NULL") + str("CB.CbTyp", "XmAnyCallbackStruct") +
                      num("CB.ExternCb", 0) + str("CB.Name", "../../evil") +
+                     str("CB.Type", "activate") + str("CB.Data", "NULL") +
+                     str("CB.CbTyp", "XmAnyCallbackStruct") + num("CB.ExternCb", 0) +
+                     str("CB.Name", "../escape") + str("CB.Type", "activate") +
+                     str("CB.Data", "NULL") + str("CB.CbTyp", "XmAnyCallbackStruct") +
+                     num("CB.ExternCb", 0) + str("CB.Name", ".hidden") +
                      str("CB.Type", "activate") + str("CB.Data", "NULL") +
                      str("CB.CbTyp", "XmAnyCallbackStruct") + num("CB.ExternCb", 0) +
                      num("Wid.SubWidAnz", 0) + num("CT.WidAnz", 0) + num("CT.CTAnz", 0) +
@@ -1094,6 +1099,8 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
   chmod((files + "/Main.Finit").c_str(), 0444);
   /* Names that leave FILES are not followed. */
   WriteText(dir_.File("evil.Cb"), "outside");
+  WriteText(dir_.File("escape.Cb"), "outside");
+  WriteText(files + "/.hidden.Cb", "hidden");
   WriteText(dir_.File("b.Init"), "outside");
   mkdir((files + "/a").c_str(), 0755);
   WriteText(files + "/a/b.Init", "below");
@@ -1108,7 +1115,14 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
   EXPECT_STREQ(info->ProVersion, "0.9");
 
   PrjRec *p = Fresh();
+  testing::internal::CaptureStderr();
   ASSERT_EQ(LoadProject(path.c_str(), dir_.Dir().c_str(), p, LOAD_ALL, 0), LOAD_READ);
+  std::string warned = testing::internal::GetCapturedStderr();
+  for (const char *name : {"../../evil", "../escape", ".hidden"})
+    EXPECT_NE(warned.find(std::string("Callback \"") + name + "\" names no file in FILES"),
+              std::string::npos)
+        << warned;
+  EXPECT_EQ(warned.find("okCb"), std::string::npos) << warned;
   EXPECT_STREQ(p->Header, "/* header */\n");
   EXPECT_EQ(p->Options->Lan, 1);
   ASSERT_EQ(p->FuncCount, 1);
@@ -1126,8 +1140,9 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
   ASSERT_NE(cb, nullptr);
   EXPECT_STREQ(cb->Code, "ok();");
   EXPECT_EQ(cb->Doku, nullptr);
+  for (CbRec *refused = cb->Next; refused; refused = refused->Next)
+    EXPECT_EQ(refused->Code, nullptr) << refused->Name;
   ASSERT_NE(cb->Next, nullptr);
-  EXPECT_EQ(cb->Next->Code, nullptr);
   ASSERT_NE(d->Next, nullptr);
   EXPECT_EQ(d->Next->Init, nullptr);
   EXPECT_EQ(d->Next->Typ, 2);
