@@ -287,6 +287,16 @@ void GenPrjAddWidgetLibraries(const char *path, PrjRec *prj) {
   }
 }
 
+void GenPrjPrepareMakefile(PrjRec *prj) {
+  if (!prj) return;
+  std::string makefile = std::string(prj->ProDir ? prj->ProDir : "") + "Makefile";
+  if (access(makefile.c_str(), R_OK) != 0) GenerateMakefile(prj);
+  /* Also a Makefile written just now: the first Make links like every
+     later one. */
+  GenPrjAdjustZelvLink(makefile.c_str(), prj->Options && prj->Options->GenZelv);
+  GenPrjAddWidgetLibraries(makefile.c_str(), prj);
+}
+
 void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
   PrjRec *prj = GetCurrentProject();
   Widget main = GetMainWindow();
@@ -318,12 +328,7 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
     return;
   }
   std::string dir = prj->ProDir ? prj->ProDir : "";
-  std::string makefile = dir + "Makefile";
-  if (access(makefile.c_str(), R_OK) == 0)
-    GenPrjAdjustZelvLink(makefile.c_str(), prj->Options->GenZelv);
-  else
-    GenerateMakefile(prj);
-  GenPrjAddWidgetLibraries(makefile.c_str(), prj);
+  GenPrjPrepareMakefile(prj);
   GenerateProject(0);
 
   /* Messages of an earlier build must not stand for this one. */

@@ -34,6 +34,10 @@ void GenPrjAdjustZelvLink(const char *path, int zelv);
 void GenPrjAddLinkOption(const char *path, const char *option);
 /* The options the project's widgets need, in order, added to the file. */
 void GenPrjAddWidgetLibraries(const char *path, PrjRec *prj);
+/* The project directory's Makefile as Make uses it: written when there is
+   none, then its link line made to name every library the project needs
+   (the 3-D library as the project's option says, the widget libraries). */
+void GenPrjPrepareMakefile(PrjRec *prj);
 
 /* The wait box's Cancel: stops make with everything it started (its
    process group); the build then ends without error list or program. */

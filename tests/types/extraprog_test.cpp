@@ -127,8 +127,7 @@ TEST_F(ExtraProgram, BuiltWithMakeAndRun) {
     /* The Makefile comes from the installed template, with the type's
        libraries. */
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    ASSERT_EQ(1, GenerateMakefile(prj));
-    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj);
+    GenPrjPrepareMakefile(prj);
   }
   std::string out;
   ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror"))

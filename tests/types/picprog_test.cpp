@@ -194,9 +194,7 @@ TEST_F(PicButProgram, SavedLoadedBuiltAndRun) {
   std::string source = dir_.File("pictures.c");
   {
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    ASSERT_EQ(1, GenerateMakefile(prj));
-    GenPrjAdjustZelvLink(dir_.File("Makefile").c_str(), 1);
-    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj);
+    GenPrjPrepareMakefile(prj);
   }
   std::string out;
   ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror")) << out << "\n"
