@@ -86,6 +86,26 @@ XmString Text(const std::string &s) {
   return XmStringCreate(const_cast<char *>(s.c_str()), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
 }
 
+/* One line of the compound string per line of the text: a line break is a
+   separator, never a glyph of the font. */
+XmString TextLines(const std::string &s) {
+  XmString all = nullptr;
+  size_t start = 0;
+  for (;;) {
+    size_t nl = s.find('\n', start);
+    XmString line = Text(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (all) {
+      XmString sep = XmStringSeparatorCreate();
+      XmString joined = XmStringConcatAndFree(all, sep);
+      all = XmStringConcatAndFree(joined, line);
+    } else {
+      all = line;
+    }
+    if (nl == std::string::npos) return all;
+    start = nl + 1;
+  }
+}
+
 /* Reads the file into lines; false when it is missing, unreadable or
    empty. */
 bool ReadLines(const std::string &path, std::vector<std::string> *lines) {
@@ -225,6 +245,27 @@ Widget CreateWindow(Widget parent) {
   return form;
 }
 
+/* A message that names a file and a line of it: the lines First, Next and
+   Previous step through (gcc's "In function" lines and the like have no
+   line to open). */
+bool HasLocation(size_t index) {
+  std::string file;
+  int line = -2;
+  WbParseLine(g_lines[index].c_str(), &file, &line);
+  return !file.empty() && line > 0;
+}
+
+/* The next line with a location from `from` on, `step` 1 or -1, wrapping
+   round; -1 when no line has one. */
+int NextLocated(int from, int step) {
+  int count = static_cast<int>(g_lines.size());
+  for (int i = 0; i < count; i++) {
+    int at = ((from + step * i) % count + count) % count;
+    if (HasLocation(static_cast<size_t>(at))) return at;
+  }
+  return -1;
+}
+
 /* Marks the current line and opens its code text. */
 void MarkCurrent() {
   int count = static_cast<int>(g_lines.size());
@@ -265,9 +306,9 @@ void NotFoundOkCb(Widget w, XtPointer client, XtPointer) {
 void NotFoundCancelCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }
 
 void NotFoundBox(int line) {
-  XmString msg = Text(GetMessageNl(NO_REG_CODE));
-  XmString ok = Text(GetMessageNl(WB_SHOW_SOURCE));
-  XmString back = Text(GetMessageNl(WB_BACK));
+  XmString msg = TextLines(GetMessageNl(NO_REG_CODE));
+  XmString ok = TextLines(GetMessageNl(WB_SHOW_SOURCE));
+  XmString back = TextLines(GetMessageNl(WB_BACK));
   XmString help = Text(GetMessage(HELP));
   XmString title = Text("Information");
   Arg args[6];
@@ -406,24 +447,29 @@ Widget WbWindow(void) { return g_shell; }
 
 Widget WbList(void) { return g_list; }
 
+/* First, Next and Previous go only to messages with a file and a line;
+   without any they leave the current line as it is. */
+void MoveTo(int index) {
+  if (index < 0) return;
+  g_current = index;
+  MarkCurrent();
+}
+
 void WbFirst(void) {
   if (g_lines.empty()) return;
-  g_current = 0;
-  MarkCurrent();
+  MoveTo(NextLocated(0, 1));
 }
 
 void WbNext(void) {
   int count = static_cast<int>(g_lines.size());
   if (count == 0) return;
-  g_current = g_current < 0 || g_current >= count - 1 ? 0 : g_current + 1;
-  MarkCurrent();
+  MoveTo(NextLocated(g_current < 0 || g_current >= count - 1 ? 0 : g_current + 1, 1));
 }
 
 void WbPrevious(void) {
   int count = static_cast<int>(g_lines.size());
   if (count == 0) return;
-  g_current = g_current <= 0 ? count - 1 : g_current - 1;
-  MarkCurrent();
+  MoveTo(NextLocated(g_current <= 0 ? count - 1 : g_current - 1, -1));
 }
 
 void WbSelect(int index) {

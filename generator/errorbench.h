@@ -39,7 +39,9 @@ void WbParseLine(const char *message, std::string *file, int *line);
 void WbOpenElementAtLine(const char *file, int line);
 
 /* Steps of the list (First, Next, Previous and a chosen line): the current
-   line, marked "==> " and opened. Next and Previous wrap around. */
+   line, marked "==> " and opened. First, Next and Previous go only to lines
+   that name a file and a line, and leave the current line without any;
+   Next and Previous wrap around. */
 void WbFirst(void);
 void WbNext(void);
 void WbPrevious(void);

@@ -136,6 +136,40 @@ TEST_F(ErrorBench, NextAndPreviousWrapAndMarkEachLineOnce) {
   XtFree(reinterpret_cast<char *>(positions));
 }
 
+/* gcc's messages as they come: First, Next and Previous pass over the
+   lines that name no line of a file. */
+TEST_F(ErrorBench, StepsGoOnlyToMessagesWithAFileAndALine) {
+  Errorlog("calc.c: In function 'pushCb':\n"
+           "calc.c:52:3: error: 'oops' undeclared\n"
+           "calc.c:52:3: note: each undeclared identifier is reported only once\n"
+           "make: *** [Makefile:30: calc.o] Error 1\n"
+           "calc.c:53:1: error: expected ';'\n");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  std::vector<int> visited;
+  WbFirst();
+  visited.push_back(WbCurrent());
+  for (int i = 0; i < 3; i++) {
+    WbNext();
+    visited.push_back(WbCurrent());
+  }
+  WbPrevious();
+  visited.push_back(WbCurrent());
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 4, 1, 4}));
+  quontest::Pump();
+  // Every step led into the callback's code; none needed the box.
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+  ASSERT_NE(cb_->CodeEd, nullptr);
+  // Without such a line the steps go nowhere.
+  WbClose();
+  Errorlog("calc.c: In function 'main':\ncollect2: error: ld returned 1 exit status\n");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  WbFirst();
+  WbNext();
+  WbPrevious();
+  EXPECT_EQ(WbCurrent(), -1);
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
 TEST_F(ErrorBench, LinesLeadToTheirCodeTexts) {
   // Line 17 is the fifth line of the dialog's Init code.
   WbOpenElementAtLine("calc.c", 17);
@@ -164,8 +198,22 @@ TEST_F(ErrorBench, ALineOutsideTheCodeTextsOffersTheSource) {
     Widget box = quontest::NewestBox(main_, "Warning");
     ASSERT_NE(box, nullptr) << line;
     EXPECT_EQ(quontest::MessageText(box), GetMessageNl(NO_REG_CODE));
-    EXPECT_EQ(quontest::GetLabelText(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)),
+    EXPECT_EQ(quontest::LabelLines(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)),
               "Show\nSourcecode");
+    // Line breaks are separators of the compound strings, not glyphs.
+    struct {
+      Widget w;
+      const char *resource;
+      int lines;
+    } const texts[] = {{box, XmNmessageString, 5},
+                       {XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON), XmNlabelString, 2},
+                       {XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), XmNlabelString, 2}};
+    for (const auto &t : texts) {
+      XmString text = nullptr;
+      XtVaGetValues(t.w, t.resource, &text, nullptr);
+      EXPECT_EQ(XmStringLineCount(text), t.lines) << t.resource;
+      XmStringFree(text);
+    }
     quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
     quontest::Pump();
     EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
