@@ -161,12 +161,17 @@ int OutputFile() {
 }
 
 /* Starts make in the directory, in a process group of its own, with QUON
-   naming the installation; the child's id, or -1. */
+   naming the installation; the child's id, or -1. make and the compiler
+   run in the C locale: their messages reach the error list and the failure
+   box in plain ASCII, which the builder's fonts show whatever the user's
+   locale (a UTF-8 locale would give gcc's typographic quotes). */
 pid_t ForkMake(const std::string &dir, int output) {
   std::string quon = std::string("QUON=") + GetInstallDir();
+  static char cLocale[] = "LC_ALL=C";
   std::vector<char *> env;
   for (char **e = environ; e && *e; e++)
-    if (strncmp(*e, "QUON=", 5) != 0) env.push_back(*e);
+    if (strncmp(*e, "QUON=", 5) != 0 && strncmp(*e, "LC_ALL=", 7) != 0) env.push_back(*e);
+  env.push_back(cLocale);
   env.push_back(const_cast<char *>(quon.c_str()));
   env.push_back(nullptr);
   /* make changes into the project directory itself: nothing in the

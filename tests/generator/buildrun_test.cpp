@@ -321,6 +321,48 @@ TEST_F(BuildRun, AProgramNameFromTheFileNeverRunsAsAMakeFunction) {
   XtDestroyWidget(XtParent(box));
 }
 
+/* In a UTF-8 locale gcc quotes with typographic marks the builder's fonts
+   cannot show: make runs in the C locale, so the error list and the
+   failure box get plain quotes. */
+TEST_F(BuildRun, CompilerMessagesComeInPlainAsciiWhateverTheLocale) {
+  quontest::EnvOverride all("LC_ALL", "C.utf8");
+  quontest::EnvOverride lang("LANG", "C.utf8");
+  std::ofstream(dir_.File("bad.c")) << "int f(void) { return x; }\n";
+  auto ascii = [](const std::string &text) {
+    for (unsigned char c : text)
+      if (c >= 0x80) return false;
+    return true;
+  };
+  for (bool toErrorlog : {true, false}) {
+    std::ofstream(dir_.File("Makefile"))
+        << "all:\n\t@cc -c bad.c -o bad.o" << (toErrorlog ? " 2> errorlog" : " 2>&1")
+        << " ; exit 1\n";
+    ASSERT_TRUE(Make());
+    quontest::Pump();
+    std::string shown;
+    if (toErrorlog) {
+      ASSERT_NE(WbWindow(), nullptr);
+      int count = 0;
+      XmStringTable items = nullptr;
+      XtVaGetValues(WbList(), XmNitemCount, &count, XmNitems, &items, nullptr);
+      for (int i = 0; i < count; i++) {
+        char *text = nullptr;
+        XmStringGetLtoR(items[i], const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &text);
+        shown += std::string(text ? text : "") + "\n";
+        XtFree(text);
+      }
+      WbClose();
+    } else {
+      Widget box = quontest::NewestBox(main_, "Warning");
+      ASSERT_NE(box, nullptr);
+      shown = quontest::MessageText(box);
+      XtDestroyWidget(XtParent(box));
+    }
+    EXPECT_NE(shown.find("'x' undeclared"), std::string::npos) << shown;
+    EXPECT_TRUE(ascii(shown)) << shown;
+  }
+}
+
 TEST_F(BuildRun, GenerateInModeZeroSetsTheDefaultsAndTheResourceName) {
   DBG_REPLACE(&prj_->ProResName, "");
   prj_->Options->FirstTime = 1;
