@@ -840,6 +840,13 @@ TEST_F(SaveLoadTest, ProgramAndResourceNamesMustBeIdentifiers) {
     else
       EXPECT_EQ(out, "");
     ReleaseProjectLocks();
+    /* Saved without the refused name, the project reads back. */
+    std::string again = dir_.File("again.prj");
+    ASSERT_EQ(SaveProject(p, again.c_str(), 0), 1);
+    PrjRec *back = Fresh();
+    EXPECT_EQ(LoadProject(again.c_str(), dir_.Dir().c_str(), back, LOAD_ALL, 0), LOAD_READ);
+    EXPECT_STREQ(back->ProName && *back->ProName ? back->ProName : nullptr, c.wantPro);
+    ReleaseProjectLocks();
   }
 }
 
