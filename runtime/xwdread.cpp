@@ -64,10 +64,14 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
   if (!h) return "XWD file: no header.";
   if (h->file_version != XWD_FILE_VERSION) return "XWD file: wrong version.";
   if (h->header_size < sz_XWDheader) return "XWD file: header size too small.";
-  if (h->header_size > file_size) return "XWD file: the window name runs past the end of the file.";
+  // A file cut short gives the message of the part that cannot be read,
+  // with what is missing on a line of its own.
+  if (h->header_size > file_size)
+    return "Unable to read window name from dump file.\nThe window name runs past the end of the file.";
   unsigned long long rest = file_size - h->header_size;
   unsigned long long colours = static_cast<unsigned long long>(h->ncolors) * sz_XWDColor;
-  if (colours > rest) return "XWD file: the colour entries run past the end of the file.";
+  if (colours > rest)
+    return "Unable to read color map from xwd file.\nThe colour entries run past the end of the file.";
   rest -= colours;
   if (h->pixmap_format != XYBitmap && h->pixmap_format != XYPixmap && h->pixmap_format != ZPixmap)
     return "XWD file: unknown pixmap format.";
@@ -91,7 +95,8 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
   unsigned long long data = static_cast<unsigned long long>(h->bytes_per_line) * h->pixmap_height;
   if (data > static_cast<unsigned long long>(INT_MAX) / planes) return "XWD file: image data too large.";
   data *= planes;
-  if (data > rest) return "XWD file: the image data run past the end of the file.";
+  if (data > rest)
+    return "Unable to read pixmap from dump file.\nThe image data run past the end of the file.";
   if (h->visual_class > DirectColor) return "XWD file: unknown visual class.";
   if ((h->visual_class == TrueColor || h->visual_class == DirectColor) && depth > 1 &&
       (h->red_mask == 0 || h->green_mask == 0 || h->blue_mask == 0))

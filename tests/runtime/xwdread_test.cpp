@@ -348,4 +348,35 @@ TEST_F(ReadXWDTest, HostileFilesGiveNullAndCloseTheFile) {
   EXPECT_EQ(OpenFiles(), before);
 }
 
+std::vector<std::string> g_warnings;
+void RecordWarning(String text) { g_warnings.push_back(text ? text : ""); }
+
+TEST_F(ReadXWDTest, FileCutShortNamesThePartItCannotRead) {
+  std::vector<XColor> colours(4);
+  XWDFileHeader h = Pseudo8(4);
+  const Bytes whole = FileBytes(h, colours, Bytes(8, 0));
+  struct Case {
+    size_t length;
+    const char *message;
+  } cases[] = {
+      {60, "Unable to read dump file header."},
+      {103, "Unable to read window name from dump file."},
+      {105 + 12 * 2 + 6, "Unable to read color map from xwd file."},
+      {whole.size() - 1, "Unable to read pixmap from dump file."},
+  };
+  W();
+  XtErrorHandler old = XtAppSetWarningHandler(quontest::App(), RecordWarning);
+  for (const Case &c : cases) {
+    Bytes cut(whole.begin(), whole.begin() + static_cast<long>(c.length));
+    std::string path = Write("cut.xwd", cut);
+    g_warnings.clear();
+    EXPECT_EQ(ReadXWD(path.c_str(), W()), nullptr) << c.length;
+    ASSERT_EQ(g_warnings.size(), 1u) << c.length;
+    // The text itself, then at most a line of detail.
+    std::string first = g_warnings[0].substr(0, g_warnings[0].find('\n'));
+    EXPECT_EQ(first, c.message) << g_warnings[0];
+  }
+  XtAppSetWarningHandler(quontest::App(), old);
+}
+
 }  // namespace
