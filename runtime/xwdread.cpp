@@ -233,16 +233,28 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
   Visual *default_visual = DefaultVisual(dpy, screen);
   int default_depth = DefaultDepth(dpy, screen);
   int file_class = static_cast<int>(h.visual_class);
+  int default_index = -1;
+  for (int i = 0; i < nvis; i++)
+    if (vis[i].visual == default_visual && vis[i].depth == default_depth) {
+      default_index = i;
+      break;
+    }
   int chosen = 0;
   bool new_map = false;
   if (raw_bits) {
-    for (int i = 0; i < nvis; i++)
-      if (vis[i].visual == default_visual && vis[i].depth == default_depth) {
-        chosen = i;
-        break;
-      }
+    if (default_index >= 0) chosen = default_index;
   } else {
-    for (int i = 0; i < nvis; i++) {
+    // The default visual is taken whenever it can show the picture: an
+    // image for any other visual has that visual's depth, which the
+    // windows and pixmaps of the screen's default depth cannot take (a
+    // 32-bit visual beside a 16-bit screen, say). It can show it when it
+    // computes any colour from its masks or has a cell for every entry.
+    bool default_shows = false;
+    if (default_index >= 0 && default_depth > 1) {
+      const XVisualInfo &d = vis[default_index];
+      default_shows = d.c_class == TrueColor || d.c_class == DirectColor || EffectiveSize(d) >= ncolors;
+    }
+    for (int i = 0; i < nvis && !default_shows; i++) {
       const XVisualInfo &v = vis[i];
       if (EffectiveSize(v) >= ncolors && v.depth == in->depth && v.c_class == file_class) {
         chosen = i;
@@ -259,6 +271,7 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
                                  VisualRank(v.c_class) >= VisualRank(cur.c_class)))))
         chosen = i;
     }
+    if (default_shows) chosen = default_index;
     const XVisualInfo &v = vis[chosen];
     if (v.visual != default_visual && v.c_class != StaticGray && v.c_class != StaticColor &&
         v.c_class == file_class && v.depth == in->depth &&

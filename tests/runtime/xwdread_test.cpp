@@ -1,6 +1,8 @@
 // XWD files read into X images: the header checks (without a display) and
 // reading on the private X server.
 #include <Xm/QImage.h>
+#include <Xm/XQuon.h>
+#include <X11/Shell.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +17,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/xtest.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -157,6 +160,17 @@ class ReadXWDTest : public ::testing::Test {
     XQueryColor(D(), DefaultColormap(D(), DefaultScreen(D())), &c);
     return ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
   }
+  // The pixel value the default colormap gives a colour of 8-bit components
+  // (0xRRGGBB), as near as the screen's depth allows.
+  unsigned long PixelFor(unsigned long rgb) {
+    XColor c;
+    c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
+    c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
+    c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
+    c.flags = DoRed | DoGreen | DoBlue;
+    EXPECT_TRUE(XAllocColor(D(), DefaultColormap(D(), DefaultScreen(D())), &c));
+    return c.pixel;
+  }
   TempDir dir_;
 };
 
@@ -230,23 +244,24 @@ TEST_F(ReadXWDTest, OwnTrueColourAndImageMagickFilesShowTheirColours) {
   ReleaseImage(rgb);
   XImage *img = ReadXWD(own.c_str(), W());
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(ColourOf(XGetPixel(img, 0, 0)), 0x123456u);
-  EXPECT_EQ(ColourOf(XGetPixel(img, 1, 0)), 0xffff00u);
+  EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
+  EXPECT_EQ(XGetPixel(img, 0, 0), PixelFor(0x123456));
+  EXPECT_EQ(XGetPixel(img, 1, 0), PixelFor(0xffff00));
   XDestroyImage(img);
 
   std::string blue = dir_.File("b.xwd");
   ASSERT_EQ(quontest::RunProgram({"convert", "-size", "4x4", "xc:blue", blue}), 0);
   img = ReadXWD(blue.c_str(), W());
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(ColourOf(XGetPixel(img, 3, 3)), 0x0000ffu);
+  EXPECT_EQ(XGetPixel(img, 3, 3), PixelFor(0x0000ff));
   XDestroyImage(img);
 }
 
-TEST_F(ReadXWDTest, EntriesOutsideANewColourMapAreNotStored) {
-  // A 24-bit DirectColor file as the server's DirectColor visual takes it:
-  // its pixels stay as they are and its entries go into a new colour map.
-  // An entry whose pixel names no cell must not reach the server, whose
-  // error would end the program.
+TEST_F(ReadXWDTest, DirectColourFileWithEntriesIsShownInTheDefaultVisual) {
+  // A 24-bit DirectColor file with two entries: each colour component of a
+  // pixel picks the entry its colour comes from. The screen's default
+  // visual shows it, whatever visuals of the file's kind the server has
+  // besides; entries whose pixels name no cell never reach the server.
   XWDFileHeader h = Pseudo8(2);
   h.pixmap_depth = 24;
   h.bits_per_pixel = 32;
@@ -259,8 +274,14 @@ TEST_F(ReadXWDTest, EntriesOutsideANewColourMapAreNotStored) {
   h.blue_mask = 0xff;
   std::vector<XColor> colours(2);
   colours[0].pixel = 0x010101;
+  colours[0].red = colours[0].green = colours[0].blue = 0;
   colours[1].pixel = 0xff000000;
-  std::string path = Write("cells.xwd", FileBytes(h, colours, Bytes(32, 0)));
+  colours[1].red = colours[1].green = colours[1].blue = 0xffff;
+  Bytes data(32, 0);
+  data[3] = 0x01;                 // (0, 0): blue from entry 1
+  data[5] = 0x01;                 // (1, 0): red from entry 1
+  data[9] = data[10] = 0x01;      // (2, 0): red and green from entry 1
+  std::string path = Write("cells.xwd", FileBytes(h, colours, data));
   XErrorHandler old = XSetErrorHandler([](Display *, XErrorEvent *) -> int {
     ADD_FAILURE() << "X error";
     return 0;
@@ -269,7 +290,9 @@ TEST_F(ReadXWDTest, EntriesOutsideANewColourMapAreNotStored) {
   XSync(D(), False);
   XSetErrorHandler(old);
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(img->depth, 24);
+  EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
+  const unsigned long want[4] = {0x0000ff, 0xff0000, 0xffff00, 0x000000};
+  for (int x = 0; x < 4; x++) EXPECT_EQ(XGetPixel(img, x, 0), PixelFor(want[x])) << x;
   XDestroyImage(img);
 }
 
@@ -346,6 +369,64 @@ TEST_F(ReadXWDTest, HostileFilesGiveNullAndCloseTheFile) {
     XDestroyImage(img);
   }
   EXPECT_EQ(OpenFiles(), before);
+}
+
+// A private X server of another depth with a realized shell on it.
+class OtherScreen {
+ public:
+  explicit OtherScreen(int depth) : server_(depth) {
+    if (server_.Name().empty()) return;
+    int argc = 0;
+    dpy_ = XtOpenDisplay(quontest::App(), server_.Name().c_str(), "xwd", "Xwd", nullptr, 0, &argc,
+                         nullptr);
+    if (!dpy_) return;
+    shell_ = XtVaAppCreateShell("xwd", "Xwd", applicationShellWidgetClass, dpy_, XtNwidth, 8,
+                                XtNheight, 8, nullptr);
+    XtRealizeWidget(shell_);
+  }
+  ~OtherScreen() {
+    if (shell_) XtDestroyWidget(shell_);
+    if (dpy_) XtCloseDisplay(dpy_);
+  }
+  Widget Shell() const { return shell_; }
+  Display *Dpy() const { return dpy_; }
+
+ private:
+  quontest::ExtraXvfb server_;
+  Display *dpy_ = nullptr;
+  Widget shell_ = nullptr;
+};
+
+TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
+  // The server offers 24- and 32-bit visuals beside its 16-bit default one;
+  // an image for those would fit no window or pixmap of the screen.
+  OtherScreen screen(16);
+  ASSERT_NE(screen.Shell(), nullptr) << "no 16-bit server";
+  Display *dpy = screen.Dpy();
+  std::vector<XColor> colours(2);
+  colours[0].red = 0xffff;
+  colours[1].blue = 0xffff;
+  XWDFileHeader p8 = Pseudo8(2);
+  std::string pseudo = Write("p8.xwd", FileBytes(p8, colours, Bytes{0, 1, 1, 0, 1, 1, 0, 0}));
+  ImageRec *rgb = CreateRgbImage(1, 1);
+  rgb->data[0] = 0xff;
+  rgb->data[1] = 0xff;
+  rgb->data[2] = 0;
+  std::string own = dir_.File("rgb.xwd");
+  ASSERT_EQ(WriteXWD(own.c_str(), rgb), 0);
+  ReleaseImage(rgb);
+  // 16-bit TrueColor pixels as 5-6-5.
+  const std::pair<std::string, unsigned long> cases[] = {{pseudo, 0xf800}, {own, 0xffe0}};
+  for (const auto &c : cases) {
+    XImage *img = ReadXWD(c.first.c_str(), screen.Shell());
+    ASSERT_NE(img, nullptr) << c.first;
+    EXPECT_EQ(img->depth, 16) << c.first;
+    EXPECT_EQ(XGetPixel(img, 0, 0), c.second) << c.first;
+    XDestroyImage(img);
+    Pixmap pixmap = QLoadXWD(screen.Shell(), const_cast<char *>(c.first.c_str()));
+    EXPECT_NE(pixmap, 0u) << c.first;
+    if (pixmap) XFreePixmap(dpy, pixmap);
+  }
 }
 
 std::vector<std::string> g_warnings;
