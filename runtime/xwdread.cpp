@@ -329,15 +329,34 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
     return nullptr;
   }
 
+  // A full default colormap lends the picture its nearest cells: the
+  // windows showing the image use that map, so a private copy of it would
+  // give the image pixel values they do not know.
+  std::vector<XColor> cells;  // the default map's colours, read at its first refusal
+  auto nearest = [&](XColor *c) -> bool {
+    if (v.c_class == TrueColor || v.c_class == DirectColor || v.colormap_size <= 0) return false;
+    if (cells.empty()) {
+      cells.resize(static_cast<size_t>(v.colormap_size));
+      for (size_t i = 0; i < cells.size(); i++) cells[i].pixel = i;
+      XQueryColors(dpy, cmap, cells.data(), v.colormap_size);
+    }
+    auto square = [](int d) { return static_cast<unsigned long long>(static_cast<long long>(d) * d); };
+    unsigned long long best = ~0ull;
+    for (const XColor &cell : cells) {
+      unsigned long long d = square(cell.red - c->red) + square(cell.green - c->green) +
+                             square(cell.blue - c->blue);
+      if (d < best) {
+        best = d;
+        c->pixel = cell.pixel;
+      }
+    }
+    return true;
+  };
   bool full = false;  // a non-default map ran out of cells
   auto alloc = [&](XColor *c) -> bool {
     if (full) return false;
     if (XAllocColor(dpy, cmap, c)) return true;
-    if (default_map) {
-      cmap = XCopyColormapAndFree(dpy, cmap);
-      default_map = false;
-      if (XAllocColor(dpy, cmap, c)) return true;
-    }
+    if (default_map && nearest(c)) return true;
     Warn("Visual type is not large enough to hold all colors of the image.");
     full = true;
     return false;

@@ -5,9 +5,11 @@
 #include <X11/Shell.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -427,6 +429,116 @@ TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
     EXPECT_NE(pixmap, 0u) << c.first;
     if (pixmap) XFreePixmap(dpy, pixmap);
   }
+}
+
+// Runs `body` in a child process and collects what it writes to the
+// descriptor it is given; answers the child's wait status, or -1 when it
+// has not ended within the time (it is then killed).
+int RunBounded(const std::function<void(int)> &body, std::string *out, int max_ms = 20000) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    close(fds[0]);
+    body(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  out->clear();
+  bool ended = false;
+  for (int waited = 0; waited < max_ms;) {
+    struct pollfd pfd = {fds[0], POLLIN, 0};
+    int r = poll(&pfd, 1, 100);
+    waited += 100;
+    if (r <= 0) continue;
+    char buf[256];
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      out->append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    ended = true;  // the child closed its end: it is done
+    break;
+  }
+  close(fds[0]);
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return ended ? status : -1;
+}
+
+TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
+  quontest::ExtraXvfb server(8);
+  ASSERT_FALSE(server.Name().empty()) << "no 8-bit server";
+  // Another client takes every free cell of the default colormap: greys,
+  // and one red near the picture's.
+  Display *other = XOpenDisplay(server.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  Colormap map = DefaultColormap(other, DefaultScreen(other));
+  ASSERT_EQ(DefaultVisual(other, DefaultScreen(other))->c_class, PseudoColor);
+  std::vector<XColor> taken;
+  unsigned long pixel;
+  while (XAllocColorCells(other, map, False, nullptr, 0, &pixel, 1)) {
+    XColor c;
+    c.pixel = pixel;
+    c.red = c.green = c.blue = static_cast<unsigned short>(pixel * 257);
+    c.flags = DoRed | DoGreen | DoBlue;
+    taken.push_back(c);
+  }
+  ASSERT_GT(taken.size(), 100u);
+  XColor &red = taken.back();
+  red.red = 0xf100;
+  red.green = red.blue = 0x1000;
+  XStoreColors(other, map, taken.data(), static_cast<int>(taken.size()));
+  XSync(other, False);
+
+  std::vector<XColor> colours(3);
+  colours[0].red = 0xf000;
+  colours[0].green = colours[0].blue = 0x1000;
+  colours[2].red = 0x4000;
+  colours[2].green = 0x8000;
+  colours[2].blue = 0xc000;
+  std::string path = Write("p8.xwd", FileBytes(Pseudo8(3), colours, Bytes{0, 1, 2, 0, 2, 1, 0, 0}));
+  std::string name = server.Name();
+  std::string got;
+  int status = RunBounded(
+      [&](int fd) {
+        int argc = 0;
+        Display *dpy = XtOpenDisplay(quontest::App(), name.c_str(), "xwd", "Xwd",
+                                     nullptr, 0, &argc, nullptr);
+        if (!dpy) _exit(2);
+        Widget shell = XtVaAppCreateShell("xwd", "Xwd", applicationShellWidgetClass, dpy, nullptr);
+        XImage *img = ReadXWD(path.c_str(), shell);
+        if (!img) _exit(3);
+        unsigned long px[3];
+        for (int x = 0; x < 3; x++) px[x] = XGetPixel(img, x, 0);
+        if (write(fd, px, sizeof px) != sizeof px) _exit(4);
+      },
+      &got);
+  ASSERT_NE(status, -1) << "the picture did not load in time";
+  ASSERT_EQ(status, 0) << "the loading process failed";
+  ASSERT_EQ(got.size(), 3 * sizeof(unsigned long));
+  unsigned long px[3];
+  memcpy(px, got.data(), sizeof px);
+  EXPECT_EQ(px[0], red.pixel);
+  // Each pixel names a cell of the default colormap as near to the
+  // entry's colour as any.
+  std::vector<XColor> cells(256);
+  for (unsigned long i = 0; i < 256; i++) cells[i].pixel = i;
+  XQueryColors(other, map, cells.data(), 256);
+  auto distance = [](const XColor &a, const XColor &b) {
+    auto d = [](int x, int y) { return static_cast<long long>(x - y) * (x - y); };
+    return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
+  };
+  for (int i = 0; i < 3; i++) {
+    ASSERT_LT(px[i], 256u);
+    long long best = distance(colours[static_cast<size_t>(i)], cells[0]);
+    for (const XColor &c : cells) best = std::min(best, distance(colours[static_cast<size_t>(i)], c));
+    EXPECT_EQ(distance(colours[static_cast<size_t>(i)], cells[px[i]]), best) << i;
+  }
+  XCloseDisplay(other);
 }
 
 std::vector<std::string> g_warnings;
