@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -474,7 +475,9 @@ TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
   ASSERT_FALSE(server.Name().empty()) << "no 8-bit server";
   // Another client takes every free cell of the default colormap: greys,
   // and one red near the picture's.
-  Display *other = XOpenDisplay(server.Name().c_str());
+  std::unique_ptr<Display, int (*)(Display *)> connection(XOpenDisplay(server.Name().c_str()),
+                                                           XCloseDisplay);
+  Display *other = connection.get();
   ASSERT_NE(other, nullptr);
   Colormap map = DefaultColormap(other, DefaultScreen(other));
   ASSERT_EQ(DefaultVisual(other, DefaultScreen(other))->c_class, PseudoColor);
@@ -503,6 +506,7 @@ TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
   std::string path = Write("p8.xwd", FileBytes(Pseudo8(3), colours, Bytes{0, 1, 2, 0, 2, 1, 0, 0}));
   std::string name = server.Name();
   std::string got;
+  W();  // the child opens its display in the test's application context
   int status = RunBounded(
       [&](int fd) {
         int argc = 0;
@@ -538,7 +542,6 @@ TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
     for (const XColor &c : cells) best = std::min(best, distance(colours[static_cast<size_t>(i)], c));
     EXPECT_EQ(distance(colours[static_cast<size_t>(i)], cells[px[i]]), best) << i;
   }
-  XCloseDisplay(other);
 }
 
 std::vector<std::string> g_warnings;
