@@ -3,6 +3,7 @@
 // images drawn into pixmaps.
 #include <Xm/QImage.h>
 #include <Xm/Xm.h>
+#include <X11/Shell.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -132,15 +133,28 @@ TEST(Palette, FullPaletteSharesTheNearestCellAndChangesNone) {
 
 TEST(Palette, SharedPaletteNeverRedefinesTheDefaultColormap) {
   if (!IsPseudoColor()) GTEST_SKIP() << "needs an 8-bit PseudoColor screen";
-  PaletteRec *p = OpenPalette(Toplevel(), True);
+  // Palettes stay in the process-wide list and answer for their colormap
+  // from then on: this one lives on a connection of its own, so that the
+  // captures of later tests on the default colormap ask the server and not
+  // its colours of now.
+  static Display *own = [] {
+    int argc = 0;
+    return XtOpenDisplay(quontest::App(), DisplayString(Dpy()), "palette", "Palette", nullptr, 0,
+                         &argc, nullptr);
+  }();
+  ASSERT_NE(own, nullptr);
+  static Widget shell = XtVaAppCreateShell("palette", "Palette", applicationShellWidgetClass, own,
+                                           nullptr);
+  PaletteRec *p = OpenPalette(shell, True);
   ASSERT_NE(p, nullptr);
+  EXPECT_EQ(FindPalette(Toplevel(), p->colormap), nullptr);
   EXPECT_TRUE(p->shared);
   EXPECT_EQ(p->colormap, DefaultColormap(Dpy(), DefaultScreen(Dpy())));
   EXPECT_EQ(p->free_cells, 256);
   std::vector<ColorCell> before(p->cells, p->cells + p->cell_count);
   XColor c = Colour(0x1200, 0x3400, 0x5600);
   AllocPaletteColor(p, &c);
-  XSync(Dpy(), False);  // a refused store would end the program here
+  XSync(own, False);  // a refused store would end the program here
   EXPECT_LT(c.pixel, 256ul);
   EXPECT_EQ(memcmp(before.data(), p->cells, before.size() * sizeof(ColorCell)), 0);
 }
