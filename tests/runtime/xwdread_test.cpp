@@ -1,8 +1,8 @@
 // XWD files read into X images: the header checks (without a display) and
 // reading on the private X server.
 #include <Xm/QImage.h>
-#include <Xm/XQuon.h>
 #include <X11/Shell.h>
+#include <X11/StringDefs.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -425,10 +425,14 @@ TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
     ASSERT_NE(img, nullptr) << c.first;
     EXPECT_EQ(img->depth, 16) << c.first;
     EXPECT_EQ(XGetPixel(img, 0, 0), c.second) << c.first;
+    // It goes into a pixmap of the screen's depth.
+    Pixmap pixmap = XCreatePixmap(dpy, XtWindow(screen.Shell()), 4, 2, 16);
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XPutImage(dpy, pixmap, gc, img, 0, 0, 0, 0, 1, 1);
+    XFreeGC(dpy, gc);
+    XFreePixmap(dpy, pixmap);
+    XSync(dpy, False);  // an image of another depth would end the program here
     XDestroyImage(img);
-    Pixmap pixmap = QLoadXWD(screen.Shell(), const_cast<char *>(c.first.c_str()));
-    EXPECT_NE(pixmap, 0u) << c.first;
-    if (pixmap) XFreePixmap(dpy, pixmap);
   }
 }
 
