@@ -284,6 +284,15 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
   XVisualInfo v = vis[chosen];
   XFree(vis);
   if (raw_bits && !new_map) return in;  // a bitmap needs no colours
+  // Pixels without colour entries whose masks are the default TrueColor
+  // visual's already are its pixel values (Quon's own true-colour files on
+  // a 24-bit screen): translating them would only ask the server once for
+  // every colour of the picture.
+  if (chosen == default_index && v.c_class == TrueColor &&
+      (file_class == TrueColor || file_class == DirectColor) && ncolors == 0 &&
+      v.depth == in->depth && v.red_mask == h.red_mask && v.green_mask == h.green_mask &&
+      v.blue_mask == h.blue_mask)
+    return in;
 
   Window root = RootWindow(dpy, screen);
   Colormap cmap;
