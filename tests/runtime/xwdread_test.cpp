@@ -1,5 +1,5 @@
 // XWD files read into X images: the header checks (without a display) and
-// reading on the private X server.
+// reading on the private X server, and on 8- and 16-bit servers of their own.
 #include <Xm/QImage.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
