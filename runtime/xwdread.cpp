@@ -64,10 +64,14 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
   if (!h) return "XWD file: no header.";
   if (h->file_version != XWD_FILE_VERSION) return "XWD file: wrong version.";
   if (h->header_size < sz_XWDheader) return "XWD file: header size too small.";
-  if (h->header_size > file_size) return "XWD file: the window name runs past the end of the file.";
+  // A file cut short gives the message of the part that cannot be read,
+  // with what is missing on a line of its own.
+  if (h->header_size > file_size)
+    return "Unable to read window name from dump file.\nThe window name runs past the end of the file.";
   unsigned long long rest = file_size - h->header_size;
   unsigned long long colours = static_cast<unsigned long long>(h->ncolors) * sz_XWDColor;
-  if (colours > rest) return "XWD file: the colour entries run past the end of the file.";
+  if (colours > rest)
+    return "Unable to read color map from xwd file.\nThe colour entries run past the end of the file.";
   rest -= colours;
   if (h->pixmap_format != XYBitmap && h->pixmap_format != XYPixmap && h->pixmap_format != ZPixmap)
     return "XWD file: unknown pixmap format.";
@@ -91,7 +95,8 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
   unsigned long long data = static_cast<unsigned long long>(h->bytes_per_line) * h->pixmap_height;
   if (data > static_cast<unsigned long long>(INT_MAX) / planes) return "XWD file: image data too large.";
   data *= planes;
-  if (data > rest) return "XWD file: the image data run past the end of the file.";
+  if (data > rest)
+    return "Unable to read pixmap from dump file.\nThe image data run past the end of the file.";
   if (h->visual_class > DirectColor) return "XWD file: unknown visual class.";
   if ((h->visual_class == TrueColor || h->visual_class == DirectColor) && depth > 1 &&
       (h->red_mask == 0 || h->green_mask == 0 || h->blue_mask == 0))
@@ -228,16 +233,28 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
   Visual *default_visual = DefaultVisual(dpy, screen);
   int default_depth = DefaultDepth(dpy, screen);
   int file_class = static_cast<int>(h.visual_class);
+  int default_index = -1;
+  for (int i = 0; i < nvis; i++)
+    if (vis[i].visual == default_visual && vis[i].depth == default_depth) {
+      default_index = i;
+      break;
+    }
   int chosen = 0;
   bool new_map = false;
   if (raw_bits) {
-    for (int i = 0; i < nvis; i++)
-      if (vis[i].visual == default_visual && vis[i].depth == default_depth) {
-        chosen = i;
-        break;
-      }
+    if (default_index >= 0) chosen = default_index;
   } else {
-    for (int i = 0; i < nvis; i++) {
+    // The default visual is taken whenever it can show the picture: an
+    // image for any other visual has that visual's depth, which the
+    // windows and pixmaps of the screen's default depth cannot take (a
+    // 32-bit visual beside a 16-bit screen, say). It can show it when it
+    // computes any colour from its masks or has a cell for every entry.
+    bool default_shows = false;
+    if (default_index >= 0 && default_depth > 1) {
+      const XVisualInfo &d = vis[default_index];
+      default_shows = d.c_class == TrueColor || d.c_class == DirectColor || EffectiveSize(d) >= ncolors;
+    }
+    for (int i = 0; i < nvis && !default_shows; i++) {
       const XVisualInfo &v = vis[i];
       if (EffectiveSize(v) >= ncolors && v.depth == in->depth && v.c_class == file_class) {
         chosen = i;
@@ -254,6 +271,7 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
                                  VisualRank(v.c_class) >= VisualRank(cur.c_class)))))
         chosen = i;
     }
+    if (default_shows) chosen = default_index;
     const XVisualInfo &v = vis[chosen];
     if (v.visual != default_visual && v.c_class != StaticGray && v.c_class != StaticColor &&
         v.c_class == file_class && v.depth == in->depth &&
@@ -266,6 +284,15 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
   XVisualInfo v = vis[chosen];
   XFree(vis);
   if (raw_bits && !new_map) return in;  // a bitmap needs no colours
+  // Pixels without colour entries whose masks are the default TrueColor
+  // visual's already are its pixel values (Quon's own true-colour files on
+  // a 24-bit screen): translating them would only ask the server once for
+  // every colour of the picture.
+  if (chosen == default_index && v.c_class == TrueColor &&
+      (file_class == TrueColor || file_class == DirectColor) && ncolors == 0 &&
+      v.depth == in->depth && v.red_mask == h.red_mask && v.green_mask == h.green_mask &&
+      v.blue_mask == h.blue_mask)
+    return in;
 
   Window root = RootWindow(dpy, screen);
   Colormap cmap;
@@ -311,15 +338,34 @@ extern "C" XImage *ReadXWD(const char *path, Widget w) {
     return nullptr;
   }
 
+  // A full default colormap lends the picture its nearest cells: the
+  // windows showing the image use that map, so a private copy of it would
+  // give the image pixel values they do not know.
+  std::vector<XColor> cells;  // the default map's colours, read at its first refusal
+  auto nearest = [&](XColor *c) -> bool {
+    if (v.c_class == TrueColor || v.c_class == DirectColor || v.colormap_size <= 0) return false;
+    if (cells.empty()) {
+      cells.resize(static_cast<size_t>(v.colormap_size));
+      for (size_t i = 0; i < cells.size(); i++) cells[i].pixel = i;
+      XQueryColors(dpy, cmap, cells.data(), v.colormap_size);
+    }
+    auto square = [](int d) { return static_cast<unsigned long long>(static_cast<long long>(d) * d); };
+    unsigned long long best = ~0ull;
+    for (const XColor &cell : cells) {
+      unsigned long long d = square(cell.red - c->red) + square(cell.green - c->green) +
+                             square(cell.blue - c->blue);
+      if (d < best) {
+        best = d;
+        c->pixel = cell.pixel;
+      }
+    }
+    return true;
+  };
   bool full = false;  // a non-default map ran out of cells
   auto alloc = [&](XColor *c) -> bool {
     if (full) return false;
     if (XAllocColor(dpy, cmap, c)) return true;
-    if (default_map) {
-      cmap = XCopyColormapAndFree(dpy, cmap);
-      default_map = false;
-      if (XAllocColor(dpy, cmap, c)) return true;
-    }
+    if (default_map && nearest(c)) return true;
     Warn("Visual type is not large enough to hold all colors of the image.");
     full = true;
     return false;

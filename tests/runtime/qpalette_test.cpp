@@ -3,6 +3,7 @@
 // images drawn into pixmaps.
 #include <Xm/QImage.h>
 #include <Xm/Xm.h>
+#include <X11/Shell.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -132,15 +133,28 @@ TEST(Palette, FullPaletteSharesTheNearestCellAndChangesNone) {
 
 TEST(Palette, SharedPaletteNeverRedefinesTheDefaultColormap) {
   if (!IsPseudoColor()) GTEST_SKIP() << "needs an 8-bit PseudoColor screen";
-  PaletteRec *p = OpenPalette(Toplevel(), True);
+  // Palettes stay in the process-wide list and answer for their colormap
+  // from then on: this one lives on a connection of its own, so that the
+  // captures of later tests on the default colormap ask the server and not
+  // its colours of now.
+  static Display *own = [] {
+    int argc = 0;
+    return XtOpenDisplay(quontest::App(), DisplayString(Dpy()), "palette", "Palette", nullptr, 0,
+                         &argc, nullptr);
+  }();
+  ASSERT_NE(own, nullptr);
+  static Widget shell = XtVaAppCreateShell("palette", "Palette", applicationShellWidgetClass, own,
+                                           nullptr);
+  PaletteRec *p = OpenPalette(shell, True);
   ASSERT_NE(p, nullptr);
+  EXPECT_EQ(FindPalette(Toplevel(), p->colormap), nullptr);
   EXPECT_TRUE(p->shared);
   EXPECT_EQ(p->colormap, DefaultColormap(Dpy(), DefaultScreen(Dpy())));
   EXPECT_EQ(p->free_cells, 256);
   std::vector<ColorCell> before(p->cells, p->cells + p->cell_count);
   XColor c = Colour(0x1200, 0x3400, 0x5600);
   AllocPaletteColor(p, &c);
-  XSync(Dpy(), False);  // a refused store would end the program here
+  XSync(own, False);  // a refused store would end the program here
   EXPECT_LT(c.pixel, 256ul);
   EXPECT_EQ(memcmp(before.data(), p->cells, before.size() * sizeof(ColorCell)), 0);
 }
@@ -223,11 +237,21 @@ Pixmap Stripes(const std::vector<const char *> &colours, int stripe = 4) {
   return pixmap;
 }
 
+// The colour the screen shows for a named colour, 8 bits a component: a
+// 16-bit screen shows #404040 with more green than red and blue.
+std::vector<unsigned char> Shown(const char *name) {
+  Colormap map = DefaultColormap(Dpy(), DefaultScreen(Dpy()));
+  XColor shown, exact;
+  XAllocNamedColor(Dpy(), map, name, &shown, &exact);
+  XQueryColor(Dpy(), map, &shown);
+  return {static_cast<unsigned char>(shown.red >> 8), static_cast<unsigned char>(shown.green >> 8),
+          static_cast<unsigned char>(shown.blue >> 8)};
+}
+
 class Capture : public quontest::XTest {
  protected:
   void SetUp() override {
     XTest::SetUp();
-    if (!IsTrueColor(24)) GTEST_SKIP() << "needs a 24-bit TrueColor screen";
   }
   ImageRec *Take(Pixmap pixmap) {
     return CaptureDrawable(top_, pixmap, DefaultColormap(Dpy(), DefaultScreen(Dpy())));
@@ -247,13 +271,22 @@ TEST_F(Capture, BlackAndWhiteGreyAndColourPictures) {
   Pixmap grey = Stripes({"black", "white", "#404040", "#c8c8c8"});
   image = Take(grey);
   ASSERT_NE(image, nullptr);
-  EXPECT_TRUE(image->grey);
+  std::vector<unsigned char> dark = Shown("#404040"), light = Shown("#c8c8c8");
+  auto is_grey = [](const std::vector<unsigned char> &c) { return c[0] == c[1] && c[1] == c[2]; };
   EXPECT_FALSE(image->black_white);
-  ASSERT_EQ(image->map_size, 256);
-  EXPECT_EQ(image->data[0], 0);
-  EXPECT_EQ(image->data[4], 255);
-  EXPECT_EQ(image->data[8], 0x40);
-  EXPECT_EQ(image->data[12], 0xc8);
+  if (is_grey(dark) && is_grey(light)) {
+    EXPECT_TRUE(image->grey);
+    ASSERT_EQ(image->map_size, 256);
+    EXPECT_EQ(image->data[0], 0);
+    EXPECT_EQ(image->data[4], 255);
+    EXPECT_EQ(image->data[8], dark[0]);
+    EXPECT_EQ(image->data[12], light[0]);
+  } else {
+    // Greys the screen cannot show make a colour picture.
+    EXPECT_FALSE(image->grey);
+    ASSERT_EQ(image->map_size, 0);
+    EXPECT_EQ(memcmp(image->data + 3 * 8, dark.data(), 3), 0);
+  }
   ReleaseImage(image);
 
   Pixmap colour = Stripes({"black", "white", "#404040", "#123456"});
@@ -264,8 +297,7 @@ TEST_F(Capture, BlackAndWhiteGreyAndColourPictures) {
   EXPECT_EQ(image->map_size, 0);
   EXPECT_EQ(image->width, 16);
   EXPECT_EQ(image->height, 3);
-  const unsigned char expected[3] = {0x12, 0x34, 0x56};
-  EXPECT_EQ(memcmp(image->data + 3 * 12, expected, 3), 0);
+  EXPECT_EQ(memcmp(image->data + 3 * 12, Shown("#123456").data(), 3), 0);
   ReleaseImage(image);
   for (Pixmap p : {bw, grey, colour}) XFreePixmap(Dpy(), p);
 }

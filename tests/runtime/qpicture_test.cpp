@@ -31,9 +31,25 @@ using quontest::Pump;
 using quontest::PumpFor;
 using quontest::TempDir;
 
-bool Is24() {
-  return DefaultDepth(Dpy(), DefaultScreen(Dpy())) == 24 &&
-         DefaultVisual(Dpy(), DefaultScreen(Dpy()))->c_class == TrueColor;
+// The pixel value the default colormap gives a colour (0xRRGGBB): the
+// colour itself on a 24-bit TrueColor screen, its nearest on a 16-bit one,
+// the shared cell of that colour on an 8-bit one.
+unsigned long Px(unsigned long rgb) {
+  XColor c;
+  c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
+  c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
+  c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
+  c.flags = DoRed | DoGreen | DoBlue;
+  EXPECT_TRUE(XAllocColor(Dpy(), DefaultColormap(Dpy(), DefaultScreen(Dpy())), &c));
+  return c.pixel;
+}
+
+// The colour (0xRRGGBB) the screen shows when asked for a colour.
+unsigned Shown(unsigned long rgb) {
+  XColor c;
+  c.pixel = Px(rgb);
+  XQueryColor(Dpy(), DefaultColormap(Dpy(), DefaultScreen(Dpy())), &c);
+  return (unsigned(c.red >> 8) << 16) | (unsigned(c.green >> 8) << 8) | unsigned(c.blue >> 8);
 }
 
 // Writes an XPM picture of one colour.
@@ -98,7 +114,6 @@ class Picture : public quontest::XTest {
  protected:
   void SetUp() override {
     XTest::SetUp();
-    if (!Is24()) GTEST_SKIP() << "needs a 24-bit TrueColor screen";
   }
   // A managed drawn button made by the creator, exposed once.
   Widget Show(Widget button) {
@@ -170,11 +185,11 @@ TEST_F(Picture, SavedXpmAndXwdFilesComeBack) {
   DrawableSize(Dpy(), w, &width, &height, nullptr);
   EXPECT_EQ(width, 7);
   EXPECT_EQ(height, 5);
-  EXPECT_EQ(PixelAt(area, 3, 3), 0x0000fful);
+  EXPECT_EQ(PixelAt(area, 3, 3), Px(0x0000ff));
   EXPECT_EQ(QLoadXWD(area, const_cast<char *>("/nonexistent-dir/x.xwd")), 0u);
   Pixmap shown = QShowXPM(area, const_cast<char *>(xpm.c_str()));
   EXPECT_NE(shown, 0u);
-  EXPECT_EQ(PixelAt(area, 1, 1), 0x00ff00ul);
+  EXPECT_EQ(PixelAt(area, 1, 1), Px(0x00ff00));
   // An unrealised widget has no window to draw into.
   Widget later = XmCreateDrawingArea(form_, const_cast<char *>("later"), nullptr, 0);
   EXPECT_EQ(QShowXPM(later, const_cast<char *>(xpm.c_str())), 0u);
@@ -201,13 +216,13 @@ TEST_F(Picture, SavedWindowIsReadByImageMagick) {
     const unsigned char *p = &b[3u * static_cast<size_t>(y * 40 + x)];
     return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
   };
-  EXPECT_EQ(rgb(5, 5), 0x3366ccu);
-  EXPECT_EQ(rgb(30, 20), 0xffff00u);
+  EXPECT_EQ(rgb(5, 5), Shown(0x3366cc));
+  EXPECT_EQ(rgb(30, 20), Shown(0xffff00));
   EXPECT_EQ(QSaveWindowXWD(holder, const_cast<char *>("/nonexistent-dir/w.xwd")), 0);
 }
 
 TEST_F(Picture, NamedColours) {
-  EXPECT_EQ(QGetPixel(const_cast<char *>("red"), form_), 0xff0000ul);
+  EXPECT_EQ(QGetPixel(const_cast<char *>("red"), form_), Px(0xff0000));
   EXPECT_EQ(QGetPixel(const_cast<char *>("no-such-colour-here"), form_),
             BlackPixel(Dpy(), DefaultScreen(Dpy())));
   EXPECT_EQ(QGetPixel(nullptr, form_), BlackPixel(Dpy(), DefaultScreen(Dpy())));
@@ -229,17 +244,17 @@ TEST_F(Picture, PictureButtonShowsLogoDotZeroInsideItsShadow) {
   Widget button = Show(QCreatePixmapButton(form_, const_cast<char *>("pic"),
                                            const_cast<char *>(logo.c_str()), args_, n));
   EXPECT_EQ(quontest::GetIntResource(button, XmNrecomputeSize, sizeof(Boolean)), 0);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 4, 4) == 0xff0000ul; }));
-  EXPECT_EQ(PixelAt(button, 95, 35), 0xff0000ul);
-  EXPECT_NE(PixelAt(button, 96, 35), 0xff0000ul);
-  EXPECT_NE(PixelAt(button, 95, 36), 0xff0000ul);
-  EXPECT_NE(PixelAt(button, 3, 4), 0xff0000ul);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 4, 4) == Px(0xff0000); }));
+  EXPECT_EQ(PixelAt(button, 95, 35), Px(0xff0000));
+  EXPECT_NE(PixelAt(button, 96, 35), Px(0xff0000));
+  EXPECT_NE(PixelAt(button, 95, 36), Px(0xff0000));
+  EXPECT_NE(PixelAt(button, 3, 4), Px(0xff0000));
 
   ASSERT_EQ(remove((logo + ".0").c_str()), 0);
   XClearArea(Dpy(), XtWindow(button), 0, 0, 0, 0, False);
-  ASSERT_NE(PixelAt(button, 10, 10), 0xff0000ul);
+  ASSERT_NE(PixelAt(button, 10, 10), Px(0xff0000));
   Reexpose(button);
-  EXPECT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 10, 10) == 0xff0000ul; }));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 10, 10) == Px(0xff0000); }));
 }
 
 TEST_F(Picture, PictureButtonWithoutItsFileComplainsAtEveryExposure) {
@@ -325,8 +340,9 @@ TEST_F(Animation, PlaysTheFramesInTurnAndKeepsTheLast) {
   Pixel bg = 0;
   XtVaGetValues(button, XmNbackground, &bg, nullptr);
   std::vector<unsigned long> seen = Watch(button, 2000);
-  std::vector<unsigned long> expected = {bg,       0xff0000, 0x00ff00, 0x0000ff, 0xffff00,
-                                         0xff0000, 0x00ff00, 0x0000ff, 0xffff00};
+  std::vector<unsigned long> expected = {bg};
+  for (int loop = 0; loop < 2; loop++)
+    for (unsigned long rgb : {0xff0000, 0x00ff00, 0x0000ff, 0xffff00}) expected.push_back(Px(rgb));
   EXPECT_EQ(seen, expected);
   Reexpose(button);
   EXPECT_EQ(PixelAt(button, 5, 5), bg) << "an ended animation draws nothing more";
@@ -336,15 +352,15 @@ TEST_F(Animation, UnmanagedAnimationEndsAndDoesNotRestart) {
   std::string base = Frames({"#ff0000", "#00ff00"});
   Widget button = Create(base, 2, 0, 40);
   XtManageChild(button);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == 0xff0000ul; }));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == Px(0xff0000); }));
   XtUnmanageChild(button);
   PumpFor(150);
   XtManageChild(button);
   Pump();
   std::vector<unsigned long> seen = Watch(button, 300);
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0], 0xff0000ul);
-  EXPECT_NE(seen[0], 0x00ff00ul);
+  EXPECT_NE(seen[0], Px(0xff0000));
+  EXPECT_NE(seen[0], Px(0x00ff00));
 }
 
 // A button destroyed while its animation runs takes the pending tick with it.
@@ -352,7 +368,7 @@ TEST_F(Animation, DestroyedWhileRunning) {
   std::string base = Frames({"#ff0000", "#00ff00"});
   Widget button = Create(base, 2, 0, 20);
   XtManageChild(button);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == 0xff0000ul; }));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == Px(0xff0000); }));
   XtDestroyWidget(button);
   // A marker timer due three ticks later: Xt dispatches timers in the order
   // they fall due, so a tick left behind would come first.
@@ -393,9 +409,9 @@ TEST_F(Animation, XpmProbeFileLeadsToTheNumberedXpmFrames) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   XtManageChild(button);
   std::vector<unsigned long> seen = Watch(button, 400);
-  EXPECT_NE(std::find(seen.begin(), seen.end(), 0xff0000ul), seen.end());
-  EXPECT_EQ(seen.back(), 0x00ff00ul);
-  EXPECT_EQ(std::find(seen.begin(), seen.end(), 0x0000fful), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Px(0xff0000)), seen.end());
+  EXPECT_EQ(seen.back(), Px(0x00ff00));
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), Px(0x0000ff)), seen.end());
 }
 
 TEST_F(Animation, MissingFramesGiveAButtonWithoutPictures) {
@@ -412,7 +428,7 @@ TEST_F(Animation, MissingFramesGiveAButtonWithoutPictures) {
   XtManageChild(none);
   std::vector<unsigned long> seen = Watch(partial, 100);
   EXPECT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0], 0xff0000ul);
+  EXPECT_NE(seen[0], Px(0xff0000));
   Widget plain = Create(base, 0, 1, 20);
   EXPECT_TRUE(XtIsSubclass(plain, xmDrawnButtonWidgetClass));
 }

@@ -1,20 +1,26 @@
 // XWD files read into X images: the header checks (without a display) and
-// reading on the private X server.
+// reading on the private X server, and on 8- and 16-bit servers of their own.
 #include <Xm/QImage.h>
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/files.h"
 #include "support/process.h"
 #include "support/xtest.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -157,6 +163,17 @@ class ReadXWDTest : public ::testing::Test {
     XQueryColor(D(), DefaultColormap(D(), DefaultScreen(D())), &c);
     return ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
   }
+  // The pixel value the default colormap gives a colour of 8-bit components
+  // (0xRRGGBB), as near as the screen's depth allows.
+  unsigned long PixelFor(unsigned long rgb) {
+    XColor c;
+    c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
+    c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
+    c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
+    c.flags = DoRed | DoGreen | DoBlue;
+    EXPECT_TRUE(XAllocColor(D(), DefaultColormap(D(), DefaultScreen(D())), &c));
+    return c.pixel;
+  }
   TempDir dir_;
 };
 
@@ -230,23 +247,24 @@ TEST_F(ReadXWDTest, OwnTrueColourAndImageMagickFilesShowTheirColours) {
   ReleaseImage(rgb);
   XImage *img = ReadXWD(own.c_str(), W());
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(ColourOf(XGetPixel(img, 0, 0)), 0x123456u);
-  EXPECT_EQ(ColourOf(XGetPixel(img, 1, 0)), 0xffff00u);
+  EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
+  EXPECT_EQ(XGetPixel(img, 0, 0), PixelFor(0x123456));
+  EXPECT_EQ(XGetPixel(img, 1, 0), PixelFor(0xffff00));
   XDestroyImage(img);
 
   std::string blue = dir_.File("b.xwd");
   ASSERT_EQ(quontest::RunProgram({"convert", "-size", "4x4", "xc:blue", blue}), 0);
   img = ReadXWD(blue.c_str(), W());
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(ColourOf(XGetPixel(img, 3, 3)), 0x0000ffu);
+  EXPECT_EQ(XGetPixel(img, 3, 3), PixelFor(0x0000ff));
   XDestroyImage(img);
 }
 
-TEST_F(ReadXWDTest, EntriesOutsideANewColourMapAreNotStored) {
-  // A 24-bit DirectColor file as the server's DirectColor visual takes it:
-  // its pixels stay as they are and its entries go into a new colour map.
-  // An entry whose pixel names no cell must not reach the server, whose
-  // error would end the program.
+TEST_F(ReadXWDTest, DirectColourFileWithEntriesIsShownInTheDefaultVisual) {
+  // A 24-bit DirectColor file with two entries: each colour component of a
+  // pixel picks the entry its colour comes from. The screen's default
+  // visual shows it, whatever visuals of the file's kind the server has
+  // besides; entries whose pixels name no cell never reach the server.
   XWDFileHeader h = Pseudo8(2);
   h.pixmap_depth = 24;
   h.bits_per_pixel = 32;
@@ -259,8 +277,14 @@ TEST_F(ReadXWDTest, EntriesOutsideANewColourMapAreNotStored) {
   h.blue_mask = 0xff;
   std::vector<XColor> colours(2);
   colours[0].pixel = 0x010101;
+  colours[0].red = colours[0].green = colours[0].blue = 0;
   colours[1].pixel = 0xff000000;
-  std::string path = Write("cells.xwd", FileBytes(h, colours, Bytes(32, 0)));
+  colours[1].red = colours[1].green = colours[1].blue = 0xffff;
+  Bytes data(32, 0);
+  data[3] = 0x01;                 // (0, 0): blue from entry 1
+  data[5] = 0x01;                 // (1, 0): red from entry 1
+  data[9] = data[10] = 0x01;      // (2, 0): red and green from entry 1
+  std::string path = Write("cells.xwd", FileBytes(h, colours, data));
   XErrorHandler old = XSetErrorHandler([](Display *, XErrorEvent *) -> int {
     ADD_FAILURE() << "X error";
     return 0;
@@ -269,7 +293,9 @@ TEST_F(ReadXWDTest, EntriesOutsideANewColourMapAreNotStored) {
   XSync(D(), False);
   XSetErrorHandler(old);
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(img->depth, 24);
+  EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
+  const unsigned long want[4] = {0x0000ff, 0xff0000, 0xffff00, 0x000000};
+  for (int x = 0; x < 4; x++) EXPECT_EQ(XGetPixel(img, x, 0), PixelFor(want[x])) << x;
   XDestroyImage(img);
 }
 
@@ -346,6 +372,211 @@ TEST_F(ReadXWDTest, HostileFilesGiveNullAndCloseTheFile) {
     XDestroyImage(img);
   }
   EXPECT_EQ(OpenFiles(), before);
+}
+
+// A private X server of another depth with a realized shell on it.
+class OtherScreen {
+ public:
+  explicit OtherScreen(int depth) : server_(depth) {
+    if (server_.Name().empty()) return;
+    int argc = 0;
+    dpy_ = XtOpenDisplay(quontest::App(), server_.Name().c_str(), "xwd", "Xwd", nullptr, 0, &argc,
+                         nullptr);
+    if (!dpy_) return;
+    shell_ = XtVaAppCreateShell("xwd", "Xwd", applicationShellWidgetClass, dpy_, XtNwidth, 8,
+                                XtNheight, 8, nullptr);
+    XtRealizeWidget(shell_);
+  }
+  ~OtherScreen() {
+    if (shell_) XtDestroyWidget(shell_);
+    if (dpy_) XtCloseDisplay(dpy_);
+  }
+  Widget Shell() const { return shell_; }
+  Display *Dpy() const { return dpy_; }
+
+ private:
+  quontest::ExtraXvfb server_;
+  Display *dpy_ = nullptr;
+  Widget shell_ = nullptr;
+};
+
+TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
+  // The server offers 24- and 32-bit visuals beside its 16-bit default one;
+  // an image for those would fit no window or pixmap of the screen.
+  OtherScreen screen(16);
+  ASSERT_NE(screen.Shell(), nullptr) << "no 16-bit server";
+  Display *dpy = screen.Dpy();
+  std::vector<XColor> colours(2);
+  colours[0].red = 0xffff;
+  colours[1].blue = 0xffff;
+  XWDFileHeader p8 = Pseudo8(2);
+  std::string pseudo = Write("p8.xwd", FileBytes(p8, colours, Bytes{0, 1, 1, 0, 1, 1, 0, 0}));
+  ImageRec *rgb = CreateRgbImage(1, 1);
+  rgb->data[0] = 0xff;
+  rgb->data[1] = 0xff;
+  rgb->data[2] = 0;
+  std::string own = dir_.File("rgb.xwd");
+  ASSERT_EQ(WriteXWD(own.c_str(), rgb), 0);
+  ReleaseImage(rgb);
+  // 16-bit TrueColor pixels as 5-6-5.
+  const std::pair<std::string, unsigned long> cases[] = {{pseudo, 0xf800}, {own, 0xffe0}};
+  for (const auto &c : cases) {
+    XImage *img = ReadXWD(c.first.c_str(), screen.Shell());
+    ASSERT_NE(img, nullptr) << c.first;
+    EXPECT_EQ(img->depth, 16) << c.first;
+    EXPECT_EQ(XGetPixel(img, 0, 0), c.second) << c.first;
+    // It goes into a pixmap of the screen's depth.
+    Pixmap pixmap = XCreatePixmap(dpy, XtWindow(screen.Shell()), 4, 2, 16);
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XPutImage(dpy, pixmap, gc, img, 0, 0, 0, 0, 1, 1);
+    XFreeGC(dpy, gc);
+    XFreePixmap(dpy, pixmap);
+    XSync(dpy, False);  // an image of another depth would end the program here
+    XDestroyImage(img);
+  }
+}
+
+// Runs `body` in a child process and collects what it writes to the
+// descriptor it is given; answers the child's wait status, or -1 when it
+// has not ended within the time (it is then killed).
+int RunBounded(const std::function<void(int)> &body, std::string *out, int max_ms = 20000) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    close(fds[0]);
+    body(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  out->clear();
+  bool ended = false;
+  for (int waited = 0; waited < max_ms;) {
+    struct pollfd pfd = {fds[0], POLLIN, 0};
+    int r = poll(&pfd, 1, 100);
+    waited += 100;
+    if (r <= 0) continue;
+    char buf[256];
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      out->append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    ended = true;  // the child closed its end: it is done
+    break;
+  }
+  close(fds[0]);
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return ended ? status : -1;
+}
+
+TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
+  quontest::ExtraXvfb server(8);
+  ASSERT_FALSE(server.Name().empty()) << "no 8-bit server";
+  // Another client takes every free cell of the default colormap: greys,
+  // and one red near the picture's.
+  std::unique_ptr<Display, int (*)(Display *)> connection(XOpenDisplay(server.Name().c_str()),
+                                                           XCloseDisplay);
+  Display *other = connection.get();
+  ASSERT_NE(other, nullptr);
+  Colormap map = DefaultColormap(other, DefaultScreen(other));
+  ASSERT_EQ(DefaultVisual(other, DefaultScreen(other))->c_class, PseudoColor);
+  std::vector<XColor> taken;
+  unsigned long pixel;
+  while (XAllocColorCells(other, map, False, nullptr, 0, &pixel, 1)) {
+    XColor c;
+    c.pixel = pixel;
+    c.red = c.green = c.blue = static_cast<unsigned short>(pixel * 257);
+    c.flags = DoRed | DoGreen | DoBlue;
+    taken.push_back(c);
+  }
+  ASSERT_GT(taken.size(), 100u);
+  XColor &red = taken.back();
+  red.red = 0xf100;
+  red.green = red.blue = 0x1000;
+  XStoreColors(other, map, taken.data(), static_cast<int>(taken.size()));
+  XSync(other, False);
+
+  std::vector<XColor> colours(3);
+  colours[0].red = 0xf000;
+  colours[0].green = colours[0].blue = 0x1000;
+  colours[2].red = 0x4000;
+  colours[2].green = 0x8000;
+  colours[2].blue = 0xc000;
+  std::string path = Write("p8.xwd", FileBytes(Pseudo8(3), colours, Bytes{0, 1, 2, 0, 2, 1, 0, 0}));
+  std::string name = server.Name();
+  std::string got;
+  W();  // the child opens its display in the test's application context
+  int status = RunBounded(
+      [&](int fd) {
+        int argc = 0;
+        Display *dpy = XtOpenDisplay(quontest::App(), name.c_str(), "xwd", "Xwd",
+                                     nullptr, 0, &argc, nullptr);
+        if (!dpy) _exit(2);
+        Widget shell = XtVaAppCreateShell("xwd", "Xwd", applicationShellWidgetClass, dpy, nullptr);
+        XImage *img = ReadXWD(path.c_str(), shell);
+        if (!img) _exit(3);
+        unsigned long px[3];
+        for (int x = 0; x < 3; x++) px[x] = XGetPixel(img, x, 0);
+        if (write(fd, px, sizeof px) != sizeof px) _exit(4);
+      },
+      &got);
+  ASSERT_NE(status, -1) << "the picture did not load in time";
+  ASSERT_EQ(status, 0) << "the loading process failed";
+  ASSERT_EQ(got.size(), 3 * sizeof(unsigned long));
+  unsigned long px[3];
+  memcpy(px, got.data(), sizeof px);
+  EXPECT_EQ(px[0], red.pixel);
+  // Each pixel names a cell of the default colormap as near to the
+  // entry's colour as any.
+  std::vector<XColor> cells(256);
+  for (unsigned long i = 0; i < 256; i++) cells[i].pixel = i;
+  XQueryColors(other, map, cells.data(), 256);
+  auto distance = [](const XColor &a, const XColor &b) {
+    auto d = [](int x, int y) { return static_cast<long long>(x - y) * (x - y); };
+    return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
+  };
+  for (int i = 0; i < 3; i++) {
+    ASSERT_LT(px[i], 256u);
+    long long best = distance(colours[static_cast<size_t>(i)], cells[0]);
+    for (const XColor &c : cells) best = std::min(best, distance(colours[static_cast<size_t>(i)], c));
+    EXPECT_EQ(distance(colours[static_cast<size_t>(i)], cells[px[i]]), best) << i;
+  }
+}
+
+std::vector<std::string> g_warnings;
+void RecordWarning(String text) { g_warnings.push_back(text ? text : ""); }
+
+TEST_F(ReadXWDTest, FileCutShortNamesThePartItCannotRead) {
+  std::vector<XColor> colours(4);
+  XWDFileHeader h = Pseudo8(4);
+  const Bytes whole = FileBytes(h, colours, Bytes(8, 0));
+  struct Case {
+    size_t length;
+    const char *message;
+  } cases[] = {
+      {60, "Unable to read dump file header."},
+      {103, "Unable to read window name from dump file."},
+      {105 + 12 * 2 + 6, "Unable to read color map from xwd file."},
+      {whole.size() - 1, "Unable to read pixmap from dump file."},
+  };
+  W();
+  XtErrorHandler old = XtAppSetWarningHandler(quontest::App(), RecordWarning);
+  for (const Case &c : cases) {
+    Bytes cut(whole.begin(), whole.begin() + static_cast<long>(c.length));
+    std::string path = Write("cut.xwd", cut);
+    g_warnings.clear();
+    EXPECT_EQ(ReadXWD(path.c_str(), W()), nullptr) << c.length;
+    ASSERT_EQ(g_warnings.size(), 1u) << c.length;
+    // The text itself, then at most a line of detail.
+    std::string first = g_warnings[0].substr(0, g_warnings[0].find('\n'));
+    EXPECT_EQ(first, c.message) << g_warnings[0];
+  }
+  XtAppSetWarningHandler(quontest::App(), old);
 }
 
 }  // namespace
