@@ -18,6 +18,7 @@
 
 #include <Xm/Xm.h>
 #include <string>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace {
@@ -139,13 +140,49 @@ void GenCallbackDokuBox(FILE *file, CbRec *cb, WidRec *wid) {
 
 /* ---- callback lookups --------------------------------------------------------- */
 
+namespace {
+
+/* The first callback of each name, as FindProjectCallback finds it; set
+   while a CallbackIndexScope lives. */
+struct CallbackIndex {
+  PrjRec *prj = nullptr;
+  std::unordered_map<std::string, CbRec *> first;
+};
+CallbackIndex *g_cbIndex = nullptr;
+int g_cbIndexDepth = 0;
+
+CbRec *ProjectCallback(const char *name) {
+  PrjRec *prj = GetCurrentProject();
+  if (!g_cbIndex || g_cbIndex->prj != prj) return FindProjectCallback(prj, name);
+  if (!name) return nullptr;
+  auto found = g_cbIndex->first.find(name);
+  return found == g_cbIndex->first.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+CallbackIndexScope::CallbackIndexScope() {
+  if (g_cbIndexDepth++ > 0) return;
+  g_cbIndex = new CallbackIndex;
+  g_cbIndex->prj = GetCurrentProject();
+  ForEachProjectCallback(g_cbIndex->prj, [](CbRec *cb) {
+    if (cb->Name) g_cbIndex->first.emplace(cb->Name, cb);
+  });
+}
+
+CallbackIndexScope::~CallbackIndexScope() {
+  if (--g_cbIndexDepth > 0) return;
+  delete g_cbIndex;
+  g_cbIndex = nullptr;
+}
+
 const char *GetCallbackCode(const char *name) {
-  CbRec *cb = FindProjectCallback(GetCurrentProject(), name);
+  CbRec *cb = ProjectCallback(name);
   return cb ? cb->Code : nullptr;
 }
 
 const char *GetCallbackDoku(const char *name) {
-  CbRec *cb = FindProjectCallback(GetCurrentProject(), name);
+  CbRec *cb = ProjectCallback(name);
   return cb ? cb->Doku : nullptr;
 }
 
@@ -230,6 +267,7 @@ int GenerateProject(int pause) {
   SetAutoSaveLocked(1);
   ShowStatus(GEN_WORKING);
   WriteCodeReset();
+  CallbackIndexScope index;
 
   GenProgressUpdate(GetMessage(GEN_HEADER), 5);
   GenHeaderBox(file, prj->ProName, prj->Docu, prj->Designer, cpp);

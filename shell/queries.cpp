@@ -73,6 +73,25 @@ CbRec *CallbackInContainers(CtRec *ct, const char *name) {
   return nullptr;
 }
 
+/* The same order as the searches above, every callback in turn. */
+void EachInTree(WidRec *w, const std::function<void(CbRec *)> &fn) {
+  for (CbRec *cb = w->Callbacks; cb; cb = cb->Next) fn(cb);
+  for (WidRec *c = w->Children; c; c = c->Next) EachInTree(c, fn);
+}
+
+void EachInList(WidRec *list, const std::function<void(CbRec *)> &fn) {
+  for (WidRec *w = list; w; w = w->Next) EachInTree(w, fn);
+}
+
+void EachInContainers(CtRec *ct, const std::function<void(CbRec *)> &fn) {
+  for (; ct; ct = ct->Next) {
+    EachInList(ct->Widgets, fn);
+    if (ct->Self)
+      for (CbRec *cb = ct->Self->Callbacks; cb; cb = cb->Next) fn(cb);
+    EachInContainers(ct->Subs, fn);
+  }
+}
+
 bool InTree(WidRec *list, WidRec *target) {
   for (WidRec *w = list; w; w = w->Next)
     if (w == target || InTree(w->Children, target)) return true;
@@ -170,6 +189,15 @@ CbRec *FindProjectCallback(PrjRec *prj, const char *name) {
       if (CbRec *cb = CallbackInList(dlg->Popup->Items, name)) return cb;
   }
   return nullptr;
+}
+
+void ForEachProjectCallback(PrjRec *prj, const std::function<void(CbRec *)> &fn) {
+  if (!prj) return;
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
+    EachInContainers(dlg->Containers, fn);
+    if (dlg->MenuBar) EachInList(dlg->MenuBar->Items, fn);
+    if (dlg->Popup) EachInList(dlg->Popup->Items, fn);
+  }
 }
 
 WidRec *FindOwningOptionMenu(WidRec *w) {

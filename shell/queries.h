@@ -15,6 +15,7 @@
 
 #include "model/records.h"
 #include <Xm/Xm.h>
+#include <functional>
 
 /* Widgets of all dialogs: every visited widget when `all` is set, only the
    global variables (Wid.GlobVar) otherwise. 0 without a project. */
@@ -40,6 +41,10 @@ CbRec *FindCallback(const char *name, WidRec *w);
    callbacks, then its child tree) before its own widget, then its
    sub-containers and next sibling; then the menu bar and popup entries. */
 CbRec *FindProjectCallback(PrjRec *prj, const char *name);
+/* Every callback of the project in the order FindProjectCallback searches,
+   so that the first one of a name met here is the one it finds: an index
+   built from one walk answers a whole run's lookups. */
+void ForEachProjectCallback(PrjRec *prj, const std::function<void(CbRec *)> &fn);
 
 /* The option menu (type 506) whose entry list holds the widget, searched
    from the widget's owner container through its sub-containers and the
