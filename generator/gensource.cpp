@@ -11,6 +11,7 @@
 #include "generator/progress.h"
 #include "model/namecheck.h"
 #include "model/project.h"
+#include "model/resname.h"
 #include "model/resources.h"
 #include "shell/linked.h"
 #include "shell/queries.h"
@@ -230,6 +231,8 @@ void GenFallbackResources(FILE *file, PrjRec *prj) {
   if (!ProjectHasFallbackResources(prj) && !extra) return;
   WriteCode(file, "\n%s FALLBACK RESOURCES %s\n", CommentOpen(), CommentClose());
   WriteCode(file, "static String fallback_resources[] = {\n");
+  MenuItemIndexScope items;
+  OptionMenuIndexScope options;
   for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
     if (dlg->MenuBar) FallbackWidgets(file, dlg->MenuBar->Items);
     if (dlg->Popup) FallbackWidgets(file, dlg->Popup->Items);

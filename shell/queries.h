@@ -50,6 +50,18 @@ void ForEachProjectCallback(PrjRec *prj, const std::function<void(CbRec *)> &fn)
    from the widget's owner container through its sub-containers and the
    containers after it; NULL when none. */
 WidRec *FindOwningOptionMenu(WidRec *w);
+/* While one lives, FindOwningOptionMenu answers from the entries of every
+   option menu its search reaches from the owner container, gathered once
+   per container, in place of a search for each entry. A run that writes
+   resource lines holds one; the widget tree must not change meanwhile.
+   Nested ones share the outermost. */
+class OptionMenuIndexScope {
+ public:
+  OptionMenuIndexScope();
+  ~OptionMenuIndexScope();
+  OptionMenuIndexScope(const OptionMenuIndexScope &) = delete;
+  OptionMenuIndexScope &operator=(const OptionMenuIndexScope &) = delete;
+};
 
 /* The Wid.ID (not a copy) of the dialog's first text field marked to show
    the quick help, when some widget of the dialog (not a container's own)

@@ -151,14 +151,25 @@ TEST_F(Queries, EveryCallbackMetInTheOrderOfTheSearch) {
 }
 
 TEST_F(Queries, OwningOptionMenu) {
-  EXPECT_EQ(FindOwningOptionMenu(e1_), opt_);
-  EXPECT_EQ(FindOwningOptionMenu(ok_), nullptr);
-  EXPECT_EQ(FindOwningOptionMenu(nullptr), nullptr);
   /* An option menu in a sub-container of the entry's owner. */
   WidRec *inner = Put(sub_, W("inner", WT_OPTION));
   WidRec *entry = Child(inner, W("ie"));
   entry->Owner = root_;
-  EXPECT_EQ(FindOwningOptionMenu(entry), inner);
+  /* An entry whose owner lies below its option menu's container is not
+     reached from there. */
+  WidRec *below = Child(opt_, W("e3"));
+  below->Owner = sub_;
+  /* The same answers from the search and from a run's index. */
+  for (bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "searched");
+    OptionMenuIndexScope *index = indexed ? new OptionMenuIndexScope : nullptr;
+    EXPECT_EQ(FindOwningOptionMenu(e1_), opt_);
+    EXPECT_EQ(FindOwningOptionMenu(entry), inner);
+    EXPECT_EQ(FindOwningOptionMenu(below), nullptr);
+    EXPECT_EQ(FindOwningOptionMenu(ok_), nullptr);
+    EXPECT_EQ(FindOwningOptionMenu(nullptr), nullptr);
+    delete index;
+  }
 }
 
 TEST_F(Queries, QuickhelpFieldNeedsAWidgetWithQuickhelp) {
