@@ -9,6 +9,7 @@
 #include "generator/genheader.h"
 #include "generator/genwidgets.h"
 #include "generator/progress.h"
+#include "model/modelhelpers.h"
 #include "model/namecheck.h"
 #include "model/project.h"
 #include "model/resname.h"
@@ -271,6 +272,7 @@ int GenerateProject(int pause) {
   ShowStatus(GEN_WORKING);
   WriteCodeReset();
   CallbackIndexScope index;
+  ChildIdIndexScope childIds;
 
   GenProgressUpdate(GetMessage(GEN_HEADER), 5);
   GenHeaderBox(file, prj->ProName, prj->Docu, prj->Designer, cpp);

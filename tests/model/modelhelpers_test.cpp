@@ -171,19 +171,24 @@ TEST(SortList, CompareNoCaseForQsort) {
 }
 
 TEST_F(Helpers, FindChildById) {
-  EXPECT_EQ(FindChildById(root_, "B"), b_);
-  EXPECT_EQ(FindChildById(root_, "S"), sub_->Self);
-  EXPECT_EQ(FindChildById(root_, "C"), nullptr);  // not a direct child
-  EXPECT_EQ(FindChildById(sub_, "C"), c_);
-  EXPECT_EQ(FindChildById(nullptr, "A"), nullptr);
-  EXPECT_EQ(FindChildById(root_, nullptr), nullptr);
-
   MenuRec *bar = DBG_NEW(MenuRec);
   bar->ID = DbgStrdup("menuBar", "test", 0);
   bar->Items = Wid(22, nullptr, "file");
   dlg_->MenuBar = bar;
-  EXPECT_EQ(FindChildById(root_, "menuBar"), bar->Items);
-  EXPECT_EQ(FindChildById(sub_, "menuBar"), nullptr);  // only for a root container
+  // The same answers from the walk and from a run's index.
+  for (bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "walked");
+    ChildIdIndexScope *index = indexed ? new ChildIdIndexScope : nullptr;
+    EXPECT_EQ(FindChildById(root_, "B"), b_);
+    EXPECT_EQ(FindChildById(root_, "S"), sub_->Self);
+    EXPECT_EQ(FindChildById(root_, "C"), nullptr);  // not a direct child
+    EXPECT_EQ(FindChildById(sub_, "C"), c_);
+    EXPECT_EQ(FindChildById(nullptr, "A"), nullptr);
+    EXPECT_EQ(FindChildById(root_, nullptr), nullptr);
+    EXPECT_EQ(FindChildById(root_, "menuBar"), bar->Items);
+    EXPECT_EQ(FindChildById(sub_, "menuBar"), nullptr);  // only for a root container
+    delete index;
+  }
 }
 
 TEST_F(Helpers, DropAttachmentsToDeletedWidget) {
