@@ -17,8 +17,9 @@
 //   build/bench/codegen_bench [--runs 5] [--sizes 10000,20000]
 // The peer is FLUID 1.3 from Debian's package "fluid". Per size the bench
 // prints both medians, their spreads (min..max), the number of runs and
-// the ratio; at the end Quon's time for the largest size over its time for
-// the smallest. `codegen_bench --gate` runs each side once on a small
+// the ratio; at the end Quon's time for each size over its time for half
+// as many buttons (20,000 over 10,000 by default). `--sizes 1,10000,20000`
+// shows the fixed cost of starting each side's process as well. `codegen_bench --gate` runs each side once on a small
 // design and checks the work only (the CTest case); it times nothing.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
@@ -338,9 +339,13 @@ int main(int argc, char **argv) {
                *std::max_element(c.fluid.begin(), c.fluid.end()));
       printf("%8d  %-22s  %-22s  %.2fx\n", c.n, qs, fs, q / f);
     }
-    if (cases.size() > 1)
-      printf("Quon %d over %d buttons: %.2fx\n", cases.back().n, cases.front().n,
-             Median(cases.back().quon) / Median(cases.front().quon));
+    // Linear growth doubles the time with the buttons, less the fixed cost
+    // of a process.
+    for (const Case &small : cases)
+      for (const Case &large : cases)
+        if (large.n == 2 * small.n)
+          printf("Quon %d over %d buttons: %.2fx\n", large.n, small.n,
+                 Median(large.quon) / Median(small.quon));
   }
   if (status == 0 && gate) printf("both sides generated %d buttons with callbacks\n", sizes[0]);
   std::error_code gone;
