@@ -158,6 +158,16 @@ TEST(SortList, PlainTextsInByteOrder) {
   EXPECT_EQ(texts[3], ab);
   EXPECT_EQ(texts[4], b);
   SortStrings(nullptr, 2);
+
+  /* Equal texts keep their order: no text before "", the first "x" before
+     the second. */
+  char x1[] = "x", x2[] = "x", empty[] = "";
+  char *equal[] = {x1, empty, x2, nullptr};
+  SortStrings(equal, 4);
+  EXPECT_EQ(equal[0], empty);
+  EXPECT_EQ(equal[1], nullptr);
+  EXPECT_EQ(equal[2], x1);
+  EXPECT_EQ(equal[3], x2);
 }
 
 TEST(SortList, CompareNoCaseForQsort) {
