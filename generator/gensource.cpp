@@ -20,6 +20,7 @@
 
 #include <Xm/Xm.h>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unistd.h>
 
@@ -148,7 +149,7 @@ namespace {
    while a CallbackIndexScope lives. */
 struct CallbackIndex {
   PrjRec *prj = nullptr;
-  std::unordered_map<std::string, CbRec *> first;
+  std::unordered_map<std::string_view, CbRec *> first; /* the records' own names */
 };
 CallbackIndex *g_cbIndex = nullptr;
 int g_cbIndexDepth = 0;
@@ -167,6 +168,7 @@ CallbackIndexScope::CallbackIndexScope() {
   if (g_cbIndexDepth++ > 0) return;
   g_cbIndex = new CallbackIndex;
   g_cbIndex->prj = GetCurrentProject();
+  g_cbIndex->first.reserve(static_cast<size_t>(CountProjectCallbacks(g_cbIndex->prj)));
   ForEachProjectCallback(g_cbIndex->prj, [](CbRec *cb) {
     if (cb->Name) g_cbIndex->first.emplace(cb->Name, cb);
   });
