@@ -280,28 +280,20 @@ int CompareXmStrings(XmString a, XmString b) {
   return r;
 }
 
-/* Bubble sort: stable, and the lists are short. */
+/* Stable: items that compare equal keep their order. n log n comparisons,
+   so a dialog's list of thousands of names sorts at once. */
 template <typename T, typename Compare>
-void BubbleSort(T *items, int count, Compare compare) {
+void StableSort(T *items, int count, Compare compare) {
   if (!items || count < 2) return;
-  for (int i = 0; i < count; i++) {
-    bool swapped = false;
-    for (int j = 0; j < count - i - 1; j++) {
-      if (compare(items[j], items[j + 1]) > 0) {
-        std::swap(items[j], items[j + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
+  std::stable_sort(items, items + count, [&](T a, T b) { return compare(a, b) < 0; });
 }
 
 }  // namespace
 
-void SortXmStrings(XmString *items, int count) { BubbleSort(items, count, CompareXmStrings); }
+void SortXmStrings(XmString *items, int count) { StableSort(items, count, CompareXmStrings); }
 
 void SortStrings(char **items, int count) {
-  BubbleSort(items, count,
+  StableSort(items, count,
              [](const char *a, const char *b) { return strcmp(a ? a : "", b ? b : ""); });
 }
 

@@ -81,6 +81,7 @@ void ExternOfContainers(ModuleWalk &walk, CtRec *ct) {
 }
 
 void WalkProject(ModuleWalk &walk) {
+  CallbackIndexScope index;
   for (DlgRec *dlg = walk.prj->Dialogs; dlg; dlg = dlg->Next) {
     if (dlg->MenuBar) ExternOfWidgets(walk, dlg->MenuBar->Items);
     if (dlg->Popup) ExternOfWidgets(walk, dlg->Popup->Items);

@@ -89,7 +89,10 @@ void Gen_Doku(PrjRec *prj) {
     PrintError("gen_doku", "Gen_Doku", "Error: can't open file");
     return;
   }
-  WriteDocument(file, prj);
+  {
+    CallbackIndexScope index;
+    WriteDocument(file, prj);
+  }
   const bool failed = ferror(file) != 0;
   if (fclose(file) != 0 || failed) {
     PrintError("gen_doku", "Gen_Doku", "Error: can't write file");

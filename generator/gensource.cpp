@@ -9,8 +9,10 @@
 #include "generator/genheader.h"
 #include "generator/genwidgets.h"
 #include "generator/progress.h"
+#include "model/modelhelpers.h"
 #include "model/namecheck.h"
 #include "model/project.h"
+#include "model/resname.h"
 #include "model/resources.h"
 #include "shell/linked.h"
 #include "shell/queries.h"
@@ -18,6 +20,8 @@
 
 #include <Xm/Xm.h>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace {
@@ -139,13 +143,50 @@ void GenCallbackDokuBox(FILE *file, CbRec *cb, WidRec *wid) {
 
 /* ---- callback lookups --------------------------------------------------------- */
 
+namespace {
+
+/* The first callback of each name, as FindProjectCallback finds it; set
+   while a CallbackIndexScope lives. */
+struct CallbackIndex {
+  PrjRec *prj = nullptr;
+  std::unordered_map<std::string_view, CbRec *> first; /* the records' own names */
+};
+CallbackIndex *g_cbIndex = nullptr;
+int g_cbIndexDepth = 0;
+
+CbRec *ProjectCallback(const char *name) {
+  PrjRec *prj = GetCurrentProject();
+  if (!g_cbIndex || g_cbIndex->prj != prj) return FindProjectCallback(prj, name);
+  if (!name) return nullptr;
+  auto found = g_cbIndex->first.find(name);
+  return found == g_cbIndex->first.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+CallbackIndexScope::CallbackIndexScope() {
+  if (g_cbIndexDepth++ > 0) return;
+  g_cbIndex = new CallbackIndex;
+  g_cbIndex->prj = GetCurrentProject();
+  g_cbIndex->first.reserve(static_cast<size_t>(CountProjectCallbacks(g_cbIndex->prj)));
+  ForEachProjectCallback(g_cbIndex->prj, [](CbRec *cb) {
+    if (cb->Name) g_cbIndex->first.emplace(cb->Name, cb);
+  });
+}
+
+CallbackIndexScope::~CallbackIndexScope() {
+  if (--g_cbIndexDepth > 0) return;
+  delete g_cbIndex;
+  g_cbIndex = nullptr;
+}
+
 const char *GetCallbackCode(const char *name) {
-  CbRec *cb = FindProjectCallback(GetCurrentProject(), name);
+  CbRec *cb = ProjectCallback(name);
   return cb ? cb->Code : nullptr;
 }
 
 const char *GetCallbackDoku(const char *name) {
-  CbRec *cb = FindProjectCallback(GetCurrentProject(), name);
+  CbRec *cb = ProjectCallback(name);
   return cb ? cb->Doku : nullptr;
 }
 
@@ -193,6 +234,8 @@ void GenFallbackResources(FILE *file, PrjRec *prj) {
   if (!ProjectHasFallbackResources(prj) && !extra) return;
   WriteCode(file, "\n%s FALLBACK RESOURCES %s\n", CommentOpen(), CommentClose());
   WriteCode(file, "static String fallback_resources[] = {\n");
+  MenuItemIndexScope items;
+  OptionMenuIndexScope options;
   for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
     if (dlg->MenuBar) FallbackWidgets(file, dlg->MenuBar->Items);
     if (dlg->Popup) FallbackWidgets(file, dlg->Popup->Items);
@@ -230,6 +273,8 @@ int GenerateProject(int pause) {
   SetAutoSaveLocked(1);
   ShowStatus(GEN_WORKING);
   WriteCodeReset();
+  CallbackIndexScope index;
+  ChildIdIndexScope childIds;
 
   GenProgressUpdate(GetMessage(GEN_HEADER), 5);
   GenHeaderBox(file, prj->ProName, prj->Docu, prj->Designer, cpp);

@@ -46,6 +46,17 @@ void GenCallbackDokuBox(FILE *file, CbRec *cb, WidRec *wid);
    project with that function name; null when there is none. Not copies. */
 const char *GetCallbackCode(const char *name);
 const char *GetCallbackDoku(const char *name);
+/* While one lives, those two answer from an index of the current project's
+   callbacks made once, in place of a search of the whole project for each
+   name. A run that writes a file holds one; the project's callbacks must
+   not change meanwhile. Nested ones share the outermost index. */
+class CallbackIndexScope {
+ public:
+  CallbackIndexScope();
+  ~CallbackIndexScope();
+  CallbackIndexScope(const CallbackIndexScope &) = delete;
+  CallbackIndexScope &operator=(const CallbackIndexScope &) = delete;
+};
 
 /* The call-data structure type of the callback on a widget of the type, as
    the widget type names it: a new text, or null when the type does not

@@ -11,6 +11,7 @@
 #include "model/resources.h"
 #include "shell/builder.h"
 #include "shell/linked.h"
+#include "shell/queries.h"
 #include "types/classmessage.h"
 
 #include <sys/stat.h>
@@ -161,10 +162,14 @@ int GenerateResourceFile(FILE *out, PrjRec *prj) {
   fprintf(out, "!#  Resource filename:  %s\n", text(prj->ProResName));
   fprintf(out, "!#  Quon project path:  %s\n!#\n\n", text(prj->ProDir));
   fprintf(out, "#include \"%s.init\"\n\n", text(prj->ProResName));
-  ResourceDialogs(out, prj, false);
-  if (!prj->Options || !prj->Options->GenLan) {
-    WriteCode(out, "\n!#\n!#  Labels and quickhelps\n!#\n");
-    ResourceDialogs(out, prj, true);
+  {
+    MenuItemIndexScope items;
+    OptionMenuIndexScope options;
+    ResourceDialogs(out, prj, false);
+    if (!prj->Options || !prj->Options->GenLan) {
+      WriteCode(out, "\n!#\n!#  Labels and quickhelps\n!#\n");
+      ResourceDialogs(out, prj, true);
+    }
   }
   if (prj->ResCont && *prj->ResCont) WriteCode(out, "%s\n", prj->ResCont);
   const bool failed = ferror(out) != 0;

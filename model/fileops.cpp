@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,10 +21,67 @@ const char kTextMagic[] = "Quon_von_Drux_Version";
 const size_t kTextMagicLen = 21;
 const size_t kFieldLen = 20;
 
+bool ReadAll(FILE *file, std::vector<unsigned char> *out);
+
+/* The bytes of the file being read, followed by one zero byte. A regular
+   file is mapped: a large project then costs neither a copy nor fresh
+   memory to read it into. Files that cannot be mapped, or whose zero byte
+   would lie past the last mapped page, are read into a buffer. */
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(const FileBytes &) = delete;
+  FileBytes &operator=(const FileBytes &) = delete;
+  ~FileBytes() { Clear(); }
+  const unsigned char *data() const { return bytes_; }
+  const unsigned char &operator[](size_t i) const { return bytes_[i]; }
+
+  /* The whole file; false after a read error. *size: the file's bytes. */
+  bool Load(FILE *file, size_t *size) {
+    Clear();
+    struct stat st;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && page > 0 &&
+        st.st_size % page != 0) {
+      const size_t length = static_cast<size_t>(st.st_size);
+      void *map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0);
+      if (map != MAP_FAILED) {
+        map_ = map;
+        mapLen_ = length;
+        bytes_ = static_cast<const unsigned char *>(map);
+        *size = length;
+        return true;
+      }
+    }
+    if (!ReadAll(file, &copy_)) {
+      Clear();
+      return false;
+    }
+    *size = copy_.size();
+    copy_.push_back(0);
+    bytes_ = copy_.data();
+    return true;
+  }
+
+  void Clear() {
+    if (map_) munmap(map_, mapLen_);
+    map_ = nullptr;
+    mapLen_ = 0;
+    std::vector<unsigned char>().swap(copy_);
+    bytes_ = nullptr;
+  }
+
+ private:
+  const unsigned char *bytes_ = nullptr;
+  void *map_ = nullptr;
+  size_t mapLen_ = 0;
+  std::vector<unsigned char> copy_;
+};
+
 /* Engine state: one file at a time. */
 struct Engine {
   FILE *file = nullptr;
-  std::vector<unsigned char> data; /* whole file read, plus one zero byte */
+  FileBytes data; /* whole file, plus one zero byte */
   size_t cur = 0;                  /* next unread byte */
   size_t end = 0;                  /* one past the last byte of the file */
   bool reading = false;
@@ -552,7 +610,7 @@ namespace {
 /* Forgets the open file and its data; the file itself is already closed. */
 void ResetEngine() {
   g.file = nullptr;
-  std::vector<unsigned char>().swap(g.data);
+  g.data.Clear();
   g.cur = g.end = 0;
   g.reading = false;
   g.writeFailed = false;
@@ -643,15 +701,13 @@ int OpenProjectFile(const char *path, int mode) {
   if (mode == PRJ_OPEN_READ) {
     FILE *file = fopen(path, "rb");
     if (!file) return 0;
-    std::vector<unsigned char> data;
-    if (!ReadAll(file, &data)) {
+    size_t size = 0;
+    if (!g.data.Load(file, &size)) {
       fclose(file);
       return 0;
     }
     rewind(file);
-    g.end = data.size();
-    data.push_back(0);
-    g.data.swap(data);
+    g.end = size;
     g.cur = 0;
     g.file = file;
     g.reading = true;

@@ -9,6 +9,7 @@
 #include <Xm/XQuon.h>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -105,8 +106,52 @@ XmString *GetSiblingNameList(WidRec *wid, int *count, int withMenu) {
   return list;
 }
 
+namespace {
+
+/* Per container, each identifier with what FindChildById answers for it;
+   set while a ChildIdIndexScope lives. */
+using ChildIds = std::unordered_map<std::string, WidRec *>;
+std::unordered_map<const CtRec *, ChildIds> *g_childIds = nullptr;
+int g_childIdsDepth = 0;
+
+/* The answers of the walk below for every identifier at once: the first
+   one met wins, as there. */
+void GatherChildIds(CtRec *ct, ChildIds &ids) {
+  if (!ct->Parent) {
+    DlgRec *dlg = DialogOfRoot(ct);
+    if (!dlg) return;
+    if (dlg->MenuBar && dlg->MenuBar->ID) ids.emplace(dlg->MenuBar->ID, dlg->MenuBar->Items);
+  }
+  for (WidRec *w = ct->Widgets; w; w = w->Next)
+    if (w->ID) ids.emplace(w->ID, w);
+  for (CtRec *s = ct->Subs; s; s = s->Next)
+    if (s->Self && s->Self->ID) ids.emplace(s->Self->ID, s->Self);
+}
+
+}  // namespace
+
+ChildIdIndexScope::ChildIdIndexScope() {
+  if (g_childIdsDepth++ > 0) return;
+  g_childIds = new std::unordered_map<const CtRec *, ChildIds>;
+}
+
+ChildIdIndexScope::~ChildIdIndexScope() {
+  if (--g_childIdsDepth > 0) return;
+  delete g_childIds;
+  g_childIds = nullptr;
+}
+
 WidRec *FindChildById(CtRec *ct, const char *id) {
   if (!ct || !id) return nullptr;
+  if (g_childIds) {
+    auto known = g_childIds->find(ct);
+    if (known == g_childIds->end()) {
+      known = g_childIds->emplace(ct, ChildIds()).first;
+      GatherChildIds(ct, known->second);
+    }
+    auto found = known->second.find(id);
+    return found == known->second.end() ? nullptr : found->second;
+  }
   if (!ct->Parent) {
     DlgRec *dlg = DialogOfRoot(ct);
     if (!dlg) return nullptr;

@@ -26,6 +26,18 @@ XmString *GetSiblingNameList(WidRec *wid, int *count, int withMenu);
    the own widget of a sub-container with it; for a dialog's root container
    the menu bar's first item when the identifier is the menu bar's. */
 WidRec *FindChildById(CtRec *ct, const char *id);
+/* While one lives, FindChildById answers from the identifiers of each
+   container's children, gathered once per container, in place of a walk
+   of the container for each lookup. A run that writes attachments holds
+   one; the widget tree must not change meanwhile. Nested ones share the
+   outermost. */
+class ChildIdIndexScope {
+ public:
+  ChildIdIndexScope();
+  ~ChildIdIndexScope();
+  ChildIdIndexScope(const ChildIdIndexScope &) = delete;
+  ChildIdIndexScope &operator=(const ChildIdIndexScope &) = delete;
+};
 
 /* Frees every attachment of the widget's siblings (and of the sibling
    containers' own widgets) that refers to the widget's identifier. */

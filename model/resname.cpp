@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -81,7 +82,40 @@ bool HoldsItem(const WidRec *list, const WidRec *item) {
   return false;
 }
 
+/* The dialog of each menu item, the first that holds it; set while a
+   MenuItemIndexScope lives. */
+struct MenuItemIndex {
+  PrjRec *prj = nullptr;
+  std::unordered_map<const WidRec *, DlgRec *> dialog;
+};
+MenuItemIndex *g_itemIndex = nullptr;
+int g_itemIndexDepth = 0;
+
+void IndexItems(const WidRec *list, DlgRec *d) {
+  for (; list; list = list->Next) {
+    g_itemIndex->dialog.emplace(list, d);
+    IndexItems(list->Children, d);
+  }
+}
+
 }  // namespace
+
+MenuItemIndexScope::MenuItemIndexScope() {
+  if (g_itemIndexDepth++ > 0) return;
+  g_itemIndex = new MenuItemIndex;
+  g_itemIndex->prj = GetCurrentProject();
+  if (!g_itemIndex->prj) return;
+  for (DlgRec *d = g_itemIndex->prj->Dialogs; d; d = d->Next) {
+    if (d->Popup) IndexItems(d->Popup->Items, d);
+    if (d->MenuBar) IndexItems(d->MenuBar->Items, d);
+  }
+}
+
+MenuItemIndexScope::~MenuItemIndexScope() {
+  if (--g_itemIndexDepth > 0) return;
+  delete g_itemIndex;
+  g_itemIndex = nullptr;
+}
 
 char *UniqueResourceName(WidRec *w, const char *base) {
   if (!w) return nullptr;
@@ -129,13 +163,17 @@ char *GetResourcePath(WidRec *w) {
 
 char *GetMenuItemResourcePath(WidRec *item, PrjRec *prj) {
   if (!item || !prj) return nullptr;
-  for (DlgRec *d = prj->Dialogs; d; d = d->Next) {
-    bool found = (d->Popup && HoldsItem(d->Popup->Items, item)) ||
-                 (d->MenuBar && HoldsItem(d->MenuBar->Items, item));
-    if (!found) continue;
-    const char *root = d->Containers ? SelfName(d->Containers) : "";
-    return DBG_STRDUP(std::string(S(prj->ProResName)) + "*" + root + ".menuBar*" +
-                      S(item->ResName));
+  DlgRec *d = nullptr;
+  if (g_itemIndex && g_itemIndex->prj == prj) {
+    auto found = g_itemIndex->dialog.find(item);
+    if (found != g_itemIndex->dialog.end()) d = found->second;
+  } else {
+    for (d = prj->Dialogs; d; d = d->Next)
+      if ((d->Popup && HoldsItem(d->Popup->Items, item)) ||
+          (d->MenuBar && HoldsItem(d->MenuBar->Items, item)))
+        break;
   }
-  return nullptr;
+  if (!d) return nullptr;
+  const char *root = d->Containers ? SelfName(d->Containers) : "";
+  return DBG_STRDUP(std::string(S(prj->ProResName)) + "*" + root + ".menuBar*" + S(item->ResName));
 }

@@ -23,4 +23,17 @@ char *GetResourcePath(WidRec *w);
    menu bar or popup menu; null when no dialog holds it. */
 char *GetMenuItemResourcePath(WidRec *item, PrjRec *prj);
 
+/* While one lives, GetMenuItemResourcePath finds an item's dialog in an
+   index of the current project's menu items made once, in place of a
+   search of every menu for each item. A run that writes resource lines
+   holds one; the menus must not change meanwhile. Nested ones share the
+   outermost index. */
+class MenuItemIndexScope {
+ public:
+  MenuItemIndexScope();
+  ~MenuItemIndexScope();
+  MenuItemIndexScope(const MenuItemIndexScope &) = delete;
+  MenuItemIndexScope &operator=(const MenuItemIndexScope &) = delete;
+};
+
 #endif

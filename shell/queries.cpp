@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -73,6 +74,25 @@ CbRec *CallbackInContainers(CtRec *ct, const char *name) {
   return nullptr;
 }
 
+/* The same order as the searches above, every callback in turn. */
+void EachInTree(WidRec *w, const std::function<void(CbRec *)> &fn) {
+  for (CbRec *cb = w->Callbacks; cb; cb = cb->Next) fn(cb);
+  for (WidRec *c = w->Children; c; c = c->Next) EachInTree(c, fn);
+}
+
+void EachInList(WidRec *list, const std::function<void(CbRec *)> &fn) {
+  for (WidRec *w = list; w; w = w->Next) EachInTree(w, fn);
+}
+
+void EachInContainers(CtRec *ct, const std::function<void(CbRec *)> &fn) {
+  for (; ct; ct = ct->Next) {
+    EachInList(ct->Widgets, fn);
+    if (ct->Self)
+      for (CbRec *cb = ct->Self->Callbacks; cb; cb = cb->Next) fn(cb);
+    EachInContainers(ct->Subs, fn);
+  }
+}
+
 bool InTree(WidRec *list, WidRec *target) {
   for (WidRec *w = list; w; w = w->Next)
     if (w == target || InTree(w->Children, target)) return true;
@@ -89,6 +109,24 @@ WidRec *OptionMenuIn(CtRec *ct, WidRec *entry) {
   }
   return nullptr;
 }
+
+/* The same search for every entry at once: each entry of an option menu
+   that the search from `ct` reaches, with the first option menu that
+   holds it. */
+void OptionEntriesIn(CtRec *ct, std::unordered_map<const WidRec *, WidRec *> &out) {
+  for (; ct; ct = ct->Next) {
+    for (WidRec *w = ct->Widgets; w; w = w->Next)
+      if (w->Typ == WT_OPTION)
+        for (WidRec *c = w->Children; c; c = c->Next) out.emplace(c, w);
+    OptionEntriesIn(ct->Subs, out);
+  }
+}
+
+/* Per owner container, its reachable option entries; set while an
+   OptionMenuIndexScope lives. */
+std::unordered_map<const CtRec *, std::unordered_map<const WidRec *, WidRec *>> *g_optionIndex =
+    nullptr;
+int g_optionIndexDepth = 0;
 
 /* First text field marked as quick-help display; child lists are searched
    only below text fields. */
@@ -172,9 +210,36 @@ CbRec *FindProjectCallback(PrjRec *prj, const char *name) {
   return nullptr;
 }
 
+void ForEachProjectCallback(PrjRec *prj, const std::function<void(CbRec *)> &fn) {
+  if (!prj) return;
+  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
+    EachInContainers(dlg->Containers, fn);
+    if (dlg->MenuBar) EachInList(dlg->MenuBar->Items, fn);
+    if (dlg->Popup) EachInList(dlg->Popup->Items, fn);
+  }
+}
+
 WidRec *FindOwningOptionMenu(WidRec *w) {
   if (!w || !w->Owner) return nullptr;
-  return OptionMenuIn(w->Owner, w);
+  if (!g_optionIndex) return OptionMenuIn(w->Owner, w);
+  auto owner = g_optionIndex->find(w->Owner);
+  if (owner == g_optionIndex->end()) {
+    owner = g_optionIndex->emplace(w->Owner, std::unordered_map<const WidRec *, WidRec *>()).first;
+    OptionEntriesIn(w->Owner, owner->second);
+  }
+  auto found = owner->second.find(w);
+  return found == owner->second.end() ? nullptr : found->second;
+}
+
+OptionMenuIndexScope::OptionMenuIndexScope() {
+  if (g_optionIndexDepth++ > 0) return;
+  g_optionIndex = new std::unordered_map<const CtRec *, std::unordered_map<const WidRec *, WidRec *>>;
+}
+
+OptionMenuIndexScope::~OptionMenuIndexScope() {
+  if (--g_optionIndexDepth > 0) return;
+  delete g_optionIndex;
+  g_optionIndex = nullptr;
 }
 
 const char *GetQuickhelpFieldId(DlgRec *dlg) {

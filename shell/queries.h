@@ -15,6 +15,7 @@
 
 #include "model/records.h"
 #include <Xm/Xm.h>
+#include <functional>
 
 /* Widgets of all dialogs: every visited widget when `all` is set, only the
    global variables (Wid.GlobVar) otherwise. 0 without a project. */
@@ -40,11 +41,27 @@ CbRec *FindCallback(const char *name, WidRec *w);
    callbacks, then its child tree) before its own widget, then its
    sub-containers and next sibling; then the menu bar and popup entries. */
 CbRec *FindProjectCallback(PrjRec *prj, const char *name);
+/* Every callback of the project in the order FindProjectCallback searches,
+   so that the first one of a name met here is the one it finds: an index
+   built from one walk answers a whole run's lookups. */
+void ForEachProjectCallback(PrjRec *prj, const std::function<void(CbRec *)> &fn);
 
 /* The option menu (type 506) whose entry list holds the widget, searched
    from the widget's owner container through its sub-containers and the
    containers after it; NULL when none. */
 WidRec *FindOwningOptionMenu(WidRec *w);
+/* While one lives, FindOwningOptionMenu answers from the entries of every
+   option menu its search reaches from the owner container, gathered once
+   per container, in place of a search for each entry. A run that writes
+   resource lines holds one; the widget tree must not change meanwhile.
+   Nested ones share the outermost. */
+class OptionMenuIndexScope {
+ public:
+  OptionMenuIndexScope();
+  ~OptionMenuIndexScope();
+  OptionMenuIndexScope(const OptionMenuIndexScope &) = delete;
+  OptionMenuIndexScope &operator=(const OptionMenuIndexScope &) = delete;
+};
 
 /* The Wid.ID (not a copy) of the dialog's first text field marked to show
    the quick help, when some widget of the dialog (not a container's own)

@@ -308,6 +308,42 @@ TEST_F(Generator, FallbackSectionOnlyWhenNeeded) {
   EXPECT_EQ(1, ProjectHasFallbackResources(prj));
 }
 
+TEST_F(Generator, CallbackTextsAsTheSearchFindsThemWithAndWithoutIndex) {
+  // Two functions of one name: the one in the container's widget list
+  // comes before the container's own widget, as FindProjectCallback says.
+  DlgRec *dlg = Append(&prj->Dialogs, Dlg("Main"));
+  dlg->Containers = Ct("form");
+  AddCb(dlg->Containers->Self, Cb("f", "own"))->Doku = S("own doc");
+  AddCb(Put(dlg->Containers, W("b")), Cb("f", "listed"))->Doku = S("listed doc");
+  AddCb(Put(dlg->Containers, W("c")), Cb("g", "other"));
+  auto texts = [] {
+    auto text = [](const char *t) { return std::string(t ? t : "(none)"); };
+    return text(GetCallbackCode("f")) + text(GetCallbackDoku("f")) +
+           text(GetCallbackCode("g")) + text(GetCallbackDoku("g")) +
+           text(GetCallbackCode("h")) + text(GetCallbackCode(nullptr));
+  };
+  const std::string searched = texts();
+  EXPECT_EQ("listedlisted docother(none)(none)(none)", searched);
+  {
+    CallbackIndexScope index;
+    EXPECT_EQ(searched, texts());
+    {
+      CallbackIndexScope inner;
+      EXPECT_EQ(searched, texts());
+    }
+    EXPECT_EQ(searched, texts()); // still the outer index
+    // Another current project is not answered from this one's index.
+    PrjRec *other = Prj();
+    SetCurrentProject(other);
+    EXPECT_EQ(nullptr, GetCallbackCode("f"));
+    SetCurrentProject(prj);
+    FreeProject(other);
+  }
+  // Without an index a change is seen at once.
+  DBG_REPLACE(&dlg->Containers->Widgets->Callbacks->Code, "changed");
+  EXPECT_STREQ("changed", GetCallbackCode("f"));
+}
+
 // The whole program source of a project in a scratch directory.
 class WholeSource : public Generator {
  protected:

@@ -290,6 +290,32 @@ TEST_F(FileOpsTest, ReadsHandMadeTextLayout) {
   EXPECT_EQ(l, 7);
 }
 
+/* A file is read alike whether it ends inside a page or on a page's end,
+   where no byte follows it in memory: the last number stops at the end. */
+TEST_F(FileOpsTest, FilesEndingAtAndAroundAPageEnd) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (size_t size : {page - 1, page, page + 1, 2 * page}) {
+    SCOPED_TRACE(size);
+    std::string text;
+    size_t filler = 0;
+    for (; text.size() < size; filler++)
+      text = "Quon_von_Drux_Version3.1\nfirst\nPrj.Docu " + std::to_string(filler) + " " +
+             std::string(filler, 'x') + "\nPrj.Last 7";
+    filler--;
+    ASSERT_EQ(text.size(), size);
+    OpenFixture(Str(text));
+    char *t = nullptr;
+    ASSERT_EQ(FileOps.ReadString("Prj.Docu", &t, AT), 1);
+    EXPECT_EQ(std::string(t ? t : ""), std::string(filler, 'x'));
+    Free(t);
+    long l = 0;
+    ASSERT_EQ(FileOps.ReadLong("Prj.Last", &l, AT), 1);
+    EXPECT_EQ(l, 7);
+    EXPECT_EQ(FileOps.ReadLong("Prj.Last", &l, AT), 0);  // nothing after the end
+    CloseProjectFile();
+  }
+}
+
 /* A text-layout file that ends inside a value ends the read with its code. */
 TEST_F(FileOpsTest, TextLayoutEndOfFileFailures) {
   struct Case {

@@ -158,6 +158,16 @@ TEST(SortList, PlainTextsInByteOrder) {
   EXPECT_EQ(texts[3], ab);
   EXPECT_EQ(texts[4], b);
   SortStrings(nullptr, 2);
+
+  /* Equal texts keep their order: no text before "", the first "x" before
+     the second. */
+  char x1[] = "x", x2[] = "x", empty[] = "";
+  char *equal[] = {x1, empty, x2, nullptr};
+  SortStrings(equal, 4);
+  EXPECT_EQ(equal[0], empty);
+  EXPECT_EQ(equal[1], nullptr);
+  EXPECT_EQ(equal[2], x1);
+  EXPECT_EQ(equal[3], x2);
 }
 
 TEST(SortList, CompareNoCaseForQsort) {
@@ -171,19 +181,24 @@ TEST(SortList, CompareNoCaseForQsort) {
 }
 
 TEST_F(Helpers, FindChildById) {
-  EXPECT_EQ(FindChildById(root_, "B"), b_);
-  EXPECT_EQ(FindChildById(root_, "S"), sub_->Self);
-  EXPECT_EQ(FindChildById(root_, "C"), nullptr);  // not a direct child
-  EXPECT_EQ(FindChildById(sub_, "C"), c_);
-  EXPECT_EQ(FindChildById(nullptr, "A"), nullptr);
-  EXPECT_EQ(FindChildById(root_, nullptr), nullptr);
-
   MenuRec *bar = DBG_NEW(MenuRec);
   bar->ID = DbgStrdup("menuBar", "test", 0);
   bar->Items = Wid(22, nullptr, "file");
   dlg_->MenuBar = bar;
-  EXPECT_EQ(FindChildById(root_, "menuBar"), bar->Items);
-  EXPECT_EQ(FindChildById(sub_, "menuBar"), nullptr);  // only for a root container
+  // The same answers from the walk and from a run's index.
+  for (bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "walked");
+    ChildIdIndexScope *index = indexed ? new ChildIdIndexScope : nullptr;
+    EXPECT_EQ(FindChildById(root_, "B"), b_);
+    EXPECT_EQ(FindChildById(root_, "S"), sub_->Self);
+    EXPECT_EQ(FindChildById(root_, "C"), nullptr);  // not a direct child
+    EXPECT_EQ(FindChildById(sub_, "C"), c_);
+    EXPECT_EQ(FindChildById(nullptr, "A"), nullptr);
+    EXPECT_EQ(FindChildById(root_, nullptr), nullptr);
+    EXPECT_EQ(FindChildById(root_, "menuBar"), bar->Items);
+    EXPECT_EQ(FindChildById(sub_, "menuBar"), nullptr);  // only for a root container
+    delete index;
+  }
 }
 
 TEST_F(Helpers, DropAttachmentsToDeletedWidget) {

@@ -70,10 +70,33 @@ TEST_F(ResName, MenuItemsStandUnderMenuBar) {
   WidRec *open = Child(file, W("open", 22));
   dlg->Popup = Menu("popup");
   WidRec *copy = Append(&dlg->Popup->Items, W("copy", 27));
-  EXPECT_EQ(Take(GetMenuItemResourcePath(open, prj)), "app*form1.menuBar*open");
-  EXPECT_EQ(Take(GetMenuItemResourcePath(copy, prj)), "app*form1.menuBar*copy");
-  EXPECT_EQ(GetMenuItemResourcePath(push3, prj), nullptr);
-  EXPECT_EQ(GetMenuItemResourcePath(open, nullptr), nullptr);
+  // A second dialog whose root is named otherwise, with a submenu item.
+  DlgRec *second = Append(&prj->Dialogs, Dlg("Second"));
+  second->Containers = Ct("other");
+  second->MenuBar = Menu("menu2");
+  WidRec *edit = Append(&second->MenuBar->Items, W("edit", 22));
+  WidRec *cut = Child(Child(edit, W("sub", 22)), W("cut", 22));
+  // The same answers from the search and, in a run, from the index.
+  for (bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "searched");
+    MenuItemIndexScope *index = indexed ? new MenuItemIndexScope : nullptr;
+    EXPECT_EQ(Take(GetMenuItemResourcePath(open, prj)), "app*form1.menuBar*open");
+    EXPECT_EQ(Take(GetMenuItemResourcePath(copy, prj)), "app*form1.menuBar*copy");
+    EXPECT_EQ(Take(GetMenuItemResourcePath(cut, prj)), "app*other.menuBar*cut");
+    EXPECT_EQ(GetMenuItemResourcePath(push3, prj), nullptr);
+    EXPECT_EQ(GetMenuItemResourcePath(open, nullptr), nullptr);
+    // A project other than the indexed one is searched.
+    PrjRec *other = Prj();
+    other->ProResName = S("o");
+    DlgRec *d = Append(&other->Dialogs, Dlg("D"));
+    d->Containers = Ct("f");
+    d->Popup = Menu("p");
+    WidRec *paste = Append(&d->Popup->Items, W("paste", 22));
+    EXPECT_EQ(Take(GetMenuItemResourcePath(paste, other)), "o*f.menuBar*paste");
+    EXPECT_EQ(GetMenuItemResourcePath(open, other), nullptr);
+    FreeProject(other);
+    delete index;
+  }
 }
 
 TEST_F(ResName, NumberingPerScope) {

@@ -125,15 +125,51 @@ TEST_F(Queries, CallbacksCountedAndFound) {
   EXPECT_EQ(FindCallback(nullptr, root_->Self), nullptr);
 }
 
+TEST_F(Queries, EveryCallbackMetInTheOrderOfTheSearch) {
+  WidRec *popupCopy = one_->Popup->Items;
+  WidRec *form3 = two_->Containers->Self;
+  for (WidRec *w : {form3, field_, popupCopy, quit_, file_, sub_->Self, label_, root_->Self, e1_,
+                    ok_}) {
+    AddCb(w, Cb(w->ID));
+    AddCb(w, Cb("dup"));
+  }
+  std::vector<std::string> met;
+  ForEachProjectCallback(prj_, [&](CbRec *cb) { met.push_back(cb->Name); });
+  EXPECT_EQ(met, (std::vector<std::string>{"ok", "dup", "e1", "dup", "form1", "dup", "label", "dup",
+                                           "form2", "dup", "file", "dup", "quit", "dup", "copy",
+                                           "dup", "field", "dup", "form3", "dup"}));
+  /* The first of each name met is the one the search finds. */
+  std::vector<std::string> seen;
+  ForEachProjectCallback(prj_, [&](CbRec *cb) {
+    for (const std::string &name : seen)
+      if (name == cb->Name) return;
+    seen.push_back(cb->Name);
+    EXPECT_EQ(FindProjectCallback(prj_, cb->Name), cb) << cb->Name;
+  });
+  EXPECT_EQ(seen.size(), 11u);
+  ForEachProjectCallback(nullptr, [](CbRec *) { ADD_FAILURE() << "no project, no callback"; });
+}
+
 TEST_F(Queries, OwningOptionMenu) {
-  EXPECT_EQ(FindOwningOptionMenu(e1_), opt_);
-  EXPECT_EQ(FindOwningOptionMenu(ok_), nullptr);
-  EXPECT_EQ(FindOwningOptionMenu(nullptr), nullptr);
   /* An option menu in a sub-container of the entry's owner. */
   WidRec *inner = Put(sub_, W("inner", WT_OPTION));
   WidRec *entry = Child(inner, W("ie"));
   entry->Owner = root_;
-  EXPECT_EQ(FindOwningOptionMenu(entry), inner);
+  /* An entry whose owner lies below its option menu's container is not
+     reached from there. */
+  WidRec *below = Child(opt_, W("e3"));
+  below->Owner = sub_;
+  /* The same answers from the search and from a run's index. */
+  for (bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "searched");
+    OptionMenuIndexScope *index = indexed ? new OptionMenuIndexScope : nullptr;
+    EXPECT_EQ(FindOwningOptionMenu(e1_), opt_);
+    EXPECT_EQ(FindOwningOptionMenu(entry), inner);
+    EXPECT_EQ(FindOwningOptionMenu(below), nullptr);
+    EXPECT_EQ(FindOwningOptionMenu(ok_), nullptr);
+    EXPECT_EQ(FindOwningOptionMenu(nullptr), nullptr);
+    delete index;
+  }
 }
 
 TEST_F(Queries, QuickhelpFieldNeedsAWidgetWithQuickhelp) {

@@ -1,0 +1,354 @@
+// Loading a project and generating from it, beside FLUID's `fluid -c`.
+//
+// The bench writes both inputs itself in a scratch directory:
+//   - a Quon project of N push buttons in one dialog, each with an
+//     activate callback of its own with a line of code, built through the
+//     model's constructors and saved by the project writer;
+//   - a FLUID design of N Fl_Buttons in one window, each with a callback
+//     of its own with the same line of code.
+// A timed run is one fresh process: for Quon this program started again
+// with --generate, which loads the project and writes the program source,
+// the Makefile and the resource file; for the peer `fluid -c`, which writes
+// the .cxx and .h. Both sides alternate, and after every run its output is
+// checked to hold N widget creations, N callback registrations and N
+// callback bodies (the run fails loudly otherwise).
+//
+// Run (a build with optimisation, e.g. the RelWithDebInfo one):
+//   build/bench/codegen_bench [--runs 5] [--sizes 10000,20000]
+// The peer is FLUID 1.3 from Debian's package "fluid". Per size the bench
+// prints both medians, their spreads (min..max), the number of runs and
+// the ratio; at the end Quon's time for each size over its time for half
+// as many buttons (20,000 over 10,000 by default). `--sizes 1,10000,20000`
+// shows the fixed cost of starting each side's process as well. `codegen_bench --gate` runs each side once on a small
+// design and checks the work only (the CTest case); it times nothing.
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "generator/gencmds.h"
+#include "generator/gensource.h"
+#include "generator/makefile.h"
+#include "model/delete.h"
+#include "model/destroy.h"
+#include "model/project.h"
+#include "model/saveload.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int kColumns = 100;
+
+char *Text(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+size_t Count(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+WidRec *Widget_(CtRec *owner, int typ, const char *id) {
+  WidRec *w = NewWidget(nullptr);
+  w->Typ = typ;
+  w->ID = Text(id);
+  w->ResName = Text(id);
+  w->Owner = owner;
+  w->ShadowW = 2;
+  w->Active = 1;
+  return w;
+}
+
+// The Quon project "<dir>/bench.prj" with program "bench" in `dir`.
+bool WriteProject(const std::string &dir, int n) {
+  const std::string file = dir + "/bench.prj";
+  PrjRec *prj = NewProject(file.c_str());
+  DBG_REPLACE(&prj->ProName, "bench");
+  DBG_REPLACE(&prj->ProResName, "Bench");
+  DBG_REPLACE(&prj->ProDir, (dir + "/").c_str());
+  DBG_REPLACE(&prj->Designer, "Quon");
+  prj->Options->FirstTime = 0;
+
+  DlgRec *dlg = NewDialog("Buttons");
+  dlg->Title = Text("Buttons");
+  dlg->Main = 1;
+  const int rows = (n + kColumns - 1) / kColumns;
+  dlg->Width = static_cast<uint16_t>(kColumns * 60 + 20);
+  dlg->Height = static_cast<uint16_t>(rows * 25 + 20);
+  AddDialog(dlg);
+
+  CtRec *ct = NewContainer();
+  ct->Self = Widget_(ct, 1002, "form");
+  ct->Self->Right = dlg->Width;
+  ct->Self->Bottom = dlg->Height;
+  ct->Frame = Widget_(ct, WT_FRAME, "formFrame");
+  ct->Frame->Active = 0;
+  dlg->Containers = ct;
+
+  // Appended here directly: the model's AddWidget walks the list to its
+  // end, which is the designer's single insertion, not a bulk build.
+  WidRec **tail = &ct->Widgets;
+  for (int i = 0; i < n; i++) {
+    const std::string id = "b" + std::to_string(i);
+    WidRec *w = Widget_(ct, WT_PUSH, id.c_str());
+    w->Left = 10 + (i % kColumns) * 60;
+    w->Top = 10 + (i / kColumns) * 25;
+    w->Right = w->Left + 55;
+    w->Bottom = w->Top + 22;
+    CbRec *cb = NewCallback(("cb_" + id).c_str());
+    cb->CbTyp = Text("activateCallback");
+    cb->Type = Text("XtPointer");
+    cb->Code = Text("static void cb_" + id +
+                    "(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n{\n"
+                    "  puts(\"" + id + "\");\n}\n");
+    cb->Generate = 1;
+    AddCallback(w, cb);
+    *tail = w;
+    tail = &w->Next;
+  }
+  const int saved = SaveProject(prj, file.c_str(), 0);
+  SetCurrentProject(nullptr);
+  FreeProject(prj);
+  return saved == 1;
+}
+
+// The FLUID design "<dir>/bench.fl" with the same buttons and callbacks.
+bool WriteFluidDesign(const std::string &dir, int n) {
+  FILE *f = fopen((dir + "/bench.fl").c_str(), "w");
+  if (!f) return false;
+  const int rows = (n + kColumns - 1) / kColumns;
+  fprintf(f,
+          "# data file for the Fltk User Interface Designer (fluid)\n"
+          "version 1.0308\n"
+          "header_name {.h}\n"
+          "code_name {.cxx}\n"
+          "Function {make_window()} {open\n"
+          "} {\n"
+          "  Fl_Window {} {open\n"
+          "    xywh {0 0 %d %d} type Double visible\n"
+          "  } {\n",
+          kColumns * 60 + 20, rows * 25 + 20);
+  for (int i = 0; i < n; i++) {
+    const int x = 10 + (i % kColumns) * 60, y = 10 + (i / kColumns) * 25;
+    fprintf(f,
+            "    Fl_Button b%d {\n"
+            "      label b%d\n"
+            "      callback {puts(\"b%d\");}\n"
+            "      xywh {%d %d 55 22}\n"
+            "    }\n",
+            i, i, i, x, y);
+  }
+  fprintf(f, "  }\n}\n");
+  return fclose(f) == 0;
+}
+
+// The child side of a Quon run: load, then source, Makefile and resource
+// file, as Generate > Project writes them.
+int GenerateChild(const char *file) {
+  SetLanguage(0);
+  // The loader and the generator report on standard output.
+  if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 1);
+  PrjRec *prj = DBG_NEW(PrjRec);
+  if (LoadProject(nullptr, file, prj, LOAD_ALL, 1) != LOAD_READ) {
+    fprintf(stderr, "codegen_bench: %s does not load\n", file);
+    return 1;
+  }
+  SetCurrentProject(prj);
+  int ok = GenerateMakefile(prj) == 1;
+  ok = ok && GenerateProject(0) == 1;
+  const std::string res = std::string(prj->ProDir) + prj->ProResName;
+  FILE *out = fopen(res.c_str(), "w");
+  ok = ok && out && GenerateResourceFile(out, prj) == 1;
+  SetCurrentProject(nullptr);
+  DiscardProject(prj);
+  if (!ok) fprintf(stderr, "codegen_bench: generation of %s failed\n", file);
+  return ok ? 0 : 1;
+}
+
+std::string g_self;
+
+// Runs the command in a fresh process in `dir`; seconds of wall time, or
+// a negative value when it did not exit with 0.
+double Run(const std::string &dir, const std::vector<std::string> &args) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// Checks one side's output of a run for n buttons; false after saying why.
+bool SameWork(const char *side, const std::string &text, const char *create,
+              const char *attach, int n) {
+  const size_t counts[3] = {Count(text, create), Count(text, attach), Count(text, "  puts(\"b")};
+  if (counts[0] == static_cast<size_t>(n) && counts[1] == static_cast<size_t>(n) &&
+      counts[2] == static_cast<size_t>(n))
+    return true;
+  fprintf(stderr,
+          "codegen_bench: %s did other work than %d buttons with callbacks: %zu creations, "
+          "%zu callback registrations, %zu callback bodies\n",
+          side, n, counts[0], counts[1], counts[2]);
+  return false;
+}
+
+bool QuonRun(const std::string &dir, int n, double *seconds) {
+  unlink((dir + "/bench.c").c_str());
+  *seconds = Run(dir, {g_self, "--generate", dir + "/bench.prj"});
+  if (*seconds < 0) {
+    fprintf(stderr, "codegen_bench: the Quon run failed\n");
+    return false;
+  }
+  for (const char *file : {"/Makefile", "/Bench"})
+    if (access((dir + file).c_str(), R_OK) != 0) {
+      fprintf(stderr, "codegen_bench: Quon wrote no %s\n", file + 1);
+      return false;
+    }
+  return SameWork("Quon", ReadFile(dir + "/bench.c"), "= XmCreatePushButton(",
+                  "XmNactivateCallback, (XtCallbackProc) cb_b", n);
+}
+
+bool FluidRun(const std::string &dir, int n, double *seconds) {
+  unlink((dir + "/bench.cxx").c_str());
+  *seconds = Run(dir, {"fluid", "-c", "bench.fl"});
+  if (*seconds < 0) {
+    fprintf(stderr, "codegen_bench: `fluid -c` failed (Debian package \"fluid\")\n");
+    return false;
+  }
+  if (access((dir + "/bench.h").c_str(), R_OK) != 0) {
+    fprintf(stderr, "codegen_bench: fluid wrote no header\n");
+    return false;
+  }
+  return SameWork("fluid", ReadFile(dir + "/bench.cxx"), "= new Fl_Button(",
+                  "->callback((Fl_Callback*)cb_b", n);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+struct Case {
+  int n;
+  std::vector<double> quon, fluid;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  g_self = argv[0];
+  if (argc == 3 && strcmp(argv[1], "--generate") == 0) return GenerateChild(argv[2]);
+  // The inputs alone, for a profiler: --write N DIR.
+  if (argc == 4 && strcmp(argv[1], "--write") == 0)
+    return WriteProject(argv[3], atoi(argv[2])) && WriteFluidDesign(argv[3], atoi(argv[2])) ? 0 : 1;
+  bool gate = false;
+  int runs = 5;
+  std::vector<int> sizes = {10000, 20000};
+  for (int i = 1; i < argc; i++) {
+    const std::string a = argv[i];
+    if (a == "--gate") {
+      gate = true;
+    } else if (a == "--runs" && i + 1 < argc) {
+      runs = atoi(argv[++i]);
+    } else if (a == "--sizes" && i + 1 < argc) {
+      sizes.clear();
+      std::stringstream list(argv[++i]);
+      for (std::string s; std::getline(list, s, ',');) sizes.push_back(atoi(s.c_str()));
+    } else {
+      fprintf(stderr, "usage: codegen_bench [--gate] [--runs N] [--sizes N,N...]\n");
+      return 2;
+    }
+  }
+  if (gate) {
+    runs = 1;
+    sizes = {300};
+  }
+  if (runs < 1 || sizes.empty() ||
+      std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1; })) {
+    fprintf(stderr, "codegen_bench: runs and sizes must be positive\n");
+    return 2;
+  }
+  if (g_self.find('/') != std::string::npos && g_self[0] != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) g_self = std::string(cwd) + "/" + g_self;
+  }
+  char scratch[] = "/tmp/codegen_bench.XXXXXX";
+  if (!mkdtemp(scratch)) {
+    perror("codegen_bench: scratch directory");
+    return 1;
+  }
+  const std::string root = scratch;
+  int status = 0;
+  std::vector<Case> cases;
+  for (int n : sizes) {
+    const std::string dir = root + "/" + std::to_string(n);
+    if (mkdir(dir.c_str(), 0700) != 0 || !WriteProject(dir, n) || !WriteFluidDesign(dir, n)) {
+      fprintf(stderr, "codegen_bench: cannot write the inputs for %d buttons\n", n);
+      status = 1;
+      break;
+    }
+    Case c{n, {}, {}};
+    for (int r = 0; r < runs && status == 0; r++) {
+      double q = 0, f = 0;
+      if (!QuonRun(dir, n, &q) || !FluidRun(dir, n, &f)) status = 1;
+      c.quon.push_back(q);
+      c.fluid.push_back(f);
+    }
+    if (status) break;
+    cases.push_back(c);
+  }
+  if (status == 0 && !gate) {
+    printf("load and generation, %d fresh processes a side, alternating (seconds)\n", runs);
+    printf("%8s  %-22s  %-22s  %s\n", "buttons", "Quon median (min..max)",
+           "fluid median (min..max)", "Quon/fluid");
+    for (const Case &c : cases) {
+      const double q = Median(c.quon), f = Median(c.fluid);
+      char qs[64], fs[64];
+      snprintf(qs, sizeof qs, "%.3f (%.3f..%.3f)", q,
+               *std::min_element(c.quon.begin(), c.quon.end()),
+               *std::max_element(c.quon.begin(), c.quon.end()));
+      snprintf(fs, sizeof fs, "%.3f (%.3f..%.3f)", f,
+               *std::min_element(c.fluid.begin(), c.fluid.end()),
+               *std::max_element(c.fluid.begin(), c.fluid.end()));
+      printf("%8d  %-22s  %-22s  %.2fx\n", c.n, qs, fs, q / f);
+    }
+    // Linear growth doubles the time with the buttons, less the fixed cost
+    // of a process.
+    for (const Case &small : cases)
+      for (const Case &large : cases)
+        if (large.n == 2 * small.n)
+          printf("Quon %d over %d buttons: %.2fx\n", large.n, small.n,
+                 Median(large.quon) / Median(small.quon));
+  }
+  if (status == 0 && gate) printf("both sides generated %d buttons with callbacks\n", sizes[0]);
+  std::error_code gone;
+  std::filesystem::remove_all(root, gone);
+  return status;
+}
