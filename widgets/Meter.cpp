@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -257,9 +258,12 @@ void CheckOnChange(Widget cur, Widget w) {
     if (m.graduation >= 1) {
       if (m.minimum % m.graduation != 0) m.minimum = m.minimum / m.graduation * m.graduation;
       if (m.maximum % m.graduation != 0) {
-        int q = m.maximum / m.graduation * m.graduation;
+        long long q = (long long)m.maximum / m.graduation * m.graduation;
         if (q < m.maximum) q += m.graduation;
-        m.maximum = q;
+        // The next multiple above the largest int is out of reach: the one
+        // below it serves.
+        if (q > INT_MAX) q -= m.graduation;
+        m.maximum = (int)q;
       }
     }
   }

@@ -269,6 +269,12 @@ TEST_F(Meter, WideRangesKeepNoMoreTicksAndLabelsThanTheArcHasPixels) {
                   XsNsubGraduation, 1, nullptr);
     EXPECT_LE(m.tick_count, arc);
     EXPECT_LE(m.label_count, arc);
+    // A maximum rounded to a graduation stays an int.
+    XtVaSetValues(w, XsNminimum, 0, XsNmaximum, INT_MAX, XsNgraduation, 7, XsNsubGraduation, 7,
+                  nullptr);
+    EXPECT_GT(m.maximum, INT_MAX - 7);
+    EXPECT_EQ(m.maximum % 7, 0);
+    EXPECT_LE(m.tick_count, arc);
     XtDestroyWidget(w);
   }
 }
