@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "DevPpm.h"
 #include "Sc.h"
 #include "XwColor.h"
+#include "XwGlyphs.h"
 #include "XwRes.h"
 #include "ZBuffer.h"
 
@@ -241,18 +243,66 @@ struct Mapper {
   DevPoint Point2d(uint16_t x, uint16_t y) const { return {DevVALID, 0, X(x), Y(y), 65535}; }
 };
 
+// The metrics and pixels of texts: the display's font, or the built-in
+// one when no display can be opened, so that pictures are made without X.
+class TextFont {
+ public:
+  explicit TextFont(const DevGenericPart &g) : builtin_(XwBuiltinFont(g.font_size)) {
+    const std::string name = DevFontName(g.font_id, g.font_size, "PpmDrawTexts");
+    display_ = XwTryOpenDisplay(nullptr);
+    if (display_) font_ = XwLoadFont(display_, name.c_str());
+  }
+  ~TextFont() {
+    if (!display_) return;
+    XwFreeFont(display_, font_);
+    XwCloseDisplay(display_);
+  }
+  TextFont(const TextFont &) = delete;
+  TextFont &operator=(const TextFont &) = delete;
+
+  int Ascent() const { return font_ ? font_->ascent : builtin_.ascent; }
+  int Descent() const { return font_ ? font_->descent : builtin_.descent; }
+  void Extents(const char *text, int *x, int *y, int *width, int *height) const {
+    if (font_)
+      XwTextExtents(font_, text, x, y, width, height);
+    else
+      XwBuiltinTextExtents(builtin_, text, x, y, width, height);
+  }
+  void InkExtents(const char *text, int *x, int *y, int *width, int *height) const {
+    if (font_)
+      XwTextInkExtents(font_, text, x, y, width, height);
+    else
+      XwBuiltinTextInkExtents(builtin_, text, x, y, width, height);
+  }
+  // Calls `pixel` with each set pixel of the text's ink box.
+  void Pixels(const char *text, const std::function<void(int, int)> &pixel) const {
+    if (!font_) {
+      XwBuiltinTextPixels(builtin_, text, pixel);
+      return;
+    }
+    XImage *image = XwTextToImage(display_, font_, text);
+    if (!image) return;
+    for (int j = 0; j < image->height; j++)
+      for (int k = 0; k < image->width; k++)
+        if (XwGetPixel(image, k, j)) pixel(k, j);
+    XwDestroyImage(image);
+  }
+
+ private:
+  XwGlyphFont builtin_;
+  Display *display_ = nullptr;
+  XFontStruct *font_ = nullptr;
+};
+
 void DrawTexts(PpmDevice *d, const DevText *texts, int count, const Mapper &map, DevColor *fg) {
   if (count <= 0) return;
-  const DevGenericPart &g = d->dev.generic;
-  const std::string name = DevFontName(g.font_id, g.font_size, "PpmDrawTexts");
-  Display *display = XwOpenDisplay(nullptr);
-  XFontStruct *font = XwLoadFont(display, name.c_str());
+  const TextFont font(d->dev.generic);
   for (int n = 0; n < count; n++) {
     const DevText &t = texts[n];
     int x = map.X(t.x), y = map.Y(t.y);
     int lx, ly, width, height, ix, iy, iw, ih;
-    XwTextExtents(font, t.text, &lx, &ly, &width, &height);
-    XwTextInkExtents(font, t.text, &ix, &iy, &iw, &ih);
+    font.Extents(t.text, &lx, &ly, &width, &height);
+    font.InkExtents(t.text, &ix, &iy, &iw, &ih);
     switch (t.alignment >> 4) {
       case 2:
         x -= width / 2;
@@ -263,32 +313,25 @@ void DrawTexts(PpmDevice *d, const DevText *texts, int count, const Mapper &map,
       default:
         break;
     }
-    const int line = font->ascent + font->descent;
+    const int line = font.Ascent() + font.Descent();
     switch (t.alignment & 0x0f) {
       case 1:
-        y += font->ascent - iy;
+        y += font.Ascent() - iy;
         break;
       case 2:
-        y += font->ascent - iy - line / 2;
+        y += font.Ascent() - iy - line / 2;
         break;
       case 3:
-        y += font->ascent - iy - line;
+        y += font.Ascent() - iy - line;
         break;
       default:
         break;
     }
-    XImage *image = XwTextToImage(display, font, t.text);
-    if (!image) continue;
-    for (int j = 0; j < image->height; j++)
-      for (int k = 0; k < image->width; k++) {
-        if (!XwGetPixel(image, k, j)) continue;
-        DevPoint p = {DevVALID, 0, x + k, y + j, 65535};
-        ZPoint(d->ppm.zbuffer, &p, fg);
-      }
-    XwDestroyImage(image);
+    font.Pixels(t.text, [&](int k, int j) {
+      DevPoint p = {DevVALID, 0, x + k, y + j, 65535};
+      ZPoint(d->ppm.zbuffer, &p, fg);
+    });
   }
-  XwFreeFont(display, font);
-  XwCloseDisplay(display);
 }
 
 void Edges(ZBuffer zb, const DevPoint *p, DevColor *fg, uint32_t mask) {

@@ -61,7 +61,14 @@ int _GetKnot(ScGeo *g, ScKnotData *knot_data) {
 }
 
 int _AddElement(ScGeo *g, ScEleData *ele_data) {
-  SC_ASSERT("_AddElement", g && ele_data && ele_data->n_knot_number > 1);
+  SC_ASSERT("_AddElement", g && ele_data);
+  // Callers pass counts from outside (the model functions, scene files):
+  // fewer than two knots are refused like any other bad element.
+  if (ele_data->n_knot_number < 2) {
+    ScWarning("_AddElement", "Zu wenige Knoten");
+    ele_data->address.number = 0;
+    return 0;
+  }
   if (g->n_values > 0) {
     ScWarning("_AddElement", "Mit Postdaten einfuegen nicht moeglich");
     return 0;

@@ -38,9 +38,13 @@ void XwSetDefaultDisplayName(const char *name) {
   Default().name = name ? name : "";
 }
 
-Display *XwOpenDisplay(const char *name) {
+Display *XwTryOpenDisplay(const char *name) {
   if (!name && Default().set) name = Default().name.c_str();
-  Display *display = XOpenDisplay(name);
+  return XOpenDisplay(name);
+}
+
+Display *XwOpenDisplay(const char *name) {
+  Display *display = XwTryOpenDisplay(name);
   if (!display) XtError(const_cast<char *>("Verbindung zum X-Server nicht moeglich"));
   return display;
 }

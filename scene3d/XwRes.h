@@ -17,6 +17,8 @@ void XwSetDefaultDisplayName(const char *name);
 
 // Ends the program through the toolkit when no connection can be made.
 Display *XwOpenDisplay(const char *name);
+// The same, but null when no connection can be made.
+Display *XwTryOpenDisplay(const char *name);
 void XwCloseDisplay(Display *display);
 Window XwCreateWindow(Display *display, int width, int height);
 void XwDestroyWindow(Display *display, Window window);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -257,9 +258,12 @@ void CheckOnChange(Widget cur, Widget w) {
     if (m.graduation >= 1) {
       if (m.minimum % m.graduation != 0) m.minimum = m.minimum / m.graduation * m.graduation;
       if (m.maximum % m.graduation != 0) {
-        int q = m.maximum / m.graduation * m.graduation;
+        long long q = (long long)m.maximum / m.graduation * m.graduation;
         if (q < m.maximum) q += m.graduation;
-        m.maximum = q;
+        // The next multiple above the largest int is out of reach: the one
+        // below it serves.
+        if (q > INT_MAX) q -= m.graduation;
+        m.maximum = (int)q;
       }
     }
   }
@@ -331,7 +335,93 @@ void FreeLabels(Widget w) {
   m.label_count = 0;
 }
 
+XmString MakeLabel(const XsMeterPart &m, int value) {
+  std::string text = LabelText(value, m.decimal_points);
+  return XmStringCreate((char *)text.c_str(), (char *)"FONTLIST_DEFAULT_TAG_STRING");
+}
+
+// The values of the first and the last label of the whole scale.
+void LabelRange(const XsMeterPart &m, int *first, int *last) {
+  if (m.scale_log) {
+    int lo = (int)log10((double)std::max(m.minimum, 1));
+    int hi = (int)log10((double)std::max(m.maximum, 1));
+    *first = (int)(pow(10.0, lo) + 0.5);
+    *last = (int)(pow(10.0, hi) + 0.5);
+  } else {
+    long long span = std::max((long long)m.maximum - m.minimum, 0LL);
+    long long grad = std::max(m.graduation, 1);
+    *first = m.minimum;
+    *last = (int)(m.minimum + span / grad * grad);
+  }
+}
+
+// The label box: the extent of the last label, for logarithmic scales at
+// least as wide as the first. Only these two are made here; the labels kept
+// for drawing depend on the dial's size and are made with the dial.
 void MakeLabels(Widget w) {
+  XsMeterPart &m = M(w);
+  FreeLabels(w);
+  int first, last;
+  LabelRange(m, &first, &last);
+  XmString s = MakeLabel(m, last);
+  Dimension lw = 0, lh = 0;
+  Extent(m, s, &lw, &lh);
+  XmStringFree(s);
+  if (m.scale_log) {
+    Dimension fw, fh;
+    s = MakeLabel(m, first);
+    Extent(m, s, &fw, &fh);
+    XmStringFree(s);
+    lw = std::max(lw, fw);
+  }
+  m.label_width = lw;
+  m.label_height = lh;
+}
+
+// The value steps between the ticks and between the labelled ticks that a
+// linear dial draws. A tick or label finer than a pixel of the scale's arc
+// cannot be seen, so wide ranges keep every n-th graduation (at most one
+// label per pixel of arc) and ticks that divide it (at most one per pixel).
+// Small scales are drawn whole on any dial, so their labels do not depend on
+// its size.
+const long long kWholeScale = 100;
+
+struct LinearSteps {
+  long long span;
+  long long tick;
+  long long major;
+};
+
+LinearSteps LinearScaleSteps(const XsMeterPart &m) {
+  LinearSteps st;
+  st.span = std::max((long long)m.maximum - m.minimum, 0LL);
+  long long grad = std::max(m.graduation, 1);
+  long long sub = std::max(m.sub_graduation, 1);
+  if (grad % sub != 0) sub = 1;
+  double arc = (double)std::max(m.radius, 0) * m.scale_angle * kPi / 180.0;
+  long long limit = std::max((long long)arc, kWholeScale);
+  st.tick = sub;
+  st.major = grad;
+  if (st.span / sub + 1 <= limit) return st;
+  // The least multiple of the graduation that leaves at most limit labels.
+  long long least = st.span / limit + 1;
+  st.major = (least + grad - 1) / grad * grad;
+  if (st.major > st.span) {
+    // One label only: the ticks need not divide the graduation.
+    st.tick = (least + sub - 1) / sub * sub;
+    return st;
+  }
+  // The finest tick step that divides it, is a multiple of the
+  // sub-graduation and leaves at most limit ticks.
+  long long parts = st.major / sub;
+  long long d = std::min(parts, st.major / least);
+  while (d > 1 && (parts % d != 0 || st.span / (st.major / d) + 1 > limit)) d--;
+  st.tick = st.major / std::max(d, 1LL);
+  return st;
+}
+
+// Makes the labels of the ticks the dial draws.
+void KeepLabels(Widget w) {
   XsMeterPart &m = M(w);
   FreeLabels(w);
   std::vector<int> values;
@@ -340,25 +430,12 @@ void MakeLabels(Widget w) {
     int hi = (int)log10((double)std::max(m.maximum, 1));
     for (int i = 0; i <= hi - lo; i++) values.push_back((int)(pow(10.0, lo + i) + 0.5));
   } else {
-    long span = (long)m.maximum - m.minimum;
-    long count = span >= 0 && m.graduation > 0 ? span / m.graduation + 1 : 1;
-    for (long i = 0; i < count; i++) values.push_back((int)(m.minimum + i * m.graduation));
+    LinearSteps st = LinearScaleSteps(m);
+    for (long long u = 0; u <= st.span; u += st.major) values.push_back((int)(m.minimum + u));
   }
   m.labels = (XmString *)XtCalloc((Cardinal)values.size(), sizeof(XmString));
   m.label_count = (int)values.size();
-  for (size_t i = 0; i < values.size(); i++) {
-    std::string text = LabelText(values[i], m.decimal_points);
-    m.labels[i] = XmStringCreate((char *)text.c_str(), (char *)"FONTLIST_DEFAULT_TAG_STRING");
-  }
-  Dimension lw = 0, lh = 0;
-  if (m.label_count > 0) Extent(m, m.labels[m.label_count - 1], &lw, &lh);
-  if (m.scale_log && m.label_count > 0) {
-    Dimension fw, fh;
-    Extent(m, m.labels[0], &fw, &fh);
-    lw = std::max(lw, fw);
-  }
-  m.label_width = lw;
-  m.label_height = lh;
+  for (size_t i = 0; i < values.size(); i++) m.labels[i] = MakeLabel(m, values[i]);
 }
 
 // ---- layout ------------------------------------------------------------------
@@ -558,6 +635,7 @@ void Tick(Widget w, double degrees, int length) {
   PointAt(m, degrees, m.radius - length, &x1, &y1);
   PointAt(m, degrees, m.radius, &x2, &y2);
   XDrawLine(XtDisplay(w), m.dial, m.text_gc, x1, y1, x2, y2);
+  m.tick_count++;
 }
 
 void Label(Widget w, double degrees, double distance, int index) {
@@ -572,6 +650,8 @@ void Label(Widget w, double degrees, double distance, int index) {
 
 void DrawDial(Widget w) {
   XsMeterPart &m = M(w);
+  KeepLabels(w);
+  m.tick_count = 0;
   if (!m.dial || !m.text_gc) return;
   Display *dpy = XtDisplay(w);
   XmPrimitivePart &p = reinterpret_cast<XsMeterWidget>(w)->primitive;
@@ -617,14 +697,12 @@ void DrawDial(Widget w) {
       }
     }
   } else {
-    long span = (long)m.maximum - m.minimum;
-    int label = 0;
-    long step = std::max(m.sub_graduation, 1);
-    for (long u = 0; u <= std::max(span, 0L); u += step) {
+    LinearSteps st = LinearScaleSteps(m);
+    for (long long u = 0; u <= st.span; u += st.tick) {
       double a = ValueAngle(m, (int)(m.minimum + u));
-      bool is_major = m.graduation > 0 && u % m.graduation == 0;
+      bool is_major = u % st.major == 0;
       Tick(w, a, is_major ? major : minor);
-      if (is_major) Label(w, a, distance, label++);
+      if (is_major) Label(w, a, distance, (int)(u / st.major));
     }
   }
   if (s > 0 && height - T > 0)

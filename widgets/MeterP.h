@@ -45,7 +45,8 @@ typedef struct {
   Dimension title_width;
   Dimension title_band;     /* twice the title's text height */
   XmString *labels;
-  int label_count;
+  int label_count;           /* labels of the ticks drawn */
+  int tick_count;           /* ticks drawn on the dial */
   Dimension label_width;
   Dimension label_height;
   int radius;

@@ -11,6 +11,7 @@
 #include <Xm/XQuon.h>
 #include <Xm/XmP.h>
 
+#include <float.h>
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
@@ -174,7 +175,11 @@ static void ClassPartInitialize(WidgetClass wc) {
 
 /* ---- values and texts ----------------------------------------------------- */
 
-/* 10 to the power of the precision (infinite for very large precisions). */
+/* The largest precision whose scale 10^precision a double holds; beyond it
+   every value would show and report as 0. */
+enum { kMaxPrecision = DBL_MAX_10_EXP };
+
+/* 10 to the power of the precision. */
 static double Scale(Widget w) { return pow(10.0, (double)NE(w).precision); }
 
 /* Characters of "%d" for a value, the minus sign included. */
@@ -447,6 +452,10 @@ static void Initialize(Widget req, Widget new_w, ArgList args, Cardinal *num_arg
     Warn(new_w, "XsNumberEntry: The XsNprecision  must be at least 0");
     ne->precision = 0;
   }
+  if (ne->precision > kMaxPrecision) {
+    Warn(new_w, "XsNumberEntry: The XsNprecision must be at most 308");
+    ne->precision = kMaxPrecision;
+  }
   if (ne->field_width < 1) {
     Warn(new_w, "XsNumberEntry: The XsNfieldWidth  must be greater 0");
     ne->field_width = 4;
@@ -543,6 +552,10 @@ static Boolean SetValues(Widget old_w, Widget req, Widget new_w, ArgList args, C
   if (ne->precision < 0) {
     Warn(new_w, "XsNumberEntry: The XsNprecision must be at least 0");
     ne->precision = 0;
+  }
+  if (ne->precision > kMaxPrecision) {
+    Warn(new_w, "XsNumberEntry: The XsNprecision must be at most 308");
+    ne->precision = kMaxPrecision;
   }
   if (ne->min_value > ne->max_value) {
     Warn(new_w, "XsNumberEntry: The XsNmax_val must be greater than minimum value");

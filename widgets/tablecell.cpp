@@ -86,6 +86,7 @@ XsCellDataList MatrixAt(Widget w, const CellPos &p) {
 // Releases what a record owns besides its dependences; the record itself
 // last. `display` may be NULL when no pixmap can be freed.
 void FreeRecord(Display *display, XsCellDataList cell) {
+  if (SetAsideWhileRunning(display, cell)) return;
   if (cell->text) XmStringFree(cell->text);
   if (display && cell->pixmap != None) XFreePixmap(display, cell->pixmap);
   XtFree(reinterpret_cast<char *>(cell->functions));
@@ -206,6 +207,8 @@ void DiscardCell(Widget w, XsCellDataList cell) {
 }
 
 void ReleaseCellFunctions(Widget w, XsCellDataList cell) { ReleaseFunctions(w, cell); }
+
+void FreeCellRecord(Display *display, XsCellDataList cell) { FreeRecord(display, cell); }
 
 std::vector<XsCellDataList> SortedCellView(XsCellDataList given) {
   std::vector<XsCellDataList> cells;

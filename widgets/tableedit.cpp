@@ -72,10 +72,11 @@ void PassString(Widget from, Widget to, int row, int column) {
       cell->text = XmStringCreate(const_cast<char *>(text.c_str()), cell->tag);
       XsRecomputeCell(to, cell);
       // The functions may change the list while it is walked.
+      CellRun run;
       std::vector<XsCellDataList> dependants;
       for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
       for (XsCellDataList d : dependants) {
-        if (!d->functions) continue;
+        if (CellRemoved(d) || !d->functions) continue;
         XsCellProcCallbackStruct call = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
         XsCallCellFunctionList(to, d, d->functions, &call);
       }

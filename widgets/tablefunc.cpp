@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 using namespace xstable;
@@ -28,7 +30,40 @@ bool InTable(XsTablePart &t, int r, int c) {
   return r >= 1 && r <= t.rowNumber && c >= 1 && c <= t.columnNumber;
 }
 
+// The runs going on, and the records removed during them.
+int runDepth = 0;
+std::vector<std::pair<Display *, XsCellDataList>> &SetAside() {
+  static auto *records = new std::vector<std::pair<Display *, XsCellDataList>>;
+  return *records;
+}
+std::unordered_set<XsCellDataList> &Removed() {
+  static auto *records = new std::unordered_set<XsCellDataList>;
+  return *records;
+}
+
 }  // namespace
+
+namespace xstable {
+
+CellRun::CellRun() { runDepth++; }
+
+CellRun::~CellRun() {
+  if (--runDepth > 0) return;
+  std::vector<std::pair<Display *, XsCellDataList>> records;
+  records.swap(SetAside());
+  Removed().clear();
+  for (const auto &r : records) FreeCellRecord(r.first, r.second);
+}
+
+bool SetAsideWhileRunning(Display *display, XsCellDataList cell) {
+  if (runDepth == 0 || !Removed().insert(cell).second) return runDepth > 0;
+  SetAside().push_back({display, cell});
+  return true;
+}
+
+bool CellRemoved(XsCellDataList cell) { return runDepth > 0 && Removed().count(cell) > 0; }
+
+}  // namespace xstable
 
 extern "C" {
 
@@ -178,6 +213,8 @@ void XsCallCellFunctionList(Widget w, XsCellDataList cell, XsCellFunction *funct
     depthWarned = true;
     return;
   }
+  CellRun run;
+  if (CellRemoved(cell)) return;
   const std::string before = TextOf(cell);
   // A function may attach or detach functions while it runs: the entries
   // and the dependants are walked as they were when the run began.
@@ -191,6 +228,8 @@ void XsCallCellFunctionList(Widget w, XsCellDataList cell, XsCellFunction *funct
     call.end_column = f.end_column;
     if (call_data) *call_data = call;
     f.proc(w, cell, f.client_data, call_data ? call_data : &call);
+    // A function that removed its own cell ends the cell's run.
+    if (CellRemoved(cell)) return;
   }
   if (TextOf(cell) == before) return;
   XsRecomputeCell(w, cell);
@@ -198,7 +237,7 @@ void XsCallCellFunctionList(Widget w, XsCellDataList cell, XsCellFunction *funct
   for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
   spreadDepth++;
   for (XsCellDataList d : dependants) {
-    if (!d->functions) continue;
+    if (CellRemoved(d) || !d->functions) continue;
     XsCellProcCallbackStruct spread = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
     XsCallCellFunctionList(w, d, d->functions, &spread);
   }

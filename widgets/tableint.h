@@ -57,6 +57,25 @@ std::vector<XsCellDataList> SortedCellView(XsCellDataList given);
 // matrix: no dependences are released (every list that could name its
 // records goes with them).
 void DropCellList(Widget w, XsCellDataList list);
+// Frees a record and what it owns; `display` may be NULL when no pixmap can
+// be freed. While cell functions run the record is only set aside.
+void FreeCellRecord(Display *display, XsCellDataList cell);
+
+// ---- cell functions (tablefunc.cpp) ----------------------------------------
+// Held while cell functions run. A function may remove cells: records freed
+// meanwhile are set aside and freed when the outermost run ends, so a run
+// never reads a freed record; it asks CellRemoved before it reads one again.
+class CellRun {
+ public:
+  CellRun();
+  ~CellRun();
+  CellRun(const CellRun &) = delete;
+  CellRun &operator=(const CellRun &) = delete;
+};
+// True (and the record set aside) when a run is going on.
+bool SetAsideWhileRunning(Display *display, XsCellDataList cell);
+// Whether the record was removed during the current run.
+bool CellRemoved(XsCellDataList cell);
 
 // ---- geometry lists, visible counts, layout (tablelayout.cpp) ------------
 // Builds the full row (column) list from the current rowGeometry

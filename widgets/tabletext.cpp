@@ -60,14 +60,16 @@ bool SetBlockCell(Widget w, int r, int c, String value) {
 
 void NotifyBlock(Widget w, int sr, int sc, int er, int ec) {
   XsTablePart &t = T(w);
+  CellRun run;
   for (int r = sr; r <= er; r++)
     for (int c = sc; c <= ec; c++) {
+      if (!InTable(t, r, c)) continue;
       XsCellDataList cell = t.cellMatrix[r - 1][c - 1];
       if (!cell || !cell->dependants) continue;
       std::vector<XsCellDataList> dependants;
       for (XsCellDataList *d = cell->dependants; *d; d++) dependants.push_back(*d);
       for (XsCellDataList d : dependants) {
-        if (!d->functions) continue;
+        if (CellRemoved(d) || !d->functions) continue;
         XsCellProcCallbackStruct call = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
         XsCallCellFunctionList(w, d, d->functions, &call);
       }
@@ -102,10 +104,11 @@ Boolean XsTableSetCellString(Widget w, int row, int col, String value, Boolean n
     }
     if (!t.lockUpdate) XsRecomputeCell(w, cell);
     if (notify && cell->dependants) {
+      CellRun run;
       std::vector<XsCellDataList> dependants;
       for (XsCellDataList *d = cell->dependants; *d; d++) dependants.push_back(*d);
       for (XsCellDataList d : dependants) {
-        if (!d->functions) continue;
+        if (CellRemoved(d) || !d->functions) continue;
         XsCellProcCallbackStruct call = {XsCELL_SET_REASON, 0, 0, 0, 0};
         XsCallCellFunctionList(w, d, d->functions, &call);
       }

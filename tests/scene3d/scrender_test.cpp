@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "scene3d/ScFile.h"
+#include "scene3d/ScText.h"
+#include "scene3d/XwRes.h"
 #include "scenefix.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -177,6 +179,18 @@ TEST(SceneRender, OverlaysMatchTheirGoldenImage) {
   MatchesGolden("overlays", ppm, golden, 9);
 }
 
+// The same into an EPS file at `path`.
+template <typename Setup>
+bool RenderEps(const Look &look, int mode, const std::string &path, Setup setup) {
+  FILE *out = fopen(path.c_str(), "wb");
+  if (!out) return false;
+  ScDeviceInfo info{};
+  info.target = ScTARGET_EPS;
+  info.stream = out;
+  const bool drawn = Draw(look, mode, info, setup);
+  return (fclose(out) == 0) && drawn;
+}
+
 // The pixels of a binary PPM file, row by row, three bytes each.
 struct Picture {
   int width = 0, height = 0;
@@ -215,6 +229,61 @@ Picture ReadPicture(const std::string &path) {
 }
 
 constexpr int kWhite = 0xffffff, kBlack = 0;
+
+// Batch rendering on a machine without X: a text goes into PPM and EPS
+// files when no display can be opened.
+TEST(SceneRender, TextsGoIntoFilesWithoutADisplay) {
+  quontest::TempDir dir("quon-render");
+  const std::string with_text = dir.File("text.ppm"), without = dir.File("plain.ppm"),
+                    eps = dir.File("text.eps");
+  const Look look = {"hexblock", "hexblock.scn", nullptr, {3.0, 4.0, 8.0}, 0.5};
+  auto add_text = [](ScView *v) {
+    ScScene *scene = reinterpret_cast<ScObject *>(v)->scene;  // every object begins with its head
+    auto *t = static_cast<ScText *>(ScCreateObject(scene, ScTEXT, "Label"));
+    VxVector at = {0.1, 0.8, 0};
+    ScSetValue(t, ScTextPOSITION, &at);
+    ScSetValue(t, ScTextPOSITION_TYPE, ScWord(ScRELATIVE_2D));
+    ScSetValue(t, ScTextVISIBLE, ScWord(1));
+  };
+  fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    XwSetDefaultDisplayName(nullptr);
+    const bool ok = RenderEps(look, ScLINE, eps, add_text) && Render(look, ScLINE, without) &&
+                    Render(look, ScLINE, with_text, add_text);
+    fflush(nullptr);
+    _exit(ok ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The text is drawn: the pictures differ, and only near the text's place.
+  const Picture a = ReadPicture(with_text), b = ReadPicture(without);
+  ASSERT_EQ(a.width, kWidth);
+  ASSERT_EQ(b.width, kWidth);
+  ASSERT_EQ(a.rgb.size(), b.rgb.size());
+  int differ = 0, far = 0;
+  for (int y = 0; y < kHeight; y++)
+    for (int x = 0; x < kWidth; x++)
+      if (a.At(x, y) != b.At(x, y)) {
+        differ++;
+        if (y > kHeight / 2) far++;
+      }
+  EXPECT_GT(differ, 10);
+  EXPECT_EQ(far, 0);
+  // The EPS shows the text and is read by PostScript.
+  const quontest::Bytes bytes = quontest::ReadBytes(eps);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("(Label)"), std::string::npos);
+  std::string out;
+  EXPECT_EQ(quontest::Capture({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
+                               eps},
+                              &out, true),
+            0)
+      << out;
+}
 
 TEST(SceneRender, HiddenShowsWhiteFacesWithBlackOutlines) {
   // A square in front of two larger ones whose shared edge runs through

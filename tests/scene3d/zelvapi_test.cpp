@@ -63,6 +63,13 @@ TEST_F(ZelvApi, KnotsElementsAndValues) {
   EXPECT_EQ(ZelvAddElement(w_, "g", 7, 2, knots, 3), 7);
   int unknown[] = {5, 99};
   EXPECT_EQ(ZelvAddElement(w_, "g", 0, 1, unknown, 2), 0);
+  // Fewer than two knots make no element: refused with a warning.
+  for (int count : {0, 1}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZelvAddElement(w_, "g", 0, 1, count ? knots : nullptr, count), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "scene warning: _AddElement: Zu wenige Knoten\n");
+  }
 
   double data[] = {0.5, 0.25, 0.125};
   const size_t before = values_.Count();

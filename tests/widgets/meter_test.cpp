@@ -10,6 +10,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <string>
@@ -211,6 +213,70 @@ TEST_F(Meter, DecimalPointsShiftTheLabelTexts) {
   XtVaSetValues(w, XsNminimum, 1230, XsNmaximum, 1234, XsNgraduation, 4, XsNdecimalPoints, 1,
                 nullptr);
   EXPECT_EQ(Labels(w).back(), "123.6");
+}
+
+// A scale finer than the dial's pixels keeps and draws at most one tick and
+// one label for each pixel of its arc (a hundred on any dial), and its labels
+// stay on graduations.
+TEST_F(Meter, WideRangesKeepNoMoreTicksAndLabelsThanTheArcHasPixels) {
+  struct Case {
+    int minimum, maximum, graduation, sub_graduation, angle;
+    const char *first;
+    const char *second;  // nullptr: one label only
+  } cases[] = {
+      {0, 100, 10, 2, 90, "0", "10"},  // room for all: 51 ticks, checked below
+      {0, 1000000000, 100000000, 2, 90, "0", "100000000"},
+      {INT_MIN, INT_MAX, 1, 1, 270, "-2147483648", nullptr},
+      {INT_MIN, INT_MAX, 2, 1, 180, "-2147483648", nullptr},
+      {-1000000, 1000000, 7, 7, 90, "-1000000", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.minimum) + ".." + std::to_string(c.maximum) + " by " +
+                 std::to_string(c.graduation));
+    Widget w = Make({{XsNminimum, c.minimum},
+                     {XsNmaximum, c.maximum},
+                     {XsNgraduation, c.graduation},
+                     {XsNsubGraduation, c.sub_graduation},
+                     {XsNscaleAngle, c.angle},
+                     {XmNwidth, 200},
+                     {XmNheight, 200}});
+    XsMeterPart &m = Part(w);
+    ASSERT_GT(m.radius, 10);
+    int arc = std::max((int)(m.radius * c.angle * M_PI / 180), 100);
+    EXPECT_GE(m.tick_count, 2);
+    EXPECT_LE(m.tick_count, arc);
+    EXPECT_GE(m.label_count, 1);
+    EXPECT_LE(m.label_count, arc);
+    std::vector<std::string> labels = Labels(w);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels[0], c.first);
+    if (c.second) {
+      ASSERT_GE(labels.size(), 2u);
+      EXPECT_EQ(labels[1], c.second);
+    }
+    for (const std::string &text : labels) {
+      long long v = std::stoll(text);
+      EXPECT_EQ((v - c.minimum) % c.graduation, 0) << text;
+    }
+    if (c.maximum == 100) {
+      EXPECT_EQ(m.tick_count, 51);
+    }
+    if (c.maximum == 1000000000) {
+      EXPECT_EQ(m.label_count, 11);
+    }
+    // The same bound after a change of the range.
+    XtVaSetValues(w, XsNminimum, INT_MIN, XsNmaximum, INT_MAX, XsNgraduation, 1,
+                  XsNsubGraduation, 1, nullptr);
+    EXPECT_LE(m.tick_count, arc);
+    EXPECT_LE(m.label_count, arc);
+    // A maximum rounded to a graduation stays an int.
+    XtVaSetValues(w, XsNminimum, 0, XsNmaximum, INT_MAX, XsNgraduation, 7, XsNsubGraduation, 7,
+                  nullptr);
+    EXPECT_GT(m.maximum, INT_MAX - 7);
+    EXPECT_EQ(m.maximum % 7, 0);
+    EXPECT_LE(m.tick_count, arc);
+    XtDestroyWidget(w);
+  }
 }
 
 TEST_F(Meter, SetValuesRestoresTheSideThatWasNotChanged) {

@@ -183,6 +183,8 @@ TEST_F(NumberEntry, CreationCorrectsResourcesWithWarnings) {
        100},
       {{A(XsNprecision, -1)}, {"XsNumberEntry: The XsNprecision  must be at least 0"},
        XsNprecision, 0},
+      {{A(XsNprecision, 2000000000)}, {"XsNumberEntry: The XsNprecision must be at most 308"},
+       XsNprecision, 308},
       {{A(XsNfieldWidth, 0)}, {"XsNumberEntry: The XsNfieldWidth  must be greater 0"},
        XsNfieldWidth, 4},
       {{A(XsNminValue, 10), A(XsNmaxValue, 5), A(XsNvalue, 0)},
@@ -403,6 +405,19 @@ TEST_F(NumberEntry, OwnTextIsShownWhateverItsLength) {
   Action(v, "increment");
   Action(v, "increment-release");
   EXPECT_EQ("0." + std::string(39, '0') + "4", FieldText(v));
+  // Beyond what a double can scale the precision stops, and the value is
+  // still shown in full.
+  {
+    Warnings warnings;
+    XtVaSetValues(v, XsNprecision, INT_MAX, nullptr);
+    EXPECT_EQ((std::vector<std::string>{
+                  WidgetWarning("v", "XsNumberEntry: The XsNprecision must be at most 308")}),
+              warnings.All());
+  }
+  EXPECT_EQ(308, Get(v, XsNprecision));
+  Action(v, "increment");
+  Action(v, "increment-release");
+  EXPECT_EQ("0." + std::string(307, '0') + "5", FieldText(v));
 }
 
 // A held up arrow steps at once, 500 ms later and then every `delay`

@@ -138,6 +138,59 @@ TEST_F(TableDataTest, RemovingKeepsOtherFunctionsInOrder) {
   EXPECT_EQ(DependantCount(Part(table).cellMatrix[0][0], owner), 2);
 }
 
+// Removes cells of the table while functions run: its own cell (0), the
+// cell the run comes to next (1), or the rest of its row (2).
+void Remover(Widget table, XsCellDataList cell, XtPointer client, XsCellProcCallbackStruct *) {
+  const int kind = *static_cast<int *>(client);
+  if (kind == 0) {
+    XsTableRemoveCell(table, cell->row, cell->column);
+    return;
+  }
+  if (kind == 1) XsTableRemoveCell(table, 2, 2);
+  if (kind == 2) XsTableRemoveCells(table, 2, 2, 2, 4);
+  if (cell->text) XmStringFree(cell->text);
+  cell->text = XmStringCreate(const_cast<char *>("r"), cell->tag);
+}
+
+TEST_F(TableDataTest, FunctionsMayRemoveCellsWhileTheyRun) {
+  struct Case {
+    int kind;
+    const char *texts[3];  // row 2, columns 1 to 3, after the run
+  } cases[] = {
+      {0, {"<null>", "x", "x"}},
+      {1, {"r", "<null>", "x"}},
+      {2, {"r", "<null>", "<null>"}},
+  };
+  static char after[] = "after";
+  for (Case &c : cases) {
+    for (bool block : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.kind) + (block ? " block" : " cell"));
+      Widget table = Make(4, 4);
+      // Row 2 reads (1,1) in column order; the remover's cell has a second
+      // function that comes after it.
+      XsAddCellFunction(table, 2, 1, Remover, &c.kind, 1, 1, 1, 1);
+      XsAddCellFunction(table, 2, 1, Noop, after, 3, 1, 3, 1);
+      XsAddCellFunction(table, 2, 2, CopyFirst, nullptr, 1, 1, 1, 1);
+      XsAddCellFunction(table, 2, 3, CopyFirst, nullptr, 1, 1, 1, 1);
+      g_calls.clear();
+      if (block) {
+        String values[] = {const_cast<char *>("x")};
+        EXPECT_TRUE(XsTableSetCellStrings(table, 1, 1, 1, 1, values, True));
+      } else {
+        EXPECT_TRUE(XsTableSetCellString(table, 1, 1, const_cast<char *>("x"), True));
+      }
+      for (int col = 1; col <= 3; col++) EXPECT_EQ(Text(table, 2, col), c.texts[col - 1]) << col;
+      int ran_after = 0;
+      for (const Call &call : g_calls) ran_after += call.tag == "after";
+      EXPECT_EQ(ran_after, c.kind == 0 ? 0 : 1);
+      // The table goes on working: a new text reaches the cells left.
+      XsTableSetCellString(table, 1, 1, const_cast<char *>("y"), True);
+      EXPECT_EQ(Text(table, 2, 3), c.kind == 2 ? "<null>" : "y");
+      XtDestroyWidget(table);
+    }
+  }
+}
+
 TEST_F(TableDataTest, FunctionMessages) {
   Widget table = Make(3, 3);
   WarningTrap trap;
