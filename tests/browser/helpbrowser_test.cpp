@@ -7,6 +7,7 @@
 #include "shell/helppages.h"
 #include "boxes.h"
 #include "support/files.h"
+#include "support/install.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -24,8 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -694,6 +700,76 @@ TEST_F(Browser, AMissingPageSaysSoInTheBrowser) {
   free(text);
   EXPECT_NE(std::string::npos, shown.find(Page("sub/gone.html"))) << shown;
   EXPECT_EQ("Unable to load data.", Title());
+}
+
+/* ---- the installed help ---------------------------------------------------- */
+
+// Every help page and help text file the builder's sources name, with the
+// anchors they jump to, is in the installation; so is every page and
+// anchor the installed pages link to.
+TEST(HelpPages, EveryPageTheBuilderNamesIsInstalled) {
+  namespace fs = std::filesystem;
+  const char *source = getenv("QUON_SOURCE_DIR");
+  ASSERT_NE(nullptr, source);
+  const std::string inst = quontest::InstallTree();
+  ASSERT_FALSE(inst.empty());
+
+  std::map<std::string, std::set<std::string>> pages;  // page -> anchors ("" for its top)
+  std::set<std::string> texts;
+  const std::regex page(R"re("([A-Za-z][A-Za-z0-9_.]*\.html)(#([^"]*))?")re");
+  const std::regex call(R"re(ShowHelpPage\(\s*"([^"]+)"\s*,\s*"#?([^"]*)")re");
+  const std::regex text(R"re("([A-Za-z][A-Za-z0-9_]*\.help)")re");
+  for (const char *dir : {"browser", "designer", "editors", "foundation", "generator", "model",
+                          "shell", "types"}) {
+    for (const auto &entry : fs::recursive_directory_iterator(std::string(source) + "/" + dir)) {
+      std::string ext = entry.path().extension().string();
+      if (ext != ".cpp" && ext != ".h" && ext != ".c") continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.find(".html") == std::string::npos && line.find(".help") == std::string::npos)
+          continue;
+        for (std::sregex_iterator m(line.begin(), line.end(), page), end; m != end; ++m)
+          pages[(*m)[1]].insert((*m)[3]);
+        for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m)
+          pages[(*m)[1]].insert((*m)[2]);
+        for (std::sregex_iterator m(line.begin(), line.end(), text), end; m != end; ++m)
+          texts.insert((*m)[1]);
+      }
+    }
+  }
+  ASSERT_TRUE(pages.count("Hautpdialog.html") && texts.count("exit.help")) << "the scan found nothing";
+
+  auto read = [](const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return in ? all.str() : std::string();
+  };
+  auto check = [&](const std::string &name, const std::set<std::string> &anchors,
+                   const std::string &from) {
+    std::string path = inst + "/data/html/" + name;
+    if (!fs::is_regular_file(path)) {
+      ADD_FAILURE() << name << " (named by " << from << ") is not installed";
+      return;
+    }
+    std::string html = read(path);
+    for (const std::string &a : anchors)
+      EXPECT_TRUE(a.empty() || html.find("name=\"" + a + "\"") != std::string::npos)
+          << name << " has no anchor " << a << " (named by " << from << ")";
+  };
+  for (const auto &p : pages) check(p.first, p.second, "the builder");
+  for (const std::string &t : texts)
+    for (const char *folder : {"help", "hilfe"})
+      EXPECT_TRUE(fs::is_regular_file(inst + "/data/" + folder + "/" + t))
+          << t << " is not installed in data/" << folder;
+
+  const std::regex link(R"re(href="([^"#:]+)(#([^"]*))?")re");
+  for (const auto &entry : fs::directory_iterator(inst + "/data/html")) {
+    std::string html = read(entry.path().string());
+    for (std::sregex_iterator m(html.begin(), html.end(), link), end; m != end; ++m)
+      check((*m)[1], {(*m)[3]}, entry.path().filename().string());
+  }
 }
 
 }  // namespace
