@@ -717,7 +717,7 @@ TEST(HelpPages, EveryPageTheBuilderNamesIsInstalled) {
   std::map<std::string, std::set<std::string>> pages;  // page -> anchors ("" for its top)
   std::set<std::string> texts;
   const std::regex page(R"re("([A-Za-z][A-Za-z0-9_.]*\.html)(#([^"]*))?")re");
-  const std::regex call(R"re(ShowHelpPage\(\s*"([^"]+)"\s*,\s*"#?([^"]*)")re");
+  const std::regex call(R"re(ShowHelpPage\(\s*"([^"]+)"\s*,\s*"(#?)([^"]*)")re");
   const std::regex text(R"re("([A-Za-z][A-Za-z0-9_]*\.help)")re");
   for (const char *dir : {"browser", "designer", "editors", "foundation", "generator", "model",
                           "shell", "types"}) {
@@ -731,8 +731,12 @@ TEST(HelpPages, EveryPageTheBuilderNamesIsInstalled) {
           continue;
         for (std::sregex_iterator m(line.begin(), line.end(), page), end; m != end; ++m)
           pages[(*m)[1]].insert((*m)[3]);
-        for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m)
-          pages[(*m)[1]].insert((*m)[2]);
+        for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m) {
+          pages[(*m)[1]].insert((*m)[3]);
+          // The browser scrolls to an anchor given with its '#'.
+          EXPECT_TRUE((*m)[3].length() == 0 || (*m)[2].length() == 1)
+              << entry.path().filename() << ": " << (*m)[0];
+        }
         for (std::sregex_iterator m(line.begin(), line.end(), text), end; m != end; ++m)
           texts.insert((*m)[1]);
       }
