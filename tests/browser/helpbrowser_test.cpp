@@ -719,6 +719,7 @@ TEST(HelpPages, EveryPageTheBuilderNamesIsInstalled) {
   const std::regex page(R"re("([A-Za-z][A-Za-z0-9_.]*\.html)(#([^"]*))?")re");
   const std::regex call(R"re(ShowHelpPage\(\s*"([^"]+)"\s*,\s*"(#?)([^"]*)")re");
   const std::regex text(R"re("([A-Za-z][A-Za-z0-9_]*\.help)")re");
+  const std::regex misdirected(R"re((HelpTextCb|ShowHelpText|HelpTextWindow)\([^;]*\.html)re");
   for (const char *dir : {"browser", "designer", "editors", "foundation", "generator", "model",
                           "shell", "types"}) {
     for (const auto &entry : fs::recursive_directory_iterator(std::string(source) + "/" + dir)) {
@@ -739,6 +740,8 @@ TEST(HelpPages, EveryPageTheBuilderNamesIsInstalled) {
         }
         for (std::sregex_iterator m(line.begin(), line.end(), text), end; m != end; ++m)
           texts.insert((*m)[1]);
+        // A page goes to the browser, never to the text window.
+        EXPECT_FALSE(std::regex_search(line, misdirected)) << entry.path().filename() << ": " << line;
       }
     }
   }
