@@ -153,6 +153,13 @@ Widget Prompt(Widget parent, const char *title, int width, int height) {
   return box;
 }
 
+/* The shell of the Bookmarks dialog opened last, while it is shown. */
+Widget g_marks_shell = nullptr;
+
+void MarksGoneCb(Widget w, XtPointer, XtPointer) {
+  if (w == g_marks_shell) g_marks_shell = nullptr;
+}
+
 /* Puts a dialog that is about to show beside the window of another one
    (right of it, else left, else below, else above), so that it does not
    hide what that one shows. */
@@ -162,7 +169,7 @@ void PlaceBeside(Widget box, int width, int height, Widget other) {
   XWindowAttributes a;
   Window child = 0;
   int ox = 0, oy = 0;
-  if (!XGetWindowAttributes(dpy, XtWindow(other), &a) ||
+  if (!XGetWindowAttributes(dpy, XtWindow(other), &a) || a.map_state != IsViewable ||
       !XTranslateCoordinates(dpy, XtWindow(other), a.root, 0, 0, &ox, &oy, &child))
     return;
   const int gap = 10;
@@ -284,6 +291,8 @@ Widget BookmarkDialog_Create(Widget parent) {
   XtSetArg(args[3], XmNautoUnmanage, False);
   Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 4);
   XtVaSetValues(XtParent(box), XmNtitle, "Bookmarks", nullptr);
+  g_marks_shell = XtParent(box);
+  XtAddCallback(g_marks_shell, XmNdestroyCallback, MarksGoneCb, nullptr);
   XtAddCallback(box, XmNokCallback, DialogOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DialogDeleteCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, DialogEditCb, nullptr);
@@ -323,6 +332,8 @@ Widget AddBookmarkDialog_Create(Widget parent) {
   XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
   HelpBrowserRec *rec = GetHelpBrowserRec();
   if (rec->title) SetBoxValue(box, rec->title);
+  /* Beside an open Bookmarks dialog, so that its list stays in sight. */
+  PlaceBeside(box, 365, 236, g_marks_shell);
   XtManageChild(box);
   return box;
 }

@@ -612,21 +612,10 @@ TEST_F(Browser, TheWindowNamesThePageItShows) {
   EXPECT_EQ("Help page", Title());
 }
 
-TEST_F(Browser, RenamePromptLeavesTheBookmarkListInSight) {
+TEST_F(Browser, NamePromptsLeaveTheBookmarkListInSight) {
   ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
   BookmarkMenu_Rebuild(rec_->popup);
   Show("P1.html");
-  Press(XtNameToWidget(rec_->form, "pushButton1"));
-  Widget box = nullptr;
-  ASSERT_TRUE(quontest::PumpUntil([&] { return (box = ManagedBox("selectionBox1")) != nullptr; }));
-  Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
-  Press(list, 20, 8);
-  Press(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
-  Widget prompt = nullptr;
-  ASSERT_TRUE(quontest::PumpUntil([&] {
-    return (prompt = ManagedBox("promptDialog1")) != nullptr && Viewable(prompt);
-  }));
-  EXPECT_EQ("one", FieldText(XmSelectionBoxGetChild(prompt, XmDIALOG_TEXT)));
   auto onRoot = [](Widget w) {
     XWindowAttributes a;
     XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a);
@@ -635,14 +624,38 @@ TEST_F(Browser, RenamePromptLeavesTheBookmarkListInSight) {
     XTranslateCoordinates(XtDisplay(w), XtWindow(w), a.root, 0, 0, &x, &y, &child);
     return quontest::Geometry{x, y, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height)};
   };
-  quontest::Geometry l = onRoot(list), p = onRoot(XtParent(prompt));
-  bool apart = p.x >= l.x + static_cast<int>(l.width) || l.x >= p.x + static_cast<int>(p.width) ||
-               p.y >= l.y + static_cast<int>(l.height) || l.y >= p.y + static_cast<int>(p.height);
-  EXPECT_TRUE(apart) << "prompt at " << p.x << "," << p.y << " " << p.width << "x" << p.height
-                     << " over the list at " << l.x << "," << l.y << " " << l.width << "x"
-                     << l.height;
-  XtDestroyWidget(XtParent(prompt));
-  XtDestroyWidget(XtParent(box));
+  // The rename prompt from the dialog's Edit, the add prompt from the popup
+  // while the dialog is open.
+  for (bool rename : {true, false}) {
+    Press(XtNameToWidget(rec_->form, "pushButton1"));
+    Widget box = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] { return (box = ManagedBox("selectionBox1")) != nullptr; }));
+    Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+    if (rename) {
+      Press(list, 20, 8);
+      Press(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+    } else {
+      ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(list); }));
+      XRaiseWindow(XtDisplay(rec_->shell), XtWindow(rec_->shell));
+      ChooseFromPopup("Add Bookmark");
+    }
+    Widget prompt = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      return (prompt = ManagedBox("promptDialog1")) != nullptr && Viewable(prompt);
+    })) << rename;
+    if (rename) {
+      EXPECT_EQ("one", FieldText(XmSelectionBoxGetChild(prompt, XmDIALOG_TEXT)));
+    }
+    quontest::Geometry l = onRoot(list), p = onRoot(XtParent(prompt));
+    bool apart = p.x >= l.x + static_cast<int>(l.width) || l.x >= p.x + static_cast<int>(p.width) ||
+                 p.y >= l.y + static_cast<int>(l.height) || l.y >= p.y + static_cast<int>(p.height);
+    EXPECT_TRUE(apart) << (rename ? "rename" : "add") << " prompt at " << p.x << "," << p.y << " "
+                       << p.width << "x" << p.height << " over the list at " << l.x << "," << l.y
+                       << " " << l.width << "x" << l.height;
+    XtDestroyWidget(XtParent(prompt));
+    XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+  }
 }
 
 TEST_F(Browser, BookmarkOfALinkedPageHoldsItsWholePath) {
