@@ -26,9 +26,13 @@
 #include <Xm/XQuon.h>
 #include <XmHTML/XmHTML.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,9 @@ HelpBrowserRec g_rec;
 std::string g_path;   /* the path last asked for */
 std::string g_anchor; /* its anchor, "" for none */
 std::string g_base;   /* the directory of the page shown last */
+/* The directory against which a relative current file is taken: the
+   directory of the page that held the link it came from. */
+std::string g_file_base;
 
 bool Exists() { return g_rec.view && XtIsObject(g_rec.view) && !g_rec.view->core.being_destroyed; }
 
@@ -51,6 +58,75 @@ std::string TakeShown(char *shown) {
   if (!path.empty()) g_base = DirectoryOf(path);
   return path;
 }
+
+/* Joins a relative path to a directory and drops its "." and ".."
+   steps, so that a bookmarked path names its page plainly. */
+std::string Resolved(const std::string &dir, const std::string &path) {
+  std::string whole = path.empty() || path[0] == '/' ? path : dir + path;
+  if (whole.empty() || whole[0] != '/') return whole;
+  std::vector<std::string> parts;
+  size_t at = 1;
+  while (at <= whole.size()) {
+    size_t slash = whole.find('/', at);
+    if (slash == std::string::npos) slash = whole.size();
+    std::string part = whole.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string out;
+  for (const std::string &part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+std::string HtmlEscaped(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+bool Readable(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
+/* A page that could not be read is not left to the page shown before: the
+   view says that there is no help here and names the missing file. */
+void ShowMissing(const std::string &path) {
+  std::string text = GetMessageNl(HTML_NOT_AVAILIBLE);
+  std::string first = text, rest;
+  size_t nl = text.find('\n');
+  if (nl != std::string::npos) {
+    first = text.substr(0, nl);
+    rest = text.substr(nl + 1);
+  }
+  std::string page = "<html><head><title>" + HtmlEscaped(first) + "</title></head><body><h1>" +
+                     HtmlEscaped(first) + "</h1><p>" + HtmlEscaped(rest) + "</p><p><tt>" +
+                     HtmlEscaped(path) + "</tt></p></body></html>";
+  XmHTMLTextSetString(g_rec.view, const_cast<char *>(page.c_str()));
+}
+
+}  // namespace
+
+char *HelpBrowser_ShowFile(const char *base, const char *path, const char *anchor) {
+  if (!g_rec.view || !path) return nullptr;
+  char *shown = QHtmlShowFileFrom(g_rec.view, base, path, anchor);
+  if (shown && !Readable(shown)) ShowMissing(shown);
+  return shown;
+}
+
+namespace {
 
 void Release() {
   DBG_FREE(g_rec.file);
@@ -148,6 +224,19 @@ void PostPopupHandler(Widget, XtPointer, XEvent *event, Boolean *) {
 
 void UpdateTitleCb(Widget, XtPointer, XtPointer) { HelpBrowser_UpdateTitle(); }
 
+/* The window's title and icon name become the title of the document in the
+   view ("No title" without one); answers that title (free), or NULL. */
+char *ShowViewTitle() {
+  char *title = XmHTMLGetTitle(g_rec.view);
+  if (title && *title) {
+    XtVaSetValues(g_rec.shell, XmNtitle, title, XmNiconName, title, nullptr);
+    return title;
+  }
+  XtVaSetValues(g_rec.shell, XmNtitle, "No title", XmNiconName, "Quon-HTML", nullptr);
+  free(title);
+  return nullptr;
+}
+
 /* Pictures of a page are taken against the page's directory. */
 XmImageInfo *ImageProc(Widget w, String src, Dimension, Dimension, XtPointer) {
   if (!src) return nullptr;
@@ -157,6 +246,11 @@ XmImageInfo *ImageProc(Widget w, String src, Dimension, Dimension, XtPointer) {
 
 void LinkFollowCb(Widget w, XtPointer client, XtPointer call) {
   QHtmlFollowLinkCallback(w, client, call);
+  auto *cbs = static_cast<XmHTMLAnchorCallbackStruct *>(call);
+  if (!cbs || cbs->reason != XmCR_ACTIVATE || cbs->url_type != ANCHOR_FILE_LOCAL) return;
+  if (!g_rec.file) return;
+  std::string page = Resolved(g_file_base, g_rec.file);
+  if (!Readable(page)) ShowMissing(page);
 }
 
 void DestroyCb(Widget w, XtPointer, XtPointer) {
@@ -269,11 +363,13 @@ void MapRaise() {
 
 void ShowPage(const char *path, const char *anchor) {
   const char *mark = anchor && *anchor ? anchor : nullptr;
-  std::string shown = TakeShown(QHtmlShowFileFrom(g_rec.view, nullptr, path, mark));
+  std::string shown = TakeShown(HelpBrowser_ShowFile(nullptr, path, mark));
   QHtmlSetHistory(g_rec.view, const_cast<char *>(shown.c_str()), const_cast<char *>(mark));
   DBG_REPLACE(&g_rec.file, shown.c_str());
   DBG_FREE(g_rec.anchor);
   g_rec.anchor = DBG_STRDUP(mark);
+  g_file_base = g_base;
+  SetLocationText((shown + (mark ? mark : "")).c_str());
   HelpBrowser_UpdateTitle();
   MapRaise();
 }
@@ -283,8 +379,11 @@ void ShowPage(const char *path, const char *anchor) {
 void ShowManualPage(const char *page) {
   if (!Exists()) return;
   std::string path = std::string(GetInstallDir()) + "/data/html/" + page;
-  TakeShown(QHtmlShowFileFrom(g_rec.view, nullptr, path.c_str(), nullptr));
+  TakeShown(HelpBrowser_ShowFile(nullptr, path.c_str(), nullptr));
   SetLocationText(page);
+  /* The window names the page it shows; the current page, which a
+     bookmark would take, stays the one before. */
+  free(ShowViewTitle());
 }
 
 void LoadCancelCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }
@@ -302,6 +401,8 @@ bool TakeStep(bool shown, char *location) {
   DBG_FREE(file);
   SetLocationText(text.c_str());
   HelpBrowser_SetCurrent(text.c_str());
+  g_file_base = g_base;
+  HelpBrowser_UpdateTitle();
   return true;
 }
 
@@ -357,15 +458,9 @@ void HelpBrowser_SetCurrent(const char *location) {
 
 void HelpBrowser_UpdateTitle(void) {
   if (!Exists() || !g_rec.shell) return;
-  char *title = XmHTMLGetTitle(g_rec.view);
+  char *title = ShowViewTitle();
   DBG_FREE(g_rec.title);
-  g_rec.title = nullptr;
-  if (title && *title) {
-    XtVaSetValues(g_rec.shell, XmNtitle, title, XmNiconName, title, nullptr);
-    g_rec.title = DBG_STRDUP(title);
-  } else {
-    XtVaSetValues(g_rec.shell, XmNtitle, "No title", XmNiconName, "Quon-HTML", nullptr);
-  }
+  g_rec.title = DBG_STRDUP(title);
   free(title);
 }
 
@@ -397,11 +492,13 @@ void HelpBrowser_HomeCb(Widget, XtPointer, XtPointer) {
   if (!Exists()) return;
   char *url = nullptr, *location = nullptr;
   if (QHtmlGetFirstLink(g_rec.view, &url, &location) == 0 && url) {
-    TakeShown(QHtmlShowFileFrom(g_rec.view, nullptr, url, location));
+    TakeShown(HelpBrowser_ShowFile(nullptr, url, location));
     DBG_REPLACE(&g_rec.file, url);
     DBG_FREE(g_rec.anchor);
     g_rec.anchor = DBG_STRDUP(location);
+    g_file_base = g_base;
     SetLocationText(url);
+    HelpBrowser_UpdateTitle();
   }
   free(url);
   free(location);
@@ -422,7 +519,10 @@ void HelpBrowser_LinkCb(Widget, XtPointer back, XtPointer call) {
   if (cbs->url_type == ANCHOR_FILE_LOCAL) {
     char *file = nullptr;
     HelpBrowser_SplitLocation(href, &file, nullptr);
-    if (file) g_base = DirectoryOf(file[0] == '/' ? std::string(file) : g_base + file);
+    if (file) {
+      g_file_base = g_base;
+      g_base = DirectoryOf(file[0] == '/' ? std::string(file) : g_base + file);
+    }
     DBG_FREE(file);
   }
   HelpBrowser_SetCurrent(href);
@@ -468,11 +568,13 @@ void HelpBrowser_LoadOkCb(Widget w, XtPointer, XtPointer call) {
     char *joined = QAddPrefix(const_cast<char *>(selection.c_str()), const_cast<char *>(dir.c_str()));
     std::string path = joined ? joined : selection;
     free(joined);
-    std::string shown = TakeShown(QHtmlShowFileFrom(g_rec.view, nullptr, path.c_str(), nullptr));
+    std::string shown = TakeShown(HelpBrowser_ShowFile(nullptr, path.c_str(), nullptr));
     QHtmlSetHistory(g_rec.view, const_cast<char *>(shown.c_str()), nullptr);
     StoreDefault("HtmlDir", static_cast<int>(dir.size()) + 1, dir.c_str());
     HelpBrowser_UpdateTitle();
     HelpBrowser_SetCurrent(shown.c_str());
+    g_file_base = g_base;
+    SetLocationText(shown.c_str());
   }
   XtDestroyWidget(XtParent(w));
 }
@@ -493,6 +595,10 @@ void HelpBrowser_HelpCb(Widget, XtPointer, XtPointer) {
 
 char *HelpBrowser_AbsolutePath(const char *file) {
   if (!file) return nullptr;
-  if (strchr(file, '/') || g_base.empty()) return DBG_STRDUP(file);
-  return DBG_STRDUP((g_base + file).c_str());
+  if (file[0] == '/') return DBG_STRDUP(Resolved("", file).c_str());
+  /* A relative name, with or without folders in it, is taken against the
+     directory of the page it was reached from. */
+  const std::string &dir = g_file_base.empty() ? g_base : g_file_base;
+  if (dir.empty()) return DBG_STRDUP(file);
+  return DBG_STRDUP(Resolved(dir, file).c_str());
 }

@@ -50,6 +50,12 @@ const char *HelpBrowser_BasePath(void);
 /* Makes the directory of the page path the base path. */
 void HelpBrowser_SetBasePath(const char *page);
 
+/* Shows a file in the view at the anchor (NULL: the top), a relative path
+   taken against base (NULL: the working directory); a file that cannot be
+   read gives a page that names it. Answers the absolute path shown (free),
+   or NULL before the browser is built. */
+char *HelpBrowser_ShowFile(const char *base, const char *path, const char *anchor);
+
 /* Makes "file#anchor" the current page; nothing for an empty file part. */
 void HelpBrowser_SetCurrent(const char *location);
 /* Splits "file#anchor": new texts (DbgFree), NULL where a part is empty
@@ -84,8 +90,9 @@ void HelpBrowser_ShowBookmark(int slot);
 Widget BookmarkDialog_Create(Widget parent);
 Widget AddBookmarkDialog_Create(Widget parent);
 Widget RenameBookmarkDialog_Create(Widget parent, const char *old_name);
-/* The path a page is bookmarked under: a relative file is taken against the
-   base path. A new text (DbgFree). */
+/* The path a page is bookmarked under: a relative file (with or without
+   folders) is taken against the directory of the page it was reached from,
+   and "." and ".." steps are dropped. A new text (DbgFree). */
 char *HelpBrowser_AbsolutePath(const char *file);
 
 #endif

@@ -99,9 +99,11 @@ void DialogDeleteCb(Widget w, XtPointer, XtPointer) {
   XtFree(value);
 }
 
+Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside);
+
 void DialogEditCb(Widget w, XtPointer, XtPointer) {
   char *value = BoxValue(w);
-  if (value) RenameBookmarkDialog_Create(XtParent(XtParent(w)), value);
+  if (value) CreateRenamePrompt(XtParent(XtParent(w)), value, XtParent(w));
   XtFree(value);
 }
 
@@ -148,6 +150,64 @@ Widget Prompt(Widget parent, const char *title, int width, int height) {
   SetCatalogueLabel(box, XmNcancelLabelString, CANCEL);
   SetCatalogueLabel(box, XmNhelpLabelString, HELP);
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+  return box;
+}
+
+/* The shell of the Bookmarks dialog opened last, while it is shown. */
+Widget g_marks_shell = nullptr;
+
+void MarksGoneCb(Widget w, XtPointer, XtPointer) {
+  if (w == g_marks_shell) g_marks_shell = nullptr;
+}
+
+/* Puts a dialog that is about to show beside the window of another one
+   (right of it, else left, else below, else above), so that it does not
+   hide what that one shows. */
+void PlaceBeside(Widget box, int width, int height, Widget other) {
+  if (!other || !XtIsRealized(other)) return;
+  Display *dpy = XtDisplay(other);
+  XWindowAttributes a;
+  Window child = 0;
+  int ox = 0, oy = 0;
+  if (!XGetWindowAttributes(dpy, XtWindow(other), &a) || a.map_state != IsViewable ||
+      !XTranslateCoordinates(dpy, XtWindow(other), a.root, 0, 0, &ox, &oy, &child))
+    return;
+  const int gap = 10;
+  int sw = WidthOfScreen(a.screen), sh = HeightOfScreen(a.screen);
+  int x = ox, y = oy;
+  if (ox + a.width + gap + width <= sw)
+    x = ox + a.width + gap;
+  else if (ox - gap - width >= 0)
+    x = ox - gap - width;
+  else if (oy + a.height + gap + height <= sh)
+    y = oy + a.height + gap;
+  else if (oy - gap - height >= 0)
+    y = oy - gap - height;
+  else
+    return;
+  XtVaSetValues(box, XmNdefaultPosition, False, nullptr);
+  XtVaSetValues(XtParent(box), XmNx, x, XmNy, y, nullptr);
+}
+
+Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside) {
+  const int width = 359, height = 157;
+  Widget box = Prompt(parent, "EditBookmarkName", width, height);
+  char *old = DBG_STRDUP(old_name);
+  XtAddCallback(box, XmNokCallback, RenameOkCb, old);
+  XtAddCallback(box, XmNdestroyCallback, FreeNameCb, old);
+  XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
+  SetCatalogueLabel(box, XmNselectionLabelString, ENTER_NEW_BOOKMARK_NAME);
+  if (old_name) {
+    SetBoxValue(box, old_name);
+    Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
+    XmTextPosition last = static_cast<XmTextPosition>(strlen(old_name));
+    if (XmIsTextField(text))
+      XmTextFieldSetSelection(text, 0, last, CurrentTime);
+    else
+      XmTextSetSelection(text, 0, last, CurrentTime);
+  }
+  PlaceBeside(box, width, height, beside);
+  XtManageChild(box);
   return box;
 }
 
@@ -209,7 +269,7 @@ void HelpBrowser_ShowBookmark(int slot) {
     DBG_FREE(location);
     return;
   }
-  char *shown = QHtmlShowFileFrom(rec->view, HelpBrowser_BasePath(), file, location);
+  char *shown = HelpBrowser_ShowFile(HelpBrowser_BasePath(), file, location);
   std::string path = shown ? shown : file;
   free(shown);
   DBG_REPLACE(&rec->file, path.c_str());
@@ -231,6 +291,8 @@ Widget BookmarkDialog_Create(Widget parent) {
   XtSetArg(args[3], XmNautoUnmanage, False);
   Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 4);
   XtVaSetValues(XtParent(box), XmNtitle, "Bookmarks", nullptr);
+  g_marks_shell = XtParent(box);
+  XtAddCallback(g_marks_shell, XmNdestroyCallback, MarksGoneCb, nullptr);
   XtAddCallback(box, XmNokCallback, DialogOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DialogDeleteCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, DialogEditCb, nullptr);
@@ -270,26 +332,12 @@ Widget AddBookmarkDialog_Create(Widget parent) {
   XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
   HelpBrowserRec *rec = GetHelpBrowserRec();
   if (rec->title) SetBoxValue(box, rec->title);
+  /* Beside an open Bookmarks dialog, so that its list stays in sight. */
+  PlaceBeside(box, 365, 236, g_marks_shell);
   XtManageChild(box);
   return box;
 }
 
 Widget RenameBookmarkDialog_Create(Widget parent, const char *old_name) {
-  Widget box = Prompt(parent, "EditBookmarkName", 359, 157);
-  char *old = DBG_STRDUP(old_name);
-  XtAddCallback(box, XmNokCallback, RenameOkCb, old);
-  XtAddCallback(box, XmNdestroyCallback, FreeNameCb, old);
-  XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
-  SetCatalogueLabel(box, XmNselectionLabelString, ENTER_NEW_BOOKMARK_NAME);
-  if (old_name) {
-    SetBoxValue(box, old_name);
-    Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
-    XmTextPosition last = static_cast<XmTextPosition>(strlen(old_name));
-    if (XmIsTextField(text))
-      XmTextFieldSetSelection(text, 0, last, CurrentTime);
-    else
-      XmTextSetSelection(text, 0, last, CurrentTime);
-  }
-  XtManageChild(box);
-  return box;
+  return CreateRenamePrompt(parent, old_name, nullptr);
 }

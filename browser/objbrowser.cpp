@@ -360,7 +360,7 @@ void BrPrintOkCb(Widget w, XtPointer field, XtPointer) {
 void BrPrintCancelCb(Widget w, XtPointer, XtPointer) { QCloseDialog(w); }
 
 void BrPrintHelpCb(Widget w, XtPointer, XtPointer) {
-  ShowHelpPage("Class_Browser.html", "1127", w);
+  ShowHelpPage("Class_Browser.html", "#1127", w);
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ void DialogsOkCb(Widget w, XtPointer client, XtPointer call) {
   ListDone(w, ed);
 }
 void DialogsHelpCb(Widget w, XtPointer, XtPointer call) {
-  HelpTextCb(w, const_cast<char *>("Pelk.html#2050"), call);
+  HelpPageCb(w, const_cast<char *>("Pelk.html#2050"), call);
 }
 
 void DialogsMenuCb(Widget, XtPointer client, XtPointer) {

@@ -3,7 +3,8 @@
 # Xvfb: Help > Contents maps the browser with the page's title and icon
 # name; button 3 on the page, "Add Bookmark", OK keeps a bookmark. The next
 # run finds it in the popup: chosen over another page it shows the contents
-# page again. The builder's own working directory never follows the pages.
+# page again; the first entry of Help > Tutorial shows its installed page.
+# The builder's own working directory never follows the pages.
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
@@ -85,6 +86,9 @@ second_run() {
   B=$(wait_window '^Quon - the main window$') || return 3
   popup_entry "$B" 55 || return 4
   wait_window '^Quon manual - contents$' >/dev/null || return 5
+  # Help > Tutorial > its first entry: the installed introduction.
+  menu_keys "$MAIN" Left Down Down Right Return || return 6
+  wait_window '^Introduction to Quon$' >/dev/null || return 7
   quit_builder
 }
 SH

@@ -4,8 +4,10 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "model/defaults.h"
+#include "shell/helppages.h"
 #include "boxes.h"
 #include "support/files.h"
+#include "support/install.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -13,6 +15,7 @@
 #include <X11/Shell.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
+#include <Xm/PushB.h>
 #include <Xm/ScrollBar.h>
 #include <Xm/SelectioB.h>
 #include <Xm/TextF.h>
@@ -22,8 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +254,90 @@ class Browser : public quontest::XTest {
     return out;
   }
   Widget ManagedBox(const char *name) { return browsertest::ManagedNamed(rec_->shell, name); }
+
+  // A person's click: the pointer on the middle of a widget or gadget that
+  // is shown and sensitive, button 1 down and up.
+  static bool Viewable(Widget w) {
+    if (w && !XtIsWidget(w)) w = XtParent(w);
+    XWindowAttributes a;
+    return w && XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) &&
+           a.map_state == IsViewable;
+  }
+  void Press(Widget w, int x = -1, int y = -1) {
+    ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(w); }, 3000))
+        << (w ? XtName(w) : "(none)") << " is not shown";
+    ASSERT_TRUE(XtIsSensitive(w)) << XtName(w) << " is insensitive";
+    Widget window = XtIsWidget(w) ? w : XtParent(w);
+    int left = XtIsWidget(w) ? 0 : w->core.x, top = XtIsWidget(w) ? 0 : w->core.y;
+    quontest::PointerTo(window, left + (x < 0 ? w->core.width / 2 : x),
+                        top + (y < 0 ? w->core.height / 2 : y));
+    quontest::ButtonDown(1);
+    quontest::ButtonUp(1);
+    quontest::Pump();
+  }
+  Widget ToolButton(int n) {  // Back, Forward, Home, Contents, Index
+    CompositeWidget row = reinterpret_cast<CompositeWidget>(XtParent(rec_->back));
+    return row->composite.children[n];
+  }
+  Widget Work() {
+    Widget work = nullptr;
+    XtVaGetValues(rec_->view, XmNworkWindow, &work, nullptr);
+    return work;
+  }
+  // Clicks a link of the page shown: the pointer goes over the page until
+  // the view tells it is on the link.
+  static void TrackCb(Widget, XtPointer seen, XtPointer call) {
+    auto *cbs = static_cast<XmHTMLAnchorCallbackStruct *>(call);
+    *static_cast<std::string *>(seen) = cbs && cbs->href ? cbs->href : "";
+  }
+  void ClickLink(const std::string &href) {
+    std::string seen;
+    XtAddCallback(rec_->view, XmNanchorTrackCallback, TrackCb, &seen);
+    bool found = false;
+    for (int y = 10; y < 200 && !found; y += 8)
+      for (int x = 30; x < 330 && !found; x += 30) {
+        quontest::PointerTo(Work(), x, y);
+        found = seen == href;
+      }
+    XtRemoveCallback(rec_->view, XmNanchorTrackCallback, TrackCb, &seen);
+    ASSERT_TRUE(found) << "no link to " << href << " on the page";
+    quontest::ButtonDown(1);
+    quontest::ButtonUp(1);
+    quontest::Pump();
+  }
+  // An entry of the bookmark popup, posted with button 3 on the page.
+  void ChooseFromPopup(const char *entry) {
+    quontest::PointerTo(Work(), 300, 300);
+    quontest::ButtonDown(3);
+    quontest::ButtonUp(3);
+    ASSERT_TRUE(quontest::PumpUntil([&] { return XtIsManaged(rec_->popup); }, 3000));
+    // A click that comes while the menu still takes the pointer is lost;
+    // the menu then stays up and the entry is clicked again.
+    for (int attempt = 0; attempt < 3 && XtIsManaged(rec_->popup); attempt++) {
+      Press(XtNameToWidget(rec_->popup, entry));
+      quontest::PumpUntil([&] { return !XtIsManaged(rec_->popup); }, 1000);
+    }
+    ASSERT_FALSE(XtIsManaged(rec_->popup)) << entry << " was not taken";
+  }
+  // "Add Bookmark" from the popup, the proposed name taken with Ok.
+  void AddBookmarkByHand() {
+    ChooseFromPopup("Add Bookmark");
+    Widget box = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] { return (box = ManagedBox("promptDialog1")) != nullptr; }));
+    Press(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+  }
+  std::string Title() { return ShellString(XmNtitle); }
+  void WriteLinkedPages() {
+    Write("a.html",
+          "<html><head><title>Page A</title></head><body><h1><a href=\"sub/b.html\">down to "
+          "page b, down to page b</a></h1></body></html>");
+    Write("sub/b.html",
+          "<html><head><title>Page B</title></head><body><h1><a href=\"../a.html\">up to page "
+          "a, up to page a</a></h1><h1><a href=\"gone.html\">a page that is gone, a page that "
+          "is gone</a></h1></body></html>");
+  }
   quontest::TempDir dir_;
   quontest::EnvOverride quon_{"QUON", dir_.Path()};
   quontest::EnvOverride home_{"HOME", dir_.Path()};
@@ -296,7 +388,6 @@ TEST_F(Browser, BackAndForwardThroughThreePages) {
     EXPECT_EQ(s.back_on, Sensitive(rec_->back)) << s.page;
     EXPECT_EQ(s.forward_on, Sensitive(rec_->forward)) << s.page;
   }
-  // The window title stays with the page the history buttons left.
   EXPECT_EQ("Page P3", ShellString(XmNtitle));
 }
 
@@ -491,6 +582,214 @@ TEST_F(Browser, BookmarksDialogShowsDeletesAndEdits) {
   EXPECT_EQ(Page("P2.html"), Str(rec_->file));
   EXPECT_EQ("two", FieldText(rec_->location));
   EXPECT_EQ(nullptr, ManagedBox("selectionBox1"));
+}
+
+TEST_F(Browser, TheWindowNamesThePageItShows) {
+  WriteLinkedPages();
+  Write("data/html/help.html",
+        "<html><head><title>Help page</title></head><body><a name=\"two\">two</a></body></html>");
+  Show("a.html");
+  EXPECT_EQ(Page("a.html"), FieldText(rec_->location));
+  ClickLink("sub/b.html");
+  EXPECT_EQ("Page B", Title());
+  struct Step {
+    int button;
+    const char *title;
+  } steps[] = {{0, "Page A"}, {1, "Page B"}, {2, "Page A"}, {3, "TOC"}};
+  for (const Step &s : steps) {
+    Press(ToolButton(s.button));
+    EXPECT_EQ(s.title, Title()) << "button " << s.button;
+  }
+  EXPECT_EQ(Page("a.html"), Str(rec_->file)) << "Contents leaves the current page";
+
+  // A dialog's Help button: the location names the page it opened.
+  Widget help = XtVaCreateManagedWidget("help", xmPushButtonWidgetClass, form_, nullptr);
+  XtAddCallback(help, XmNactivateCallback, HelpPageCb, const_cast<char *>("help.html#two"));
+  quontest::Pump();
+  XRaiseWindow(XtDisplay(top_), XtWindow(top_));
+  Press(help);
+  EXPECT_EQ(dir_.Path() + "/data/html/help.html#two", FieldText(rec_->location));
+  EXPECT_EQ("Help page", Title());
+}
+
+TEST_F(Browser, NamePromptsLeaveTheBookmarkListInSight) {
+  ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
+  BookmarkMenu_Rebuild(rec_->popup);
+  Show("P1.html");
+  auto onRoot = [](Widget w) {
+    XWindowAttributes a;
+    XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(XtDisplay(w), XtWindow(w), a.root, 0, 0, &x, &y, &child);
+    return quontest::Geometry{x, y, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height)};
+  };
+  // The rename prompt from the dialog's Edit, the add prompt from the popup
+  // while the dialog is open.
+  for (bool rename : {true, false}) {
+    Press(XtNameToWidget(rec_->form, "pushButton1"));
+    Widget box = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] { return (box = ManagedBox("selectionBox1")) != nullptr; }));
+    Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+    if (rename) {
+      Press(list, 20, 8);
+      Press(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+    } else {
+      ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(list); }));
+      XRaiseWindow(XtDisplay(rec_->shell), XtWindow(rec_->shell));
+      ChooseFromPopup("Add Bookmark");
+    }
+    Widget prompt = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      return (prompt = ManagedBox("promptDialog1")) != nullptr && Viewable(prompt);
+    })) << rename;
+    if (rename) {
+      EXPECT_EQ("one", FieldText(XmSelectionBoxGetChild(prompt, XmDIALOG_TEXT)));
+    }
+    quontest::Geometry l = onRoot(list), p = onRoot(XtParent(prompt));
+    bool apart = p.x >= l.x + static_cast<int>(l.width) || l.x >= p.x + static_cast<int>(p.width) ||
+                 p.y >= l.y + static_cast<int>(l.height) || l.y >= p.y + static_cast<int>(p.height);
+    EXPECT_TRUE(apart) << (rename ? "rename" : "add") << " prompt at " << p.x << "," << p.y << " "
+                       << p.width << "x" << p.height << " over the list at " << l.x << "," << l.y
+                       << " " << l.width << "x" << l.height;
+    XtDestroyWidget(XtParent(prompt));
+    XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+  }
+}
+
+TEST_F(Browser, BookmarkOfALinkedPageHoldsItsWholePath) {
+  WriteLinkedPages();
+  Show("a.html");
+  ClickLink("sub/b.html");
+  AddBookmarkByHand();
+  ClickLink("../a.html");
+  AddBookmarkByHand();
+  struct Kept {
+    int slot;
+    const char *name;
+    std::string file;
+  } kept[] = {{0, "Page B", Page("sub/b.html")}, {1, "Page A", Page("a.html")}};
+  for (const Kept &k : kept) {
+    char *name = nullptr, *file = nullptr, *loc = nullptr;
+    ASSERT_EQ(2, GetBookmark(k.slot, &name, &file, &loc)) << k.slot;
+    EXPECT_STREQ(k.name, name);
+    EXPECT_EQ(k.file, Str(file));
+    DBG_FREE(name);
+    DBG_FREE(file);
+    DBG_FREE(loc);
+  }
+
+  // Chosen while a page of another folder is shown.
+  Show("sub/b.html");
+  ChooseFromPopup("Page B");
+  EXPECT_EQ("Page B", Title());
+  EXPECT_EQ(Page("sub/b.html"), Str(rec_->file));
+  ChooseFromPopup("Page A");
+  EXPECT_EQ("Page A", Title());
+}
+
+TEST_F(Browser, AMissingPageSaysSoInTheBrowser) {
+  WriteLinkedPages();
+  for (int language : {0, 1}) {
+    SetLanguage(language);
+    std::string message = GetMessageNl(HTML_NOT_AVAILIBLE);
+    std::string first = message.substr(0, message.find('\n'));
+    Show("P1.html");
+    Show("nowhere.html");
+    char *text = XmHTMLTextGetString(rec_->view);
+    std::string shown = text ? text : "";
+    free(text);
+    EXPECT_EQ(first, Title()) << language;
+    EXPECT_NE(std::string::npos, shown.find(Page("nowhere.html"))) << shown;
+    EXPECT_EQ(Page("nowhere.html"), FieldText(rec_->location));
+  }
+  // A link to a page that is not there.
+  SetLanguage(0);
+  Show("sub/b.html");
+  ClickLink("gone.html");
+  char *text = XmHTMLTextGetString(rec_->view);
+  std::string shown = text ? text : "";
+  free(text);
+  EXPECT_NE(std::string::npos, shown.find(Page("sub/gone.html"))) << shown;
+  EXPECT_EQ("Unable to load data.", Title());
+}
+
+/* ---- the installed help ---------------------------------------------------- */
+
+// Every help page and help text file the builder's sources name, with the
+// anchors they jump to, is in the installation; so is every page and
+// anchor the installed pages link to.
+TEST(HelpPages, EveryPageTheBuilderNamesIsInstalled) {
+  namespace fs = std::filesystem;
+  const char *source = getenv("QUON_SOURCE_DIR");
+  ASSERT_NE(nullptr, source);
+  const std::string inst = quontest::InstallTree();
+  ASSERT_FALSE(inst.empty());
+
+  std::map<std::string, std::set<std::string>> pages;  // page -> anchors ("" for its top)
+  std::set<std::string> texts;
+  const std::regex page(R"re("([A-Za-z][A-Za-z0-9_.]*\.html)(#([^"]*))?")re");
+  const std::regex call(R"re(ShowHelpPage\(\s*"([^"]+)"\s*,\s*"(#?)([^"]*)")re");
+  const std::regex text(R"re("([A-Za-z][A-Za-z0-9_]*\.help)")re");
+  const std::regex misdirected(R"re((HelpTextCb|ShowHelpText|HelpTextWindow)\([^;]*\.html)re");
+  for (const char *dir : {"browser", "designer", "editors", "foundation", "generator", "model",
+                          "shell", "types"}) {
+    for (const auto &entry : fs::recursive_directory_iterator(std::string(source) + "/" + dir)) {
+      std::string ext = entry.path().extension().string();
+      if (ext != ".cpp" && ext != ".h" && ext != ".c") continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.find(".html") == std::string::npos && line.find(".help") == std::string::npos)
+          continue;
+        for (std::sregex_iterator m(line.begin(), line.end(), page), end; m != end; ++m)
+          pages[(*m)[1]].insert((*m)[3]);
+        for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m) {
+          pages[(*m)[1]].insert((*m)[3]);
+          // The browser scrolls to an anchor given with its '#'.
+          EXPECT_TRUE((*m)[3].length() == 0 || (*m)[2].length() == 1)
+              << entry.path().filename() << ": " << (*m)[0];
+        }
+        for (std::sregex_iterator m(line.begin(), line.end(), text), end; m != end; ++m)
+          texts.insert((*m)[1]);
+        // A page goes to the browser, never to the text window.
+        EXPECT_FALSE(std::regex_search(line, misdirected)) << entry.path().filename() << ": " << line;
+      }
+    }
+  }
+  ASSERT_TRUE(pages.count("Hautpdialog.html") && texts.count("exit.help")) << "the scan found nothing";
+
+  auto read = [](const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return in ? all.str() : std::string();
+  };
+  auto check = [&](const std::string &name, const std::set<std::string> &anchors,
+                   const std::string &from) {
+    std::string path = inst + "/data/html/" + name;
+    if (!fs::is_regular_file(path)) {
+      ADD_FAILURE() << name << " (named by " << from << ") is not installed";
+      return;
+    }
+    std::string html = read(path);
+    for (const std::string &a : anchors)
+      EXPECT_TRUE(a.empty() || html.find("name=\"" + a + "\"") != std::string::npos)
+          << name << " has no anchor " << a << " (named by " << from << ")";
+  };
+  for (const auto &p : pages) check(p.first, p.second, "the builder");
+  for (const std::string &t : texts)
+    for (const char *folder : {"help", "hilfe"})
+      EXPECT_TRUE(fs::is_regular_file(inst + "/data/" + folder + "/" + t))
+          << t << " is not installed in data/" << folder;
+
+  const std::regex link(R"re(href="([^"#:]+)(#([^"]*))?")re");
+  for (const auto &entry : fs::directory_iterator(inst + "/data/html")) {
+    std::string html = read(entry.path().string());
+    for (std::sregex_iterator m(html.begin(), html.end(), link), end; m != end; ++m)
+      check((*m)[1], {(*m)[3]}, entry.path().filename().string());
+  }
 }
 
 }  // namespace
