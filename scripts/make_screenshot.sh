@@ -55,7 +55,7 @@ done
 export DISPLAY=":$(head -n1 "$numfile")"
 xsetroot -solid '#52708c'
 
-# until SECONDS WHAT COMMAND...: polls the command until it succeeds.
+# until_ok SECONDS WHAT COMMAND...: polls the command until it succeeds.
 until_ok() {
   local seconds=$1 what=$2 i
   shift 2
@@ -134,7 +134,6 @@ cx=$x cy=$y
 geometry "$main"
 xdotool windowmove "$main" $margin $margin
 left=$((margin + w + 2 * margin))
-right=$((margin + w))
 bottom=$((margin + h))
 xdotool windowmove "$control" $left $margin
 xdotool windowmove "$preview" $((left + px - cx)) $((margin + py - cy))
