@@ -24,7 +24,7 @@ gcc -ansi -pedantic-errors -Wall -Wextra -Werror -fsyntax-only -I"$inc" "$tmp/h.
 cp "$tmp/h.c" "$tmp/h.cc"
 g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$inc" "$tmp/h.cc"
 
-# The link line of the README.
+# The link line of docs/libraries.md.
 gcc -ansi -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$inc" "$here/viewer/viewer.c" \
     -o "$tmp/viewer" -L"$tmp/quon/lib" -lZelv -lXt -lX11 -lstdc++ -lm
 
