@@ -659,7 +659,7 @@ TEST_F(DesignerOps, TheUndoEntryFollowsAlignmentsAndDeletions) {
   quontest::ButtonUp(1);
   EXPECT_EQ("Undo Delete go", quontest::GetLabelText(undo));
   ASSERT_STREQ("other", dlg_->Containers->Widgets->ID);
-  quontest::Click(undo);
+  quontest::ChooseFromMenu(undo);
   WidRec *back = dlg_->Containers->Widgets;
   ASSERT_STREQ("go", back->ID);
   EXPECT_NE(nullptr, back->Live);

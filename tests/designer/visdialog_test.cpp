@@ -390,7 +390,7 @@ TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
   ASSERT_EQ(prj_->Options->EdWC, 1);
   Widget entry = Labelled(VisDialogToplevel, "Push Button");
   ASSERT_NE(entry, nullptr);
-  quontest::Click(entry);
+  quontest::ChooseFromMenu(entry);
   EXPECT_EQ(DispGetNewType(), WT_PUSH);
   DesignState *ds = DispState();
   ds->targetContainer = root_;
@@ -406,7 +406,7 @@ TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
   ASSERT_NE(root_->Widgets, nullptr);
   ASSERT_NE(VisTb_GetShell(), nullptr);
   XtVaSetValues(VisTb_GetShell(), XmNx, 600, XmNy, 50, nullptr);
-  quontest::Click(Labelled(VisDialogToplevel, "Maindialog"));
+  quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Maindialog"));
   EXPECT_EQ(VisDialogToplevel, nullptr);
   std::string path = dir_.File("p.prj");
   ASSERT_EQ(SaveProject(prj_, path.c_str(), 0), 1);

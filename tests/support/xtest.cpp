@@ -6,6 +6,9 @@
 #include <Xm/Xm.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
+#include <Xm/CascadeBG.h>
+#include <Xm/CascadeB.h>
+#include <Xm/RowColumn.h>
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
@@ -226,18 +229,38 @@ void InsideDispatch(Widget w, const std::function<void()> &work) {
   XtRemoveEventHandler(w, NoEventMask, True, RunOnMessage, client);
 }
 
+namespace {
+
+// Why a person could not press the button, empty when they could: it must
+// be sensitive (its ancestors too), managed up to its shell and shown on
+// the screen.
+std::string Unreachable(Widget button) {
+  if (!XtIsSensitive(button)) return "insensitive";
+  for (Widget w = button; w && !XtIsShell(w); w = XtParent(w))
+    if (!XtIsManaged(w)) return std::string("unmanaged (") + XtName(w) + ")";
+  Widget windowed = XtIsWidget(button) ? button : XtParent(button);
+  if (!windowed || !XtIsRealized(windowed)) return "not realised";
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(XtDisplay(windowed), XtWindow(windowed), &attrs) ||
+      attrs.map_state != IsViewable)
+    return "not mapped";
+  return std::string();
+}
+
+}  // namespace
+
 void Click(Widget button) {
   if (!button) {
     ADD_FAILURE() << "Click on a missing button";
     return;
   }
-  Widget shell = button;
-  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
-  if (!shell || !XtIsRealized(shell)) {
-    XtCallActionProc(button, "ArmAndActivate", nullptr, nullptr, 0);
-    Pump();
+  std::string why = Unreachable(button);
+  if (!why.empty()) {
+    ADD_FAILURE() << "Click on " << XtName(button) << ", which is " << why;
     return;
   }
+  Widget shell = button;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
   XtAddEventHandler(shell, NoEventMask, True, ClickHandler, button);
   XEvent ev = {};
   ev.xclient.type = ClientMessage;
@@ -251,6 +274,60 @@ void Click(Widget button) {
   // destroys itself right after its callback) run, then their events.
   while (XtAppPending(g_app) & XtIMTimer) XtAppProcessEvent(g_app, XtIMTimer);
   Pump();
+}
+
+void ChooseFromOptionMenu(Widget option, Widget entry) {
+  Widget button = option ? XmOptionButtonGadget(option) : nullptr;
+  if (!button || !entry) {
+    ADD_FAILURE() << "No option menu or no entry to choose";
+    return;
+  }
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(button, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+  PointerTo(option, x + width / 2, y + height / 2);
+  ButtonDown(1);
+  ButtonUp(1);
+  if (!PumpUntil([&] { return Unreachable(entry).empty(); }, 3000))
+    ADD_FAILURE() << "The option menu of " << XtName(entry) << " did not post";
+  Click(entry);
+}
+
+namespace {
+
+// Posts the pulldown menu that holds the entry by a click on the cascade
+// button it is posted from; false when there is none or it does not show.
+bool PostMenuOf(Widget entry) {
+  Widget menu = entry ? XtParent(entry) : nullptr;
+  if (!menu) return false;
+  WidgetList from = nullptr;
+  int count = 0;
+  XtVaGetValues(menu, XmNpostFromList, &from, XmNpostFromCount, &count, nullptr);
+  Widget cascade = nullptr;
+  for (int i = 0; i < count && !cascade; i++)
+    if (XmIsCascadeButton(from[i]) || XmIsCascadeButtonGadget(from[i])) cascade = from[i];
+  if (!cascade) return false;
+  if (!Unreachable(cascade).empty() && !PostMenuOf(cascade)) return false;
+  Widget windowed = XtIsWidget(cascade) ? cascade : XtParent(cascade);
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(cascade, XmNwidth, &width, XmNheight, &height, nullptr);
+  if (!XtIsWidget(cascade)) XtVaGetValues(cascade, XmNx, &x, XmNy, &y, nullptr);
+  PointerTo(windowed, x + width / 2, y + height / 2);
+  ButtonDown(1);
+  ButtonUp(1);
+  return PumpUntil([&] { return Unreachable(entry).empty(); }, 3000);
+}
+
+}  // namespace
+
+void ChooseFromMenu(Widget entry) {
+  if (!entry) {
+    ADD_FAILURE() << "No menu entry to choose";
+    return;
+  }
+  if (!PostMenuOf(entry)) ADD_FAILURE() << "The menu of " << XtName(entry) << " did not post";
+  Click(entry);
 }
 
 void SendCloseRequest(Widget shell) {
