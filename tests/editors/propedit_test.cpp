@@ -148,6 +148,19 @@ TEST_F(AttachTest, PositionRecordOpensWithOffsetInTheFieldAndTakesDigitsOnly) {
   EXPECT_EQ(b_->Att[ATT_TOP]->Position, 7);
 }
 
+// A stored position below zero is shown as it is and OK keeps it untouched.
+TEST_F(AttachTest, ANegativeStoredPositionIsShownAndKept) {
+  b_->Att[ATT_TOP] = Att(9, -20, -5);
+  Widget form = Open(b_, ATT_TOP);
+  EXPECT_EQ(Field(Text(form)), "-20");
+  EXPECT_EQ(Scale(form), -5);
+  Press(form, "Take changes");
+  Pump();
+  ASSERT_NE(b_->Att[ATT_TOP], nullptr);
+  EXPECT_EQ(b_->Att[ATT_TOP]->Offset, -20);
+  EXPECT_EQ(b_->Att[ATT_TOP]->Position, -5);
+}
+
 TEST_F(AttachTest, ChoicesEmptyOrKeepTheFieldAndAPickedSiblingIsStoredAtOnce) {
   b_->Att[ATT_LEFT] = Att(9, 30, 5);
   Widget form = Open(b_, ATT_LEFT);
