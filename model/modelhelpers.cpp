@@ -105,13 +105,17 @@ XmString *GetSiblingNameList(WidRec *wid, int *count, int withMenu) {
   return list;
 }
 
+MenuRec *FindMenuBarById(CtRec *ct, const char *id) {
+  if (!ct || !id || ct->Parent) return nullptr;
+  DlgRec *dlg = DialogOfRoot(ct);
+  return dlg && dlg->MenuBar && Same(dlg->MenuBar->ID, id) ? dlg->MenuBar : nullptr;
+}
+
 WidRec *FindChildById(CtRec *ct, const char *id) {
   if (!ct || !id) return nullptr;
-  if (!ct->Parent) {
-    DlgRec *dlg = DialogOfRoot(ct);
-    if (!dlg) return nullptr;
-    if (dlg->MenuBar && Same(dlg->MenuBar->ID, id)) return dlg->MenuBar->Items;
-  }
+  /* The menu bar is no child widget: its entries are not what a widget
+     attached to the bar is attached to. */
+  if (FindMenuBarById(ct, id)) return nullptr;
   for (WidRec *w = ct->Widgets; w; w = w->Next)
     if (Same(w->ID, id)) return w;
   for (CtRec *s = ct->Subs; s; s = s->Next)

@@ -182,8 +182,10 @@ TEST_F(Helpers, FindChildById) {
   bar->ID = DbgStrdup("menuBar", "test", 0);
   bar->Items = Wid(22, nullptr, "file");
   dlg_->MenuBar = bar;
-  EXPECT_EQ(FindChildById(root_, "menuBar"), bar->Items);
-  EXPECT_EQ(FindChildById(sub_, "menuBar"), nullptr);  // only for a root container
+  EXPECT_EQ(FindChildById(root_, "menuBar"), nullptr) << "an entry is not the bar";
+  EXPECT_EQ(FindMenuBarById(root_, "menuBar"), bar);
+  EXPECT_EQ(FindMenuBarById(sub_, "menuBar"), nullptr);  // only for a root container
+  EXPECT_EQ(FindMenuBarById(root_, "B"), nullptr);
 }
 
 TEST_F(Helpers, DropAttachmentsToDeletedWidget) {
