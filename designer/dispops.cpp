@@ -303,6 +303,7 @@ int DispBeginCopy(int x, int y) {
     XtUnmanageChild(live);
     XtManageChild(live);
   }
+  DispHoldPointer();
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);
   return 1;
 }

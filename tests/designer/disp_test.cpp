@@ -295,6 +295,51 @@ TEST_F(Design, MovesAWidgetOnTheGrid) {
   EXPECT_EQ((Rect{200, 60, 260, 90}), Edges(go));
 }
 
+// A move or a resize whose button comes up outside the preview ends there
+// as it would have at its last place over the preview: the widget shows at
+// the snapped rectangle, one undo snapshot is taken, and the next drag is a
+// drag of its own.
+TEST_F(Design, ADragReleasedOutsideThePreviewEnds) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  WidRec *wide = Button(root, "wide", {100, 200, 160, 230});
+  Show();
+  DispSetCommand(MODE_ACTION);
+  struct Case {
+    const char *what;
+    WidRec *w;
+    int x, y;    /* pressed at this point of the button */
+    int tx, ty;  /* the last point over the root form */
+    Rect after;
+  } cases[] = {
+      {"move", go, 30, 15, 233, 72, {200, 60, 260, 90}},
+      {"resize", wide, 58, 15, 207, 215, {100, 200, 210, 230}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    DispClearUndo();
+    quontest::PointerTo(c.w->Live, c.x, c.y);
+    quontest::ButtonDown(1);
+    ASSERT_EQ(1, DispState()->busy);
+    quontest::PointerTo(Area(root), c.tx, c.ty);
+    quontest::PointerTo(Area(root), 1100, 900);
+    quontest::ButtonUp(1);
+    EXPECT_EQ(0, DispState()->busy);
+    EXPECT_EQ(c.after, Edges(c.w));
+    EXPECT_TRUE(XtIsManaged(c.w->Live));
+    EXPECT_EQ(c.after, LiveRect(c.w->Live));
+    EXPECT_NE(nullptr, DispState()->pendingUndo);
+  }
+  /* The next drag ends where it is released. */
+  quontest::PointerTo(go->Live, 30, 15);
+  quontest::ButtonDown(1);
+  EXPECT_EQ(1, DispState()->busy);
+  quontest::PointerTo(Area(root), 333, 22);
+  quontest::ButtonUp(1);
+  EXPECT_EQ(0, DispState()->busy);
+  EXPECT_EQ((Rect{300, 10, 360, 40}), Edges(go));
+  EXPECT_EQ((Rect{300, 10, 360, 40}), LiveRect(go->Live));
+}
+
 TEST_F(Design, DropsOntoWidgetsAreRefused) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   WidRec *other = Button(root, "other", {200, 100, 260, 130});
