@@ -12,6 +12,8 @@
 #include "model/destroy.h"
 #include "model/geometry.h"
 #include "model/project.h"
+#include "types/radio.h"
+#include "model/panes.h"
 #include "model/tree_builder.h"
 #include "designer/design_area.h"
 #include "shell/services.h"
@@ -29,6 +31,7 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
+#include <string>
 #include <vector>
 
 using namespace treetest;
@@ -458,6 +461,42 @@ TEST_F(Design, PlacesANewContainer) {
   ASSERT_NE(nullptr, ct->Widgets);
   EXPECT_EQ((Rect{10, 10, 70, 40}), Edges(ct->Widgets));
   EXPECT_EQ(Area(ct), XtParent(ct->Widgets->Live));
+}
+
+// Drawn into a radio box, a toggle button is taken and a push button is
+// refused; drawn into a paned window, a widget becomes its pane.
+TEST_F(Design, RadioBoxesTakeTogglesAndPanedWindowsAppendPanes) {
+  CtRec *radio = Sub(root, Form("radio", WT_RADIO_NEW, 20, 20, 180, 140));
+  CtRec *panes = Sub(root, Form("panes", WT_PANED, 200, 20, 380, 280));
+  Show();
+  ASSERT_NE(nullptr, Area(radio));
+  ASSERT_NE(nullptr, Area(panes));
+  auto count = [](CtRec *ct) {
+    int n = 0;
+    for (WidRec *w = ct->Widgets; w; w = w->Next) n++;
+    return n;
+  };
+  struct Case {
+    CtRec *ct;
+    int type;
+    int widgets; /* in the container afterwards */
+  } cases[] = {
+      {radio, WT_TOGGLE, 1}, {radio, WT_PUSH, 1}, {panes, WT_PUSH, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.ct == radio ? " into the radio box" : " into the panes"));
+    DispSetNewType(c.type);
+    ASSERT_EQ(1, DispSetCommand(MODE_NEW));
+    Widget area = Area(c.ct);
+    int w = static_cast<int>(quontest::WindowGeometry(area).width);
+    int h = static_cast<int>(quontest::WindowGeometry(area).height);
+    Drag(area, w - 12, h - 12, area, {{w - 6, h - 8}, {w - 3, h - 3}});
+    EXPECT_EQ(0, DispState()->busy);
+    EXPECT_EQ(c.widgets, count(c.ct));
+  }
+  EXPECT_EQ(WT_TOGGLE, radio->Widgets->Typ);
+  ASSERT_EQ(1, PaneCount(panes->Self));
+  EXPECT_EQ(panes->Widgets, GetPaneOrder(panes->Self)[0]);
+  EXPECT_EQ(XtParent(panes->Widgets->Live), Area(panes));
 }
 
 TEST_F(Design, UndoPutsAMovedButtonBack) {
