@@ -429,13 +429,6 @@ TEST_F(AttrTest, TheFramePageOfAContainerIsUsableAndCancelKeepsTheFrame) {
   ASSERT_EQ(root_->Subs, ct);
   EXPECT_EQ(ct->Frame, frame);
   EXPECT_EQ(Count(root_), 0);
-  /* It keeps the rectangle it was drawn with, also once the pointer has
-     been over it. */
-  quontest::PointerTo(ct->Self->Live, 20, 20);
-  for (WidRec *w : {ct->Self, frame})
-    EXPECT_EQ((std::vector<int>{GetWidgetLeft(w), GetWidgetTop(w), GetWidgetRight(w),
-                                GetWidgetBottom(w)}),
-              (std::vector<int>{240, 204, 480, 420}));
 
   /* An edited container's frame page works the same way. */
   DispSetCommand(MODE_EDIT);
@@ -450,6 +443,33 @@ TEST_F(AttrTest, TheFramePageOfAContainerIsUsableAndCancelKeepsTheFrame) {
   Cancel();
   EXPECT_EQ(VisDialog_OpenLevels(), 0);
   EXPECT_FALSE(IsAttrDialogBusy());
+}
+
+// A container keeps the rectangle it was drawn with, placed with its page
+// or without, also once the pointer has been over it (which reads the
+// live frame back into the record).
+TEST_F(AttrTest, ANewContainerKeepsTheRectangleItWasDrawnWith) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 450;
+  for (int edit : {0, 1}) {
+    SCOPED_TRACE(edit ? "with its page" : "at once");
+    prj_->Options->EdWC = edit;
+    Open();
+    Place(root_, WT_STATIC, 240, 204, 480, 420);
+    if (edit) Ok();
+    CtRec *ct = root_->Subs;
+    ASSERT_NE(ct, nullptr);
+    quontest::PointerTo(ct->Self->Live, 20, 20);
+    quontest::PointerTo(ct->Self->Live, 30, 30);
+    EXPECT_EQ((std::vector<int>{GetWidgetLeft(ct->Self), GetWidgetTop(ct->Self),
+                                GetWidgetRight(ct->Self), GetWidgetBottom(ct->Self)}),
+              (std::vector<int>{240, 204, 480, 420}));
+    quontest::Geometry g = quontest::WindowGeometry(ct->Frame->Live);
+    EXPECT_EQ((std::vector<int>{g.x, g.y, static_cast<int>(g.width), static_cast<int>(g.height)}),
+              (std::vector<int>{240, 204, 240, 216}));
+    VisCloseDesigner();
+    DeleteContainer(ct);
+  }
 }
 
 TEST_F(AttrTest, RefreshOptionRebuildsThePreviewOnOk) {
