@@ -14,6 +14,7 @@
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <sys/time.h>
 #include <cstdlib>
 #include <cstring>
@@ -276,6 +277,52 @@ void Click(Widget button) {
   Pump();
 }
 
+namespace {
+
+// A click of the real pointer in the middle of a widget or gadget.
+void PressMiddle(Widget w) {
+  Widget windowed = XtIsWidget(w) ? w : XtParent(w);
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  if (!XtIsWidget(w)) XtVaGetValues(w, XmNx, &x, XmNy, &y, nullptr);
+  PointerTo(windowed, x + width / 2, y + height / 2);
+  ButtonDown(1);
+  ButtonUp(1);
+}
+
+bool Shown(Widget shell) {
+  XWindowAttributes a;
+  return shell && XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
+         a.map_state == IsViewable;
+}
+
+// Chooses the entry of a posted menu; the menu is then taken down as a
+// person's click on the entry takes it down (Escape ends a menu that the
+// press left posted).
+void SetGone(Widget, XtPointer gone, XtPointer) { *static_cast<bool *>(gone) = true; }
+
+void PressEntry(Widget entry) {
+  Widget shell = entry;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (!shell) return Click(entry);
+  // What the entry does may take the whole menu away.
+  bool gone = false;
+  XtAddCallback(shell, XtNdestroyCallback, SetGone, &gone);
+  Click(entry);
+  if (!gone && Shown(shell)) {
+    KeyCode escape = XKeysymToKeycode(g_dpy, XK_Escape);
+    XTestFakeKeyEvent(g_dpy, escape, True, CurrentTime);
+    XTestFakeKeyEvent(g_dpy, escape, False, CurrentTime);
+    Pump();
+  }
+  if (!PumpUntil([&] { return gone || !Shown(shell); }, 3000))
+    ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
+  if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
+}
+
+}  // namespace
+
 void ChooseFromOptionMenu(Widget option, Widget entry) {
   Widget button = option ? XmOptionButtonGadget(option) : nullptr;
   if (!button || !entry) {
@@ -290,7 +337,7 @@ void ChooseFromOptionMenu(Widget option, Widget entry) {
   ButtonUp(1);
   if (!PumpUntil([&] { return Unreachable(entry).empty(); }, 3000))
     ADD_FAILURE() << "The option menu of " << XtName(entry) << " did not post";
-  Click(entry);
+  PressEntry(entry);
 }
 
 namespace {
@@ -308,14 +355,7 @@ bool PostMenuOf(Widget entry) {
     if (XmIsCascadeButton(from[i]) || XmIsCascadeButtonGadget(from[i])) cascade = from[i];
   if (!cascade) return false;
   if (!Unreachable(cascade).empty() && !PostMenuOf(cascade)) return false;
-  Widget windowed = XtIsWidget(cascade) ? cascade : XtParent(cascade);
-  Position x = 0, y = 0;
-  Dimension width = 0, height = 0;
-  XtVaGetValues(cascade, XmNwidth, &width, XmNheight, &height, nullptr);
-  if (!XtIsWidget(cascade)) XtVaGetValues(cascade, XmNx, &x, XmNy, &y, nullptr);
-  PointerTo(windowed, x + width / 2, y + height / 2);
-  ButtonDown(1);
-  ButtonUp(1);
+  PressMiddle(cascade);
   return PumpUntil([&] { return Unreachable(entry).empty(); }, 3000);
 }
 
@@ -327,7 +367,7 @@ void ChooseFromMenu(Widget entry) {
     return;
   }
   if (!PostMenuOf(entry)) ADD_FAILURE() << "The menu of " << XtName(entry) << " did not post";
-  Click(entry);
+  PressEntry(entry);
 }
 
 void SendCloseRequest(Widget shell) {
