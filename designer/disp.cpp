@@ -320,12 +320,28 @@ Widget RootLive(void) {
    until the release; over the builder's own windows the events still go
    where the pointer is. */
 namespace {
+
 bool g_holding = false;
+XtEventDispatchProc g_dispatchRelease = nullptr;
+
+/* A release over another of the builder's windows goes to that window,
+   which knows nothing of the drag: after it has had the event, the drag
+   ends as a release over the preview ends it. */
+Boolean DispatchRelease(XEvent *event) {
+  Boolean handled = g_dispatchRelease ? g_dispatchRelease(event) : False;
+  if (g_holding && g_state && g_state->busy && event->xbutton.button == Button1)
+    if (Widget root = RootLive())
+      DispDispatch(root, g_state->pointerX, g_state->pointerY, 0, DISP_B1_RELEASE);
+  return handled;
+}
+
 }  // namespace
 
 void DispHoldPointer(void) {
   Widget root = RootLive();
   if (!root || !XtIsRealized(root)) return;
+  if (!g_dispatchRelease)
+    g_dispatchRelease = XtSetEventDispatcher(XtDisplay(root), ButtonRelease, DispatchRelease);
   g_holding = XtGrabPointer(root, True,
                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 ButtonMotionMask | EnterWindowMask | LeaveWindowMask,

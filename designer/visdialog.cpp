@@ -43,6 +43,9 @@
 void VisCrossingCb(Widget w, XtPointer clientData, XEvent *event, Boolean *) {
   if (!event || GetWidgetStatus(w) == 0 || !XtIsObject(w)) return;
   if (event->type != EnterNotify && event->type != LeaveNotify) return;
+  /* A grab that starts moves no pointer: the crossings it reports name the
+     grabbing window, not the one under the pointer. */
+  if (event->xcrossing.mode == NotifyGrab) return;
   int kind = static_cast<int>(reinterpret_cast<intptr_t>(clientData));
   DispDispatch(w, event->xcrossing.x, event->xcrossing.y, 0, kind);
 }

@@ -25,6 +25,7 @@
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
 #include <X11/extensions/XTest.h>
+#include <Xm/Form.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/Separator.h>
@@ -306,16 +307,29 @@ TEST_F(Design, ADragReleasedOutsideThePreviewEnds) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   WidRec *wide = Button(root, "wide", {100, 200, 160, 230});
   Show();
+  /* Another window of the builder beside the preview. */
+  Widget beside = XtVaAppCreateShell("Beside", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
+                                     XmNx, 600, XmNy, 40, XmNwidth, 100, XmNheight, 100, nullptr);
+  Widget besideForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, beside, XmNwidth, 100,
+                                              XmNheight, 100, nullptr);
+  XtRealizeWidget(beside);
+  ASSERT_TRUE(quontest::PumpUntil([&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(XtDisplay(beside), XtWindow(besideForm), &a) &&
+           a.map_state == IsViewable;
+  }));
   DispSetCommand(MODE_ACTION);
   struct Case {
     const char *what;
     WidRec *w;
-    int x, y;    /* pressed at this point of the button */
-    int tx, ty;  /* the last point over the root form */
+    int x, y;        /* pressed at this point of the button */
+    int tx, ty;      /* the last point over the root form */
+    Widget released; /* over this window, else off every window */
     Rect after;
   } cases[] = {
-      {"move", go, 30, 15, 233, 72, {200, 60, 260, 90}},
-      {"resize", wide, 58, 15, 207, 215, {100, 200, 210, 230}},
+      {"move", go, 30, 15, 233, 72, nullptr, {200, 60, 260, 90}},
+      {"resize", wide, 58, 15, 207, 215, nullptr, {100, 200, 210, 230}},
+      {"move over another window", go, 30, 15, 333, 72, besideForm, {300, 60, 360, 90}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -324,7 +338,10 @@ TEST_F(Design, ADragReleasedOutsideThePreviewEnds) {
     quontest::ButtonDown(1);
     ASSERT_EQ(1, DispState()->busy);
     quontest::PointerTo(Area(root), c.tx, c.ty);
-    quontest::PointerTo(Area(root), 1100, 900);
+    if (c.released)
+      quontest::PointerTo(c.released, 50, 50);
+    else
+      quontest::PointerTo(Area(root), 1100, 900);
     quontest::ButtonUp(1);
     EXPECT_EQ(0, DispState()->busy);
     EXPECT_EQ(c.after, Edges(c.w));
@@ -341,6 +358,7 @@ TEST_F(Design, ADragReleasedOutsideThePreviewEnds) {
   EXPECT_EQ(0, DispState()->busy);
   EXPECT_EQ((Rect{300, 10, 360, 40}), Edges(go));
   EXPECT_EQ((Rect{300, 10, 360, 40}), LiveRect(go->Live));
+  XtDestroyWidget(beside);
 }
 
 TEST_F(Design, DropsOntoWidgetsAreRefused) {
