@@ -379,7 +379,7 @@ void ForgetShellCb(Widget shell, XtPointer level, XtPointer) {
    A container's frame is never new on its own: it came with its container
    and stays with it. */
 bool IsNewRecord(WidRec *w) {
-  return w && w->Typ != WT_FRAME && DispGetCommand() == PURPOSE_NEW;
+  return w && DispGetCommand() == PURPOSE_NEW && w->Typ != WT_FRAME;
 }
 
 /* A frame record's values are kept in a copy while its page is open, so
@@ -653,7 +653,9 @@ void VisDialog_CancelCb(Widget, XtPointer, XtPointer) {
   AttrDialogRec *r = TopRec();
   if (!r) return;
   WidRec *w = r->Wid;
-  if (w && w->Typ == WT_FRAME) RestoreFrameValues(*Top(), w);
+  /* Only a frame's level keeps values to put back. A level's record may
+     already be gone: a snapshot restored above it can have replaced it. */
+  if (Top()->frameCopy) RestoreFrameValues(*Top(), w);
   if (IsNewRecord(w)) {
     if (CtRec *ct = OwnCt(w)) {
       Widget frame = ct->Frame ? ct->Frame->Live : nullptr;
