@@ -312,6 +312,51 @@ Widget RootLive(void) {
   return root && root->Self && DispIsLive(root->Self->Live) ? root->Self->Live : nullptr;
 }
 
+}  // namespace
+
+/* The dragged widget is taken out of view, and with its window goes the
+   grab its press gave: a release outside the preview would then reach no
+   one and the drag would never end. The preview's root takes the pointer
+   until the release; over the builder's own windows the events still go
+   where the pointer is. */
+namespace {
+
+bool g_holding = false;
+XtEventDispatchProc g_dispatchRelease = nullptr;
+
+/* A release over another of the builder's windows goes to that window,
+   which knows nothing of the drag: after it has had the event, the drag
+   ends as a release over the preview ends it. */
+Boolean DispatchRelease(XEvent *event) {
+  Boolean handled = g_dispatchRelease ? g_dispatchRelease(event) : False;
+  if (g_holding && g_state && g_state->busy && event->xbutton.button == Button1)
+    if (Widget root = RootLive())
+      DispDispatch(root, g_state->pointerX, g_state->pointerY, 0, DISP_B1_RELEASE);
+  return handled;
+}
+
+}  // namespace
+
+void DispHoldPointer(void) {
+  Widget root = RootLive();
+  if (!root || !XtIsRealized(root)) return;
+  if (!g_dispatchRelease)
+    g_dispatchRelease = XtSetEventDispatcher(XtDisplay(root), ButtonRelease, DispatchRelease);
+  g_holding = XtGrabPointer(root, True,
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                ButtonMotionMask | EnterWindowMask | LeaveWindowMask,
+                            GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+}
+
+void DispReleasePointer(void) {
+  if (!g_holding) return;
+  g_holding = false;
+  Widget root = RootLive();
+  if (root && XtIsRealized(root)) XtUngrabPointer(root, CurrentTime);
+}
+
+namespace {
+
 /* ---- zones and modes ---------------------------------------------------- */
 
 int DispZoneAt(WidRec *w, int x, int y) {
@@ -559,6 +604,7 @@ int DispButtonRelease(void) {
     DispEndSelect();
   else
     return 1;
+  DispReleasePointer();
   s->busy = 0;
   s->targetContainer = nullptr;
   s->target = nullptr;
@@ -687,6 +733,14 @@ int MotionKind(unsigned state) {
 
 void DispatchMotion(Widget w, XEvent *event) {
   if (!event || event->type != MotionNotify) return;
+  /* Outside the preview the held pointer reports to the root form: the
+     rubber stays where it was last over the preview. */
+  if (g_holding && w == RootLive()) {
+    int x = event->xmotion.x, y = event->xmotion.y;
+    if (x < 0 || y < 0 || x >= static_cast<int>(DispDimension(w, XmNwidth)) ||
+        y >= static_cast<int>(DispDimension(w, XmNheight)))
+      return;
+  }
   int kind = MotionKind(event->xmotion.state);
   if (kind) DispDispatch(w, event->xmotion.x, event->xmotion.y, 0, kind);
 }

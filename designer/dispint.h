@@ -55,6 +55,9 @@ void DispFreeGC(void);
 /* ---- placing, moving, resizing ------------------------------------------ */
 
 void DispBeginDrag(WidRec *w, int x, int y);
+/* The preview takes the pointer from a drag's start to its release. */
+void DispHoldPointer(void);
+void DispReleasePointer(void);
 void DispUnmanageWidget(WidRec *w);
 void DispManageWidget(WidRec *w);
 int DispBeginNew(int x, int y);

@@ -21,6 +21,7 @@
 #include "shell/dlgimport.h"
 #include "shell/workbench.h"
 #include "types/classmessage.h"
+#include "types/manager.h"
 #include <Xm/Xm.h>
 
 #include <algorithm>
@@ -302,6 +303,7 @@ int DispBeginCopy(int x, int y) {
     XtUnmanageChild(live);
     XtManageChild(live);
   }
+  DispHoldPointer();
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);
   return 1;
 }
@@ -343,6 +345,20 @@ WidRec *PasteReference(void *source, int kind) {
   return nullptr;
 }
 
+/* The pasted record's attachments to widgets stay behind, as a move into
+   another container leaves them: they name siblings of the container it
+   was copied from, which the pasted set does not hold. Those sides keep
+   their plain position; attachments to the form stay. */
+void DropSiblingAttachments(WidRec *w) {
+  if (!w) return;
+  for (AttRec *&a : w->Att) {
+    if (!a || (a->Type != ATTACH_WIDGET && a->Type != ATTACH_OPPOSITE_WIDGET)) continue;
+    DbgFree(a->WidId, __FILE__, __LINE__);
+    DbgFree(a, __FILE__, __LINE__);
+    a = nullptr;
+  }
+}
+
 void EndPaste(DesignState *s) {
   s->busy = 0;
   s->pasteSource = nullptr;
@@ -357,6 +373,7 @@ void PasteContainer(DesignState *s, CtRec *source, CtRec *pc) {
   copy->Next = nullptr;
   DispResolvePastedContainerNames(copy, GetCurrentProject());
   WidRec *self = copy->Self;
+  DropSiblingAttachments(self);
   int width = static_cast<int>(GetWidgetWidth(self)), height = static_cast<int>(GetWidgetHeight(self));
   SetWidgetLeft(self, s->left);
   SetWidgetTop(self, s->top);
@@ -378,6 +395,7 @@ void PasteWidget(DesignState *s, WidRec *source, CtRec *pc) {
   if (!copy) return;
   copy->Next = nullptr;
   DispResolvePastedWidgetNames(copy);
+  DropSiblingAttachments(copy);
   int width = static_cast<int>(GetWidgetWidth(copy)), height = static_cast<int>(GetWidgetHeight(copy));
   SetWidgetLeft(copy, s->left);
   SetWidgetTop(copy, s->top);

@@ -194,6 +194,7 @@ int DispBeginMove(int x, int y) {
   if (InBoxRoot(w)) return 1;
   DispBeginDrag(w, x, y);
   DispUnmanageWidget(w);
+  DispHoldPointer();
   s->busy = 1;
   return 1;
 }
@@ -296,6 +297,7 @@ int DispBeginResize(int x, int y) {
   if (IsRightHandle(s->mode)) s->grabX = s->right - s->grabX - s->left;
   if (IsBottomHandle(s->mode)) s->grabY = s->bottom - s->grabY - s->top;
   DispUnmanageWidget(w);
+  DispHoldPointer();
   s->busy = 1;
   return 1;
 }

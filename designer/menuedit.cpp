@@ -708,12 +708,16 @@ void MenuOpenEditor(Widget parent, int kind) {
   MenuRec **slot = kind == MENU_KIND_BAR ? &dlg->MenuBar : &dlg->Popup;
   bool made = !*slot;
   if (made && !NewMenu(dlg, kind)) return;
-  DBG_REPLACE(&(*slot)->ID, kind == MENU_KIND_BAR ? "PD_Menubar" : "Popup_Menubar");
+  /* The dialog's own menu bar keeps its name until OK applies the copy,
+     so that Cancel leaves it as it was. */
+  if (made || kind != MENU_KIND_BAR)
+    DBG_REPLACE(&(*slot)->ID, kind == MENU_KIND_BAR ? "PD_Menubar" : "Popup_Menubar");
   MenuRec *copy = CopyMenuShallow(*slot);
   if (!copy) {
     XtWarning("Error: Unable to copy Menupointer");
     return;
   }
+  if (kind == MENU_KIND_BAR) DBG_REPLACE(&copy->ID, "PD_Menubar");
   MenuSetParentItem(nullptr);
   MenuSetCurrent(copy);
   Widget form = kind == MENU_KIND_BAR ? MenuBarEditorCreate(parent, copy)

@@ -43,6 +43,9 @@
 void VisCrossingCb(Widget w, XtPointer clientData, XEvent *event, Boolean *) {
   if (!event || GetWidgetStatus(w) == 0 || !XtIsObject(w)) return;
   if (event->type != EnterNotify && event->type != LeaveNotify) return;
+  /* A grab that starts moves no pointer: the crossings it reports name the
+     grabbing window, not the one under the pointer. */
+  if (event->xcrossing.mode == NotifyGrab) return;
   int kind = static_cast<int>(reinterpret_cast<intptr_t>(clientData));
   DispDispatch(w, event->xcrossing.x, event->xcrossing.y, 0, kind);
 }
@@ -61,6 +64,7 @@ namespace {
 struct Level {
   Widget shell;        /* null while the level is closed */
   AttrDialogRec *rec;  /* kept after closing until the level opens again */
+  WidRec *frameCopy;   /* a frame record's values as the level found them */
 };
 
 Level g_levels[VIS_DIALOG_LEVELS];
@@ -371,6 +375,54 @@ void ForgetShellCb(Widget shell, XtPointer level, XtPointer) {
   while (g_level >= l) VisDialog_Close();
 }
 
+/* Whether OK links the record and Cancel drops it: a record placed anew.
+   A container's frame is never new on its own: it came with its container
+   and stays with it. */
+bool IsNewRecord(WidRec *w) {
+  return w && DispGetCommand() == PURPOSE_NEW && w->Typ != WT_FRAME;
+}
+
+/* A frame record's values are kept in a copy while its page is open, so
+   that Cancel gives them back; the frame itself stays where its container
+   points. */
+void KeepFrameValues(Level &l, WidRec *w) {
+  if (l.frameCopy) FreeWidget(l.frameCopy);
+  l.frameCopy = w && w->Typ == WT_FRAME ? CopyWidgetTree(w, w->Owner, 1, 0, 0) : nullptr;
+}
+
+void DropFrameValues(Level &l) {
+  if (l.frameCopy) FreeWidget(l.frameCopy);
+  l.frameCopy = nullptr;
+}
+
+/* Puts the kept values back into the frame record: it keeps its place, its
+   live widget and its callbacks; what the page's sub-editors changed goes. */
+void RestoreFrameValues(Level &l, WidRec *w) {
+  WidRec *kept = l.frameCopy;
+  l.frameCopy = nullptr;
+  if (!kept || !w) {
+    if (kept) FreeWidget(kept);
+    return;
+  }
+  WidRec changed = *w;
+  *w = *kept;
+  w->Next = changed.Next;
+  w->Owner = changed.Owner;
+  w->Live = changed.Live;
+  w->Outer = changed.Outer;
+  w->Callbacks = changed.Callbacks;
+  *kept = changed;
+  kept->Next = nullptr;
+  kept->Callbacks = nullptr;
+  FreeWidget(kept);
+}
+
+/* The window manager's close of a nested level cancels it, as its Cancel
+   button does; the level below becomes usable again. */
+void CloseNestedCb(Widget, XtPointer level, XtPointer) {
+  if (reinterpret_cast<intptr_t>(level) == g_level) VisDialog_CancelCb(nullptr, nullptr, nullptr);
+}
+
 /* The record and everything below it of a new widget that was never
    linked: a container's own CtRec goes with its frame. */
 void FreeUnlinked(WidRec *w) {
@@ -412,15 +464,24 @@ int VisDialog_Open(Widget parent, WidRec *w) {
   DbgFree(l.rec, AT);
   l.rec = DBG_NEW(AttrDialogRec);
   if (l.rec) l.rec->Wid = w;
+  KeepFrameValues(l, w);
   SetLevelSensitive(g_level, False);
   g_level = next;
   VisDialog_SetTopRec(l.rec);
   if (next == 0 && DispGetCommand() != PURPOSE_MENU_ITEM) VisSetInsensitive();
+  /* A nested level is usually opened from a button of the level below,
+     which has just stopped taking input; a dialog made inside it would
+     inherit that and take none either. It stands on the nearest widget
+     that still takes input: the lower level's shell. */
+  while (XtParent(parent) && !XtIsSensitive(parent)) parent = XtParent(parent);
   Widget form = nullptr;
   l.shell = CreateFormDialog(parent, "Widget_Attribute", 500, 450, 50, 50, &form,
                              VisDialog_Create, nullptr);
   XtAddCallback(l.shell, XmNdestroyCallback, ForgetShellCb, Data(next));
-  SetDeleteWindowCb(l.shell, l.shell, NoOpCb);
+  if (next > 0)
+    InstallCloseHandler(l.shell, CloseNestedCb, Data(next));
+  else
+    SetDeleteWindowCb(l.shell, l.shell, NoOpCb);
   return 1;
 }
 
@@ -510,7 +571,9 @@ Widget VisDialog_Create(Widget form, XtPointer) {
     }
   }
   if (XtIsRealized(form)) XtUngrabPointer(form, CurrentTime);
-  if (w && IsEditPurpose(purpose)) TakeSnapshot(w);
+  /* A frame's page keeps the frame's values itself (KeepFrameValues): the
+     snapshot of the container's page below stays as it is. */
+  if (w && IsEditPurpose(purpose) && w->Typ != WT_FRAME) TakeSnapshot(w);
   if (purpose == PURPOSE_OPTION_ITEM)
     XtVaSetValues(form, XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
   XtVaSetValues(main, XmNinitialFocus, r->IdField, nullptr);
@@ -540,13 +603,13 @@ void VisDialog_OkCb(Widget button, XtPointer client, XtPointer) {
     return;
   }
   int purpose = DispGetCommand();
-  if (purpose == PURPOSE_NEW) {
+  if (IsNewRecord(w)) {
     if (!NameIsFree(id.get(), nullptr)) return;
     LinkNew(w);
     MsgGuard pos;
     ClassMessage(MSG_SET_POSITION, nullptr, w, pos.get());
     DBG_REPLACE(&w->ID, id.get());
-  } else if (IsEditPurpose(purpose)) {
+  } else if (IsEditPurpose(purpose) || w->Typ == WT_FRAME) {
     if (!w->ID || strcmp(w->ID, id.get()) != 0) {
       if (!NameIsFree(id.get(), w)) return;
       RenameAttachmentRefs(GetCurrentProject(), w, id.get());
@@ -590,7 +653,10 @@ void VisDialog_CancelCb(Widget, XtPointer, XtPointer) {
   AttrDialogRec *r = TopRec();
   if (!r) return;
   WidRec *w = r->Wid;
-  if (DispGetCommand() == PURPOSE_NEW && w) {
+  /* Only a frame's level keeps values to put back. A level's record may
+     already be gone: a snapshot restored above it can have replaced it. */
+  if (Top()->frameCopy) RestoreFrameValues(*Top(), w);
+  if (IsNewRecord(w)) {
     if (CtRec *ct = OwnCt(w)) {
       Widget frame = ct->Frame ? ct->Frame->Live : nullptr;
       if (Live(w->Live)) XtDestroyWidget(w->Live);
@@ -620,6 +686,7 @@ void VisDialog_Close(void) {
   if (VisCb_GetShell()) VisCb_Close();
   Widget shell = top->shell;
   top->shell = nullptr;
+  DropFrameValues(*top);
   if (Live(shell)) XtDestroyWidget(shell);
   /* A snapshot that neither OK nor Cancel used ends with its level. */
   if (g_undo && g_undoLevel == g_level) {

@@ -40,6 +40,7 @@ struct AttachEditRec {
   int choice;
   int side;
   WidRec *wid;
+  bool showing; /* the field shows a stored value: no typing rule applies */
 };
 
 /* The record of the edited side (it may change while the editor is open:
@@ -55,6 +56,15 @@ void SetLabel(Widget w, long id) {
 }
 
 void Sensitive(Widget w, bool on) { XtSetSensitive(w, on ? True : False); }
+
+/* Shows a stored position in the field as it is, a negative one too: what
+   is shown is what OK keeps. */
+void ShowPosition(AttachEditRec *r, int value) {
+  std::string text = std::to_string(value);
+  r->showing = true;
+  XmTextFieldSetString(r->field, const_cast<char *>(text.c_str()));
+  r->showing = false;
+}
 
 void LeavePositionMode(AttachEditRec *r) {
   if (r->choice != ATTACH_POSITION) return;
@@ -93,9 +103,7 @@ void Choose(AttachEditRec *r, int choice) {
       Sensitive(r->field, true);
       XtVaSetValues(r->field, XmNeditable, True, nullptr);
       AttRec *a = Side(r);
-      std::string text =
-          r->choice == ATTACH_POSITION && a ? std::to_string(a->Offset) : std::string("0");
-      XmTextFieldSetString(r->field, const_cast<char *>(text.c_str()));
+      ShowPosition(r, r->choice == ATTACH_POSITION && a ? a->Offset : 0);
       SetLabel(r->fieldLabel, VIS_ATTACH_WIDGET_POSITION);
       break;
     }
@@ -217,7 +225,8 @@ void SelectWidgetCb(Widget, XtPointer client, XtPointer call) {
 void DigitsOnlyCb(Widget, XtPointer client, XtPointer call) {
   AttachEditRec *r = static_cast<AttachEditRec *>(client);
   auto *cbs = static_cast<XmTextVerifyCallbackStruct *>(call);
-  if (r->choice != ATTACH_POSITION || !cbs || !cbs->text || !cbs->text->ptr) return;
+  if (r->showing || r->choice != ATTACH_POSITION || !cbs || !cbs->text || !cbs->text->ptr)
+    return;
   for (int i = 0; i < cbs->text->length; i++)
     if (!strchr("0123456789", cbs->text->ptr[i])) {
       cbs->doit = False;
@@ -373,8 +382,7 @@ Widget Attachments_Create(Widget parent, WidRec *w, int side) {
       if ((type == ATTACH_WIDGET || type == ATTACH_OPPOSITE_WIDGET) && a->WidId)
         XmTextFieldSetString(r->field, a->WidId);
       if (type == ATTACH_POSITION) {
-        std::string text = std::to_string(a->Offset);
-        XmTextFieldSetString(r->field, const_cast<char *>(text.c_str()));
+        ShowPosition(r, a->Offset);
         if (a->Position >= -1000 && a->Position <= 1000) XmScaleSetValue(r->scale, a->Position);
       }
     }

@@ -106,6 +106,12 @@ XmString *GetSiblingNameList(WidRec *wid, int *count, int withMenu) {
   return list;
 }
 
+MenuRec *FindMenuBarById(CtRec *ct, const char *id) {
+  if (!ct || !id || ct->Parent) return nullptr;
+  DlgRec *dlg = DialogOfRoot(ct);
+  return dlg && dlg->MenuBar && Same(dlg->MenuBar->ID, id) ? dlg->MenuBar : nullptr;
+}
+
 namespace {
 
 /* Per container, each identifier with what FindChildById answers for it;
@@ -120,7 +126,8 @@ void GatherChildIds(CtRec *ct, ChildIds &ids) {
   if (!ct->Parent) {
     DlgRec *dlg = DialogOfRoot(ct);
     if (!dlg) return;
-    if (dlg->MenuBar && dlg->MenuBar->ID) ids.emplace(dlg->MenuBar->ID, dlg->MenuBar->Items);
+    /* The bar answers no widget, and hides a widget of its name. */
+    if (dlg->MenuBar && dlg->MenuBar->ID) ids.emplace(dlg->MenuBar->ID, nullptr);
   }
   for (WidRec *w = ct->Widgets; w; w = w->Next)
     if (w->ID) ids.emplace(w->ID, w);
@@ -152,11 +159,9 @@ WidRec *FindChildById(CtRec *ct, const char *id) {
     auto found = known->second.find(id);
     return found == known->second.end() ? nullptr : found->second;
   }
-  if (!ct->Parent) {
-    DlgRec *dlg = DialogOfRoot(ct);
-    if (!dlg) return nullptr;
-    if (dlg->MenuBar && Same(dlg->MenuBar->ID, id)) return dlg->MenuBar->Items;
-  }
+  /* The menu bar is no child widget: its entries are not what a widget
+     attached to the bar is attached to. */
+  if (FindMenuBarById(ct, id)) return nullptr;
   for (WidRec *w = ct->Widgets; w; w = w->Next)
     if (Same(w->ID, id)) return w;
   for (CtRec *s = ct->Subs; s; s = s->Next)

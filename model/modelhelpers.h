@@ -23,8 +23,8 @@ int ProjectUsesWidgetType(PrjRec *prj, int type);
 XmString *GetSiblingNameList(WidRec *wid, int *count, int withMenu);
 
 /* The widget with that identifier among the container's child widgets, else
-   the own widget of a sub-container with it; for a dialog's root container
-   the menu bar's first item when the identifier is the menu bar's. */
+   the own widget of a sub-container with it; null for the identifier of the
+   menu bar of a dialog's root container (FindMenuBarById finds that). */
 WidRec *FindChildById(CtRec *ct, const char *id);
 /* While one lives, FindChildById answers from the identifiers of each
    container's children, gathered once per container, in place of a walk
@@ -38,6 +38,10 @@ class ChildIdIndexScope {
   ChildIdIndexScope(const ChildIdIndexScope &) = delete;
   ChildIdIndexScope &operator=(const ChildIdIndexScope &) = delete;
 };
+
+/* For a dialog's root container, the dialog's menu bar when it has that
+   identifier; null otherwise. */
+MenuRec *FindMenuBarById(CtRec *ct, const char *id);
 
 /* Frees every attachment of the widget's siblings (and of the sibling
    containers' own widgets) that refers to the widget's identifier. */

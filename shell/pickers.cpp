@@ -141,6 +141,9 @@ Widget DeleteDialogPicker_Create(Widget parent) {
   XtSetArg(args[n], XmNdialogTitle, title), n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL), n++;
   XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE), n++;
+  /* OK keeps the picker while its confirmation asks: Cancel there leads
+     back to it. Its own Cancel closes it. */
+  XtSetArg(args[n], XmNautoUnmanage, False), n++;
   XtSetArg(args[n], XmNokLabelString, labels.ok), n++;
   XtSetArg(args[n], XmNcancelLabelString, labels.cancel), n++;
   XtSetArg(args[n], XmNhelpLabelString, labels.help), n++;
@@ -148,6 +151,7 @@ Widget DeleteDialogPicker_Create(Widget parent) {
   XmStringFree(title);
   Widget list = ListInForm(picker, 24, 256, 264, XmMULTIPLE_SELECT);
   XtAddCallback(picker, XmNokCallback, DeleteDialogPickOkCb, list);
+  XtAddCallback(picker, XmNcancelCallback, ClosePickerCb, picker);
   XtAddCallback(picker, XmNhelpCallback, HelpPageCb,
                 const_cast<char *>("Hautpdialog.html#1112"));
   QAddDeleteWindowCallback(picker, ClosePickerCb, picker);

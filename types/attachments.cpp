@@ -41,6 +41,14 @@ CtRec *OwnCt(WidRec *w) {
   return w && IsContainerType(w->Typ) && w->Owner && w->Owner->Self == w ? w->Owner : nullptr;
 }
 
+/* The dialog's menu bar when the record, a widget of a dialog's root
+   container, is attached to it by its identifier. */
+MenuRec *AttachedMenuBar(WidRec *w, const char *id) {
+  if (!w || !id || !*id) return nullptr;
+  CtRec *ct = OwnCt(w) ? OwnCt(w)->Parent : w->Owner;
+  return FindMenuBarById(ct, id);
+}
+
 /* Argument list of one side; the resource names stay alive with it. */
 class SideArgs {
  public:
@@ -87,10 +95,12 @@ bool SharedArgs(WidRec *w, AttRec *a, SideArgs &args) {
     case ATTACH_WIDGET:
     case ATTACH_OPPOSITE_WIDGET: {
       WidRec *sibling = ManagerFindAttachedWidget(w, a->WidId);
-      if (!sibling || !IsLive(sibling->Live)) return false;
+      MenuRec *bar = sibling ? nullptr : AttachedMenuBar(w, a->WidId);
+      Widget target = sibling ? sibling->Live : bar ? bar->Live : nullptr;
+      if (!IsLive(target)) return false;
       if (a->Offset) args.Add("Offset", a->Offset);
       args.Add("Attachment", kind);
-      args.Add("Widget", reinterpret_cast<XtArgVal>(sibling->Live));
+      args.Add("Widget", reinterpret_cast<XtArgVal>(target));
       return true;
     }
     case ATTACH_POSITION:
@@ -212,12 +222,14 @@ int ManagerGenerateAttachment(WidRec *w, int side, FILE *file) {
   AttRec *a = SideAtt(w, side);
   if (!a || (a->Type != ATTACH_WIDGET && a->Type != ATTACH_OPPOSITE_WIDGET)) return 0;
   WidRec *sibling = ManagerFindAttachedWidget(w, a->WidId);
-  if (!sibling || !sibling->ID || !*sibling->ID) return 0;
+  MenuRec *bar = sibling ? nullptr : AttachedMenuBar(w, a->WidId);
+  const char *target = sibling ? sibling->ID : bar ? bar->ID : nullptr;
+  if (!target || !*target) return 0;
   const char *s = kSideNames[side];
   if (a->Offset) WriteCode(file, "  XtSetArg(args[n], XmN%sOffset, %d); n++;\n", s, a->Offset);
   WriteCode(file, "  XtSetArg(args[n], XmN%sAttachment, %s); n++;\n", s,
             kGeneratedAttachment[a->Type - ATTACH_FORM]);
-  WriteCode(file, "  XtSetArg(args[n], XmN%sWidget, %s); n++;\n", s, sibling->ID);
+  WriteCode(file, "  XtSetArg(args[n], XmN%sWidget, %s); n++;\n", s, target);
   return 1;
 }
 

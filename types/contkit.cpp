@@ -76,8 +76,7 @@ void ContReadShowFrame(AttrDialogRec *r, WidRec *w) {
   CtRec *ct = ContOwnCt(w);
   if (!r || !ct) return;
   ct->ShowFrame = PageToggleState(r->PageToggle);
-  if (ct->Frame && IsLiveWidget(ct->Frame->Live, AT))
-    XtVaSetValues(ct->Frame->Live, XmNshadowThickness, ct->ShowFrame ? 2 : 0, nullptr);
+  ManagerSetFrameShadow(w, ct->ShowFrame ? 2 : 0);
 }
 
 const char *ContParentVariable(const WidRec *w, int state) {

@@ -49,8 +49,12 @@ int CreateBare(Widget parent, WidRec *w, MsgRec *m) {
   if (!frame) return 0;
   std::vector<Arg> args;
   AddResizeArgs(args, w);
-  AddArg(args, XmNwidth, AtLeastOne(GetWidgetWidth(w)));
-  AddArg(args, XmNheight, AtLeastOne(GetWidgetHeight(w)));
+  /* The frame takes the drawn rectangle: the form fills it within its
+     shadow. */
+  Dimension width = 0, height = 0;
+  ManagerInnerSize(w, &width, &height);
+  AddArg(args, XmNwidth, width);
+  AddArg(args, XmNheight, height);
   AddArg(args, XmNx, 0);
   AddArg(args, XmNy, 0);
   AddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));

@@ -268,6 +268,38 @@ Widget ManagerCreateFrame(Widget parent, WidRec *w, MsgRec *m) {
   return frame->Live;
 }
 
+namespace {
+
+Dimension Shrunk(int size, int by) { return static_cast<Dimension>(size - by > 0 ? size - by : 1); }
+
+}  // namespace
+
+void ManagerInnerSize(WidRec *w, Dimension *width, Dimension *height) {
+  CtRec *ct = OwnCt(w);
+  Widget frame = ct && ct->Frame ? ct->Frame->Live : nullptr;
+  Dimension shadow = 0, marginWidth = 0, marginHeight = 0;
+  if (IsLive(frame))
+    XtVaGetValues(frame, XmNshadowThickness, &shadow, XmNmarginWidth, &marginWidth,
+                  XmNmarginHeight, &marginHeight, nullptr);
+  *width = Shrunk(static_cast<int>(GetWidgetWidth(w)), 2 * (shadow + marginWidth));
+  *height = Shrunk(static_cast<int>(GetWidgetHeight(w)), 2 * (shadow + marginHeight));
+}
+
+void ManagerSetFrameShadow(WidRec *w, int shadow) {
+  CtRec *ct = OwnCt(w);
+  Widget frame = ct && ct->Frame ? ct->Frame->Live : nullptr;
+  if (!IsLive(frame)) return;
+  Dimension old = 0;
+  XtVaGetValues(frame, XmNshadowThickness, &old, nullptr);
+  if (old == shadow) return;
+  XtVaSetValues(frame, XmNshadowThickness, shadow, nullptr);
+  if (!IsLive(w->Live)) return;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w->Live, XmNwidth, &width, XmNheight, &height, nullptr);
+  int grow = 2 * (static_cast<int>(old) - shadow);
+  XtVaSetValues(w->Live, XmNwidth, Shrunk(width, -grow), XmNheight, Shrunk(height, -grow), nullptr);
+}
+
 int ManagerDestroyWidget(WidRec *w) {
   if (!w || !IsLive(w->Live) || !XtIsManaged(w->Live)) return 0;
   XtUnmanageChild(w->Live);

@@ -42,6 +42,14 @@ int ManagerAddContainer(WidRec *w);
 /* Creates the frame record of a container with its live frame widget under
    the parent; the frame's live widget, or null. */
 Widget ManagerCreateFrame(Widget parent, WidRec *w, MsgRec *m);
+/* The size a container's own widget takes inside its live frame so that
+   the frame has the record's size: the record's width and height less the
+   frame's shadow and margins on both sides, at least 1. */
+void ManagerInnerSize(WidRec *w, Dimension *width, Dimension *height);
+/* Gives the container's live frame the shadow (2 shown, 0 hidden); the
+   widget inside grows or shrinks by as much, so that the frame keeps its
+   size. */
+void ManagerSetFrameShadow(WidRec *w, int shadow);
 /* MSG_DESTROY_WIDGET; 0 when there was no managed live widget. */
 int ManagerDestroyWidget(WidRec *w);
 /* MSG_REDISPLAY: the live widget rebuilt under the parent; 1. */

@@ -58,8 +58,12 @@ int CreateBare(Widget parent, WidRec *w, MsgRec *m) {
   Widget frame = ManagerCreateFrame(parent, w, m);
   if (!frame) return 0;
   std::vector<Arg> args;
-  AddArg(args, XmNwidth, AtLeastOne(static_cast<int>(GetWidgetWidth(w))));
-  AddArg(args, XmNheight, AtLeastOne(static_cast<int>(GetWidgetHeight(w))));
+  /* The frame takes the drawn rectangle: the form fills it within its
+     shadow. */
+  Dimension width = 0, height = 0;
+  ManagerInnerSize(w, &width, &height);
+  AddArg(args, XmNwidth, width);
+  AddArg(args, XmNheight, height);
   AddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   AddArg(args, XmNresizePolicy, XmRESIZE_NONE);
   w->Live = XmCreateForm(frame, const_cast<char *>("form"), args.data(),
@@ -221,8 +225,7 @@ int StaticReadFormPage(WidRec *w, MsgRec *m, const FormPage &page) {
   if (page.withResize) SetPayloadInt(w, page.resizeWord, PageToggleState(ResizeToggle(r)));
   if (CtRec *ct = OwnCt(w)) {
     ct->ShowFrame = PageToggleState(ShowFrameToggle(r));
-    if (ct->Frame && IsLiveWidget(ct->Frame->Live, AT))
-      XtVaSetValues(ct->Frame->Live, XmNshadowThickness, ct->ShowFrame ? 2 : 0, nullptr);
+    ManagerSetFrameShadow(w, ct->ShowFrame ? 2 : 0);
   }
   w->IncPix = PagePixmapIncluded(g_option);
   OwnedText pixmap(PageFieldText(PixmapField(r)));

@@ -12,6 +12,8 @@
 #include "model/destroy.h"
 #include "model/geometry.h"
 #include "model/project.h"
+#include "types/radio.h"
+#include "model/panes.h"
 #include "model/tree_builder.h"
 #include "designer/design_area.h"
 #include "shell/services.h"
@@ -23,12 +25,14 @@
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
 #include <X11/extensions/XTest.h>
+#include <Xm/Form.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/Separator.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
+#include <string>
 #include <vector>
 
 using namespace treetest;
@@ -295,6 +299,68 @@ TEST_F(Design, MovesAWidgetOnTheGrid) {
   EXPECT_EQ((Rect{200, 60, 260, 90}), Edges(go));
 }
 
+// A move or a resize whose button comes up outside the preview ends there
+// as it would have at its last place over the preview: the widget shows at
+// the snapped rectangle, one undo snapshot is taken, and the next drag is a
+// drag of its own.
+TEST_F(Design, ADragReleasedOutsideThePreviewEnds) {
+  WidRec *go = Button(root, "go", {100, 100, 160, 130});
+  WidRec *wide = Button(root, "wide", {100, 200, 160, 230});
+  Show();
+  /* Another window of the builder beside the preview. */
+  Widget beside = XtVaAppCreateShell("Beside", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
+                                     XmNx, 600, XmNy, 40, XmNwidth, 100, XmNheight, 100, nullptr);
+  Widget besideForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, beside, XmNwidth, 100,
+                                              XmNheight, 100, nullptr);
+  XtRealizeWidget(beside);
+  ASSERT_TRUE(quontest::PumpUntil([&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(XtDisplay(beside), XtWindow(besideForm), &a) &&
+           a.map_state == IsViewable;
+  }));
+  DispSetCommand(MODE_ACTION);
+  struct Case {
+    const char *what;
+    WidRec *w;
+    int x, y;        /* pressed at this point of the button */
+    int tx, ty;      /* the last point over the root form */
+    Widget released; /* over this window, else off every window */
+    Rect after;
+  } cases[] = {
+      {"move", go, 30, 15, 233, 72, nullptr, {200, 60, 260, 90}},
+      {"resize", wide, 58, 15, 207, 215, nullptr, {100, 200, 210, 230}},
+      {"move over another window", go, 30, 15, 333, 72, besideForm, {300, 60, 360, 90}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    DispClearUndo();
+    quontest::PointerTo(c.w->Live, c.x, c.y);
+    quontest::ButtonDown(1);
+    ASSERT_EQ(1, DispState()->busy);
+    quontest::PointerTo(Area(root), c.tx, c.ty);
+    if (c.released)
+      quontest::PointerTo(c.released, 50, 50);
+    else
+      quontest::PointerTo(Area(root), 1100, 900);
+    quontest::ButtonUp(1);
+    EXPECT_EQ(0, DispState()->busy);
+    EXPECT_EQ(c.after, Edges(c.w));
+    EXPECT_TRUE(XtIsManaged(c.w->Live));
+    EXPECT_EQ(c.after, LiveRect(c.w->Live));
+    EXPECT_NE(nullptr, DispState()->pendingUndo);
+  }
+  /* The next drag ends where it is released. */
+  quontest::PointerTo(go->Live, 30, 15);
+  quontest::ButtonDown(1);
+  EXPECT_EQ(1, DispState()->busy);
+  quontest::PointerTo(Area(root), 333, 22);
+  quontest::ButtonUp(1);
+  EXPECT_EQ(0, DispState()->busy);
+  EXPECT_EQ((Rect{300, 10, 360, 40}), Edges(go));
+  EXPECT_EQ((Rect{300, 10, 360, 40}), LiveRect(go->Live));
+  XtDestroyWidget(beside);
+}
+
 TEST_F(Design, DropsOntoWidgetsAreRefused) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   WidRec *other = Button(root, "other", {200, 100, 260, 130});
@@ -413,6 +479,42 @@ TEST_F(Design, PlacesANewContainer) {
   ASSERT_NE(nullptr, ct->Widgets);
   EXPECT_EQ((Rect{10, 10, 70, 40}), Edges(ct->Widgets));
   EXPECT_EQ(Area(ct), XtParent(ct->Widgets->Live));
+}
+
+// Drawn into a radio box, a toggle button is taken and a push button is
+// refused; drawn into a paned window, a widget becomes its pane.
+TEST_F(Design, RadioBoxesTakeTogglesAndPanedWindowsAppendPanes) {
+  CtRec *radio = Sub(root, Form("radio", WT_RADIO_NEW, 20, 20, 180, 140));
+  CtRec *panes = Sub(root, Form("panes", WT_PANED, 200, 20, 380, 280));
+  Show();
+  ASSERT_NE(nullptr, Area(radio));
+  ASSERT_NE(nullptr, Area(panes));
+  auto count = [](CtRec *ct) {
+    int n = 0;
+    for (WidRec *w = ct->Widgets; w; w = w->Next) n++;
+    return n;
+  };
+  struct Case {
+    CtRec *ct;
+    int type;
+    int widgets; /* in the container afterwards */
+  } cases[] = {
+      {radio, WT_TOGGLE, 1}, {radio, WT_PUSH, 1}, {panes, WT_PUSH, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.ct == radio ? " into the radio box" : " into the panes"));
+    DispSetNewType(c.type);
+    ASSERT_EQ(1, DispSetCommand(MODE_NEW));
+    Widget area = Area(c.ct);
+    int w = static_cast<int>(quontest::WindowGeometry(area).width);
+    int h = static_cast<int>(quontest::WindowGeometry(area).height);
+    Drag(area, w - 12, h - 12, area, {{w - 6, h - 8}, {w - 3, h - 3}});
+    EXPECT_EQ(0, DispState()->busy);
+    EXPECT_EQ(c.widgets, count(c.ct));
+  }
+  EXPECT_EQ(WT_TOGGLE, radio->Widgets->Typ);
+  ASSERT_EQ(1, PaneCount(panes->Self));
+  EXPECT_EQ(panes->Widgets, GetPaneOrder(panes->Self)[0]);
+  EXPECT_EQ(XtParent(panes->Widgets->Live), Area(panes));
 }
 
 TEST_F(Design, UndoPutsAMovedButtonBack) {

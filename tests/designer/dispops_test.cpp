@@ -2,6 +2,7 @@
 // selection band and the Alignment dialog, delete, hide, duplicate, the
 // clipboard and the paste, and the design undo of these operations.
 #include "designer/design_area.h"
+#include "types/manager.h"
 #include "designer/designer_fixture.h"
 #include "editors/alignment.h"
 #include "editors/clipboard.h"
@@ -555,6 +556,64 @@ TEST_F(Ops, APastedContainerComesFirstWithClashFreeNames) {
   EXPECT_EQ(70u, GetWidgetWidth(pasted->Self));
 }
 
+// A pasted widget or container leaves its attachments to the widgets of
+// the container it was copied from behind, as a move does; attachments to
+// the form and those inside a pasted container stay.
+TEST_F(Ops, APasteDropsAttachmentsToWidgetsOutsideWhatIsPasted) {
+  root->Self->Typ = WT_DYNAMIC;
+  WidRec *mark = Button(root, "mark", {10, 10, 60, 40});
+  WidRec *go = Button(root, "go", {100, 10, 160, 40});
+  CtRec *box = Sub(root, Form("box", WT_STATIC, 10, 100, 120, 180));
+  WidRec *a = Button(box, "a", {5, 5, 40, 25});
+  WidRec *b = Button(box, "b", {50, 5, 90, 25});
+  CtRec *other = Sub(root, Form("other", WT_STATIC, 200, 100, 390, 290));
+  auto att = [](int type, const char *id) {
+    AttRec *r = DBG_NEW(AttRec);
+    r->Type = type;
+    r->WidId = id ? S(id) : nullptr;
+    return r;
+  };
+  go->Att[ATT_LEFT] = att(ATTACH_WIDGET, "mark");
+  go->Att[ATT_TOP] = att(ATTACH_FORM, nullptr);
+  box->Self->Att[ATT_TOP] = att(ATTACH_OPPOSITE_WIDGET, "mark");
+  b->Att[ATT_LEFT] = att(ATTACH_WIDGET, "a");
+  (void)a;
+  (void)mark;
+  Show();
+  struct Case {
+    void *source;
+    int kind;
+  } cases[] = {{go, CLIP_WIDGET}, {box, CLIP_CONTAINER}};
+  ShowClipboardAside();
+  for (const Case &c : cases) {
+    EmptyClipboard();
+    ClipboardAdd(c.source, c.kind);
+    SelectLine(1);
+    ClipboardPaste(nullptr, nullptr, nullptr);
+    int y = c.kind == CLIP_WIDGET ? 30 : 120;
+    quontest::PointerTo(Area(other), 98, y - 2);
+    quontest::PointerTo(Area(other), 100, y);
+    quontest::ButtonDown(1);
+    quontest::ButtonUp(1);
+  }
+  ASSERT_NE(nullptr, other->Widgets);
+  WidRec *pastedGo = other->Widgets;
+  EXPECT_EQ(nullptr, pastedGo->Att[ATT_LEFT]) << "attached to a widget left behind";
+  ASSERT_NE(nullptr, pastedGo->Att[ATT_TOP]);
+  EXPECT_EQ(ATTACH_FORM, pastedGo->Att[ATT_TOP]->Type);
+  ASSERT_NE(nullptr, other->Subs);
+  CtRec *pastedBox = other->Subs;
+  EXPECT_EQ(nullptr, pastedBox->Self->Att[ATT_TOP]);
+  ASSERT_NE(nullptr, pastedBox->Widgets);
+  WidRec *pastedB = pastedBox->Widgets->Next;
+  ASSERT_NE(nullptr, pastedB);
+  ASSERT_NE(nullptr, pastedB->Att[ATT_LEFT]) << "within the pasted set";
+  EXPECT_STREQ(pastedBox->Widgets->ID, pastedB->Att[ATT_LEFT]->WidId);
+  /* The originals keep theirs. */
+  ASSERT_NE(nullptr, go->Att[ATT_LEFT]);
+  ASSERT_NE(nullptr, box->Self->Att[ATT_TOP]);
+}
+
 TEST_F(Ops, ResolvingAWidgetCopyLeavesTheNewSiblingsAlone) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   WidRec *other = Button(root, "other", {200, 100, 260, 130});
@@ -659,7 +718,7 @@ TEST_F(DesignerOps, TheUndoEntryFollowsAlignmentsAndDeletions) {
   quontest::ButtonUp(1);
   EXPECT_EQ("Undo Delete go", quontest::GetLabelText(undo));
   ASSERT_STREQ("other", dlg_->Containers->Widgets->ID);
-  quontest::Click(undo);
+  quontest::ChooseFromMenu(undo);
   WidRec *back = dlg_->Containers->Widgets;
   ASSERT_STREQ("go", back->ID);
   EXPECT_NE(nullptr, back->Live);

@@ -495,6 +495,28 @@ TEST_F(MenuEditTest, SaveLoadSaveKeepsTheBytes) {
   EXPECT_NE(first.find("Popup_Menubar"), std::string::npos);
 }
 
+// The menu-bar editor closed without OK changes nothing the project saves:
+// the dialog's bar keeps its name while the editor works on its copy.
+TEST_F(MenuEditTest, TheBarEditorClosedWithoutOkLeavesTheSavedProjectAsItWas) {
+  Open();
+  BuildBar();
+  std::string path = dir_.File("same.prj");
+  auto saved = [&] {
+    EXPECT_EQ(SaveProject(prj_, path.c_str(), 0), 1);
+    std::string bytes = Slurp(path);
+    return bytes.substr(bytes.find("Prj.Header"));
+  };
+  std::string before = saved();
+  ASSERT_NE(before.find("PulldownMenu"), std::string::npos);
+  Widget editor = OpenEditor(12);
+  ASSERT_TRUE(editor);
+  EXPECT_STREQ(dlg_->MenuBar->ID, "PulldownMenu");
+  EXPECT_STREQ(MenuGetCurrent()->ID, "PD_Menubar") << "the working copy's name";
+  quontest::SendCloseRequest(XtParent(editor));
+  quontest::Pump();
+  EXPECT_EQ(saved(), before);
+}
+
 TEST_F(MenuEditTest, ItemCreatorsAnswerZeroWhenTheyCannotLink) {
   MenuSetCurrent(nullptr);
   WarningTrap trap;

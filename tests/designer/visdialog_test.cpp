@@ -4,10 +4,12 @@
 #include "designer/designer_fixture.h"
 
 #include "designer/attrpage.h"
+#include "model/geometry.h"
 #include "model/panes.h"
 #include "model/saveload.h"
 #include "shell/services.h"
 #include "types/classmessage.h"
+#include "types/static.h"
 #include <Xm/ArrowB.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -56,6 +58,15 @@ class AttrTest : public DesignerTest {
     quontest::Pump();
   }
   Widget Top() { return VisDialog_GetShell(VisDialog_OpenLevels() - 1); }
+  /* The button of that label on the level's own page (the levels above
+     stand on its shell). */
+  Widget OnLevel(int level, const char *label) {
+    Widget shell = VisDialog_GetShell(level);
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    if (shell) XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    return n > 0 ? Labelled(kids[0], label) : nullptr;
+  }
   AttrDialogRec *Rec() { return VisDialog_TopRec(); }
   void Type(Widget field, const char *text) {
     XmTextFieldSetString(field, const_cast<char *>(text));
@@ -316,15 +327,19 @@ TEST_F(AttrTest, ThreeLevelsNestAndTheFourthIsIgnored) {
     VisDialog_Open(i == 1 ? VisGetDialogParent() : XtParent(Rec()->IdField), ok);
     EXPECT_EQ(VisDialog_OpenLevels(), i < 4 ? i : 3);
   }
-  EXPECT_FALSE(XtIsSensitive(XtParent(XtParent(VisDialog_TopRec()->IdField))) &&
-               VisDialog_OpenLevels() < 3);
-  /* The window manager's close leaves the dialog open. */
+  /* Only the topmost level takes input. */
+  for (int level = 0; level < 3; level++)
+    EXPECT_EQ(XtIsSensitive(OnLevel(level, "Cancel")), level == 2) << level;
+  /* The window manager's close ends a nested level as Cancel does. */
   quontest::SendCloseRequest(Top());
-  EXPECT_EQ(VisDialog_OpenLevels(), 3);
-  Cancel();
   EXPECT_EQ(VisDialog_OpenLevels(), 2);
-  EXPECT_TRUE(IsAttrDialogBusy());
+  EXPECT_TRUE(XtIsSensitive(Labelled(Top(), "Cancel")));
   Cancel();
+  EXPECT_EQ(VisDialog_OpenLevels(), 1);
+  EXPECT_TRUE(IsAttrDialogBusy());
+  /* The first level's close leaves it open. */
+  quontest::SendCloseRequest(Top());
+  EXPECT_EQ(VisDialog_OpenLevels(), 1);
   Cancel();
   EXPECT_EQ(VisDialog_OpenLevels(), 0);
   EXPECT_FALSE(IsAttrDialogBusy());
@@ -355,6 +370,106 @@ TEST_F(AttrTest, LevelsEndWhenTheWindowTheyStandOnGoes) {
   EXPECT_EQ(VisDialog_OpenLevels(), 1);
   Cancel();
   EXPECT_EQ(VisDialog_OpenLevels(), 0);
+}
+
+// The frame's page opens from a container's page through "Options", new
+// and edited containers alike. It takes input while the page below waits;
+// OK, Cancel and the window manager's close each end it and give the page
+// below back. Cancel puts back the frame's values and keeps the frame the
+// container holds.
+TEST_F(AttrTest, TheFramePageOfAContainerIsUsableAndCancelKeepsTheFrame) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 450;
+  prj_->Options->EdWC = 1;
+  Open();
+  Place(root_, WT_STATIC, 240, 204, 480, 420);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  CtRec *ct = Rec()->Wid->Owner;
+  WidRec *frame = ct->Frame;
+  ASSERT_NE(frame, nullptr);
+  Widget below = Top();
+  auto openFrame = [&] {
+    quontest::Click(Labelled(Top(), "Options"));
+    ASSERT_EQ(VisDialog_OpenLevels(), 2);
+    EXPECT_EQ(Rec()->Wid, frame);
+    for (const char *label : {"OK", "Cancel"})
+      EXPECT_TRUE(XtIsSensitive(Labelled(Top(), label))) << label;
+    EXPECT_TRUE(XtIsSensitive(Rec()->IdField));
+    EXPECT_FALSE(XtIsSensitive(OnLevel(0, "OK"))) << "the page below waits";
+  };
+  auto backToContainer = [&](const char *how) {
+    EXPECT_EQ(VisDialog_OpenLevels(), 1) << how;
+    EXPECT_EQ(Top(), below) << how;
+    EXPECT_TRUE(XtIsSensitive(OnLevel(0, "OK"))) << how;
+    EXPECT_EQ(ct->Frame, frame) << how;
+  };
+  std::string id = frame->ID;
+  /* Cancel: what changed while the page was open goes. */
+  openFrame();
+  DBG_REPLACE(&frame->Qhelp_name, "help text");
+  Cancel();
+  backToContainer("Cancel");
+  EXPECT_EQ(frame->Qhelp_name, nullptr);
+  EXPECT_EQ(frame->ID, id);
+  ASSERT_NE(frame->Live, nullptr);
+  EXPECT_NE(GetWidgetStatus(frame->Live), -3);
+  /* The window manager's close cancels too. */
+  openFrame();
+  quontest::SendCloseRequest(Top());
+  backToContainer("close");
+  /* OK keeps the page's values and links nothing. */
+  openFrame();
+  Type(Rec()->IdField, "outline");
+  Ok();
+  backToContainer("OK");
+  EXPECT_STREQ(frame->ID, "outline");
+  EXPECT_EQ(Count(ct), 0);
+  Ok();
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_EQ(root_->Subs, ct);
+  EXPECT_EQ(ct->Frame, frame);
+  EXPECT_EQ(Count(root_), 0);
+
+  /* An edited container's frame page works the same way. */
+  DispSetCommand(MODE_EDIT);
+  VisDialog_Edit(ct->Self);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  below = Top();
+  ct = root_->Subs;
+  frame = ct->Frame;
+  openFrame();
+  Cancel();
+  backToContainer("Cancel after editing");
+  Cancel();
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  EXPECT_FALSE(IsAttrDialogBusy());
+}
+
+// A container keeps the rectangle it was drawn with, placed with its page
+// or without, also once the pointer has been over it (which reads the
+// live frame back into the record).
+TEST_F(AttrTest, ANewContainerKeepsTheRectangleItWasDrawnWith) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 450;
+  for (int edit : {0, 1}) {
+    SCOPED_TRACE(edit ? "with its page" : "at once");
+    prj_->Options->EdWC = edit;
+    Open();
+    Place(root_, WT_STATIC, 240, 204, 480, 420);
+    if (edit) Ok();
+    CtRec *ct = root_->Subs;
+    ASSERT_NE(ct, nullptr);
+    quontest::PointerTo(ct->Self->Live, 20, 20);
+    quontest::PointerTo(ct->Self->Live, 30, 30);
+    EXPECT_EQ((std::vector<int>{GetWidgetLeft(ct->Self), GetWidgetTop(ct->Self),
+                                GetWidgetRight(ct->Self), GetWidgetBottom(ct->Self)}),
+              (std::vector<int>{240, 204, 480, 420}));
+    quontest::Geometry g = quontest::WindowGeometry(ct->Frame->Live);
+    EXPECT_EQ((std::vector<int>{g.x, g.y, static_cast<int>(g.width), static_cast<int>(g.height)}),
+              (std::vector<int>{240, 204, 240, 216}));
+    VisCloseDesigner();
+    DeleteContainer(ct);
+  }
 }
 
 TEST_F(AttrTest, RefreshOptionRebuildsThePreviewOnOk) {
@@ -390,7 +505,7 @@ TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
   ASSERT_EQ(prj_->Options->EdWC, 1);
   Widget entry = Labelled(VisDialogToplevel, "Push Button");
   ASSERT_NE(entry, nullptr);
-  quontest::Click(entry);
+  quontest::ChooseFromMenu(entry);
   EXPECT_EQ(DispGetNewType(), WT_PUSH);
   DesignState *ds = DispState();
   ds->targetContainer = root_;
@@ -406,7 +521,7 @@ TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
   ASSERT_NE(root_->Widgets, nullptr);
   ASSERT_NE(VisTb_GetShell(), nullptr);
   XtVaSetValues(VisTb_GetShell(), XmNx, 600, XmNy, 50, nullptr);
-  quontest::Click(Labelled(VisDialogToplevel, "Maindialog"));
+  quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Maindialog"));
   EXPECT_EQ(VisDialogToplevel, nullptr);
   std::string path = dir_.File("p.prj");
   ASSERT_EQ(SaveProject(prj_, path.c_str(), 0), 1);

@@ -100,7 +100,7 @@ void ChooseOption(Widget option, const char *label) {
   ASSERT_NE(menu, nullptr);
   Widget entry = Labelled(menu, label);
   ASSERT_NE(entry, nullptr) << label;
-  quontest::Click(entry);
+  quontest::ChooseFromOptionMenu(option, entry);
 }
 
 struct LiveRect {

@@ -72,6 +72,9 @@ class AttachTest : public PropEditTest {
     XtVaGetValues(Child(form, "rowColumn"), XmNsubMenuId, &menu, nullptr);
     return Labelled(menu, label);
   }
+  static void Choose(Widget form, const char *label) {
+    quontest::ChooseFromOptionMenu(Child(form, "rowColumn"), Choice(form, label));
+  }
   static Widget Chosen(Widget form) {
     Widget w = nullptr;
     XtVaGetValues(Child(form, "rowColumn"), XmNmenuHistory, &w, nullptr);
@@ -145,10 +148,23 @@ TEST_F(AttachTest, PositionRecordOpensWithOffsetInTheFieldAndTakesDigitsOnly) {
   EXPECT_EQ(b_->Att[ATT_TOP]->Position, 7);
 }
 
+// A stored position below zero is shown as it is and OK keeps it untouched.
+TEST_F(AttachTest, ANegativeStoredPositionIsShownAndKept) {
+  b_->Att[ATT_TOP] = Att(9, -20, -5);
+  Widget form = Open(b_, ATT_TOP);
+  EXPECT_EQ(Field(Text(form)), "-20");
+  EXPECT_EQ(Scale(form), -5);
+  Press(form, "Take changes");
+  Pump();
+  ASSERT_NE(b_->Att[ATT_TOP], nullptr);
+  EXPECT_EQ(b_->Att[ATT_TOP]->Offset, -20);
+  EXPECT_EQ(b_->Att[ATT_TOP]->Position, -5);
+}
+
 TEST_F(AttachTest, ChoicesEmptyOrKeepTheFieldAndAPickedSiblingIsStoredAtOnce) {
   b_->Att[ATT_LEFT] = Att(9, 30, 5);
   Widget form = Open(b_, ATT_LEFT);
-  quontest::Click(Choice(form, "XmATTACH_WIDGET"));
+  Choose(form, "XmATTACH_WIDGET");
   EXPECT_EQ(Field(Text(form)), "");  // leaving position mode empties it
   EXPECT_TRUE(Shows(form, "Attach widget"));
   XmTextFieldInsert(Text(form), 0, const_cast<char *>("-"));  // any text outside position mode
@@ -160,7 +176,7 @@ TEST_F(AttachTest, ChoicesEmptyOrKeepTheFieldAndAPickedSiblingIsStoredAtOnce) {
   EXPECT_EQ(Field(Text(form)), "a");
   EXPECT_STREQ(b_->Att[ATT_LEFT]->WidId, "a");
   // FORM keeps the identifier in the (insensitive) field and the record.
-  quontest::Click(Choice(form, "XmATTACH_FORM"));
+  Choose(form, "XmATTACH_FORM");
   EXPECT_FALSE(XtIsSensitive(Text(form)));
   EXPECT_EQ(Field(Text(form)), "a");
   XmScaleSetValue(Child(form, "scale"), 12);
@@ -190,7 +206,7 @@ TEST_F(AttachTest, OkByChoice) {
     }
     b_->Att[ATT_BOTTOM] = Att(4, 40, 0);
     Widget form = Open(b_, ATT_BOTTOM);
-    quontest::Click(Choice(form, c.choice));
+    Choose(form, c.choice);
     XmScaleSetValue(Child(form, "scale"), 0);
     Press(form, "Take changes");
     Pump();

@@ -195,10 +195,12 @@ TEST_F(Helpers, FindChildById) {
     EXPECT_EQ(FindChildById(sub_, "C"), c_);
     EXPECT_EQ(FindChildById(nullptr, "A"), nullptr);
     EXPECT_EQ(FindChildById(root_, nullptr), nullptr);
-    EXPECT_EQ(FindChildById(root_, "menuBar"), bar->Items);
-    EXPECT_EQ(FindChildById(sub_, "menuBar"), nullptr);  // only for a root container
+    EXPECT_EQ(FindChildById(root_, "menuBar"), nullptr) << "an entry is not the bar";
     delete index;
   }
+  EXPECT_EQ(FindMenuBarById(root_, "menuBar"), bar);
+  EXPECT_EQ(FindMenuBarById(sub_, "menuBar"), nullptr);  // only for a root container
+  EXPECT_EQ(FindMenuBarById(root_, "B"), nullptr);
 }
 
 TEST_F(Helpers, DropAttachmentsToDeletedWidget) {

@@ -6,11 +6,15 @@
 #include <Xm/Xm.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
+#include <Xm/CascadeBG.h>
+#include <Xm/CascadeB.h>
+#include <Xm/RowColumn.h>
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <sys/time.h>
 #include <cstdlib>
 #include <cstring>
@@ -226,18 +230,38 @@ void InsideDispatch(Widget w, const std::function<void()> &work) {
   XtRemoveEventHandler(w, NoEventMask, True, RunOnMessage, client);
 }
 
+namespace {
+
+// Why a person could not press the button, empty when they could: it must
+// be sensitive (its ancestors too), managed up to its shell and shown on
+// the screen.
+std::string Unreachable(Widget button) {
+  if (!XtIsSensitive(button)) return "insensitive";
+  for (Widget w = button; w && !XtIsShell(w); w = XtParent(w))
+    if (!XtIsManaged(w)) return std::string("unmanaged (") + XtName(w) + ")";
+  Widget windowed = XtIsWidget(button) ? button : XtParent(button);
+  if (!windowed || !XtIsRealized(windowed)) return "not realised";
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(XtDisplay(windowed), XtWindow(windowed), &attrs) ||
+      attrs.map_state != IsViewable)
+    return "not mapped";
+  return std::string();
+}
+
+}  // namespace
+
 void Click(Widget button) {
   if (!button) {
     ADD_FAILURE() << "Click on a missing button";
     return;
   }
-  Widget shell = button;
-  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
-  if (!shell || !XtIsRealized(shell)) {
-    XtCallActionProc(button, "ArmAndActivate", nullptr, nullptr, 0);
-    Pump();
+  std::string why = Unreachable(button);
+  if (!why.empty()) {
+    ADD_FAILURE() << "Click on " << XtName(button) << ", which is " << why;
     return;
   }
+  Widget shell = button;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
   XtAddEventHandler(shell, NoEventMask, True, ClickHandler, button);
   XEvent ev = {};
   ev.xclient.type = ClientMessage;
@@ -251,6 +275,99 @@ void Click(Widget button) {
   // destroys itself right after its callback) run, then their events.
   while (XtAppPending(g_app) & XtIMTimer) XtAppProcessEvent(g_app, XtIMTimer);
   Pump();
+}
+
+namespace {
+
+// A click of the real pointer in the middle of a widget or gadget.
+void PressMiddle(Widget w) {
+  Widget windowed = XtIsWidget(w) ? w : XtParent(w);
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  if (!XtIsWidget(w)) XtVaGetValues(w, XmNx, &x, XmNy, &y, nullptr);
+  PointerTo(windowed, x + width / 2, y + height / 2);
+  ButtonDown(1);
+  ButtonUp(1);
+}
+
+bool Shown(Widget shell) {
+  XWindowAttributes a;
+  return shell && XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
+         a.map_state == IsViewable;
+}
+
+// Chooses the entry of a posted menu; the menu is then taken down as a
+// person's click on the entry takes it down (Escape ends a menu that the
+// press left posted).
+void SetGone(Widget, XtPointer gone, XtPointer) { *static_cast<bool *>(gone) = true; }
+
+void PressEntry(Widget entry) {
+  Widget shell = entry;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (!shell) return Click(entry);
+  // What the entry does may take the whole menu away.
+  bool gone = false;
+  XtAddCallback(shell, XtNdestroyCallback, SetGone, &gone);
+  Click(entry);
+  if (!gone && Shown(shell)) {
+    KeyCode escape = XKeysymToKeycode(g_dpy, XK_Escape);
+    XTestFakeKeyEvent(g_dpy, escape, True, CurrentTime);
+    XTestFakeKeyEvent(g_dpy, escape, False, CurrentTime);
+    Pump();
+  }
+  if (!PumpUntil([&] { return gone || !Shown(shell); }, 3000))
+    ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
+  if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
+}
+
+}  // namespace
+
+void ChooseFromOptionMenu(Widget option, Widget entry) {
+  Widget button = option ? XmOptionButtonGadget(option) : nullptr;
+  if (!button || !entry) {
+    ADD_FAILURE() << "No option menu or no entry to choose";
+    return;
+  }
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(button, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+  PointerTo(option, x + width / 2, y + height / 2);
+  ButtonDown(1);
+  ButtonUp(1);
+  if (!PumpUntil([&] { return Unreachable(entry).empty(); }, 3000))
+    ADD_FAILURE() << "The option menu of " << XtName(entry) << " did not post";
+  PressEntry(entry);
+}
+
+namespace {
+
+// Posts the pulldown menu that holds the entry by a click on the cascade
+// button it is posted from; false when there is none or it does not show.
+bool PostMenuOf(Widget entry) {
+  Widget menu = entry ? XtParent(entry) : nullptr;
+  if (!menu) return false;
+  WidgetList from = nullptr;
+  int count = 0;
+  XtVaGetValues(menu, XmNpostFromList, &from, XmNpostFromCount, &count, nullptr);
+  Widget cascade = nullptr;
+  for (int i = 0; i < count && !cascade; i++)
+    if (XmIsCascadeButton(from[i]) || XmIsCascadeButtonGadget(from[i])) cascade = from[i];
+  if (!cascade) return false;
+  if (!Unreachable(cascade).empty() && !PostMenuOf(cascade)) return false;
+  PressMiddle(cascade);
+  return PumpUntil([&] { return Unreachable(entry).empty(); }, 3000);
+}
+
+}  // namespace
+
+void ChooseFromMenu(Widget entry) {
+  if (!entry) {
+    ADD_FAILURE() << "No menu entry to choose";
+    return;
+  }
+  if (!PostMenuOf(entry)) ADD_FAILURE() << "The menu of " << XtName(entry) << " did not post";
+  PressEntry(entry);
 }
 
 void SendCloseRequest(Widget shell) {

@@ -66,8 +66,19 @@ Widget NewestBox(Widget shell, const char *name);
 
 // Presses a button the way a click would: ArmAndActivate runs inside the
 // toolkit's event dispatch (a ClientMessage put back on the queue); then
-// the events it caused and the timers already due are processed.
+// the events it caused and the timers already due are processed. A button
+// that is insensitive, unmanaged or not shown fails the test and is not
+// pressed: a person could not press it either.
 void Click(Widget button);
+
+// Chooses an entry of an option menu as a person does: a click on the
+// option menu's button posts its pulldown, then the entry is clicked.
+void ChooseFromOptionMenu(Widget option, Widget entry);
+
+// Chooses an entry of a pulldown menu as a person does: a click on the
+// cascade button the menu is posted from (a menu bar's entry, or that of a
+// menu posted first the same way), then on the entry.
+void ChooseFromMenu(Widget entry);
 
 // Runs work inside the toolkit's dispatch of an event (a ClientMessage to
 // the widget's window): widgets that work destroys go only when that

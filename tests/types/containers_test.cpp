@@ -844,7 +844,7 @@ TEST_F(PaneEditor, InsertsThePanesTypes) {
             quontest::ListItems(types));
   for (int id : {PD_UP, PD_DELETE, PD_DOWN, PANED_TAKE}) EXPECT_FALSE(XtIsSensitive(Push(id)));
   testing::internal::CaptureStderr();
-  quontest::Click(Push(PANED_TAKE));
+  /* Its callback alone, as no click reaches it while it is insensitive. */
   XtCallCallbacks(Push(PANED_TAKE), XmNactivateCallback, nullptr);
   EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("No selected item !"));
 

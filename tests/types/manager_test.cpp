@@ -1,5 +1,6 @@
 #include "foundation/dbg.h"
 #include "model/modelhelpers.h"
+#include "model/project.h"
 #include "support/xtest.h"
 #include "types/manager.h"
 #include "types/typetable.h"
@@ -423,6 +424,40 @@ TEST(Attachments, WidgetKindsAreWrittenAfterAllWidgetsExist) {
   EXPECT_EQ(&innerSelf, ManagerFindAttachedWidget(&t.a, "inner"));
   EXPECT_EQ(&t.b, ManagerFindAttachedWidget(&innerSelf, "wb"));
   EXPECT_EQ(nullptr, ManagerFindAttachedWidget(&t.a, "theForm"));
+}
+
+/* A widget of a dialog's root form attached to the dialog's menu bar is
+   attached to the bar, not to the bar's first entry. */
+TEST(Attachments, TheMenuBarIsGeneratedAsItself) {
+  WidRec rootSelf{}, entry{}, w{};
+  CtRec root{};
+  rootSelf.Typ = 1003;
+  root.Self = &rootSelf;
+  rootSelf.Owner = &root;
+  char entryId[] = "fileEntry", barId[] = "PulldownMenu", wId[] = "list";
+  entry.Typ = WT_MENUBUTTON;
+  entry.ID = entryId;
+  MenuRec bar{barId, nullptr, &entry};
+  DlgRec dlg{};
+  dlg.Containers = &root;
+  dlg.MenuBar = &bar;
+  PrjRec prj{};
+  prj.Dialogs = &dlg;
+  w.Typ = 1;
+  w.ID = wId;
+  w.Owner = &root;
+  root.Widgets = &w;
+  AttRec att{ATTACH_WIDGET, 0, 0, barId};
+  w.Att[ATT_TOP] = &att;
+  PrjRec *before = GetCurrentProject();
+  SetCurrentProject(&prj);
+  Output out;
+  EXPECT_EQ(1, ManagerGenerateAttachment(&w, ATT_TOP, out.file()));
+  SetCurrentProject(before);
+  EXPECT_EQ(
+      "  XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET); n++;\n"
+      "  XtSetArg(args[n], XmNtopWidget, PulldownMenu); n++;\n",
+      out.text());
 }
 
 /* ---- form attachments: live appliers ------------------------------------- */
