@@ -1229,6 +1229,9 @@ enum CatalogueId : long {
   MAKE_NOT_STARTED = 101026L,
   GEN_NO_PROGRAM_NAME = 101048L,
   RES_FILE_WRITE_ERROR = 101049L,
+  BUILD_FAILED = 101071L,
+  MAKEFILE_WRITTEN = 101072L,
+  MENU_SELECT_ENTRY = 101073L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,
