@@ -154,9 +154,10 @@ TEST_F(MenuEditTest, BarEditorStartsAnEmptyMenuAndOkWithoutEntriesLeavesNone) {
   EXPECT_EQ(quontest::GetIntResource(XtParent(bar), XmNheight, sizeof(Dimension)), 441);
   EXPECT_EQ(quontest::GetIntResource(bar, XmNdialogStyle, sizeof(unsigned char)),
             XmDIALOG_FULL_APPLICATION_MODAL);
-  for (const char *label : {"Up", "Down", "Edit", "Sub_Items", "Delete", "Cancel"})
+  for (const char *label : {"Up", "Down", "Edit", "Sub_Items", "Delete"})
     EXPECT_FALSE(Sensitive(bar, label)) << label;
   EXPECT_TRUE(Sensitive(bar, "Ok"));
+  EXPECT_TRUE(Sensitive(bar, "Cancel"));
   Press(bar, "Ok");
   EXPECT_EQ(dlg_->MenuBar, nullptr);
   EXPECT_EQ(Newest(), nullptr);
@@ -302,10 +303,50 @@ TEST_F(MenuEditTest, CancelOrCloseBoxKeepTheDialogsMenu) {
 
 TEST_F(MenuEditTest, CancelOfAFreshBarLeavesNoBar) {
   Open();
-  OpenEditor(12);
-  quontest::SendCloseRequest(XtParent(Newest()));
+  for (bool button : {true, false}) {
+    Widget bar = OpenEditor(12);
+    ASSERT_TRUE(bar);
+    Enter(bar, "File");
+    if (button)
+      Press(bar, "Cancel");
+    else
+      quontest::SendCloseRequest(XtParent(bar));
+    quontest::Pump();
+    EXPECT_EQ(Newest(), nullptr) << button;
+    EXPECT_EQ(dlg_->MenuBar, nullptr) << button;
+  }
+}
+
+// An entry just added in a submenu editor opens its page at once; Edit in
+// the popup editor with nothing selected says what it needs.
+TEST_F(MenuEditTest, EditOfANewSubmenuEntryAndEditWithoutSelection) {
+  Open();
+  Widget bar = OpenEditor(12);
+  Enter(bar, "File");
+  Select(bar, 1);
+  Press(bar, "Sub_Items");
+  Widget sub = Newest();
+  ASSERT_NE(sub, bar);
+  Enter(sub, "Open");
+  Select(sub, 1);
+  Press(sub, "Edit");
+  EXPECT_EQ(quontest::NewestBox(sub, "Warning"), nullptr);
+  EXPECT_EQ(VisDialog_OpenLevels(), 1);
+  while (VisDialog_OpenLevels() > 0) VisDialog_Close();
+  Press(sub, "Ok");
+  Press(bar, "Ok");
+
+  Widget pop = OpenEditor(13);
+  ASSERT_TRUE(pop);
+  Enter(pop, "Copy");
+  Press(pop, "Edit");
+  Widget box = quontest::NewestBox(pop, "Warning");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(quontest::MessageText(box), "Please select an entry first!");
+  XtDestroyWidget(XtParent(box));
   quontest::Pump();
-  EXPECT_EQ(dlg_->MenuBar, nullptr);
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  Press(pop, "Ok");
 }
 
 TEST_F(MenuEditTest, LiveEntriesReferToTheAcceptedMenuAfterOk) {
