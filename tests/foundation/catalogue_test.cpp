@@ -209,7 +209,7 @@ TEST_F(Catalogue, TheWholeTable) {
     }
   }
   EXPECT_EQ(labels, 197);
-  EXPECT_EQ(messages, 1004);
+  EXPECT_EQ(messages, 1007);
   EXPECT_EQ(label_help, 196);
   EXPECT_EQ(message_help, 196);
   // Ids between the listed ones are not in the table.
