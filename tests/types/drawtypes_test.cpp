@@ -13,6 +13,7 @@
 #include "types/draw.h"
 #include "types/draw_but.h"
 #include "types/draw_cont.h"
+#include "types/label.h"
 #include "types/manager.h"
 #include "types/scale.h"
 #include "types/swin.h"
@@ -286,6 +287,26 @@ TEST_F(DrawTypes, ScalePageNumbers) {
     XtDestroyWidget(page.form);
   }
   XtDestroyWidget(scale->Live);
+}
+
+/* A label or toggle without a text of its own shows the toolkit's default
+   in the preview; its page shows the same text, new or edited. */
+TEST_F(DrawTypes, LabelPagesShowThePreviewsText) {
+  for (int type : {int(WT_LABEL), int(WT_TOGGLE)}) {
+    for (int purpose : {int(PURPOSE_NEW), int(MODE_EDIT)}) {
+      WidRec *w = Place("plain", type, 10, 10, 110, 40);
+      ClassMessage(MSG_NEW, nullptr, w, nullptr);
+      ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
+      std::string shown = quontest::GetLabelText(w->Live);
+      ASSERT_FALSE(shown.empty());
+      DispSetCommand(purpose);
+      Page page(form_);
+      ASSERT_EQ(1, page.Open(w));
+      EXPECT_EQ(shown, Page::Text(page.rec.PageText)) << type << " " << purpose;
+      XtDestroyWidget(page.form);
+      XtDestroyWidget(w->Live);
+    }
+  }
 }
 
 /* A title given on the page gets room: the scale grows across its slider,
