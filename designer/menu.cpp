@@ -14,6 +14,7 @@
 #include "types/classmessage.h"
 #include "types/payload.h"
 #include "types/manager.h"
+#include "types/menubutton.h"
 #include "types/pulldown.h"
 #include <X11/IntrinsicP.h>
 #include <Xm/CascadeB.h>
@@ -32,7 +33,7 @@ WidRec *g_parentItem = nullptr;
 constexpr int kLabelWord = 0;
 
 /* A new item of the type with a copy of the label, named by MSG_NEW. */
-WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
+WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context, bool topOfBar) {
   WidRec *item = NewWidget(nullptr);
   if (!item) return nullptr;
   item->Typ = typ;
@@ -41,6 +42,8 @@ WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
   if (m.get()) {
     m->parentItem = parentItem;
     m->context = context;
+    /* Every item but a menu bar's own entry goes into a pulldown. */
+    if (!topOfBar) m->state = MENU_STATE_IN_PULLDOWN;
   }
   if (!m.get() || !ClassMessage(MSG_NEW, nullptr, item, m.get())) {
     XtWarning("Undef Function in MSG_NEW");
@@ -53,8 +56,9 @@ WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
 /* Appends a new item with the link operation; on a link error the item is
    freed again (it hangs nowhere) and the answer is 0. */
 template <typename Link>
-int CreateAndLink(int typ, const char *label, WidRec *parentItem, int context, Link link) {
-  WidRec *item = NewItem(typ, label, parentItem, context);
+int CreateAndLink(int typ, const char *label, WidRec *parentItem, int context, Link link,
+                  bool topOfBar = false) {
+  WidRec *item = NewItem(typ, label, parentItem, context, topOfBar);
   if (!item) return 0;
   int linked = link(item);
   if (linked == 0) return 1;
@@ -145,8 +149,9 @@ WidRec *MenuGetParentItem(void) { return g_parentItem; }
 void MenuSetParentItem(WidRec *item) { g_parentItem = item; }
 
 int MenuAddTopButton(const char *label) {
-  return CreateAndLink(WT_MENUBUTTON, label, nullptr, 0,
-                       [](WidRec *item) { return AddMenuItem(g_current, item); });
+  return CreateAndLink(
+      WT_MENUBUTTON, label, nullptr, 0, [](WidRec *item) { return AddMenuItem(g_current, item); },
+      true);
 }
 
 int MenuAddButton(const char *label, WidRec *parentItem) {

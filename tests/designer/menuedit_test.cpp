@@ -301,6 +301,24 @@ TEST_F(MenuEditTest, CancelOrCloseBoxKeepTheDialogsMenu) {
   EXPECT_EQ(LiveLabels(), (Lines{"File", "Help"}));
 }
 
+// Entries are named after the widget they become: the bar's own entries
+// are cascade buttons, entries in a pulldown or a popup push buttons.
+TEST_F(MenuEditTest, NewEntriesAreNamedAfterTheirWidgetClass) {
+  Open();
+  BuildBar();
+  WidRec *file = dlg_->MenuBar->Items;
+  EXPECT_EQ(0, strncmp(file->ResName, "cascadeButton", 13)) << file->ResName;
+  EXPECT_EQ(0, strncmp(file->Next->ResName, "cascadeButton", 13)) << file->Next->ResName;
+  EXPECT_EQ(0, strncmp(file->Children->ResName, "pushButton", 10)) << file->Children->ResName;
+  Widget pop = OpenEditor(13);
+  ASSERT_TRUE(pop);
+  Enter(pop, "Copy");
+  Press(pop, "Ok");
+  ASSERT_TRUE(dlg_->Popup);
+  EXPECT_EQ(0, strncmp(dlg_->Popup->Items->ResName, "pushButton", 10))
+      << dlg_->Popup->Items->ResName;
+}
+
 TEST_F(MenuEditTest, CancelOfAFreshBarLeavesNoBar) {
   Open();
   for (bool button : {true, false}) {
