@@ -3,10 +3,13 @@
 #include "designer/disp.h"
 #include "designer/vis.h"
 #include "designer/visdialog.h"
+#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
 #include "model/delete.h"
 #include "model/destroy.h"
+#include "model/geometry.h"
 #include "model/menus.h"
 #include "model/modelhelpers.h"
 #include "model/project.h"
@@ -213,6 +216,23 @@ void MenuFillList(MenuRec *menu, Widget list) {
   if (menu && list) MenuFillItems(menu->Items, list, "Undef Function in MSG_GET_MENU_NAME");
 }
 
+/* The bar lies over the top of the root form, in the preview and in the
+   generated program alike: a root widget placed there without a top
+   attachment is hidden under it, which the user is told. */
+static void WarnIfBarCovers(CtRec *root, Widget bar) {
+  if (!root || !IsLiveWidget(bar, AT)) return;
+  Dimension height = 0;
+  XtVaGetValues(bar, XmNheight, &height, nullptr);
+  bool covered = false;
+  auto check = [&](WidRec *w) {
+    if (w && !w->Att[ATT_TOP] && GetWidgetTop(w) < static_cast<int>(height)) covered = true;
+  };
+  for (WidRec *w = root->Widgets; w; w = w->Next) check(w);
+  for (CtRec *ct = root->Subs; ct; ct = ct->Next) check(ct->Self);
+  if (covered)
+    AttentionBox(root->Self->Live, MENU_BAR_COVERS, nullptr, nullptr, nullptr);
+}
+
 int MenuApplyMenuBar(void) {
   DlgRec *dlg = GetCurrentDialog();
   if (!dlg || !g_current) return 0;
@@ -233,6 +253,7 @@ int MenuApplyMenuBar(void) {
   SendAddWidget(MENU_KIND_BAR, menu, parent);
   /* Root widgets may be attached to the bar. */
   ManagerApplyAttachments(root->Self);
+  WarnIfBarCovers(root, menu->Live);
   return 1;
 }
 

@@ -319,6 +319,32 @@ TEST_F(MenuEditTest, NewEntriesAreNamedAfterTheirWidgetClass) {
       << dlg_->Popup->Items->ResName;
 }
 
+// A widget placed where the bar lies would be hidden under it, in the
+// preview and in the program: applying the bar says so.
+TEST_F(MenuEditTest, ABarOverAWidgetSaysSo) {
+  WidRec *w = Put(root_, W("low"));
+  w->Left = 10;
+  w->Right = 110;
+  w->Top = 100;
+  w->Bottom = 130;
+  Open();
+  BuildBar();
+  Widget preview = root_->Self->Live;
+  EXPECT_EQ(quontest::NewestBox(preview, "Warning"), nullptr) << "nothing under the bar";
+  ASSERT_TRUE(dlg_->MenuBar && dlg_->MenuBar->Live);
+  Dimension barHeight = 0;
+  XtVaGetValues(dlg_->MenuBar->Live, XmNheight, &barHeight, nullptr);
+  w->Top = barHeight - 5;
+  w->Bottom = w->Top + 30;
+  Widget bar = OpenEditor(12);
+  Press(bar, "Ok");
+  Widget box = quontest::NewestBox(preview, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(quontest::MessageText(box).find("The menu bar covers widgets"), std::string::npos)
+      << quontest::MessageText(box);
+  XtDestroyWidget(XtParent(box));
+}
+
 TEST_F(MenuEditTest, CancelOfAFreshBarLeavesNoBar) {
   Open();
   for (bool button : {true, false}) {
