@@ -24,6 +24,8 @@
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
+#include <algorithm>
+#include <vector>
 
 #define AT __FILE__, __LINE__
 
@@ -217,19 +219,40 @@ void MenuFillList(MenuRec *menu, Widget list) {
 }
 
 /* The bar lies over the top of the root form, in the preview and in the
-   generated program alike: a root widget placed there without a top
-   attachment is hidden under it, which the user is told. */
-static void WarnIfBarCovers(CtRec *root, Widget bar) {
-  if (!root || !IsLiveWidget(bar, AT)) return;
+   generated program alike. Root widgets placed by position move down
+   together until the highest one lies below the bar, and the dialog grows
+   by as much, so the program shows what the preview shows; a widget held
+   at the top by an attachment cannot be moved so, and the user is told. */
+static void KeepBelowBar(DlgRec *dlg, CtRec *root, Widget bar) {
+  if (!dlg || !root || !root->Self || !IsLiveWidget(bar, AT)) return;
   Dimension height = 0;
   XtVaGetValues(bar, XmNheight, &height, nullptr);
-  bool covered = false;
-  auto check = [&](WidRec *w) {
-    if (w && !w->Att[ATT_TOP] && GetWidgetTop(w) < static_cast<int>(height)) covered = true;
-  };
-  for (WidRec *w = root->Widgets; w; w = w->Next) check(w);
-  for (CtRec *ct = root->Subs; ct; ct = ct->Next) check(ct->Self);
-  if (covered)
+  std::vector<WidRec *> placed;
+  bool heldUnder = false;
+  for (WidRec *w = root->Widgets; w; w = w->Next) placed.push_back(w);
+  for (CtRec *ct = root->Subs; ct; ct = ct->Next)
+    if (ct->Self) placed.push_back(ct->Self);
+  int top = height;
+  for (WidRec *w : placed) {
+    if (w->Att[ATT_TOP])
+      heldUnder = heldUnder || GetWidgetTop(w) < static_cast<int>(height);
+    else
+      top = std::min(top, GetWidgetTop(w));
+  }
+  int shift = static_cast<int>(height) - top;
+  if (shift > 0) {
+    for (WidRec *w : placed) {
+      if (w->Att[ATT_TOP]) continue;
+      int wTop = GetWidgetTop(w), wBottom = GetWidgetBottom(w);
+      SetWidgetTop(w, wTop + shift);
+      SetWidgetBottom(w, wBottom + shift);
+    }
+    dlg->Height = static_cast<uint16_t>(dlg->Height + shift);
+    SetWidgetBottom(root->Self, GetWidgetBottom(root->Self) + shift);
+    /* The preview shows the new places as the program will. */
+    VisRefreshDialog();
+  }
+  if (heldUnder)
     AttentionBox(root->Self->Live, MENU_BAR_COVERS, nullptr, nullptr, nullptr);
 }
 
@@ -253,7 +276,7 @@ int MenuApplyMenuBar(void) {
   SendAddWidget(MENU_KIND_BAR, menu, parent);
   /* Root widgets may be attached to the bar. */
   ManagerApplyAttachments(root->Self);
-  WarnIfBarCovers(root, menu->Live);
+  KeepBelowBar(dlg, root, menu->Live);
   return 1;
 }
 

@@ -319,25 +319,50 @@ TEST_F(MenuEditTest, NewEntriesAreNamedAfterTheirWidgetClass) {
       << dlg_->Popup->Items->ResName;
 }
 
-// A widget placed where the bar lies would be hidden under it, in the
-// preview and in the program: applying the bar says so.
-TEST_F(MenuEditTest, ABarOverAWidgetSaysSo) {
-  WidRec *w = Put(root_, W("low"));
-  w->Left = 10;
-  w->Right = 110;
-  w->Top = 100;
-  w->Bottom = 130;
+// The bar lies over the top of the dialog: widgets placed there move
+// below it with the rest, and the dialog grows by as much, so the preview
+// and the program show them; one held at the top by an attachment stays,
+// and applying the bar says so.
+TEST_F(MenuEditTest, WidgetsUnderANewBarMoveBelowIt) {
+  WidRec *high = Put(root_, W("high"));
+  high->Left = 10;
+  high->Right = 110;
+  high->Top = 5;
+  high->Bottom = 30;
+  WidRec *low = Put(root_, W("low"));
+  low->Left = 10;
+  low->Right = 110;
+  low->Top = 40;
+  low->Bottom = 70;
   Open();
+  int dialogHeight = dlg_->Height;
   BuildBar();
   Widget preview = root_->Self->Live;
-  EXPECT_EQ(quontest::NewestBox(preview, "Warning"), nullptr) << "nothing under the bar";
+  EXPECT_EQ(quontest::NewestBox(preview, "Warning"), nullptr);
   ASSERT_TRUE(dlg_->MenuBar && dlg_->MenuBar->Live);
-  Dimension barHeight = 0;
-  XtVaGetValues(dlg_->MenuBar->Live, XmNheight, &barHeight, nullptr);
-  w->Top = barHeight - 5;
-  w->Bottom = w->Top + 30;
+  int barHeight = static_cast<int>(
+      quontest::GetIntResource(dlg_->MenuBar->Live, XmNheight, sizeof(Dimension)));
+  int shift = barHeight - 5;
+  EXPECT_EQ(high->Top, barHeight);
+  EXPECT_EQ(high->Bottom, 30 + shift);
+  EXPECT_EQ(low->Top, 40 + shift) << "the layout keeps its spacing";
+  EXPECT_EQ(dlg_->Height, dialogHeight + shift);
+  quontest::Pump();
+  ASSERT_NE(high->Live, nullptr);
+  EXPECT_EQ(quontest::GetIntResource(high->Live, XmNy, sizeof(Position)), barHeight);
+  preview = root_->Self->Live;
+
+  // Held at the top of the form by an attachment: it stays, and is named.
+  WidRec *held = Put(root_, W("held"));
+  held->Left = 150;
+  held->Right = 250;
+  held->Top = 0;
+  held->Bottom = 20;
+  held->Att[ATT_TOP] = DBG_NEW(AttRec);
   Widget bar = OpenEditor(12);
   Press(bar, "Ok");
+  EXPECT_EQ(held->Top, 0);
+  EXPECT_EQ(high->Top, barHeight) << "already below the bar";
   Widget box = quontest::NewestBox(preview, "Warning");
   ASSERT_NE(box, nullptr);
   EXPECT_NE(quontest::MessageText(box).find("The menu bar covers widgets"), std::string::npos)
