@@ -3,10 +3,13 @@
 #include "designer/disp.h"
 #include "designer/vis.h"
 #include "designer/visdialog.h"
+#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
 #include "model/delete.h"
 #include "model/destroy.h"
+#include "model/geometry.h"
 #include "model/menus.h"
 #include "model/modelhelpers.h"
 #include "model/project.h"
@@ -14,12 +17,15 @@
 #include "types/classmessage.h"
 #include "types/payload.h"
 #include "types/manager.h"
+#include "types/menubutton.h"
 #include "types/pulldown.h"
 #include <X11/IntrinsicP.h>
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
+#include <algorithm>
+#include <vector>
 
 #define AT __FILE__, __LINE__
 
@@ -32,7 +38,7 @@ WidRec *g_parentItem = nullptr;
 constexpr int kLabelWord = 0;
 
 /* A new item of the type with a copy of the label, named by MSG_NEW. */
-WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
+WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context, bool topOfBar) {
   WidRec *item = NewWidget(nullptr);
   if (!item) return nullptr;
   item->Typ = typ;
@@ -41,6 +47,8 @@ WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
   if (m.get()) {
     m->parentItem = parentItem;
     m->context = context;
+    /* Every item but a menu bar's own entry goes into a pulldown. */
+    if (!topOfBar) m->state = MENU_STATE_IN_PULLDOWN;
   }
   if (!m.get() || !ClassMessage(MSG_NEW, nullptr, item, m.get())) {
     XtWarning("Undef Function in MSG_NEW");
@@ -53,8 +61,9 @@ WidRec *NewItem(int typ, const char *label, WidRec *parentItem, int context) {
 /* Appends a new item with the link operation; on a link error the item is
    freed again (it hangs nowhere) and the answer is 0. */
 template <typename Link>
-int CreateAndLink(int typ, const char *label, WidRec *parentItem, int context, Link link) {
-  WidRec *item = NewItem(typ, label, parentItem, context);
+int CreateAndLink(int typ, const char *label, WidRec *parentItem, int context, Link link,
+                  bool topOfBar = false) {
+  WidRec *item = NewItem(typ, label, parentItem, context, topOfBar);
   if (!item) return 0;
   int linked = link(item);
   if (linked == 0) return 1;
@@ -145,8 +154,9 @@ WidRec *MenuGetParentItem(void) { return g_parentItem; }
 void MenuSetParentItem(WidRec *item) { g_parentItem = item; }
 
 int MenuAddTopButton(const char *label) {
-  return CreateAndLink(WT_MENUBUTTON, label, nullptr, 0,
-                       [](WidRec *item) { return AddMenuItem(g_current, item); });
+  return CreateAndLink(
+      WT_MENUBUTTON, label, nullptr, 0, [](WidRec *item) { return AddMenuItem(g_current, item); },
+      true);
 }
 
 int MenuAddButton(const char *label, WidRec *parentItem) {
@@ -208,6 +218,44 @@ void MenuFillList(MenuRec *menu, Widget list) {
   if (menu && list) MenuFillItems(menu->Items, list, "Undef Function in MSG_GET_MENU_NAME");
 }
 
+/* The bar lies over the top of the root form, in the preview and in the
+   generated program alike. Root widgets placed by position move down
+   together until the highest one lies below the bar, and the dialog grows
+   by as much, so the program shows what the preview shows; a widget held
+   at the top by an attachment cannot be moved so, and the user is told. */
+static void KeepBelowBar(DlgRec *dlg, CtRec *root, Widget bar) {
+  if (!dlg || !root || !root->Self || !IsLiveWidget(bar, AT)) return;
+  Dimension height = 0;
+  XtVaGetValues(bar, XmNheight, &height, nullptr);
+  std::vector<WidRec *> placed;
+  bool heldUnder = false;
+  for (WidRec *w = root->Widgets; w; w = w->Next) placed.push_back(w);
+  for (CtRec *ct = root->Subs; ct; ct = ct->Next)
+    if (ct->Self) placed.push_back(ct->Self);
+  int top = height;
+  for (WidRec *w : placed) {
+    if (w->Att[ATT_TOP])
+      heldUnder = heldUnder || GetWidgetTop(w) < static_cast<int>(height);
+    else
+      top = std::min(top, GetWidgetTop(w));
+  }
+  int shift = static_cast<int>(height) - top;
+  if (shift > 0) {
+    for (WidRec *w : placed) {
+      if (w->Att[ATT_TOP]) continue;
+      int wTop = GetWidgetTop(w), wBottom = GetWidgetBottom(w);
+      SetWidgetTop(w, wTop + shift);
+      SetWidgetBottom(w, wBottom + shift);
+    }
+    dlg->Height = static_cast<uint16_t>(dlg->Height + shift);
+    SetWidgetBottom(root->Self, GetWidgetBottom(root->Self) + shift);
+    /* The preview shows the new places as the program will. */
+    VisRefreshDialog();
+  }
+  if (heldUnder)
+    AttentionBox(root->Self->Live, MENU_BAR_COVERS, nullptr, nullptr, nullptr);
+}
+
 int MenuApplyMenuBar(void) {
   DlgRec *dlg = GetCurrentDialog();
   if (!dlg || !g_current) return 0;
@@ -228,6 +276,7 @@ int MenuApplyMenuBar(void) {
   SendAddWidget(MENU_KIND_BAR, menu, parent);
   /* Root widgets may be attached to the bar. */
   ManagerApplyAttachments(root->Self);
+  KeepBelowBar(dlg, root, menu->Live);
   return 1;
 }
 

@@ -406,16 +406,20 @@ void EditCb(Widget, XtPointer client, XtPointer) {
   if (r->kind == kSubEditor && (!r->selected || IsSeparator(r->selected))) return;
   int pos;
   std::string text;
-  if (!Selection(r, &pos, &text)) return;
+  if (!Selection(r, &pos, &text)) {
+    /* The popup editor's Edit is always sensitive: say what it needs. */
+    if (r->kind == kPopupEditor)
+      AttentionBox(r->form, MENU_SELECT_ENTRY, nullptr, nullptr, nullptr);
+    return;
+  }
   WidRec *entry = Identify(r, pos, text);
   if (!entry) {
     Warn(r, kEdit);
     return;
   }
-  if (r->kind == kPopupEditor)
-    OpenAttributes(r, entry);
-  else
-    EditLive(r, entry);
+  /* A submenu entry needs no live widget: its page edits the record, and
+     the live bar shows it after the menu-bar editor's OK. */
+  OpenAttributes(r, entry);
 }
 
 Widget CreateSub(Widget parent, WidRec *cascade, MenuRec *menu);
@@ -577,7 +581,7 @@ MenuEditorRec *Build(EditorKind kind, Widget parent, const char *heading) {
   Widget ok = Place(l.button, "Push", form, l.upX, l.okRow, bw, bh, PD_OK);
   Widget cancel = Place(l.button, "Push", form, l.editX, l.okRow, bw, bh, PD_CANCEL);
   Widget help = Place(l.button, "Push", form, l.subX, l.okRow, bw, bh, PD_HELP);
-  if (kind != kPopupEditor) Sensitive(cancel, false);
+  if (kind == kSubEditor) Sensitive(cancel, false);
 
   if (kind != kBarEditor) {
     Place(l.heading, "Label", form, 287, 14, 0, 0, SUB_ADD);

@@ -386,21 +386,30 @@ void OkAnswerCb(Widget box, XtPointer, XtPointer call) {
   UpdateMainDisplay();
 }
 
-void NoAnswerCb(Widget box, XtPointer, XtPointer call) {
+/* No: the value shown is not taken, but what was taken stays. */
+void NoAnswerCb(Widget box, XtPointer, XtPointer) {
   XtDestroyWidget(XtParent(box));
-  EdPress(g_ed.cancelButton, call);
+  Close(false);
 }
 
 void CancelAnswerCb(Widget box, XtPointer, XtPointer) { XtDestroyWidget(XtParent(box)); }
 
+/* True when the value field holds a text that differs from what the
+   widget has stored for the shown resource: typed or chosen, not taken. */
+bool ValueNotTaken(const std::string &value) {
+  if (value.empty()) return false;
+  if (g_ed.curName.empty() || !g_ed.wid) return true;
+  ResRec *stored = FindResource(g_ed.wid, g_ed.curName.c_str());
+  return !stored || !stored->Value || value != stored->Value;
+}
+
 void OkCb(Widget, XtPointer, XtPointer) {
   std::string value = EdFieldText(g_ed.valueField);
-  if (!value.empty()) {
+  if (ValueNotTaken(value)) {
     std::string name = EdFieldText(g_ed.nameField);
-    char text[2048];
-    snprintf(text, sizeof text, "%s:\n\n%s %s : %s\n\n%s\n", GetMessageNl(WARNING),
-             GetMessageNl(THE_VALUE), name.c_str(), value.c_str(), GetMessageNl(IS_NOT_SET));
-    ShowMessageDialog(g_ed.form, ERROR, text, OK, OkAnswerCb, NO, NoAnswerCb, CANCEL,
+    std::string text = std::string(GetMessageNl(WARNING)) + ":\n\n" + GetMessageNl(THE_VALUE) +
+                       " " + name + " : " + value + "\n\n" + GetMessageNl(IS_NOT_SET) + "\n";
+    ShowMessageDialog(g_ed.form, ERROR, text.c_str(), OK, OkAnswerCb, NO, NoAnswerCb, CANCEL,
                       CancelAnswerCb);
     return;
   }

@@ -1229,6 +1229,10 @@ enum CatalogueId : long {
   MAKE_NOT_STARTED = 101026L,
   GEN_NO_PROGRAM_NAME = 101048L,
   RES_FILE_WRITE_ERROR = 101049L,
+  MENU_BAR_COVERS = 101044L,
+  BUILD_FAILED = 101045L,
+  MAKEFILE_WRITTEN = 101046L,
+  MENU_SELECT_ENTRY = 101047L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,

@@ -103,6 +103,8 @@ void ChildEnded(int status) {
   Widget main = GetMainWindow();
   if (!prj || !main) return;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    /* The line no longer speaks of the generation that went before. */
+    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(BUILD_FAILED));
     /* The compiler's messages in the error list; when there are none, make
        itself failed and its own words say why. */
     if (WbShowErrors(main, "errorlog")) return;
@@ -348,6 +350,7 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
   if (pid < 0) {
     ReadOutput();
     CloseWaitBox();
+    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(BUILD_FAILED));
     ErrorTextBox(main, GetMessage(MAKE_NOT_STARTED));
     return;
   }

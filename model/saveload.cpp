@@ -13,6 +13,7 @@
 #include "shell/versionbox.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -185,6 +186,71 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
 
   if (Widget line = GetMainQuickHelpLine()) SetQuickHelpText(line, GetMessage(AB_PROJECT_SAVED));
   return 1;
+}
+
+namespace {
+
+bool ReadWhole(const std::string &path, std::string *data) {
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  data->clear();
+  char buf[8192];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+/* Blanks the text of the save-date key, which changes with every write:
+   its key field, the length in 8 bytes (least significant first) and a
+   sign byte, then the text. */
+void BlankSaveDate(std::string *data) {
+  std::string key = "Prj.ProDate";
+  key.resize(PRJ_KEY_SIZE, ' ');
+  size_t at = data->find(key);
+  if (at == std::string::npos) return;
+  size_t len_at = at + key.size();
+  if (len_at + 9 > data->size()) return;
+  unsigned long long n = 0;
+  for (int i = 7; i >= 0; i--) n = (n << 8) | static_cast<unsigned char>((*data)[len_at + i]);
+  size_t text_at = len_at + 9;
+  if (n > data->size() - text_at) return;
+  data->erase(len_at, 9 + n);
+}
+
+}  // namespace
+
+int ProjectMatchesFile(PrjRec *prj, const char *path) {
+  if (!prj || !path || !*path) return 0;
+  std::string saved;
+  if (!ReadWhole(path, &saved)) return 0;
+  const char *tmp = getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/quon-image-XXXXXX";
+  std::vector<char> name(dir.begin(), dir.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) return 0;
+  dir = name.data();
+  std::string image_path = dir + "/image.prj";
+  int code = 0;
+  bool written = OpenProjectFile(image_path.c_str(), PRJ_OPEN_WRITE) &&
+                 RunAtRecoveryPoint(
+                     [&] {
+                       WriteProjectHeader();
+                       WriteProjectRecords(prj);
+                     },
+                     &code) &&
+                 CloseProjectFile();
+  if (!written) CloseProjectFile();
+  std::string image;
+  bool read = written && ReadWhole(image_path, &image);
+  unlink(image_path.c_str());
+  unlink((image_path + ".BAK").c_str());
+  rmdir(dir.c_str());
+  if (!read) return 0;
+  BlankSaveDate(&saved);
+  BlankSaveDate(&image);
+  return saved == image ? 1 : 0;
 }
 
 int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lockFlag) {

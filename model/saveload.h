@@ -41,6 +41,15 @@ enum {
 int SaveProject(PrjRec *prj, const char *name, int join);
 
 /*
+ * Answers 1 when the project file at `path` holds the project exactly as
+ * SaveProject would write it now (the save date aside), else 0: also when
+ * the file cannot be read or the project cannot be written. The image is
+ * written into a fresh private directory, which is removed again; the file
+ * at `path` and the quick-help line are not touched.
+ */
+int ProjectMatchesFile(PrjRec *prj, const char *path);
+
+/*
  * Reads the project file `file` (with `dir` in front of it unless it
  * already contains it) into the zero-filled record the caller passes; a
  * NULL `file` takes `dir` as the full path of the file, and the project

@@ -131,6 +131,14 @@ void AnimationStep(XtPointer client, XtIntervalId *) {
 
 }  // namespace
 
+/* Writes the Makefile and names the file written in the status line (a
+   failure is reported there by the generator). */
+static void WriteMakefile(PrjRec *prj) {
+  if (!GenerateMakefile(prj)) return;
+  std::string text = std::string(GetMessage(MAKEFILE_WRITTEN)) + " " + ProjectPath(prj, "Makefile");
+  SetQuickHelpText(GetMainQuickHelpLine(), text.c_str());
+}
+
 void MakefileCb(Widget, XtPointer, XtPointer) {
   PrjRec *prj = GetCurrentProject();
   Widget main = GetMainWindow();
@@ -140,7 +148,7 @@ void MakefileCb(Widget, XtPointer, XtPointer) {
   }
   std::string path = ProjectPath(prj, "Makefile");
   if (access(path.c_str(), R_OK) != 0) {
-    GenerateMakefile(prj);
+    WriteMakefile(prj);
     return;
   }
   XmString msg = XmStringCreateLocalized(const_cast<char *>(GetMessage(MAKEFILE_EXIST)));
@@ -170,7 +178,7 @@ void MakefileEditCb(Widget w, XtPointer, XtPointer) {
 }
 
 void MakefileOverwriteCb(Widget w, XtPointer, XtPointer) {
-  if (PrjRec *prj = GetCurrentProject()) GenerateMakefile(prj);
+  if (PrjRec *prj = GetCurrentProject()) WriteMakefile(prj);
   if (w) XtDestroyWidget(XtParent(w));
 }
 

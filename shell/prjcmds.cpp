@@ -364,6 +364,23 @@ void CloseProjectEditors(PrjRec *prj) {
 
 Widget GetEditorQuestionBox(void) { return g_editor_question; }
 
+/* True when the project's file does not hold the project as it stands,
+   counting changes still in open editors. */
+static bool HasUnsavedChanges(PrjRec *prj) {
+  std::vector<EditorText> list;
+  StepVisitor *v = TravCreate(TRAV_ALL);
+  v->onCode = CollectCode;
+  v->onDoc = CollectDoc;
+  v->listTail = &list;
+  TravProject(prj, v);
+  TravFree(v);
+  list.push_back(EditorText{&prj->ResContEd, &prj->ResCont});
+  list.push_back(EditorText{&prj->FbContEd, &prj->FbCont});
+  for (const EditorText &entry : list)
+    if (entry.editor && *entry.editor && EditHasChanges(*entry.editor)) return true;
+  return !ProjectMatchesFile(prj, ProjectFilePath(prj).c_str());
+}
+
 /* ---- New ------------------------------------------------------------------ */
 
 static void OpenCreateBoxCb(Widget w, XtPointer, XtPointer) {
@@ -634,7 +651,9 @@ void QuitCb(Widget, XtPointer, XtPointer) {
   RaiseMainWindow();
   Widget main = GetMainWindow();
   if (!main) QuitBuilder();
-  if (GetCurrentProject())
+  /* Saving is offered only when the project differs from its saved file. */
+  PrjRec *prj = GetCurrentProject();
+  if (prj && HasUnsavedChanges(prj))
     AskBox(QUESTION, GetMessageNl(AB_REALLY_QUIT_NEW), SAVE_AND_CLOSE, SaveAndQuitCb, AB_QUIT,
            QuitNowCb, CANCEL);
   else

@@ -55,8 +55,11 @@ bool OptionEntry(const MsgRec *m) { return m && m->context == MENU_CONTEXT_OPTIO
 int New(WidRec *w, MsgRec *m) {
   if (!w->Active) w->Active = 1;
   if (!TypeTextSet(w->ResName)) {
+    /* An entry inside a pulldown is made a push button until it gets a
+       submenu of its own; the menu bar's own entries are cascade buttons. */
+    const char *base = m && m->state == MENU_STATE_IN_PULLDOWN ? "pushButton" : "cascadeButton";
     char *fresh = OptionEntry(m) ? UniqueContainerResName(w, "cascadeButton")
-                                 : UniqueMenuResName(MenuGetCurrent(), "cascadeButton");
+                                 : UniqueMenuResName(MenuGetCurrent(), base);
     DbgFree(w->ResName, AT);
     w->ResName = fresh;
   }

@@ -3,6 +3,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
+#include <Xm/Label.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/Text.h>
@@ -53,6 +54,22 @@ void PageShowText(Widget field, const char *text) {
     XmTextFieldSetString(field, const_cast<char *>(text));
   else
     XmTextSetString(field, const_cast<char *>(text));
+}
+
+void PageShowLabel(Widget field, const char *text, Widget live) {
+  if (text && *text) {
+    PageShowText(field, text);
+    return;
+  }
+  if (!IsLiveWidget(live, AT) || !XtIsSubclass(live, xmLabelWidgetClass)) return;
+  XmString shown = nullptr;
+  XtVaGetValues(live, XmNlabelString, &shown, nullptr);
+  if (!shown) return;
+  char *plain = nullptr;
+  if (XmStringGetLtoR(shown, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain) && plain)
+    PageShowText(field, plain);
+  XtFree(plain);
+  XmStringFree(shown);
 }
 
 int PageToggleState(Widget toggle) {

@@ -198,6 +198,33 @@ int SetWidget(MsgRec *m) {
   return 1;
 }
 
+/* A title needs room beside the slider: the drawn extent across the slider
+   grows to the scale's preferred one, in the record (and so in the
+   generated program) and in the preview. It never shrinks. */
+void FitTitle(WidRec *w, Widget live) {
+  if (!TypeTextSet(Title(w)) || !IsLiveWidget(live, AT)) return;
+  Widget title = XtNameToWidget(live, "Title");
+  if (!title) return;
+  bool horizontal = PayloadInt(w, SCALE_ORIENT_WORD) != XmVERTICAL;
+  /* The scale lays its parts out anew at every size: grow until the
+     title's far edge lies inside. */
+  for (int round = 0; round < 8; round++) {
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0;
+    XtVaGetValues(title, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    int need = horizontal ? y + height : x + width;
+    unsigned have = horizontal ? GetWidgetHeight(w) : GetWidgetWidth(w);
+    if (need <= 0 || static_cast<unsigned>(need) <= have) return;
+    if (horizontal) {
+      SetWidgetBottom(w, GetWidgetTop(w) + need);
+      XtVaSetValues(live, XmNheight, static_cast<Dimension>(need), nullptr);
+    } else {
+      SetWidgetRight(w, GetWidgetLeft(w) + need);
+      XtVaSetValues(live, XmNwidth, static_cast<Dimension>(need), nullptr);
+    }
+  }
+}
+
 int SetData(WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!r) return 1;
@@ -209,6 +236,7 @@ int SetData(WidRec *w, MsgRec *m) {
   SetPayloadInt(w, SCALE_SHOW_WORD, PageToggleState(ShowToggle(r)));
   SetPayloadInt(w, SCALE_ORIENT_WORD, ScaleGetOrientation(m));
   SetPayloadText(w, SCALE_TITLE_WORD, PageFieldText(TitleField(r)));
+  FitTitle(w, w->Live);
   return 1;
 }
 

@@ -154,9 +154,10 @@ TEST_F(MenuEditTest, BarEditorStartsAnEmptyMenuAndOkWithoutEntriesLeavesNone) {
   EXPECT_EQ(quontest::GetIntResource(XtParent(bar), XmNheight, sizeof(Dimension)), 441);
   EXPECT_EQ(quontest::GetIntResource(bar, XmNdialogStyle, sizeof(unsigned char)),
             XmDIALOG_FULL_APPLICATION_MODAL);
-  for (const char *label : {"Up", "Down", "Edit", "Sub_Items", "Delete", "Cancel"})
+  for (const char *label : {"Up", "Down", "Edit", "Sub_Items", "Delete"})
     EXPECT_FALSE(Sensitive(bar, label)) << label;
   EXPECT_TRUE(Sensitive(bar, "Ok"));
+  EXPECT_TRUE(Sensitive(bar, "Cancel"));
   Press(bar, "Ok");
   EXPECT_EQ(dlg_->MenuBar, nullptr);
   EXPECT_EQ(Newest(), nullptr);
@@ -300,12 +301,121 @@ TEST_F(MenuEditTest, CancelOrCloseBoxKeepTheDialogsMenu) {
   EXPECT_EQ(LiveLabels(), (Lines{"File", "Help"}));
 }
 
+// Entries are named after the widget they become: the bar's own entries
+// are cascade buttons, entries in a pulldown or a popup push buttons.
+TEST_F(MenuEditTest, NewEntriesAreNamedAfterTheirWidgetClass) {
+  Open();
+  BuildBar();
+  WidRec *file = dlg_->MenuBar->Items;
+  EXPECT_EQ(0, strncmp(file->ResName, "cascadeButton", 13)) << file->ResName;
+  EXPECT_EQ(0, strncmp(file->Next->ResName, "cascadeButton", 13)) << file->Next->ResName;
+  EXPECT_EQ(0, strncmp(file->Children->ResName, "pushButton", 10)) << file->Children->ResName;
+  Widget pop = OpenEditor(13);
+  ASSERT_TRUE(pop);
+  Enter(pop, "Copy");
+  Press(pop, "Ok");
+  ASSERT_TRUE(dlg_->Popup);
+  EXPECT_EQ(0, strncmp(dlg_->Popup->Items->ResName, "pushButton", 10))
+      << dlg_->Popup->Items->ResName;
+}
+
+// The bar lies over the top of the dialog: widgets placed there move
+// below it with the rest, and the dialog grows by as much, so the preview
+// and the program show them; one held at the top by an attachment stays,
+// and applying the bar says so.
+TEST_F(MenuEditTest, WidgetsUnderANewBarMoveBelowIt) {
+  WidRec *high = Put(root_, W("high"));
+  high->Left = 10;
+  high->Right = 110;
+  high->Top = 5;
+  high->Bottom = 30;
+  WidRec *low = Put(root_, W("low"));
+  low->Left = 10;
+  low->Right = 110;
+  low->Top = 40;
+  low->Bottom = 70;
+  Open();
+  int dialogHeight = dlg_->Height;
+  BuildBar();
+  Widget preview = root_->Self->Live;
+  EXPECT_EQ(quontest::NewestBox(preview, "Warning"), nullptr);
+  ASSERT_TRUE(dlg_->MenuBar && dlg_->MenuBar->Live);
+  int barHeight = static_cast<int>(
+      quontest::GetIntResource(dlg_->MenuBar->Live, XmNheight, sizeof(Dimension)));
+  int shift = barHeight - 5;
+  EXPECT_EQ(high->Top, barHeight);
+  EXPECT_EQ(high->Bottom, 30 + shift);
+  EXPECT_EQ(low->Top, 40 + shift) << "the layout keeps its spacing";
+  EXPECT_EQ(dlg_->Height, dialogHeight + shift);
+  quontest::Pump();
+  ASSERT_NE(high->Live, nullptr);
+  EXPECT_EQ(quontest::GetIntResource(high->Live, XmNy, sizeof(Position)), barHeight);
+  preview = root_->Self->Live;
+
+  // Held at the top of the form by an attachment: it stays, and is named.
+  WidRec *held = Put(root_, W("held"));
+  held->Left = 150;
+  held->Right = 250;
+  held->Top = 0;
+  held->Bottom = 20;
+  held->Att[ATT_TOP] = DBG_NEW(AttRec);
+  Widget bar = OpenEditor(12);
+  Press(bar, "Ok");
+  EXPECT_EQ(held->Top, 0);
+  EXPECT_EQ(high->Top, barHeight) << "already below the bar";
+  Widget box = quontest::NewestBox(preview, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(quontest::MessageText(box).find("The menu bar covers widgets"), std::string::npos)
+      << quontest::MessageText(box);
+  XtDestroyWidget(XtParent(box));
+}
+
 TEST_F(MenuEditTest, CancelOfAFreshBarLeavesNoBar) {
   Open();
-  OpenEditor(12);
-  quontest::SendCloseRequest(XtParent(Newest()));
+  for (bool button : {true, false}) {
+    Widget bar = OpenEditor(12);
+    ASSERT_TRUE(bar);
+    Enter(bar, "File");
+    if (button)
+      Press(bar, "Cancel");
+    else
+      quontest::SendCloseRequest(XtParent(bar));
+    quontest::Pump();
+    EXPECT_EQ(Newest(), nullptr) << button;
+    EXPECT_EQ(dlg_->MenuBar, nullptr) << button;
+  }
+}
+
+// An entry just added in a submenu editor opens its page at once; Edit in
+// the popup editor with nothing selected says what it needs.
+TEST_F(MenuEditTest, EditOfANewSubmenuEntryAndEditWithoutSelection) {
+  Open();
+  Widget bar = OpenEditor(12);
+  Enter(bar, "File");
+  Select(bar, 1);
+  Press(bar, "Sub_Items");
+  Widget sub = Newest();
+  ASSERT_NE(sub, bar);
+  Enter(sub, "Open");
+  Select(sub, 1);
+  Press(sub, "Edit");
+  EXPECT_EQ(quontest::NewestBox(sub, "Warning"), nullptr);
+  EXPECT_EQ(VisDialog_OpenLevels(), 1);
+  while (VisDialog_OpenLevels() > 0) VisDialog_Close();
+  Press(sub, "Ok");
+  Press(bar, "Ok");
+
+  Widget pop = OpenEditor(13);
+  ASSERT_TRUE(pop);
+  Enter(pop, "Copy");
+  Press(pop, "Edit");
+  Widget box = quontest::NewestBox(pop, "Warning");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(quontest::MessageText(box), "Please select an entry first!");
+  XtDestroyWidget(XtParent(box));
   quontest::Pump();
-  EXPECT_EQ(dlg_->MenuBar, nullptr);
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  Press(pop, "Ok");
 }
 
 TEST_F(MenuEditTest, LiveEntriesReferToTheAcceptedMenuAfterOk) {

@@ -17,6 +17,7 @@
 #include "support/listtext.h"
 
 namespace {
+#include <set>
 
 using namespace designertest;
 using quontest::Pump;
@@ -31,15 +32,26 @@ class PropEditTest : public DesignerTest {
   }
   void TearDown() override {
     for (Widget s : shells_)
-      if (IsLiveWidget(s, __FILE__, __LINE__)) XtDestroyWidget(s);
+      if (!gone_.count(s)) XtDestroyWidget(s);
     Pump();
     DesignerTest::TearDown();
   }
-  // The editor's form, remembering its shell for the tear-down.
+  // The editor's form, remembering its shell for the tear-down; the
+  // destruction of both is recorded as Xt reports it, so no test reads a
+  // widget Xt has freed.
   Widget Keep(Widget form) {
-    if (form) shells_.push_back(XtParent(form));
+    if (form) {
+      for (Widget w : {form, XtParent(form)}) {
+        gone_.erase(w);
+        XtAddCallback(w, XmNdestroyCallback, RecordGoneCb, &gone_);
+      }
+      shells_.push_back(XtParent(form));
+    }
     Pump();
     return form;
+  }
+  static void RecordGoneCb(Widget w, XtPointer gone, XtPointer) {
+    static_cast<std::set<Widget> *>(gone)->insert(w);
   }
   static Widget Child(Widget form, const char *path) { return XtNameToWidget(form, path); }
   // Whether a label below the form shows the text.
@@ -50,7 +62,7 @@ class PropEditTest : public DesignerTest {
         return true;
     return false;
   }
-  static bool Gone(Widget form) { return !IsLiveWidget(form, __FILE__, __LINE__); }
+  bool Gone(Widget form) const { return gone_.count(form) != 0; }
   static std::string Field(Widget w) {
     char *t = XmTextFieldGetString(w);
     std::string s = t ? t : "";
@@ -59,6 +71,7 @@ class PropEditTest : public DesignerTest {
   }
   WidRec *a_ = nullptr, *b_ = nullptr;
   std::vector<Widget> shells_;
+  std::set<Widget> gone_;
 };
 
 /* ---- attachment editor ------------------------------------------------ */

@@ -25,6 +25,7 @@
 #include <Xm/TextF.h>
 #include <Xm/XQuon.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
@@ -197,6 +198,46 @@ class ResEditTest : public DesignerTest {
     for (Widget w : Descendants(XtParent(Form())))
       if (XtIsShell(w) && !w->core.being_destroyed && Title(w) == title) return w;
     return nullptr;
+  }
+
+  // A person's click through the pointer: the widget must be shown and
+  // sensitive.
+  static bool Viewable(Widget w) {
+    if (!w || !XtIsRealized(w)) return false;
+    XWindowAttributes a;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
+  }
+  static void HandClickAt(Widget w, int x, int y) {
+    ASSERT_TRUE(Viewable(w)) << XtName(w);
+    ASSERT_TRUE(XtIsSensitive(w)) << XtName(w);
+    quontest::PointerTo(w, x, y);
+    quontest::ButtonDown(1);
+    quontest::ButtonUp(1);
+    quontest::Pump();
+  }
+  static void HandClick(Widget w) {
+    quontest::Geometry g = quontest::WindowGeometry(w);
+    HandClickAt(w, static_cast<int>(g.width) / 2, static_cast<int>(g.height) / 2);
+  }
+  // Clicks the list's line (scrolled into view first, as a person would).
+  static void HandSelect(Widget list, const std::string &text) {
+    int pos = Position(list, text);
+    ASSERT_GT(pos, 0) << text;
+    ::Position x = 0, y = 0;
+    Dimension w = 0, h = 0;
+    if (!XmListPosToBounds(list, pos, &x, &y, &w, &h)) {
+      XmListSetPos(list, pos);
+      quontest::Pump();
+      ASSERT_TRUE(XmListPosToBounds(list, pos, &x, &y, &w, &h)) << text;
+    }
+    // Two clicks on a list closer than the multi-click time are a double
+    // click; a person's clicks on different lines are further apart.
+    static std::chrono::steady_clock::time_point last;
+    auto apart = std::chrono::milliseconds(XtGetMultiClickTime(XtDisplay(list)) + 50);
+    quontest::PumpUntil([&] { return std::chrono::steady_clock::now() - last > apart; });
+    HandClickAt(list, x + 10, y + h / 2);
+    last = std::chrono::steady_clock::now();
+    ASSERT_TRUE(XmListPosSelected(list, pos)) << text;
   }
 
   WidRec *push_ = nullptr;
@@ -404,7 +445,7 @@ TEST_F(ResEditTest, CancelRestoresTheListAsAtOpening) {
   }
 }
 
-TEST_F(ResEditTest, OkWithAValueNotTakenAsksAndNoRestores) {
+TEST_F(ResEditTest, OkWithAValueNotTakenAsksAndNoKeepsWhatWasTaken) {
   Edit();
   Select(ResList(), "borderWidth");
   Take("2");
@@ -419,7 +460,37 @@ TEST_F(ResEditTest, OkWithAValueNotTakenAsksAndNoRestores) {
   EXPECT_NE(text.find("Take this value now ?"), std::string::npos) << text;
   quontest::Click(XmMessageBoxGetChild(Box(), XmDIALOG_CANCEL_BUTTON));  // "No"
   EXPECT_EQ(Form(), nullptr);
-  EXPECT_EQ(push_->Resources, nullptr) << "the list as at opening";
+  ASSERT_NE(push_->Resources, nullptr) << "the taken border width stays";
+  EXPECT_STREQ(push_->Resources->Name, "borderWidth");
+  EXPECT_STREQ(push_->Resources->Value, "2");
+  EXPECT_EQ(push_->Resources->Next, nullptr) << "the red not taken is not set";
+}
+
+// A taken value shown again when its resource is selected once more is
+// not "not set": OK closes at once and the setting reaches the preview.
+TEST_F(ResEditTest, OkAfterReselectingATakenValueKeepsItWithoutAsking) {
+  prj_->Options->Refr = 1;
+  Widget attr = ThroughAttributeDialog();
+  ASSERT_NE(Form(), nullptr);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(ResList()); }));
+  HandSelect(ResList(), "background");
+  XmTextFieldSetString(ValueField(), const_cast<char *>("pink"));
+  HandClick(ResEdit_GetTakeButton());
+  EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNbackground");
+  HandSelect(ResList(), "borderWidth");
+  HandSelect(ResList(), "background");
+  ASSERT_EQ(FieldText(ValueField()), "pink");
+  HandClick(Button("OK"));
+  ASSERT_EQ(Form(), nullptr) << "closed without a question: " << BoxText();
+  quontest::Click(Labelled(attr, "OK"));
+  EXPECT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_NE(push_->Live, nullptr);
+  Pixel background = 0;
+  XtVaGetValues(push_->Live, XmNbackground, &background, nullptr);
+  XColor pink, exact;
+  XAllocNamedColor(XtDisplay(push_->Live), DefaultColormapOfScreen(XtScreen(push_->Live)), "pink",
+                   &pink, &exact);
+  EXPECT_EQ(background, pink.pixel);
 }
 
 TEST_F(ResEditTest, ColourEditorTakesADoubleClickedName) {

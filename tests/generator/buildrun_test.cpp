@@ -19,6 +19,9 @@
 #include <X11/CoreP.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include "foundation/windows.h"
+#include "support/listtext.h"
+#include <Xm/TextF.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
@@ -283,6 +286,9 @@ TEST_F(BuildRun, AFailedMakeWithoutCompilerMessagesShowsItsOutput) {
   // Closing the wait box leaves the build running; its end still counts.
   std::ofstream(dir_.File("Makefile")) << "all:\n\t@echo no rule for the moon; exit 3\n";
   std::ofstream(dir_.File("errorlog")) << "calc.c:1:1: error: from an earlier build\n";
+  Widget previous = GetMainQuickHelpLine();
+  Widget line = XtVaCreateManagedWidget("line", xmTextFieldWidgetClass, form_, nullptr);
+  SetMainQuickHelpLine(line);
   GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr);
   quontest::Click(XmMessageBoxGetChild(GenPrjWaitBox(), XmDIALOG_CANCEL_BUTTON));
   EXPECT_EQ(GenPrjWaitBox(), nullptr);
@@ -295,6 +301,8 @@ TEST_F(BuildRun, AFailedMakeWithoutCompilerMessagesShowsItsOutput) {
   EXPECT_EQ(text.rfind(GetMessage(MAKE_FAILED), 0), 0u) << text;
   EXPECT_NE(text.find("no rule for the moon"), std::string::npos) << text;
   XtDestroyWidget(XtParent(box));
+  EXPECT_EQ(quontest::TextFieldValue(line), "The build failed.") << "not the generation's success";
+  SetMainQuickHelpLine(previous);
 }
 
 /* A program name that would make make call a function is refused when the

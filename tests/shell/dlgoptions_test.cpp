@@ -302,3 +302,35 @@ TEST_F(DialogOptions, UnknownRootTypeWarns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every switch shows its whole label inside its frame, in both languages.
+TEST_F(DialogOptions, TheSwitchesShowTheirWholeLabels) {
+  Project();
+  for (int language : {0, 1}) {
+    SetLanguage(language);
+    Open(nullptr);
+    Widget frame = XtParent(XtParent(styles_[0]));
+    Position fx = 0, fy = 0;
+    XtTranslateCoords(frame, 0, 0, &fx, &fy);
+    Dimension fw = 0;
+    XtVaGetValues(frame, XmNwidth, &fw, nullptr);
+    for (Widget t : styles_) {
+      XtWidgetGeometry pref = {};
+      XtQueryGeometry(t, nullptr, &pref);
+      Dimension w = 0;
+      XtVaGetValues(t, XmNwidth, &w, nullptr);
+      Position x = 0, y = 0;
+      XtTranslateCoords(t, 0, 0, &x, &y);
+      std::string label = quontest::GetLabelText(t);
+      EXPECT_GE(w, pref.width) << language << " " << label;
+      EXPECT_LE(x + w, fx + fw) << language << " " << label;
+    }
+    DialogOptions_Close();
+    Pump();
+  }
+  SetLanguage(0);
+}
+
+}  // namespace

@@ -11,6 +11,9 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
+#include "foundation/windows.h"
+#include "support/listtext.h"
+#include <Xm/TextF.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 
@@ -102,9 +105,14 @@ TEST_F(MakeCmd, WithoutProjectAsksForOne) {
 TEST_F(MakeCmd, MakefileIsWrittenWhenMissingAndAskedWhenPresent) {
   std::string path = dir_.File("Makefile");
   Widget before = Box(main_, "Warning");
+  Widget previous = GetMainQuickHelpLine();
+  Widget line = XtVaCreateManagedWidget("line", xmTextFieldWidgetClass, form_, nullptr);
+  SetMainQuickHelpLine(line);
   MakefileCb(nullptr, nullptr, nullptr);
   quontest::Pump();
   EXPECT_EQ(Box(main_, "Warning"), before); /* written without asking */
+  EXPECT_EQ(quontest::TextFieldValue(line), "Makefile written: " + path);
+  SetMainQuickHelpLine(previous);
   std::string generated = FileText(path);
   EXPECT_NE(generated.find("ALL = calc\nOBJ = calc.o\n"), std::string::npos) << generated;
 

@@ -2,7 +2,8 @@
 # The installed builder driven as a person would, with the pointer and the
 # keyboard through xdotool on the private Xvfb: create a project, save it, close it without
 # saving again, quit; start again, reopen the project from the File menu's
-# recent list, save again and quit without saving. The project file and its
+# recent list, save again, quit without a question to save, add a dialog and
+# quit saving it. The project file and its
 # ".BAK" are on disk and both load. A third run types absolute paths into
 # the file boxes, closes the language chooser through the window manager,
 # and lets a second builder try the project the first one holds; no lock
@@ -160,23 +161,33 @@ third_run() {
   wait_exit $pid2 || { kill $pid2; return 17; }
   wait $pid2 || return 18
   [ -e "$T/work/calc.prj.lock" ] || { echo "the second builder took the lock" >>"$T/err"; return 19; }
-  # The first builder quits without saving.
+  # The first builder quits; the project is as its file holds it.
   MAIN=$(main_window) || return 20
   file_entry 7 || return 21
   box=$(window Question) || return 21
   wait_focus "$box" || return 21
-  xdotool key Escape
+  xdotool key Return
 }
+# Quit offers saving only while the project differs from its file: right
+# after Save its box has Quit and Cancel (Escape cancels, the builder runs
+# on); after a new dialog it has Save, Quit and Cancel (Return saves).
 second_run() {
   MAIN=$(main_window) || return 1
   file_entry 6 || return 2
   file_entry 3 || return 3
   wait_file "$QUON_TMP/work/calc.prj.BAK" || return 3
-  file_entry 7 || return 5
-  local box
-  box=$(window Question) || return 5
-  wait_focus "$box" || return 5
-  xdotool key Escape
+  file_entry 7 || return 4
+  local box control
+  box=$(window Question) || return 4
+  answer "$box" Escape || return 4
+  new_dialog Hello || return 5
+  control=$(window Control) || return 5
+  "$WMCLOSE" "$control"
+  wait_gone "$control" || return 5
+  file_entry 7 || return 6
+  box=$(window Question) || return 6
+  wait_focus "$box" || return 6
+  xdotool key Return
 }
 SH
 
@@ -195,6 +206,7 @@ test "$status" -eq 0 || fail "second run: status $status"
 test -f "$tmp/work/calc.prj" || fail "project file gone"
 test -f "$tmp/work/calc.prj.BAK" || fail "no backup"
 "$QUON_LOADCHECK" "$tmp/work/calc.prj" calc || fail "project file does not load"
+grep -aq Hello "$tmp/work/calc.prj" || fail "the new dialog was not saved on quitting"
 "$QUON_LOADCHECK" "$tmp/work/calc.prj.BAK" calc || fail "backup does not load"
 touch "$tmp/out2" "$tmp/err2"
 status=0

@@ -6,12 +6,14 @@
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "generator/codewriter.h"
+#include "model/geometry.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
 #include "support/xtest.h"
 #include "types/draw.h"
 #include "types/draw_but.h"
 #include "types/draw_cont.h"
+#include "types/label.h"
 #include "types/manager.h"
 #include "types/scale.h"
 #include "types/swin.h"
@@ -285,6 +287,62 @@ TEST_F(DrawTypes, ScalePageNumbers) {
     XtDestroyWidget(page.form);
   }
   XtDestroyWidget(scale->Live);
+}
+
+/* A label or toggle without a text of its own shows the toolkit's default
+   in the preview; its page shows the same text, new or edited. */
+TEST_F(DrawTypes, LabelPagesShowThePreviewsText) {
+  for (int type : {int(WT_LABEL), int(WT_TOGGLE)}) {
+    for (int purpose : {int(PURPOSE_NEW), int(MODE_EDIT)}) {
+      WidRec *w = Place("plain", type, 10, 10, 110, 40);
+      ClassMessage(MSG_NEW, nullptr, w, nullptr);
+      ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
+      std::string shown = quontest::GetLabelText(w->Live);
+      ASSERT_FALSE(shown.empty());
+      DispSetCommand(purpose);
+      Page page(form_);
+      ASSERT_EQ(1, page.Open(w));
+      EXPECT_EQ(shown, Page::Text(page.rec.PageText)) << type << " " << purpose;
+      XtDestroyWidget(page.form);
+      XtDestroyWidget(w->Live);
+    }
+  }
+}
+
+/* A title given on the page gets room: the scale grows across its slider,
+   in the record and in the preview, until its title shows whole. */
+TEST_F(DrawTypes, AScaleTitleGetsRoom) {
+  struct Case {
+    int right, bottom;
+  } cases[] = {{210, 30}, {40, 210}};
+  for (const Case &c : cases) {
+    WidRec *scale = Place("volume", WT_SCALE, 10, 10, c.right, c.bottom);
+    ClassMessage(MSG_NEW, nullptr, scale, nullptr);
+    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, scale, nullptr));
+    DispSetCommand(MODE_EDIT);
+    Page page(form_);
+    ASSERT_EQ(1, page.Open(scale));
+    page.SetText(page.rec.PageText, "Loudness of the speakers");
+    page.Apply(scale, scale->Live);
+    XtDestroyWidget(page.form);
+    quontest::Pump();
+    Widget title = nullptr;
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(scale->Live, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; i++)
+      if (quontest::GetLabelText(kids[i]) == "Loudness of the speakers") title = kids[i];
+    ASSERT_NE(title, nullptr);
+    long w = Int(scale->Live, XmNwidth, sizeof(Dimension));
+    long h = Int(scale->Live, XmNheight, sizeof(Dimension));
+    EXPECT_EQ(w, static_cast<long>(GetWidgetWidth(scale)));
+    EXPECT_EQ(h, static_cast<long>(GetWidgetHeight(scale)));
+    EXPECT_LE(Int(title, XmNx, sizeof(Position)) + Int(title, XmNwidth, sizeof(Dimension)), w)
+        << c.right;
+    EXPECT_LE(Int(title, XmNy, sizeof(Position)) + Int(title, XmNheight, sizeof(Dimension)), h)
+        << c.bottom;
+    XtDestroyWidget(scale->Live);
+  }
 }
 
 /* Real pointer input on the live scale's scroll bar: buttons 1 and 2 go to
