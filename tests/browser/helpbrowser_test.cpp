@@ -509,13 +509,7 @@ TEST_F(Browser, PopupListsTheBookmarks) {
   Show("sub/far.html", "#end");
   ASSERT_GT(ScrollValue(rec_->view), 0);
   XtVaSetValues(rec_->shell, XmNtitle, "before", nullptr);
-  Widget work = nullptr;
-  XtVaGetValues(rec_->view, XmNworkWindow, &work, nullptr);
-  quontest::PointerTo(work, 20, 20);
-  quontest::ButtonDown(3);
-  quontest::ButtonUp(3);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return XtIsManaged(rec_->popup); }));
-  quontest::Click(XtNameToWidget(rec_->popup, "two"));
+  ChooseFromPopup("two");
   EXPECT_EQ("two", FieldText(rec_->location));
   EXPECT_EQ("Far", ShellString(XmNtitle));
   EXPECT_EQ(Page("sub/far.html"), Str(rec_->file));
