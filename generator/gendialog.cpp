@@ -169,6 +169,14 @@ void BeginCreation(FILE *file, DlgRec *dlg, bool withShell) {
               "  XmString tmpLabelString = NULL;\n");
   else
     WriteCode(file, "  Arg args[40];\n  Cardinal n;\n  XmString tmpLabelString = NULL;\n");
+  WatchCodeWord("tmpLabelString");
+}
+
+/* A function whose widgets made no label string marks the declared one as
+   used, so that the compiler does not warn about it. */
+void EndCreation(FILE *file) {
+  if (!CodeWordSeen()) WriteCode(file, "  (void) tmpLabelString;\n");
+  WatchCodeWord(nullptr);
 }
 
 void WriteRange(FILE *file, const char *text, LineRange &range) {
@@ -242,7 +250,10 @@ void ModalArg(FILE *file, DlgRec *dlg) {
 
 /* A box often sets no label text: the declared label string is marked as
    used, so that the compiler does not warn about it. */
-void UseLabelString(FILE *file) { WriteCode(file, "  (void) tmpLabelString;\n"); }
+void UseLabelString(FILE *file) {
+  WriteCode(file, "  (void) tmpLabelString;\n");
+  WatchCodeWord(nullptr);
+}
 
 /* A box dialog of MakeDialog: the box is its own Motif dialog. */
 void MakeBoxDialog(FILE *file, DlgRec *dlg) {
@@ -367,12 +378,15 @@ void MakeFirstDialog(FILE *file, DlgRec *dlg) {
   CtRec *root = dlg->Containers;
   if (root && root->Self && root->ShowFrame && root->Frame) {
     WriteCode(file, "  XtManageChild(%s);\n\n", Text(root->Self->ID));
+    EndCreation(file);
     WriteCode(file, "  return %s;\n}\n\n", Text(root->Frame->ID));
   } else if (box) {
     WidRec *boxWidget = BoxRoot(dlg);
     if (!boxWidget) boxWidget = root->Widgets;
+    EndCreation(file);
     WriteCode(file, "  return %s;\n}\n\n", Text(boxWidget->ID));
   } else {
+    EndCreation(file);
     WriteCode(file, "  return %s;\n}\n\n", ReturnedId(dlg));
   }
 }
@@ -438,6 +452,7 @@ void MakeDialog(FILE *file, DlgRec *dlg) {
     if (dlg->Topl) WriteCode(file, "  XtManageChild(MainShell);\n\n");
   }
   GenQuickhelpHandlers(file, dlg);
+  EndCreation(file);
   WriteCode(file, "  return %s;\n}\n\n", ReturnedId(dlg));
 }
 
