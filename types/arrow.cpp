@@ -200,8 +200,8 @@ int ArrowClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
       return MsgAnswerItems(m, kCallbacks, 5);
     case MSG_GET_CALLBACK_COUNT:
       return MsgAnswerCount(m, 5);
-    case MSG_GET_CBS_TYPE:
-      return MsgAnswerText(m, "XmAnyCallbackStruct");
+    case MSG_GET_CBS_TYPE: /* the structure that holds the offered click count */
+      return MsgAnswerText(m, "XmArrowButtonCallbackStruct");
     case MSG_GET_CBS_MEMBERS:
       return MsgAnswerItems(m, kMembers, 3);
     case MSG_GET_CBS_MEMBER:

@@ -48,7 +48,7 @@ const char *const kMembers[] = {"int reason",
                                 "int item_position",
                                 "XmString *selected_items",
                                 "int selected_item_count",
-                                "int *selected_item_position",
+                                "int *selected_item_positions",
                                 "int selection_type"};
 const char *const kAccess[] = {"cbs->reason",
                                "cbs->event",
@@ -57,7 +57,7 @@ const char *const kAccess[] = {"cbs->reason",
                                "cbs->item_position",
                                "cbs->selected_items",
                                "cbs->selected_item_count",
-                               "cbs->selected_item_position",
+                               "cbs->selected_item_positions",
                                "cbs->selection_type"};
 const char *const kHelpFuncs[] = {
     "XmListDeleteAllItems(Widget widget)",

@@ -581,8 +581,8 @@ int OptionClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
       return SetData(w, m);
     case MSG_CREATE_WIDGET:
       return CreateBare(parent, w);
-    case MSG_GET_CBS_TYPE:
-      return MsgAnswerText(m, "XmAnyCallbackStruct");
+    case MSG_GET_CBS_TYPE: /* the structure that holds the offered members */
+      return MsgAnswerText(m, "XmRowColumnCallbackStruct");
     case MSG_GENERATE_WIDGET:
       return Generate(w, m);
     case MSG_GET_CBS_MEMBERS:
