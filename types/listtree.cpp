@@ -162,7 +162,9 @@ int AddFull(Widget parent, WidRec *w) {
     TypeAddArg(args, kPictures[i].resource, static_cast<XtArgVal>(p));
   }
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
-  TypeCreateWithResources(parent, w, "listTree", XmCreateScrolledListTree, args);
+  TypeCreateWithResources(
+      parent, w, "listTree",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XmCreateScrolledListTree(p, n, a, c); }, args);
   if (w->Live)
     XtAddCallback(w->Live, XmNdestroyCallback, FreePicturesCb, loaded);
   else

@@ -100,7 +100,9 @@ int AddFull(Widget parent, WidRec *w) {
     strings.push_back(TypeCompound(Legend(w)));
     TypeAddArg(args, XsNunitLegend, reinterpret_cast<XtArgVal>(strings.back()));
   }
-  TypeCreateWithResources(parent, w, "meter", XsCreateMeter, args);
+  TypeCreateWithResources(
+      parent, w, "meter",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XsCreateMeter(p, n, a, c); }, args);
   for (XmString s : strings) XmStringFree(s);
   return w->Live ? 1 : 0;
 }

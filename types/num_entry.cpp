@@ -82,7 +82,9 @@ int AddFull(Widget parent, WidRec *w) {
   TypeAddArg(args, XsNminValue, PayloadInt(w, NUM_ENTRY_MIN_WORD));
   TypeAddArg(args, XsNvalue, PayloadInt(w, NUM_ENTRY_VALUE_WORD));
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
-  TypeCreateWithResources(parent, w, "number_entry", XsCreateNumberEntry, args);
+  TypeCreateWithResources(
+      parent, w, "number_entry",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XsCreateNumberEntry(p, n, a, c); }, args);
   return Adopt(w);
 }
 

@@ -74,7 +74,9 @@ int AddFull(Widget parent, WidRec *w) {
   TypeAddArg(args, XwNscrollBorder, PayloadInt(w, SCROLL_WID_BORDER_WORD) ? True : False);
   TypeAddArg(args, XwNscrollAddvalue, PayloadInt(w, SCROLL_WID_VALUE_WORD) ? True : False);
   TypeAddArg(args, XwNscrollHistory, PayloadInt(w, SCROLL_WID_HISTORY_WORD) ? True : False);
-  TypeCreateWithResources(parent, w, "scrollWidget", XwCreateScroll, args);
+  TypeCreateWithResources(
+      parent, w, "scrollWidget",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XwCreateScroll(p, n, a, c); }, args);
   return w->Live ? 1 : 0;
 }
 

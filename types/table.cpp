@@ -161,7 +161,9 @@ int AddFull(Widget parent, WidRec *w) {
              PayloadInt(w, TABLE_SHAD_WORD) ? XsSHADOW_CELL_FRAME : XsLINE_CELL_FRAME);
   TypeAddArg(args, XsNrowGeometry, reinterpret_cast<XtArgVal>(TableRowGeometry(w)));
   TypeAddArg(args, XsNcolumnGeometry, reinterpret_cast<XtArgVal>(TableColumnGeometry(w)));
-  TypeCreateWithResources(parent, w, "table", XsCreateTable, args);
+  TypeCreateWithResources(
+      parent, w, "table",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XsCreateTable(p, n, a, c); }, args);
   return w->Live ? 1 : 0;
 }
 

@@ -642,7 +642,7 @@ void ListTreeSetItemPixmaps(Widget w, ListTreeItem *item, Pixmap openPixmap, Pix
   Changed(w);
 }
 
-Widget XmCreateScrolledListTree(Widget parent, char *name, ArgList args, Cardinal count) {
+Widget XmCreateScrolledListTree(Widget parent, const char *name, ArgList args, Cardinal count) {
   ArgList own = (ArgList)XtMalloc((Cardinal)((count + 3) * sizeof(Arg)));
   const char *base = name ? name : "";
   char *swName = XtMalloc((Cardinal)(strlen(base) + 3));

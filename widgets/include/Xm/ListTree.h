@@ -109,7 +109,7 @@ typedef struct {
    the arguments, and in it the tree, named `name`, made with them as
    well; answers the tree. The window scrolls automatically: the tree sits
    in its clip window, so the scrolled window is XtParent(XtParent(tree)). */
-Widget XmCreateScrolledListTree(Widget parent, char *name, ArgList args, Cardinal count);
+Widget XmCreateScrolledListTree(Widget parent, const char *name, ArgList args, Cardinal count);
 
 /* A new item with a copy of the text as the last child of `parent` (NULL:
    at the top level); answers it. */
