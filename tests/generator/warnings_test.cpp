@@ -1,5 +1,5 @@
-// The generated program of every widget type compiles without a warning
-// under -Wall in each language, with the label texts in the code (freed or
+// The generated C program of every widget type, K&R and ANSI, compiles
+// without a warning under -Wall, with the label texts in the code (freed or
 // not) and from the resources.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
@@ -115,7 +115,7 @@ std::vector<std::string> SeedProjects() {
   return paths;
 }
 
-TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
+TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeAsC) {
   SetLanguage(0);
   const std::string install = quontest::InstallTree();
   ASSERT_FALSE(install.empty());
