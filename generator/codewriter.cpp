@@ -88,6 +88,10 @@ void WatchCodeWord(const char *word) {
 
 int CodeWordSeen(void) { return g_seen ? 1 : 0; }
 
+const char *NameCast(void) { return IsCpp() ? "(char *) " : ""; }
+
+const char *PixmapDataCast(void) { return IsCpp() ? "(char **) " : ""; }
+
 const char *CommentOpen(void) { return IsCpp() ? "//" : "/*"; }
 
 const char *CommentClose(void) { return IsCpp() ? "" : "*/"; }

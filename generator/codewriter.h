@@ -27,6 +27,14 @@ void SetCodeLine(int line);
 void WatchCodeWord(const char *word);
 int CodeWordSeen(void);
 
+/* What goes before a string literal that the generated code passes where
+   Motif takes a char pointer: a cast in C++, where a literal is constant,
+   nothing in C. */
+const char *NameCast(void);
+/* The same before the data array of a picture compiled in: "(char **) " in
+   C++, so that an array of constant strings passes too. */
+const char *PixmapDataCast(void);
+
 // Comment brackets for the project's language: "//" and "" for C++,
 // else the C comment brackets.
 const char *CommentOpen(void);

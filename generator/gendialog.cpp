@@ -32,6 +32,11 @@ bool IsKr() {
   return o && o->Lan == LAN_KR_C;
 }
 
+bool IsCpp() {
+  PrjOptions *o = Options();
+  return o && o->Lan == LAN_CPP;
+}
+
 /* A message whose answer is the handler's result alone. */
 bool Answers(int msg, WidRec *w) {
   if (!w) return false;
@@ -343,7 +348,8 @@ void GenMainFunction(FILE *file, PrjRec *prj, DlgRec *mainDialog) {
   WriteCode(file,
             "  Toplevel = XtAppInitialize(&app_context, \"%s\", NULL, 0, &argc, argv, %s, NULL, "
             "0);\n\n",
-            CStringLiteralText(prj->ProResName).c_str(), fallbacks ? "fallback_resources" : "NULL");
+            CStringLiteralText(prj->ProResName).c_str(),
+            !fallbacks ? "NULL" : IsCpp() ? "(String *) fallback_resources" : "fallback_resources");
   MainComment(file, COMM_CREATE_MAIN);
   OwnedText id(MakeIdentifier(mainDialog->Name));
   WriteCode(file, "  MainDialog = %s_Create(Toplevel);\n\n", Text(id.get()));
@@ -423,7 +429,7 @@ void MakeDialog(FILE *file, DlgRec *dlg) {
               "parent,args, n);\n\n",
               shellName.c_str());
   else
-    WriteCode(file, "  MainShell = (Widget)XmCreateDialogShell(parent,\"%s\",args, n);\n\n",
+    WriteCode(file, "  MainShell = (Widget)XmCreateDialogShell(parent,%s\"%s\",args, n);\n\n", NameCast(),
               shellName.c_str());
 
   WriteCode(file, "\n  n = 0;\n");

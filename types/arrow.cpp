@@ -150,9 +150,9 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, ARROW_MULTICLICK_WORD) != 1)
     WriteCode(f, "  XtSetArg(args[n], XmNmultiClick, XmMULTICLICK_DISCARD); n++;\n");
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+  WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
             PayloadInt(w, ARROW_GADGET_WORD) ? "XmCreateArrowButtonGadget" : "XmCreateArrowButton",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

@@ -252,9 +252,9 @@ void BoxGenerateCreate(FILE *f, WidRec *w, const BoxKind &k, const char *dialogC
   const char *id = w->ID ? w->ID : "";
   std::string name = CStringLiteralText(w->ResName);
   if (PayloadInt(w, k.genaWord))
-    WriteCode(f, "  %s = %s(parent, \"%s\", args, n);\n", id, dialogCall, name.c_str());
+    WriteCode(f, "  %s = %s(parent, %s\"%s\", args, n);\n", id, dialogCall, NameCast(), name.c_str());
   else
-    WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", id, boxCall, BoxParentVariable(w, k),
+    WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", id, boxCall, BoxParentVariable(w, k), NameCast(),
               name.c_str());
 }
 

@@ -328,7 +328,7 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  }\n");
   }
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateList(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XmCreateList(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   return 1;
@@ -360,7 +360,7 @@ void ListWriteItemArrayOf(FILE *f, XmString *items, int32_t count) {
   /* XtMalloc: declared by the Xt headers that every generated file has. */
   WriteCode(f, "    ListItems = (XmString *) XtMalloc(sizeof(XmString) * %d);\n", count);
   for (int32_t i = 0; i < count; i++)
-    WriteCode(f, "    ListItems[%d] = XmStringCreate(\"%s\", XmFONTLIST_DEFAULT_TAG);\n", i,
+    WriteCode(f, "    ListItems[%d] = XmStringCreate(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", i, NameCast(),
               CStringLiteralText(items ? ListItemText(items[i]).c_str() : "").c_str());
 }
 

@@ -204,7 +204,7 @@ int SetData(WidRec *w, MsgRec *m) {
 /* ---- generated code ----------------------------------------------------- */
 
 void WriteCompound(FILE *f, const char *text, const char *resource) {
-  WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+  WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
             CStringLiteralText(text).c_str());
   WriteCode(f, "  XtSetArg(args[n], %s, tmpLabelString); n++;\n", resource);
 }
@@ -229,8 +229,8 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, METER_LOG_WORD)) WriteCode(f, "  XtSetArg(args[n], XsNscaleLog, TRUE); n++;\n");
   WriteCode(f, "  XtSetArg(args[n], XsNvalue, %d); n++;\n", PayloadInt(w, METER_VALUE_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XsCreateMeter(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XsCreateMeter(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, Title(w)) || NeedFreeLabelString(prj, Legend(w)))
     WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");

@@ -177,8 +177,8 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XsNincrement, %d); n++;\n",
               PayloadInt(w, NUM_ENTRY_INCREMENT_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XsCreateNumberEntry(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XsCreateNumberEntry(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

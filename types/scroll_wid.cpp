@@ -174,8 +174,8 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XwNscrollAddtext, \"%s\"); n++;\n",
               CStringLiteralText(Text(w)).c_str());
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = (Widget)XwCreateScroll(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = (Widget)XwCreateScroll(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

@@ -322,7 +322,7 @@ int Generate(WidRec *w, MsgRec *m) {
   if (TypeTextSet(Source(w))) GenerateLoadFile(f, w);
   GenerateResourceCode(f, w);
   const char *id = w->ID ? w->ID : "";
-  WriteCode(f, "  %s = XmCreateHTML(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XmCreateHTML(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   if (PayloadInt(w, XMHTML_USEI_WORD))

@@ -486,15 +486,15 @@ static ListTreeItem *AddItem(Widget w, ListTreeItem *parent, const char *text, B
   return item;
 }
 
-ListTreeItem *ListTreeAdd(Widget w, ListTreeItem *parent, char *text) {
+ListTreeItem *ListTreeAdd(Widget w, ListTreeItem *parent, const char *text) {
   return AddItem(w, parent, text, False);
 }
 
-ListTreeItem *ListTreeAddBranch(Widget w, ListTreeItem *parent, char *text) {
+ListTreeItem *ListTreeAddBranch(Widget w, ListTreeItem *parent, const char *text) {
   return AddItem(w, parent, text, True);
 }
 
-ListTreeItem *ListTreeAddLeaf(Widget w, ListTreeItem *parent, char *text) {
+ListTreeItem *ListTreeAddLeaf(Widget w, ListTreeItem *parent, const char *text) {
   return AddItem(w, parent, text, False);
 }
 

@@ -204,7 +204,6 @@ TEST_F(Dialogs, GeneratedProgramBuildsAndShowsItsWindow) {
     std::vector<std::string> cmd = {b.compiler};
     if (b.lan != LAN_CPP) cmd.push_back("-ansi");
     for (const char *a : {"-Wall", "-Werror"}) cmd.push_back(a);
-    if (b.lan == LAN_CPP) cmd.push_back("-Wno-write-strings");
     std::string extra = Env("QUON_EXTRA_CFLAGS", "");
     if (!extra.empty()) cmd.push_back(extra);
     for (std::string a :

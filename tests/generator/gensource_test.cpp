@@ -360,7 +360,6 @@ TEST_F(WholeSource, CompilesAsCAndAsCpp) {
   EXPECT_NE(std::string::npos, cpp.find("\n// PROTOTYPES \n")) << cpp;
   opts[0] = "-std=gnu++17";
   opts.insert(opts.begin(), {"-x", "c++"});
-  opts.push_back("-Wno-write-strings");  // the fallback strings are String
   EXPECT_EQ(0, quontest::CompileC(cpp, opts)) << cpp;
 }
 

@@ -1,6 +1,6 @@
-// The generated C program of every widget type, K&R and ANSI, compiles
-// without a warning under -Wall, with the label texts in the code (freed or
-// not) and from the resources.
+// The generated program of every widget type compiles without a warning
+// under -Wall as K&R C, ANSI C and C++, with the label texts in the code
+// (freed or not) and from the resources.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
@@ -91,9 +91,10 @@ void AddRarerTypes(DlgRec *dlg) {
   Child(entry, Made(W("gridToggle", WT_MENUTOGGLE), 0, 0, 0, 0));
 }
 
-// A 2x1 XPM picture whose data array is named after the file.
-void WriteXpm(const std::string &dir, const std::string &name) {
-  std::string text = "/* XPM */\nstatic char *" + name +
+// A 2x1 XPM picture whose data array is named after the file; for C++ an
+// array of constant strings.
+void WriteXpm(const std::string &dir, const std::string &name, bool cpp) {
+  std::string text = std::string("/* XPM */\nstatic ") + (cpp ? "const " : "") + "char *" + name +
                      "[] = {\n\"2 1 1 1\",\n\"a c #0000ff\",\n\"aa\"};\n";
   quontest::WriteBytes(dir + "/" + name + ".xpm", quontest::Bytes(text.begin(), text.end()));
 }
@@ -115,7 +116,7 @@ std::vector<std::string> SeedProjects() {
   return paths;
 }
 
-TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeAsC) {
+TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
   SetLanguage(0);
   const std::string install = quontest::InstallTree();
   ASSERT_FALSE(install.empty());
@@ -126,7 +127,8 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeAsC) {
     std::vector<std::string> compile;
   } lans[] = {{LAN_KR_C, {"gcc", "-ansi"}},
               {LAN_ANSI_C, {"gcc", "-ansi"}},
-              {LAN_ANSI_C, {"gcc", "-std=c99"}}};
+              {LAN_ANSI_C, {"gcc", "-std=c99"}},
+              {LAN_CPP, {"g++", "-xc++"}}};
   struct Labels {
     int genLan, freeLabels;
   } labels[] = {{0, 0}, {1, 0}, {1, 1}};
@@ -162,7 +164,7 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeAsC) {
         std::string text = ReadText(src);
         static const std::regex picture("#include \"[^\"]*/(\\w+)\\.xpm\"");
         for (std::sregex_iterator i(text.begin(), text.end(), picture), end; i != end; ++i)
-          WriteXpm(dir.Path(), (*i)[1]);
+          WriteXpm(dir.Path(), (*i)[1], l.lan == LAN_CPP);
         text = std::regex_replace(text, picture, "#include \"$1.xpm\"");
         ASSERT_TRUE(quontest::WriteBytes(src, quontest::Bytes(text.begin(), text.end())));
         std::vector<std::string> cmd = l.compile;
