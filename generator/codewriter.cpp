@@ -11,6 +11,8 @@ namespace {
 
 int g_line = 1;        /* line of the generated file the next text starts on */
 int g_startLine = 1;   /* line on which the most recent text began */
+std::string g_watched; /* the word WriteCode looks for, empty for none */
+bool g_seen = false;   /* a text since the watch began held it */
 
 /* Identifier characters by plain ranges, whatever the locale. */
 bool IsIdentChar(char c) {
@@ -65,6 +67,8 @@ int WriteCode(FILE *file, const char *format, ...) {
   text.resize(static_cast<size_t>(n));
   for (char c : text)
     if (c == '\n') g_line++;
+  if (!g_seen && !g_watched.empty() && FindIdentifierFrom(text.c_str(), text.c_str(), g_watched.c_str()))
+    g_seen = true;
   if (file) fwrite(text.data(), 1, text.size(), file);
   return start;
 }
@@ -76,6 +80,17 @@ int WriteCodeStartLine(void) { return g_startLine; }
 void WriteCodeReset(void) { g_line = g_startLine = 1; }
 
 void SetCodeLine(int line) { g_line = g_startLine = line; }
+
+void WatchCodeWord(const char *word) {
+  g_watched = word ? word : "";
+  g_seen = false;
+}
+
+int CodeWordSeen(void) { return g_seen ? 1 : 0; }
+
+const char *NameCast(void) { return IsCpp() ? "(char *) " : ""; }
+
+const char *PixmapDataCast(void) { return IsCpp() ? "(char **) " : ""; }
 
 const char *CommentOpen(void) { return IsCpp() ? "//" : "/*"; }
 

@@ -21,6 +21,20 @@ void WriteCodeReset(void);
 /* Sets the line the next text starts on (both counters). */
 void SetCodeLine(int line);
 
+/* Watches the texts WriteCode writes from now on for the word (NULL stops
+   watching); CodeWordSeen answers 1 once a text held it. A creation
+   function learns so whether its widgets used a variable it declared. */
+void WatchCodeWord(const char *word);
+int CodeWordSeen(void);
+
+/* What goes before a string literal that the generated code passes where
+   Motif takes a char pointer: a cast in C++, where a literal is constant,
+   nothing in C. */
+const char *NameCast(void);
+/* The same before the data array of a picture compiled in: "(char **) " in
+   C++, so that an array of constant strings passes too. */
+const char *PixmapDataCast(void);
+
 // Comment brackets for the project's language: "//" and "" for C++,
 // else the C comment brackets.
 const char *CommentOpen(void);

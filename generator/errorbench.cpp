@@ -326,6 +326,16 @@ void NotFoundBox(int line) {
   XtManageChild(box);
 }
 
+/* The line of a callback's code text that the line of its written code
+   came from: the header was written in the project's language, so the
+   lines from its "{" on are shifted by what that added or saved; a line of
+   the header itself is the code's first. */
+int CodeLineOfWritten(const CbRec *cb, int rel) {
+  if (cb->WrittenBraceLine <= 0 || cb->CodeBraceLine <= 0) return rel;
+  if (rel >= cb->WrittenBraceLine) return rel - cb->WrittenBraceLine + cb->CodeBraceLine;
+  return 1;
+}
+
 /* The first callback of the widgets (their children at any depth) whose
    range holds the line and whose editor opens. */
 bool OpenInWidgets(WidRec *w, int line) {
@@ -340,6 +350,7 @@ bool OpenInWidgets(WidRec *w, int line) {
         const LineRange &r = cb->Lines[s.range];
         if (!Holds(r, line)) continue;
         int rel = s.range == CB_PROTO_LINES ? 1 : line - r.first + 1;
+        if (s.range == CB_CODE_LINES) rel = CodeLineOfWritten(cb, rel);
         if (EditOpenByName(cb->Name, rel, s.kind)) return true;
       }
     }

@@ -32,6 +32,11 @@ bool IsKr() {
   return o && o->Lan == LAN_KR_C;
 }
 
+bool IsCpp() {
+  PrjOptions *o = Options();
+  return o && o->Lan == LAN_CPP;
+}
+
 /* A message whose answer is the handler's result alone. */
 bool Answers(int msg, WidRec *w) {
   if (!w) return false;
@@ -169,6 +174,14 @@ void BeginCreation(FILE *file, DlgRec *dlg, bool withShell) {
               "  XmString tmpLabelString = NULL;\n");
   else
     WriteCode(file, "  Arg args[40];\n  Cardinal n;\n  XmString tmpLabelString = NULL;\n");
+  WatchCodeWord("tmpLabelString");
+}
+
+/* A function whose widgets made no label string marks the declared one as
+   used, so that the compiler does not warn about it. */
+void EndCreation(FILE *file) {
+  if (!CodeWordSeen()) WriteCode(file, "  (void) tmpLabelString;\n");
+  WatchCodeWord(nullptr);
 }
 
 void WriteRange(FILE *file, const char *text, LineRange &range) {
@@ -242,7 +255,10 @@ void ModalArg(FILE *file, DlgRec *dlg) {
 
 /* A box often sets no label text: the declared label string is marked as
    used, so that the compiler does not warn about it. */
-void UseLabelString(FILE *file) { WriteCode(file, "  (void) tmpLabelString;\n"); }
+void UseLabelString(FILE *file) {
+  WriteCode(file, "  (void) tmpLabelString;\n");
+  WatchCodeWord(nullptr);
+}
 
 /* A box dialog of MakeDialog: the box is its own Motif dialog. */
 void MakeBoxDialog(FILE *file, DlgRec *dlg) {
@@ -332,7 +348,8 @@ void GenMainFunction(FILE *file, PrjRec *prj, DlgRec *mainDialog) {
   WriteCode(file,
             "  Toplevel = XtAppInitialize(&app_context, \"%s\", NULL, 0, &argc, argv, %s, NULL, "
             "0);\n\n",
-            CStringLiteralText(prj->ProResName).c_str(), fallbacks ? "fallback_resources" : "NULL");
+            CStringLiteralText(prj->ProResName).c_str(),
+            !fallbacks ? "NULL" : IsCpp() ? "(String *) fallback_resources" : "fallback_resources");
   MainComment(file, COMM_CREATE_MAIN);
   OwnedText id(MakeIdentifier(mainDialog->Name));
   WriteCode(file, "  MainDialog = %s_Create(Toplevel);\n\n", Text(id.get()));
@@ -367,12 +384,15 @@ void MakeFirstDialog(FILE *file, DlgRec *dlg) {
   CtRec *root = dlg->Containers;
   if (root && root->Self && root->ShowFrame && root->Frame) {
     WriteCode(file, "  XtManageChild(%s);\n\n", Text(root->Self->ID));
+    EndCreation(file);
     WriteCode(file, "  return %s;\n}\n\n", Text(root->Frame->ID));
   } else if (box) {
     WidRec *boxWidget = BoxRoot(dlg);
     if (!boxWidget) boxWidget = root->Widgets;
+    EndCreation(file);
     WriteCode(file, "  return %s;\n}\n\n", Text(boxWidget->ID));
   } else {
+    EndCreation(file);
     WriteCode(file, "  return %s;\n}\n\n", ReturnedId(dlg));
   }
 }
@@ -409,7 +429,7 @@ void MakeDialog(FILE *file, DlgRec *dlg) {
               "parent,args, n);\n\n",
               shellName.c_str());
   else
-    WriteCode(file, "  MainShell = (Widget)XmCreateDialogShell(parent,\"%s\",args, n);\n\n",
+    WriteCode(file, "  MainShell = (Widget)XmCreateDialogShell(parent,%s\"%s\",args, n);\n\n", NameCast(),
               shellName.c_str());
 
   WriteCode(file, "\n  n = 0;\n");
@@ -438,6 +458,7 @@ void MakeDialog(FILE *file, DlgRec *dlg) {
     if (dlg->Topl) WriteCode(file, "  XtManageChild(MainShell);\n\n");
   }
   GenQuickhelpHandlers(file, dlg);
+  EndCreation(file);
   WriteCode(file, "  return %s;\n}\n\n", ReturnedId(dlg));
 }
 

@@ -233,7 +233,12 @@ void GenFallbackResources(FILE *file, PrjRec *prj) {
   const bool extra = prj->FbCont && *prj->FbCont;
   if (!ProjectHasFallbackResources(prj) && !extra) return;
   WriteCode(file, "\n%s FALLBACK RESOURCES %s\n", CommentOpen(), CommentClose());
-  WriteCode(file, "static String fallback_resources[] = {\n");
+  /* In C++ the literals are constant: the array holds them as such and
+     main passes it on as the toolkit's String list. */
+  if (prj->Options && prj->Options->Lan == LAN_CPP)
+    WriteCode(file, "static const char *fallback_resources[] = {\n");
+  else
+    WriteCode(file, "static String fallback_resources[] = {\n");
   MenuItemIndexScope items;
   OptionMenuIndexScope options;
   for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {

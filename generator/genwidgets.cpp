@@ -11,6 +11,7 @@
 
 #include <X11/Intrinsic.h>
 #include <cstring>
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -126,6 +127,7 @@ void CallbackBody(BodyRun &run, WidRec *w, CbRec *cb) {
     cb->Lines[CB_DOKU_LINES] = LineRange{first, last};
   }
   const char *code = GetCallbackCode(cb->Name);
+  cb->WrittenBraceLine = cb->CodeBraceLine = 0;
   if (!IsSet(code)) {
     OwnedText cbs(CallbackStructTypeText(w->Typ, cb));
     first = WriteCode(file, "static void %s(Widget parent, %s data, %s *cbs) \n {\n}\n\n",
@@ -137,6 +139,9 @@ void CallbackBody(BodyRun &run, WidRec *w, CbRec *cb) {
     if (brace && head.get()) {
       first = WriteCode(file, "%s%s\n", head.get(), brace + 1);
       last = WriteCodeLine() - 1;
+      cb->WrittenBraceLine = 1 + static_cast<int32_t>(std::count(
+                                     head.get(), head.get() + strlen(head.get()), '\n'));
+      cb->CodeBraceLine = 1 + static_cast<int32_t>(std::count(code, brace, '\n'));
     }
   }
   cb->Lines[CB_CODE_LINES] = LineRange{first, last};

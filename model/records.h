@@ -283,6 +283,11 @@ struct CbRec {
   int32_t ExternCb;
   int32_t Generate;
   LineRange Lines[3];
+  /* Where the body's "{" stands, counted from the first line of the code
+     range as written and in Code (0: not known); the header in the
+     project's language may take more or fewer lines than Code's own. */
+  int32_t WrittenBraceLine;
+  int32_t CodeBraceLine;
 };
 
 /* An event handler of a widget. */

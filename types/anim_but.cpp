@@ -266,9 +266,11 @@ int Generate(WidRec *w, MsgRec *m) {
               PayloadInt(w, ANIMBUT_SHADOW_WORD));
   GenerateResourceCode(f, w);
   std::string name =
-      TypeTextSet(File(w)) ? "\"" + CStringLiteralText(File(w)) + "\"" : std::string("NULL");
-  WriteCode(f, "  %s = QCreateAnimButton(%s, \"%s\", %s, %d, %d, %d, args, n);\n",
-            w->ID ? w->ID : "", TypeParentVariable(w), CStringLiteralText(w->ResName).c_str(),
+      TypeTextSet(File(w)) ? NameCast() + ("\"" + CStringLiteralText(File(w)) + "\"")
+                           : std::string("NULL");
+  WriteCode(f, "  %s = QCreateAnimButton(%s, %s\"%s\", %s, %d, %d, %d, args, n);\n",
+            w->ID ? w->ID : "", TypeParentVariable(w), NameCast(),
+            CStringLiteralText(w->ResName).c_str(),
             name.c_str(), PayloadInt(w, ANIMBUT_FRAMES_WORD), PayloadInt(w, ANIMBUT_LOOP_WORD),
             PayloadInt(w, ANIMBUT_INTERVAL_WORD));
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");

@@ -150,9 +150,9 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, ARROW_MULTICLICK_WORD) != 1)
     WriteCode(f, "  XtSetArg(args[n], XmNmultiClick, XmMULTICLICK_DISCARD); n++;\n");
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+  WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
             PayloadInt(w, ARROW_GADGET_WORD) ? "XmCreateArrowButtonGadget" : "XmCreateArrowButton",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }
@@ -200,8 +200,8 @@ int ArrowClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
       return MsgAnswerItems(m, kCallbacks, 5);
     case MSG_GET_CALLBACK_COUNT:
       return MsgAnswerCount(m, 5);
-    case MSG_GET_CBS_TYPE:
-      return MsgAnswerText(m, "XmAnyCallbackStruct");
+    case MSG_GET_CBS_TYPE: /* the structure that holds the offered click count */
+      return MsgAnswerText(m, "XmArrowButtonCallbackStruct");
     case MSG_GET_CBS_MEMBERS:
       return MsgAnswerItems(m, kMembers, 3);
     case MSG_GET_CBS_MEMBER:

@@ -87,8 +87,8 @@ int Generate(WidRec *w, MsgRec *m) {
       break;
   }
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateDrawingArea(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XmCreateDrawingArea(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

@@ -193,9 +193,9 @@ int Generate(WidRec *w, MsgRec *m) {
   /* A button without a file is written with the text (null) on purpose:
      the runtime takes it for no picture. */
   std::string file = File(w) ? CStringLiteralText(File(w)) : std::string("(null)");
-  WriteCode(f, "  %s = (Widget) QCreateDrawnButton(%s, \"%s\", \"%s\", args, n);\n",
-            w->ID ? w->ID : "", TypeParentVariable(w), CStringLiteralText(w->ResName).c_str(),
-            file.c_str());
+  WriteCode(f, "  %s = (Widget) QCreateDrawnButton(%s, %s\"%s\", %s\"%s\", args, n);\n",
+            w->ID ? w->ID : "", TypeParentVariable(w), NameCast(),
+            CStringLiteralText(w->ResName).c_str(), NameCast(), file.c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

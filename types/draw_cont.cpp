@@ -96,7 +96,7 @@ int Generate(WidRec *w, MsgRec *m) {
   }
   WriteCode(f, "  XtSetArg(args[n], XmNresizePolicy, %d); n++;\n", PayloadInt(w, DRAW_POLICY_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateDrawingArea(%s, \"%s\", args, n);\n", w->ID ? w->ID : "", parentVar,
+  WriteCode(f, "  %s = XmCreateDrawingArea(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "", parentVar, NameCast(),
             CStringLiteralText(w->ResName).c_str());
   if (m->manage != 4) WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;

@@ -305,11 +305,12 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, TEXT_MAXL_WORD))
     WriteCode(f, "  XtSetArg(args[n], XmNmaxLength, %d); n++;\n", PayloadInt(w, TEXT_MAXL_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateTextField(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XmCreateTextField(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   if (IsSet(Txt(w)))
-    WriteCode(f, "  XmTextSetString(%s, \"%s\");\n\n", id, CStringLiteralText(Txt(w)).c_str());
+    WriteCode(f, "  XmTextSetString(%s, %s\"%s\");\n\n", id, NameCast(),
+              CStringLiteralText(Txt(w)).c_str());
   if (const char *filter = EntryCheckFilter(PayloadInt(w, TEXT_CHECK_WORD)))
     WriteCode(f, "  XtAddCallback(%s, XmNmodifyVerifyCallback, (XtCallbackProc) %s, NULL);\n\n",
               id, filter);

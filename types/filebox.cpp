@@ -49,7 +49,7 @@ const char *const kAccess[] = {"cbs->reason", "cbs->event",       "cbs->value", 
                                "cbs->mask",   "cbs->mask_length", "cbs->dir",   "cbs->dir_length",
                                "cbs->pattern", "cbs->pattern_length"};
 constexpr int kCallbackCount = sizeof kCallbacks / sizeof kCallbacks[0];
-constexpr int kMemberCount = sizeof kMembers / sizeof kMembers[0];
+constexpr int kFileMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 /* The toggles in creation order, their labels and the policies they stand
    for; DrawGetResizePolicy reads them in this order. */
@@ -252,9 +252,9 @@ void BoxGenerateCreate(FILE *f, WidRec *w, const BoxKind &k, const char *dialogC
   const char *id = w->ID ? w->ID : "";
   std::string name = CStringLiteralText(w->ResName);
   if (PayloadInt(w, k.genaWord))
-    WriteCode(f, "  %s = %s(parent, \"%s\", args, n);\n", id, dialogCall, name.c_str());
+    WriteCode(f, "  %s = %s(parent, %s\"%s\", args, n);\n", id, dialogCall, NameCast(), name.c_str());
   else
-    WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", id, boxCall, BoxParentVariable(w, k),
+    WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", id, boxCall, BoxParentVariable(w, k), NameCast(),
               name.c_str());
 }
 
@@ -306,7 +306,11 @@ void FileboxDialogToggleCb(Widget toggle, XtPointer client, XtPointer) {
   BoxDialogAttachments(w, w->Owner, XmToggleButtonGetState(toggle) == True);
 }
 
-int FileboxAnswerCallbacks(int msg, MsgRec *m, int *answer) {
+int FileboxAnswerCallbacks(int msg, const WidRec *w, MsgRec *m, int *answer) {
+  /* The selection boxes' call data ends after the value's length; the
+     directory, mask and pattern are the file-selection box's own. */
+  const bool files = w && (w->Typ == WT_FILEBOX || w->Typ == WT_FILECONT);
+  const int kMemberCount = files ? kFileMemberCount : 4;
   switch (msg) {
     case MSG_GET_CALLBACKS:
       *answer = MsgAnswerItems(m, kCallbacks, kCallbackCount);
@@ -383,7 +387,7 @@ int FileboxClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
   if (!w) return 0;
   int answer = 0;
   if (BoxAnswerCommon(msg, w, m, kFilebox, &answer)) return answer;
-  if (FileboxAnswerCallbacks(msg, m, &answer)) return answer;
+  if (FileboxAnswerCallbacks(msg, w, m, &answer)) return answer;
   switch (msg) {
     case MSG_NONE:
       return 0;

@@ -53,7 +53,7 @@ enum {
 
 /* The callback names, call-data members and default callback of the
    file-selection box, which the selection and prompt boxes share. */
-int FileboxAnswerCallbacks(int msg, MsgRec *m, int *answer);
+int FileboxAnswerCallbacks(int msg, const WidRec *w, MsgRec *m, int *answer);
 
 /* The file-selection box's own page, page values and creation code, for
    both variants. */

@@ -159,7 +159,7 @@ int FilecontClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
   if (!w) return 0;
   int answer = 0;
   if (BoxAnswerCommon(msg, w, m, kFilecont, &answer)) return answer;
-  if (FileboxAnswerCallbacks(msg, m, &answer)) return answer;
+  if (FileboxAnswerCallbacks(msg, w, m, &answer)) return answer;
   switch (msg) {
     case MSG_NONE:
       return 0;

@@ -143,13 +143,13 @@ int Generate(WidRec *w, MsgRec *m) {
   bool genLan = prj && prj->Options && prj->Options->GenLan;
   if (PayloadInt(w, kShadowTypeWord) != kDefaultShadow)
     WriteCode(f, "  XtSetArg(args[n], XmNshadowType, %d); n++;\n", PayloadInt(w, kShadowTypeWord));
-  WriteCode(f, "  %s = XmCreateFrame(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            HolderVariable(w, m), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XmCreateFrame(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            HolderVariable(w, m), NameCast(), CStringLiteralText(w->ResName).c_str());
   const char *label = PayloadText(w, FRAME_LABEL_WORD);
   if (IsSet(label)) {
     std::string text = CStringLiteralText(label);
     if (genLan)
-      WriteCode(f, "  tmpLabelString =  XmStringCreate(\"%s\", XmSTRING_DEFAULT_CHARSET);\n",
+      WriteCode(f, "  tmpLabelString =  XmStringCreate(%s\"%s\", XmSTRING_DEFAULT_CHARSET);\n", NameCast(),
                 text.c_str());
     WriteCode(f, "  XtVaCreateManagedWidget(\"%s\",\n", text.c_str());
     WriteCode(f, "    xmLabelGadgetClass, %s,\n", w->ID ? w->ID : "");

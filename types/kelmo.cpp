@@ -319,7 +319,7 @@ int Generate(WidRec *w, MsgRec *m) {
               PayloadInt(w, KELMO_FONT_SIZE_WORD));
   GenerateResourceCode(f, w);
   const char *id = w->ID ? w->ID : "";
-  WriteCode(f, "  %s = ZelvCreateScene(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = ZelvCreateScene(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   return 1;

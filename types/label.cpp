@@ -204,7 +204,7 @@ int Generate(WidRec *w, MsgRec *m) {
   bool genLan = prj && prj->Options && prj->Options->GenLan;
   const char *text = Text(w);
   if (genLan && TypeTextSet(text)) {
-    WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(\"");
+    WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(%s\"", NameCast());
     WriteEscapedString(text, f);
     WriteCode(
         f, HasNewline(text) ? " \", XmFONTLIST_DEFAULT_TAG);\n" : "\", XmFONTLIST_DEFAULT_TAG);\n");
@@ -215,9 +215,9 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XmNrecomputeSize, TRUE ); n++;\n");
   WriteCode(f, "  XtSetArg(args[n], XmNalignment, %d ); n++;\n", PayloadInt(w, LABEL_ALIGN_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+  WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
             PayloadInt(w, LABEL_GADGET_WORD) ? "XmCreateLabelGadget" : "XmCreateLabel",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, text)) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;

@@ -48,7 +48,7 @@ const char *const kMembers[] = {"int reason",
                                 "int item_position",
                                 "XmString *selected_items",
                                 "int selected_item_count",
-                                "int *selected_item_position",
+                                "int *selected_item_positions",
                                 "int selection_type"};
 const char *const kAccess[] = {"cbs->reason",
                                "cbs->event",
@@ -57,7 +57,7 @@ const char *const kAccess[] = {"cbs->reason",
                                "cbs->item_position",
                                "cbs->selected_items",
                                "cbs->selected_item_count",
-                               "cbs->selected_item_position",
+                               "cbs->selected_item_positions",
                                "cbs->selection_type"};
 const char *const kHelpFuncs[] = {
     "XmListDeleteAllItems(Widget widget)",
@@ -328,7 +328,7 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  }\n");
   }
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateList(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XmCreateList(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   return 1;
@@ -360,7 +360,7 @@ void ListWriteItemArrayOf(FILE *f, XmString *items, int32_t count) {
   /* XtMalloc: declared by the Xt headers that every generated file has. */
   WriteCode(f, "    ListItems = (XmString *) XtMalloc(sizeof(XmString) * %d);\n", count);
   for (int32_t i = 0; i < count; i++)
-    WriteCode(f, "    ListItems[%d] = XmStringCreate(\"%s\", XmFONTLIST_DEFAULT_TAG);\n", i,
+    WriteCode(f, "    ListItems[%d] = XmStringCreate(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", i, NameCast(),
               CStringLiteralText(items ? ListItemText(items[i]).c_str() : "").c_str());
 }
 

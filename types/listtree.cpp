@@ -93,14 +93,14 @@ struct Picture {
 };
 const Picture kPictures[4] = {
     {LTREE_BRANCH_WORD, XtNbranchPixmap, LTREE_BRANCH, "BranchPixmap", "branch",
-     "    BranchPixmap      = QLoadXPM(parent,\"%s\");\n", "branch", "XtNbranchPixmap"},
+     "    BranchPixmap      = QLoadXPM(parent,%s\"%s\");\n", "branch", "XtNbranchPixmap"},
     {LTREE_BRANCHO_WORD, XtNbranchOpenPixmap, LTREE_OPEN_BRANCH, "BranchOpenPixmap",
-     "branch open", "    BranchOpenPixmap  = QLoadXPM(parent,\"%s\");\n", "branchOpen",
+     "branch open", "    BranchOpenPixmap  = QLoadXPM(parent,%s\"%s\");\n", "branchOpen",
      "XtNbranchOpenPixmap"},
     {LTREE_LEAF_WORD, XtNleafPixmap, LTREE_LEAF, "LeafPixmap", "leaf",
-     "    LeafPixmap        = QLoadXPM(parent,\"%s\");\n", "leaf", "XtNleafPixmap"},
+     "    LeafPixmap        = QLoadXPM(parent,%s\"%s\");\n", "leaf", "XtNleafPixmap"},
     {LTREE_LEAFO_WORD, XtNleafOpenPixmap, LTREE_LEAF_OPEN, "LeafOpenPixmap", "leaf open",
-     "    LeafOpenPixmap    = QLoadXPM(parent,\"%s\");\n", "leaf open", "XtNleafOpenPixmap"},
+     "    LeafOpenPixmap    = QLoadXPM(parent,%s\"%s\");\n", "leaf open", "XtNleafOpenPixmap"},
 };
 const int kPictureTops[4] = {9, 11, 13, 15};
 
@@ -162,7 +162,9 @@ int AddFull(Widget parent, WidRec *w) {
     TypeAddArg(args, kPictures[i].resource, static_cast<XtArgVal>(p));
   }
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
-  TypeCreateWithResources(parent, w, "listTree", XmCreateScrolledListTree, args);
+  TypeCreateWithResources(
+      parent, w, "listTree",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XmCreateScrolledListTree(p, n, a, c); }, args);
   if (w->Live)
     XtAddCallback(w->Live, XmNdestroyCallback, FreePicturesCb, loaded);
   else
@@ -242,14 +244,16 @@ void GeneratePictures(FILE *f, WidRec *w) {
       WriteCode(f,
                 "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
                 "RootWindowOfScreen(XtScreen(parent)), \n");
-      WriteCode(f, "                                     %s, &%s, NULL, NULL);\n",
-                ManagerPixmapDataName(File(w, i)).c_str(), kPictures[i].variable);
+      WriteCode(f, "                                     %s%s, &%s, NULL, NULL);\n",
+                PixmapDataCast(), ManagerPixmapDataName(File(w, i)).c_str(),
+                kPictures[i].variable);
       WriteCode(f, "    if (status != XpmSuccess) %s = (Pixmap) NULL;\n", kPictures[i].variable);
     }
   } else {
     WriteCode(f, "\n");
     for (int i = 0; i < 4; i++)
-      if (set[i]) WriteCode(f, kPictures[i].loadLine, CStringLiteralText(File(w, i)).c_str());
+      if (set[i])
+        WriteCode(f, kPictures[i].loadLine, NameCast(), CStringLiteralText(File(w, i)).c_str());
     WriteCode(f, "\n");
   }
   for (int i = 0; i < 4; i++) {
@@ -272,8 +276,8 @@ int Generate(WidRec *w, MsgRec *m) {
   if (any) GeneratePictures(f, w);
   WriteCode(f, "\n");
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateScrolledListTree(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XmCreateScrolledListTree(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

@@ -357,11 +357,11 @@ void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w) {
     WriteCode(f,
               "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
               "RootWindowOfScreen(XtScreen(parent)), \n");
-    WriteCode(f, "                                     %s, &BackgroundPixmap, NULL, NULL);\n",
-              ManagerPixmapDataName(w->BgPixmap).c_str());
+    WriteCode(f, "                                     %s%s, &BackgroundPixmap, NULL, NULL);\n",
+              PixmapDataCast(), ManagerPixmapDataName(w->BgPixmap).c_str());
     WriteCode(f, "    if (status != XpmSuccess) BackgroundPixmap = (Pixmap) NULL;\n");
   } else {
-    WriteCode(f, "    BackgroundPixmap = QLoadXPM(parent,\"%s\");\n\n",
+    WriteCode(f, "    BackgroundPixmap = QLoadXPM(parent,%s\"%s\");\n\n", NameCast(),
               CStringLiteralText(w->BgPixmap).c_str());
   }
   WriteCode(f, "    if (!(BackgroundPixmap)) XtWarning(\"Wrong pixmap\");\n");

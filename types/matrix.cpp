@@ -66,7 +66,7 @@ const char *const kHelpFuncs[] = {
     "XbaeMatrixGetEventRowColumn(Widget w, XEvent *event, int *row, int *column)",
     "XbaeMatrixGetNumSelected(Widget w)",
     "XbaeMatrixGetRowLabel(Widget w, int row)",
-    "XbaeMatrixGetRowUserUserData(Widget w, int row)",
+    "XbaeMatrixGetRowUserData(Widget w, int row)",
     "XbaeMatrixHighlightCell(Widget w, int row, int column)",
     "XbaeMatrixHighlightColumn(Widget w, int column)",
     "XbaeMatrixHighlightRow(Widget w, int row)",

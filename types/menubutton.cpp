@@ -256,7 +256,7 @@ int Generate(WidRec *w, MsgRec *m) {
   const char *text = Text(w);
   if (genLan) {
     if (TypeTextSet(text)) {
-      WriteCode(f, "  tmpLabelString =  XmStringCreate(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+      WriteCode(f, "  tmpLabelString =  XmStringCreate(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
                 CStringLiteralText(text).c_str());
       WriteCode(f, "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n");
     }
@@ -265,8 +265,8 @@ int Generate(WidRec *w, MsgRec *m) {
                 CStringLiteralText(acc).c_str());
     if (const char *accText = PayloadText(w, MENUBUTTON_ACCTEXT_WORD); TypeTextSet(accText))
       WriteCode(f,
-                "  XtSetArg(args[n], XmNacceleratorText, XmStringCreate(\"%s\", "
-                "XmFONTLIST_DEFAULT_TAG)); n++;\n",
+                "  XtSetArg(args[n], XmNacceleratorText, XmStringCreate(%s\"%s\", "
+                "XmFONTLIST_DEFAULT_TAG)); n++;\n", NameCast(),
                 CStringLiteralText(accText).c_str());
     if (const char *mnemonic = PayloadText(w, MENUBUTTON_MNEMONIC_WORD); TypeTextSet(mnemonic))
       WriteCode(f, "  XtSetArg(args[n], XmNmnemonic, '%s'); n++;\n", CharLiteral(mnemonic).c_str());
@@ -274,8 +274,8 @@ int Generate(WidRec *w, MsgRec *m) {
   GenerateResourceCode(f, w);
   bool inOption = m->parentItem && m->parentItem->Typ == WT_OPTION;
   bool push = (!w->Children && m->state == MENU_STATE_IN_PULLDOWN) || inOption;
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", Id(w),
-            push ? "XmCreatePushButton" : "XmCreateCascadeButton", parent.c_str(),
+  WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", Id(w),
+            push ? "XmCreatePushButton" : "XmCreateCascadeButton", parent.c_str(), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   if (genLan && NeedFreeLabelString(prj, text)) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   if (w->Children) {
@@ -283,11 +283,11 @@ int Generate(WidRec *w, MsgRec *m) {
     if (PayloadInt(w, MENUBUTTON_TEAROFF_WORD)) {
       WriteCode(f, "  n = 0;\n");
       WriteCode(f, "  XtSetArg(args[n], XmNtearOffModel, XmTEAR_OFF_ENABLED); n++;\n");
-      WriteCode(f, "  %s = XmCreatePulldownMenu(%s, \"%s\", args, n);\n", sub.c_str(),
-                parent.c_str(), CStringLiteralText(w->ResName).c_str());
+      WriteCode(f, "  %s = XmCreatePulldownMenu(%s, %s\"%s\", args, n);\n", sub.c_str(),
+                parent.c_str(), NameCast(), CStringLiteralText(w->ResName).c_str());
     } else {
-      WriteCode(f, "  %s = XmCreatePulldownMenu(%s, \"%s\", NULL, 0);\n", sub.c_str(),
-                parent.c_str(), CStringLiteralText(w->ResName).c_str());
+      WriteCode(f, "  %s = XmCreatePulldownMenu(%s, %s\"%s\", NULL, 0);\n", sub.c_str(),
+                parent.c_str(), NameCast(), CStringLiteralText(w->ResName).c_str());
     }
     for (WidRec *child = w->Children; child; child = child->Next) {
       WriteCode(f, "\n  n = 0;\n");

@@ -109,9 +109,9 @@ int Generate(WidRec *w, MsgRec *m) {
   if (TypeHasQuickHelp(w)) SetPayloadInt(w, MENUSEP_GADGET_WORD, 0);
   GenerateResourceCode(f, w);
   const char *id = w->ID ? w->ID : "";
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", id,
+  WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", id,
             PayloadInt(w, MENUSEP_GADGET_WORD) ? "XmCreateSeparatorGadget" : "XmCreateSeparator",
-            m->text ? m->text : MenuRootVariable(m->dialog),
+            m->text ? m->text : MenuRootVariable(m->dialog), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   return 1;

@@ -146,7 +146,7 @@ int Generate(Widget parent, WidRec *w, MsgRec *m) {
   if (pixmap) {
     ToggleGenPixmaps(parent, w, m);
   } else if (TypeTextSet(label) && genLan) {
-    WriteCode(f, "  tmpLabelString =  XmStringCreate(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+    WriteCode(f, "  tmpLabelString =  XmStringCreate(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
               CStringLiteralText(label).c_str());
     WriteCode(f, "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n");
   }
@@ -164,9 +164,9 @@ int Generate(Widget parent, WidRec *w, MsgRec *m) {
   }
   GenerateResourceCode(f, w);
   WriteCode(
-      f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+      f, "  %s = %s(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
       PayloadInt(w, TOGGLE_GADGET_WORD) ? "XmCreateToggleButtonGadget" : "XmCreateToggleButton",
-      p.c_str(), CStringLiteralText(w->ResName).c_str());
+      p.c_str(), NameCast(), CStringLiteralText(w->ResName).c_str());
   if (!pixmap && genLan && NeedFreeLabelString(prj, label))
     WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");

@@ -130,7 +130,7 @@ int Generate(WidRec *w, MsgRec *m, const BoxKind &k) {
   int32_t typ = PayloadInt(w, MESB_TYP_WORD);
   BoxGeneratePolicy(f, w, k);
   if (TypeTextSet(text)) {
-    WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(\"");
+    WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(%s\"", NameCast());
     WriteEscapedString(text, f);
     WriteCode(
         f, HasNewline(text) ? " \", XmFONTLIST_DEFAULT_TAG);\n" : "\", XmFONTLIST_DEFAULT_TAG);\n");

@@ -100,7 +100,9 @@ int AddFull(Widget parent, WidRec *w) {
     strings.push_back(TypeCompound(Legend(w)));
     TypeAddArg(args, XsNunitLegend, reinterpret_cast<XtArgVal>(strings.back()));
   }
-  TypeCreateWithResources(parent, w, "meter", XsCreateMeter, args);
+  TypeCreateWithResources(
+      parent, w, "meter",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XsCreateMeter(p, n, a, c); }, args);
   for (XmString s : strings) XmStringFree(s);
   return w->Live ? 1 : 0;
 }
@@ -202,7 +204,7 @@ int SetData(WidRec *w, MsgRec *m) {
 /* ---- generated code ----------------------------------------------------- */
 
 void WriteCompound(FILE *f, const char *text, const char *resource) {
-  WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+  WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
             CStringLiteralText(text).c_str());
   WriteCode(f, "  XtSetArg(args[n], %s, tmpLabelString); n++;\n", resource);
 }
@@ -227,8 +229,8 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, METER_LOG_WORD)) WriteCode(f, "  XtSetArg(args[n], XsNscaleLog, TRUE); n++;\n");
   WriteCode(f, "  XtSetArg(args[n], XsNvalue, %d); n++;\n", PayloadInt(w, METER_VALUE_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XsCreateMeter(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XsCreateMeter(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, Title(w)) || NeedFreeLabelString(prj, Legend(w)))
     WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");

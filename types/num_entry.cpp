@@ -82,7 +82,9 @@ int AddFull(Widget parent, WidRec *w) {
   TypeAddArg(args, XsNminValue, PayloadInt(w, NUM_ENTRY_MIN_WORD));
   TypeAddArg(args, XsNvalue, PayloadInt(w, NUM_ENTRY_VALUE_WORD));
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
-  TypeCreateWithResources(parent, w, "number_entry", XsCreateNumberEntry, args);
+  TypeCreateWithResources(
+      parent, w, "number_entry",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XsCreateNumberEntry(p, n, a, c); }, args);
   return Adopt(w);
 }
 
@@ -175,8 +177,8 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XsNincrement, %d); n++;\n",
               PayloadInt(w, NUM_ENTRY_INCREMENT_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XsCreateNumberEntry(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XsCreateNumberEntry(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

@@ -493,12 +493,12 @@ int Generate(WidRec *w, MsgRec *m) {
   const char *id = w->ID ? w->ID : "";
   const char *parent = TypeParentVariable(w);
   if (TypeTextSet(label) && genLan) {
-    WriteCode(f, "  tmpLabelString =  XmStringCreate(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+    WriteCode(f, "  tmpLabelString =  XmStringCreate(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
               CStringLiteralText(label).c_str());
     WriteCode(f, "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n");
   }
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateOptionMenu(%s, \"%s\", args, n);\n", id, parent,
+  WriteCode(f, "  %s = XmCreateOptionMenu(%s, %s\"%s\", args, n);\n", id, parent, NameCast(),
             CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, label)) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
@@ -506,14 +506,14 @@ int Generate(WidRec *w, MsgRec *m) {
   WriteCode(f, "\n  %s CREATE SUBWIDGETS %s\n\n", CommentOpen(), CommentClose());
   WriteCode(f, "  {\n    Widget OptionPulldown;\n");
   if (PayloadInt(w, OPTION_RESIZE_WORD)) {
-    WriteCode(f, "\n    OptionPulldown = XmCreatePulldownMenu(%s, \"OptionSubmenu\", NULL, 0);\n",
-              parent);
+    WriteCode(f, "\n    OptionPulldown = XmCreatePulldownMenu(%s, %s\"OptionSubmenu\", NULL, 0);\n",
+              parent, NameCast());
   } else {
     WriteCode(f, "    Cardinal wn = 0;\n    Arg wargs[5];\n");
     WriteCode(f, "\n   XtSetArg(wargs[wn], XmNresizeWidth, FALSE); wn++;\n");
     WriteCode(f, "   XtSetArg(wargs[wn], XmNwidth, %d); wn++;\n", PayloadInt(w, OPTION_VAL_WORD));
-    WriteCode(f, "   OptionPulldown = XmCreatePulldownMenu(%s, \"OptionSubmenu\", wargs, wn);\n",
-              parent);
+    WriteCode(f, "   OptionPulldown = XmCreatePulldownMenu(%s, %s\"OptionSubmenu\", wargs, wn);\n",
+              parent, NameCast());
   }
   const char *history = nullptr;
   for (WidRec *e = w->Children; e; e = e->Next) {
@@ -581,8 +581,8 @@ int OptionClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m) {
       return SetData(w, m);
     case MSG_CREATE_WIDGET:
       return CreateBare(parent, w);
-    case MSG_GET_CBS_TYPE:
-      return MsgAnswerText(m, "XmAnyCallbackStruct");
+    case MSG_GET_CBS_TYPE: /* the structure that holds the offered members */
+      return MsgAnswerText(m, "XmRowColumnCallbackStruct");
     case MSG_GENERATE_WIDGET:
       return Generate(w, m);
     case MSG_GET_CBS_MEMBERS:

@@ -364,8 +364,8 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, kSpacingWord) != kDefaultSpacing)
     WriteCode(f, "  XtSetArg(args[n], XmNspacing, %d); n++;\n", PayloadInt(w, kSpacingWord));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreatePanedWindow(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            parentVar, CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XmCreatePanedWindow(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            parentVar, NameCast(), CStringLiteralText(w->ResName).c_str());
   ContGenerateManage(w, m);
   return 1;
 }

@@ -190,9 +190,11 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XmNpushButtonEnabled, TRUE); n++;\n");
   GenerateResourceCode(f, w);
   std::string file =
-      TypeTextSet(File(w)) ? "\"" + CStringLiteralText(File(w)) + "\"" : std::string("NULL");
-  WriteCode(f, "  %s = QCreatePixmapButton(%s, \"%s\", %s, args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str(), file.c_str());
+      TypeTextSet(File(w)) ? NameCast() + ("\"" + CStringLiteralText(File(w)) + "\"")
+                           : std::string("NULL");
+  WriteCode(f, "  %s = QCreatePixmapButton(%s, %s\"%s\", %s, args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str(),
+            file.c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

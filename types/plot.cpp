@@ -35,36 +35,36 @@ const PayloadField kPlotFields[] = {
     {"Plot.YLabel", PLOT_YLABEL_WORD, PAYLOAD_TEXT},
 };
 
-const char *const kCallbacks[] = {"destroyCallback", "helpCallback"};
+/* The plot widget is a plain Core subclass: no help callback. */
+const char *const kCallbacks[] = {"destroyCallback"};
 const char *const kHelpFuncs[] = {
     "SciPlotAllocNamedColor(Widget widget, char *name)",
     "SciPlotAllocRGBColor(Widget widget, int r, int g, int b)",
-    "SciPlotExortData(Widget widget, FILE *fd)",
-    "SciPlotListAddDouble(Widget widget, int list_id, int num, Double *xlist, Double *ylist)",
-    "SciPlotListAddFloat(Widget widget, int list_id, int num, Float *xlist, Float *ylist)",
-    "SciPlotListCreateDouble(Widget widget, int num, Double *xlist, Double *ylist, char *legend)",
-    "SciPlotListCreateFloat(Widget widget, int num, Float *xlist, Float *ylist, char *legend)",
+    "SciPlotExportData(Widget widget, FILE *fd)",
+    "SciPlotListAddDouble(Widget widget, int list_id, int num, double *xlist, double *ylist)",
+    "SciPlotListAddFloat(Widget widget, int list_id, int num, float *xlist, float *ylist)",
+    "SciPlotListCreateDouble(Widget widget, int num, double *xlist, double *ylist, char *legend)",
+    "SciPlotListCreateFloat(Widget widget, int num, float *xlist, float *ylist, char *legend)",
     "SciPlotListDelete(Widget widget, int list_id)",
     "SciPlotListSetStyle(Widget widget, int list_id, int pcolor, int pstyle, int lcolor, "
     "int lstyle)",
+    "SciPlotListUpdateDouble(Widget widget, int list_id, int num, double *xlist, double *ylist)",
+    "SciPlotListUpdateFloat(Widget widget, int list_id, int num, float *xlist, float *ylist)",
     "SciPlotPSCreate(Widget widget, char *filename)",
     "SciPlotPSCreateColor(Widget widget, char *filename)",
     "SciPlotQuickUpdate(Widget widget)",
     "SciPlotSetBackgroundColor(Widget widget, int color)",
     "SciPlotSetForegroundColor(Widget widget, int color)",
     "SciPlotSetXAutoScale(Widget widget)",
-    "SciPlotSetXUserScale(Widget widget, Double min, Double max)",
+    "SciPlotSetXUserScale(Widget widget, double min, double max)",
     "SciPlotSetYAutoScale(Widget widget)",
-    "SciPlotSetYUserScale(Widget widget, Double min, Double max)",
-    "SciPlotStoreAllocatedColor(Widget widget, Pixel pixel)",
-    "SciPlotUpdate(Widget widget)",
-    "SciPlotUpdateDouble(Widget widget, int list_id, int num, Double *xlist, Double *ylist)",
-    "SciPlotUpdateFloat(Widget widget, int list_id, int num, Float *xlist, Float *ylist)"};
+    "SciPlotSetYUserScale(Widget widget, double min, double max)",
+    "SciPlotUpdate(Widget widget)"};
 
 /* The members are the base's two, whichever callback is named. */
-const ExtraTables kTables = {kCallbacks, 2,       "XmAnyCallbackStruct", "destroyCallback",
+const ExtraTables kTables = {kCallbacks, 1,       "XmAnyCallbackStruct", "destroyCallback",
                              nullptr,    nullptr, 0,                     kHelpFuncs,
-                             22};
+                             21};
 
 /* The three texts: payload word, page label, resource, generated name. */
 struct Text {

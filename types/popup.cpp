@@ -13,7 +13,8 @@ int Generate(MsgRec *m) {
   const char *id = menu->ID ? menu->ID : "";
   const char *root = MenuRootVariable(m->dialog);
   WriteCode(f, "\n  %s  CREATE POPUP MENU %s\n\n", CommentOpen(), CommentClose());
-  WriteCode(f, "  %s = XmCreatePopupMenu(%s, \"%s\", NULL, 0);\n", id, root, "popupMenu");
+  WriteCode(f, "  %s = XmCreatePopupMenu(%s, %s\"%s\", NULL, 0);\n", id, root, NameCast(),
+            "popupMenu");
   WriteCode(f,
             "  XtAddEventHandler(%s,ButtonPressMask, False, (XtEventHandler)QPostPopupMenu, "
             "%s);\n\n",

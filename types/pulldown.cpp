@@ -56,7 +56,7 @@ int GenerateBar(MsgRec *m) {
   WriteCode(f, "  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;\n");
   WriteCode(f, "  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;\n");
   WriteCode(f, "  XtSetArg(args[n], XmNy, 0); n++;\n");
-  WriteCode(f, "  %s = XmCreateMenuBar(%s, \"%s\", args, n);\n", id, MenuRootVariable(m->dialog),
+  WriteCode(f, "  %s = XmCreateMenuBar(%s, %s\"%s\", args, n);\n", id, MenuRootVariable(m->dialog), NameCast(),
             "menuBar");
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   MenuGenerateEntries(m);

@@ -333,19 +333,19 @@ void GeneratePixmaps(FILE *f, WidRec *w) {
       WriteCode(f,
                 "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
                 "RootWindowOfScreen(XtScreen(parent)), \n");
-      WriteCode(f, "                                     %s, &%s, NULL, NULL);\n",
-                ManagerPixmapDataName(b.file).c_str(), b.var);
+      WriteCode(f, "                                     %s%s, &%s, NULL, NULL);\n",
+                PixmapDataCast(), ManagerPixmapDataName(b.file).c_str(), b.var);
       WriteCode(f, "    if (status != XpmSuccess) %s = (Pixmap) NULL;\n", b.var);
     }
   } else {
     WriteCode(f, "\n");
-    WriteCode(f, "    PushButtonPixmap        = QLoadXPM(parent,\"%s\");\n",
+    WriteCode(f, "    PushButtonPixmap        = QLoadXPM(parent,%s\"%s\");\n", NameCast(),
               CStringLiteralText(pix).c_str());
     if (hasSel)
-      WriteCode(f, "    SelectButtonPixmap      = QLoadXPM(parent,\"%s\");\n",
+      WriteCode(f, "    SelectButtonPixmap      = QLoadXPM(parent,%s\"%s\");\n", NameCast(),
                 CStringLiteralText(sel).c_str());
     if (hasIns)
-      WriteCode(f, "    InsensitiveButtonPixmap = QLoadXPM(parent,\"%s\");\n",
+      WriteCode(f, "    InsensitiveButtonPixmap = QLoadXPM(parent,%s\"%s\");\n", NameCast(),
                 CStringLiteralText(ins).c_str());
     WriteCode(f, "\n");
   }
@@ -387,11 +387,11 @@ int Generate(WidRec *w, MsgRec *m) {
   const char *text = Text(w);
   if (IsSet(text) && genLan) {
     if (HasNewline(text)) {
-      WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(\"");
+      WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(%s\"", NameCast());
       WriteEscapedString(text, f);
       WriteCode(f, " \", XmFONTLIST_DEFAULT_TAG);\n");
     } else {
-      WriteCode(f, "  tmpLabelString = XmStringCreateLtoR(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+      WriteCode(f, "  tmpLabelString = XmStringCreateLtoR(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
                 CStringLiteralText(text).c_str());
     }
     WriteCode(f, "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n");
@@ -404,9 +404,9 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, kAlignWord) != XmALIGNMENT_CENTER)
     WriteCode(f, "  XtSetArg(args[n], XmNalignment, %d ); n++;\n", PayloadInt(w, kAlignWord));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+  WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
             PayloadInt(w, kGadgetWord) ? "XmCreatePushButtonGadget" : "XmCreatePushButton",
-            ParentVariable(w), CStringLiteralText(w->ResName).c_str());
+            ParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, text)) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;

@@ -113,7 +113,7 @@ int Generate(WidRec *w, MsgRec *m) {
               PayloadInt(w, RADIO_ORIENTATION_WORD));
   }
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateRadioBox(%s, \"%s\", args, n);\n", w->ID ? w->ID : "", parentVar,
+  WriteCode(f, "  %s = XmCreateRadioBox(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "", parentVar, NameCast(),
             CStringLiteralText(w->ResName).c_str());
   ContGenerateManage(w, m);
   return 1;

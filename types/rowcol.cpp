@@ -207,7 +207,7 @@ int Generate(WidRec *w, MsgRec *m) {
   }
   ManagerGenerateBackgroundPixmap(m, w);
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateRowColumn(%s, \"%s\", args, n);\n", w->ID ? w->ID : "", parentVar,
+  WriteCode(f, "  %s = XmCreateRowColumn(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "", parentVar, NameCast(),
             CStringLiteralText(w->ResName).c_str());
   ContGenerateManage(w, m);
   return 1;

@@ -230,11 +230,11 @@ int Generate(WidRec *w, MsgRec *m) {
   if (!PayloadInt(w, TEXT_VER_WORD))
     WriteCode(f, "  XtSetArg(args[n], XmNscrollVertical, FALSE); n++;\n");
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateScrolledText(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XmCreateScrolledText(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   if (IsSet(Txt(w))) {
-    WriteCode(f, "  XmTextSetString(%s,\"", id);
+    WriteCode(f, "  XmTextSetString(%s,%s\"", id, NameCast());
     WriteEscapedString(Txt(w), f);
     WriteCode(f, " \");\n\n");
   }

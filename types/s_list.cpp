@@ -89,7 +89,7 @@ int Generate(WidRec *w, MsgRec *m) {
             PayloadInt(w, LIST_SELPOL_WORD));
   WriteCode(f, "  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT); n++;\n");
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateScrolledList(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XmCreateScrolledList(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   int32_t count = ListItemCount(w);
   if (count > 0) {

@@ -248,7 +248,7 @@ int Generate(WidRec *w, MsgRec *m) {
   PrjRec *prj = GetCurrentProject();
   bool genLan = prj && prj->Options && prj->Options->GenLan;
   if (genLan && TypeTextSet(Title(w))) {
-    WriteCode(f, "  tmpLabelString =  XmStringCreate(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+    WriteCode(f, "  tmpLabelString =  XmStringCreate(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
               CStringLiteralText(Title(w)).c_str());
     WriteCode(f, "  XtSetArg(args[n], XmNtitleString, tmpLabelString); n++;\n");
   }
@@ -267,8 +267,8 @@ int Generate(WidRec *w, MsgRec *m) {
   WriteCode(f, "  XtSetArg(args[n], XmNscaleMultiple, %d); n++;\n",
             PayloadInt(w, SCALE_MULTIPLE_WORD));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateScale(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XmCreateScale(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, Title(w))) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;

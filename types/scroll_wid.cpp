@@ -74,7 +74,9 @@ int AddFull(Widget parent, WidRec *w) {
   TypeAddArg(args, XwNscrollBorder, PayloadInt(w, SCROLL_WID_BORDER_WORD) ? True : False);
   TypeAddArg(args, XwNscrollAddvalue, PayloadInt(w, SCROLL_WID_VALUE_WORD) ? True : False);
   TypeAddArg(args, XwNscrollHistory, PayloadInt(w, SCROLL_WID_HISTORY_WORD) ? True : False);
-  TypeCreateWithResources(parent, w, "scrollWidget", XwCreateScroll, args);
+  TypeCreateWithResources(
+      parent, w, "scrollWidget",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XwCreateScroll(p, n, a, c); }, args);
   return w->Live ? 1 : 0;
 }
 
@@ -172,8 +174,8 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XwNscrollAddtext, \"%s\"); n++;\n",
               CStringLiteralText(Text(w)).c_str());
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = (Widget)XwCreateScroll(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = (Widget)XwCreateScroll(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

@@ -200,9 +200,9 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, SEPARATOR_ORIENTATION_WORD) == XmVERTICAL)
     WriteCode(f, "  XtSetArg(args[n], XmNorientation, XmVERTICAL); n++;\n");
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+  WriteCode(f, "  %s = %s(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
             PayloadInt(w, SEPARATOR_GADGET_WORD) ? "XmCreateSeparatorGadget" : "XmCreateSeparator",
-            TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+            TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
 }

@@ -261,7 +261,7 @@ int StaticGenerateForm(WidRec *w, MsgRec *m) {
     ManagerGenerateBackgroundPixmap(m, w);
     GenerateResourceCode(f, w);
   }
-  WriteCode(f, "  %s = XmCreateForm(%s, \"%s\", args, n);\n", w->ID ? w->ID : "", parentVar,
+  WriteCode(f, "  %s = XmCreateForm(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "", parentVar, NameCast(),
             CStringLiteralText(w->ResName).c_str());
   if (m->manage != 4) WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;

@@ -180,8 +180,8 @@ int Generate(WidRec *w, MsgRec *m) {
     GenerateScrolling(w, f);
   }
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XmCreateScrolledWindow(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
-            parentVar, CStringLiteralText(w->ResName).c_str());
+  WriteCode(f, "  %s = XmCreateScrolledWindow(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
+            parentVar, NameCast(), CStringLiteralText(w->ResName).c_str());
   ContGenerateManage(w, m);
   return 1;
 }

@@ -161,7 +161,9 @@ int AddFull(Widget parent, WidRec *w) {
              PayloadInt(w, TABLE_SHAD_WORD) ? XsSHADOW_CELL_FRAME : XsLINE_CELL_FRAME);
   TypeAddArg(args, XsNrowGeometry, reinterpret_cast<XtArgVal>(TableRowGeometry(w)));
   TypeAddArg(args, XsNcolumnGeometry, reinterpret_cast<XtArgVal>(TableColumnGeometry(w)));
-  TypeCreateWithResources(parent, w, "table", XsCreateTable, args);
+  TypeCreateWithResources(
+      parent, w, "table",
+      [](Widget p, char *n, ArgList a, Cardinal c) { return XsCreateTable(p, n, a, c); }, args);
   return w->Live ? 1 : 0;
 }
 
@@ -445,7 +447,7 @@ void GenerateCells(FILE *f, XsCellDataList cells) {
     WriteCode(f, "    tmp->row = %d;\n", c->row);
     WriteCode(f, "    tmp->column = %d;\n", c->column);
     WriteCode(f, "    tmp->tag = %s;\n", tag.c_str());
-    WriteCode(f, "    tmp->text = XmStringCreateLtoR(\"%s\",%s);\n",
+    WriteCode(f, "    tmp->text = XmStringCreateLtoR(%s\"%s\",%s);\n", NameCast(),
               CStringLiteralText(CellText(c->text).c_str()).c_str(), tag.c_str());
     if (c->bordermask != 15) WriteCode(f, "    tmp->bordermask = %lu;\n", c->bordermask);
     if (c->changeable == 0) WriteCode(f, "    tmp->changeable = False;\n");
@@ -474,7 +476,7 @@ int Generate(WidRec *w, MsgRec *m) {
   GenerateGeometry(f, TableColumnGeometry(w), "col_geo", "cols", "XsNcolumnGeometry");
   GenerateCells(f, TableCells(w));
   GenerateResourceCode(f, w);
-  WriteCode(f, "  %s = XsCreateTable(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XsCreateTable(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   return 1;

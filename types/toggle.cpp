@@ -326,7 +326,7 @@ void GeneratePixmaps(Widget parent, FILE *f, WidRec *w, MsgRec *m) {
     WriteCode(f, "\n");
     for (const PixmapSlot &s : slots)
       if (TypeTextSet(s.file))
-        WriteCode(f, "    %-23s = QLoadXPM(parent,\"%s\");\n", s.var,
+        WriteCode(f, "    %-23s = QLoadXPM(parent,%s\"%s\");\n", s.var, NameCast(),
                   CStringLiteralText(s.file).c_str());
     WriteCode(f, "\n");
   }
@@ -352,11 +352,11 @@ int Generate(Widget parent, WidRec *w, MsgRec *m) {
   const char *label = Label(w);
   if (TypeTextSet(label) && genLan) {
     if (HasNewline(label)) {
-      WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(\"");
+      WriteCode(f, "  tmpLabelString =  XmStringCreateLtoR(%s\"", NameCast());
       WriteEscapedString(label, f);
       WriteCode(f, " \", XmFONTLIST_DEFAULT_TAG);\n");
     } else {
-      WriteCode(f, "  tmpLabelString =  XmStringCreate(\"%s\", XmFONTLIST_DEFAULT_TAG);\n",
+      WriteCode(f, "  tmpLabelString =  XmStringCreate(%s\"%s\", XmFONTLIST_DEFAULT_TAG);\n", NameCast(),
                 CStringLiteralText(label).c_str());
     }
     WriteCode(f, "  XtSetArg(args[n], XmNlabelString, tmpLabelString); n++;\n");
@@ -376,9 +376,9 @@ int Generate(Widget parent, WidRec *w, MsgRec *m) {
   }
   GenerateResourceCode(f, w);
   WriteCode(
-      f, "  %s = %s(%s, \"%s\", args, n);\n", w->ID ? w->ID : "",
+      f, "  %s = %s(%s, %s\"%s\", args, n);\n", w->ID ? w->ID : "",
       PayloadInt(w, TOGGLE_GADGET_WORD) ? "XmCreateToggleButtonGadget" : "XmCreateToggleButton",
-      TypeParentVariable(w), CStringLiteralText(w->ResName).c_str());
+      TypeParentVariable(w), NameCast(), CStringLiteralText(w->ResName).c_str());
   if (NeedFreeLabelString(prj, label)) WriteCode(f, "  XmStringFree(tmpLabelString);\n");
   WriteCode(f, "  XtManageChild(%s);\n\n", w->ID ? w->ID : "");
   return 1;
@@ -429,8 +429,8 @@ void ToggleGenXpmData(Widget, WidRec *, MsgRec *m, const char *pixName, const ch
     WriteCode(f,
               "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
               "RootWindowOfScreen(XtScreen(parent)), \n");
-    WriteCode(f, "                                     %s, &%s, NULL, NULL);\n",
-              ManagerPixmapDataName(b.file).c_str(), b.var);
+    WriteCode(f, "                                     %s%s, &%s, NULL, NULL);\n",
+              PixmapDataCast(), ManagerPixmapDataName(b.file).c_str(), b.var);
     WriteCode(f, "    if (status != XpmSuccess) %s = (Pixmap) NULL;\n", b.var);
   }
 }

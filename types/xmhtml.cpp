@@ -45,14 +45,14 @@ const char *const kCallbacks[] = {
 
 const char *const kHelpFuncs[] = {
     "XmHTMLAnchorGetId(Widget widget, String anchor)",
-    "XmHTMLAnchorScrollTold(Widget widget, int anchor_id)",
+    "XmHTMLAnchorScrollToId(Widget widget, int anchor_id)",
     "XmHTMLAnchorScrollToName(Widget widget, String name)",
     "XmHTMLFrameGetChild(Widget widget, String name)",
     "XmHTMLGetTitle(Widget widget)",
     "XmHTMLGetVersion(void)",
     "XmHTMLImageAddImageMap(Widget widget, String image_map)",
     "XmHTMLImageDefaultProc(Widget widget, String name, unsigned char *data, int size)",
-    "XmHTMLImageFreeImage(XmImageInfo *info)",
+    "XmHTMLImageFreeImageInfo(Widget widget, XmImageInfo *info)",
     "XmHTMLImageGetType(String file, unsigned char *data, int size)",
     "XmHTMLImageJPEGSupported(void)",
     "XmHTMLImagePNGSupported(void)",
@@ -85,8 +85,8 @@ const std::vector<ExtraCallData> &CallDataTable() {
         "Boolean doit"}},
       {"formCallback",
        "XmHTMLFormCallbackStruct",
-       {"int reason", "XEvent *event", "int line", "String href", "String target",
-        "String extra", "XmHTMLForm form"}},
+       {"int reason", "XEvent *event", "String action", "String enctype", "int method",
+        "int ncomponents", "XmHTMLFormDataPtr components", "Boolean doc_modified"}},
       {"imagemapCallback",
        "XmHTMLImagemapCallbackStruct",
        {"int reason", "XEvent *event", "int x", "int y", "String image_name", "String map_name",
@@ -322,7 +322,7 @@ int Generate(WidRec *w, MsgRec *m) {
   if (TypeTextSet(Source(w))) GenerateLoadFile(f, w);
   GenerateResourceCode(f, w);
   const char *id = w->ID ? w->ID : "";
-  WriteCode(f, "  %s = XmCreateHTML(%s, \"%s\", args, n);\n", id, TypeParentVariable(w),
+  WriteCode(f, "  %s = XmCreateHTML(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),
             CStringLiteralText(w->ResName).c_str());
   WriteCode(f, "  XtManageChild(%s);\n\n", id);
   if (PayloadInt(w, XMHTML_USEI_WORD))

@@ -486,15 +486,15 @@ static ListTreeItem *AddItem(Widget w, ListTreeItem *parent, const char *text, B
   return item;
 }
 
-ListTreeItem *ListTreeAdd(Widget w, ListTreeItem *parent, char *text) {
+ListTreeItem *ListTreeAdd(Widget w, ListTreeItem *parent, const char *text) {
   return AddItem(w, parent, text, False);
 }
 
-ListTreeItem *ListTreeAddBranch(Widget w, ListTreeItem *parent, char *text) {
+ListTreeItem *ListTreeAddBranch(Widget w, ListTreeItem *parent, const char *text) {
   return AddItem(w, parent, text, True);
 }
 
-ListTreeItem *ListTreeAddLeaf(Widget w, ListTreeItem *parent, char *text) {
+ListTreeItem *ListTreeAddLeaf(Widget w, ListTreeItem *parent, const char *text) {
   return AddItem(w, parent, text, False);
 }
 
@@ -642,7 +642,7 @@ void ListTreeSetItemPixmaps(Widget w, ListTreeItem *item, Pixmap openPixmap, Pix
   Changed(w);
 }
 
-Widget XmCreateScrolledListTree(Widget parent, char *name, ArgList args, Cardinal count) {
+Widget XmCreateScrolledListTree(Widget parent, const char *name, ArgList args, Cardinal count) {
   ArgList own = (ArgList)XtMalloc((Cardinal)((count + 3) * sizeof(Arg)));
   const char *base = name ? name : "";
   char *swName = XtMalloc((Cardinal)(strlen(base) + 3));

@@ -972,7 +972,7 @@ void EndChannel(Channel *c) {
 
 extern "C" {
 
-Widget XsCreateMeter(Widget parent, String name, ArgList args, Cardinal n) {
+Widget XsCreateMeter(Widget parent, const char *name, ArgList args, Cardinal n) {
   return XtCreateWidget(name, xsMeterWidgetClass, parent, args, n);
 }
 

@@ -1095,7 +1095,7 @@ void SelectAction(Widget w, XEvent *event, String *, Cardinal *) {
 
 extern "C" {
 
-Widget XwCreateScroll(Widget parent, String name, ArgList args, Cardinal num_args) {
+Widget XwCreateScroll(Widget parent, const char *name, ArgList args, Cardinal num_args) {
   return XtCreateWidget(name, xwScrollWidgetClass, parent, args, num_args);
 }
 

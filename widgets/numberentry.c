@@ -709,7 +709,7 @@ static XtGeometryResult GeometryManager(Widget child, XtWidgetGeometry *request,
 
 /* ---- public functions ------------------------------------------------------- */
 
-Widget XsCreateNumberEntry(Widget parent, String name, ArgList args, Cardinal num_args) {
+Widget XsCreateNumberEntry(Widget parent, const char *name, ArgList args, Cardinal num_args) {
   return XtCreateWidget(name, xsNumberEntryWidgetClass, parent, args, num_args);
 }
 

@@ -605,7 +605,7 @@ XsTableClassRec xsTableClassRec = {
 
 WidgetClass xsTableWidgetClass = reinterpret_cast<WidgetClass>(&xsTableClassRec);
 
-Widget XsCreateTable(Widget parent, char *name, ArgList args, Cardinal num_args) {
+Widget XsCreateTable(Widget parent, const char *name, ArgList args, Cardinal num_args) {
   return XtCreateWidget(name, xsTableWidgetClass, parent, args, num_args);
 }
 

@@ -1,11 +1,16 @@
 #include "generator/errorbench.h"
 
 #include "designer/editor.h"
+#include "generator/buildrun.h"
+#include "generator/codewriter.h"
+#include "generator/gensource.h"
+#include "generator/makefile.h"
 #include "foundation/catalogue.h"
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
+#include "support/install.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -14,6 +19,7 @@
 #include <Xm/MessageB.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +194,62 @@ TEST_F(ErrorBench, LinesLeadToTheirCodeTexts) {
   quontest::Pump();
   ASSERT_NE(cb_->CodeEd, nullptr);
   EXPECT_EQ(cb_->CodeEd->startLine, 3);
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
+// The compiler's errors in a callback's first and last line, from a real
+// build in each language, open the callback at those lines: the header
+// written in the project's language takes more lines (K&R) or fewer (the
+// code's "{" on its header line) than the code's own.
+TEST_F(ErrorBench, CompilerErrorsOpenTheirCallbackLineInEachLanguage) {
+  DBG_REPLACE(&dlg_->Init, nullptr);
+  dlg_->Main = 1;
+  dlg_->Width = 200;
+  dlg_->Height = 100;
+  prj_->ProResName = S("Calc");
+  prj_->Options->GenMain = 1;
+  dlg_->Containers->Self->Typ = 1002;
+  dlg_->Containers->Self->Active = 1;
+  dlg_->Containers->Self->Right = 200;
+  dlg_->Containers->Self->Bottom = 100;
+  WidRec *push = dlg_->Containers->Widgets;
+  push->Active = 1;
+  push->Right = 80;
+  push->Bottom = 30;
+  cb_->Generate = 1;
+  cb_->CbTyp = S("activateCallback");
+  cb_->Type = S("XtPointer");
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs) "
+              "{ int a = missingFirst;\n"
+              "  (void) parent; (void) data; (void) cbs;\n"
+              "  a = missingLast; }\n");
+  quontest::EnvOverride quon("QUON", quontest::InstallTree());
+  for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
+    SCOPED_TRACE(lan);
+    prj_->Options->Lan = lan;
+    SetCodeLine(1);
+    ASSERT_EQ(GenerateProject(0), 1);
+    ASSERT_EQ(GenerateMakefile(prj_), 1);
+    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj_);
+    std::string out;
+    EXPECT_NE(quontest::BuildWithMake(dir_.Path(), &out), 0);
+    std::vector<int> opened;
+    std::stringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+      if (l.find("error:") == std::string::npos) continue;
+      std::string file;
+      int line = -2;
+      WbParseLine(l.c_str(), &file, &line);
+      WbOpenElementAtLine(file.c_str(), line);
+      quontest::Pump();
+      ASSERT_NE(cb_->CodeEd, nullptr) << l;
+      opened.push_back(cb_->CodeEd->startLine);
+      EditDestroy(cb_->CodeEd);
+      quontest::Pump();
+    }
+    EXPECT_EQ(opened, (std::vector<int>{1, 3})) << out;
+  }
   EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
 }
 

@@ -203,8 +203,7 @@ TEST_F(Dialogs, GeneratedProgramBuildsAndShowsItsWindow) {
     std::string exe = dir.File("prog");
     std::vector<std::string> cmd = {b.compiler};
     if (b.lan != LAN_CPP) cmd.push_back("-ansi");
-    for (const char *a : {"-Wall", "-Werror", "-Wno-unused-variable"}) cmd.push_back(a);
-    if (b.lan == LAN_CPP) cmd.push_back("-Wno-write-strings");
+    for (const char *a : {"-Wall", "-Werror"}) cmd.push_back(a);
     std::string extra = Env("QUON_EXTRA_CFLAGS", "");
     if (!extra.empty()) cmd.push_back(extra);
     for (std::string a :
@@ -522,7 +521,7 @@ TEST_F(Dialogs, FormDialogShellsAndUnits) {
        "  XtSetArg(args[n], XmNwidth, 250); n++;\n  XtSetArg(args[n], XmNheight, 150); n++;\n"
        "  XtSetArg(args[n], XmNautoUnmanage, FALSE); n++;\n",
        "otherForm = XmCreateForm(MainShell, \"otherForm\", args, n);\n",
-       "  XtManageChild(otherForm);\n\n  return otherForm;\n}\n\n"}));
+       "  XtManageChild(otherForm);\n\n  (void) tmpLabelString;\n  return otherForm;\n}\n\n"}));
 
   other->Topl = 1;
   other->DefPos = 1;

@@ -383,6 +383,8 @@ TEST_F(WholeSource, CompilesAsCAndAsCpp) {
   EXPECT_NE(std::string::npos, c.find("/* doubles */\nint twice(int a)\n")) << c;
   // The sections declare what the later ones use; the callbacks get their
   // bodies at the end.
+  // (the push button with a child widget is a tree the designer never
+  // makes: its _SubId stays unused)
   std::vector<std::string> opts = {"-std=gnu17", "-I" + SourceDir() + "/runtime/include",
                                    "-Wno-unused-variable"};
   EXPECT_EQ(0, quontest::CompileC(c, opts)) << c;
@@ -394,7 +396,6 @@ TEST_F(WholeSource, CompilesAsCAndAsCpp) {
   EXPECT_NE(std::string::npos, cpp.find("\n// PROTOTYPES \n")) << cpp;
   opts[0] = "-std=gnu++17";
   opts.insert(opts.begin(), {"-x", "c++"});
-  opts.push_back("-Wno-write-strings");  // the fallback strings are String
   EXPECT_EQ(0, quontest::CompileC(cpp, opts)) << cpp;
 }
 

@@ -81,19 +81,19 @@ TEST_F(KitAnswers, FixedTablesOfEachType) {
   } cases[] = {
       {WT_MATRIX, "xbaeMatrix", "activateCallback", 14,
        "destroyCallback|helpCallback|defaultActionCallback", 63, 25,
-       "XbaeMatrixGetRowUserUserData(Widget w, int row)"},
+       "XbaeMatrixGetRowUserData(Widget w, int row)"},
       {WT_MATRIX, "xbaeMatrix", "activateCallback", 14,
        "destroyCallback|helpCallback|defaultActionCallback", 63, 1,
        "XbaeMatrixAddColumns(Widget,int,String *,String *,short *,int *,uchar *,uchar *,Pixel "
        "*,int)"},
-      {WT_PLOT, "sciPlot", "destroyCallback", 2, "destroyCallback|helpCallback", 22, 3,
-       "SciPlotExortData(Widget widget, FILE *fd)"},
+      {WT_PLOT, "sciPlot", "destroyCallback", 1, "destroyCallback", 21, 3,
+       "SciPlotExportData(Widget widget, FILE *fd)"},
       {WT_LISTTREE, "listTree", "activateCallback", 6,
        "destroyCallback|helpCallback|activateCallback", 19, 10,
        "ListTreeiHighlightItem(Widget widget, ListTreeItem *item)"},
       {WT_XMHTML, "XmHtml", "activateCallback", 12,
        "destroyCallback|helpCallback|activateCallback", 19, 2,
-       "XmHTMLAnchorScrollTold(Widget widget, int anchor_id)"},
+       "XmHTMLAnchorScrollToId(Widget widget, int anchor_id)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.className);
@@ -145,7 +145,7 @@ TEST_F(KitAnswers, CallDataByCallback) {
       {WT_LISTTREE, "destroyCallback", "XmAnyCallbackStruct", 2, 2, "cbs->event"},
       {WT_XMHTML, "anchorTrackCallback", "XmHTMLAnchorCallbackStruct", 11, 3, "cbs->url_type"},
       {WT_XMHTML, "documentCallback", "XmHTMLDocumentCallbackStruct", 8, 7, "cbs->pass_level"},
-      {WT_XMHTML, "formCallback", "XmHTMLFormCallbackStruct", 7, 3, "cbs->line"},
+      {WT_XMHTML, "formCallback", "XmHTMLFormCallbackStruct", 8, 3, "cbs->action"},
       {WT_XMHTML, "imagemapCallback", "XmHTMLImagemapCallbackStruct", 7, 7, "cbs->map_contents"},
       {WT_XMHTML, "linkCallback", "XmHTMLLinkCallbackStruct", 4, 4, "cbs->num_link"},
       {WT_XMHTML, "armCallback", "XmAnyCallbackStruct", 2, 2, "cbs->event"},
@@ -166,7 +166,7 @@ TEST_F(KitAnswers, CallDataByCallback) {
   WidRec html{};
   html.Typ = WT_XMHTML;
   EXPECT_EQ(0u, ListAnswer(MSG_GET_CBS_MEMBER_COUNT, MSG_GET_CBS_MEMBERS, &html, "formCallback")
-                    .find("7:int reason|XEvent *event|int line|"));
+                    .find("8:int reason|XEvent *event|String action|"));
   WidRec tree{};
   tree.Typ = WT_LISTTREE;
   EXPECT_EQ("2:ListTreeItem **items|int count",

@@ -338,13 +338,13 @@ TEST_F(ListTypes, CallbackAndLibraryTables) {
     ASSERT_EQ(1, ClassMessage(MSG_GET_CBS_MEMBER_COUNT, nullptr, w, m.get()));
     EXPECT_EQ(9, m->count);
     ASSERT_EQ(1, ClassMessage(MSG_GET_CBS_MEMBERS, nullptr, w, m.get()));
-    EXPECT_EQ("int *selected_item_position", XmStringPlainText(items[7]));
+    EXPECT_EQ("int *selected_item_positions", XmStringPlainText(items[7]));
     for (XmString &s : items)
       if (s) XmStringFree(s), s = nullptr;
     m->items = nullptr;
     m->count = 8;
     ASSERT_EQ(1, ClassMessage(MSG_GET_CBS_MEMBER, nullptr, w, m.get()));
-    EXPECT_STREQ("cbs->selected_item_position", m->text);
+    EXPECT_STREQ("cbs->selected_item_positions", m->text);
     ASSERT_EQ(1, ClassMessage(MSG_GET_CBS_TYPE, nullptr, w, m.get()));
     EXPECT_STREQ("XmListCallbackStruct", m->text);
     ASSERT_EQ(1, ClassMessage(MSG_GET_DEFAULT_CALLBACK, nullptr, w, m.get()));

@@ -133,7 +133,7 @@ TEST(MenuAnswers, EachTypeAnswersItsMessages) {
       {WT_MENUSEP, MSG_SET_WIDGET, 1, nullptr},
       {WT_OPTION, MSG_NONE, 0, nullptr},
       {WT_OPTION, MSG_GET_CLASS_NAME, 1, "rowColumn"},
-      {WT_OPTION, MSG_GET_CBS_TYPE, 1, "XmAnyCallbackStruct"},
+      {WT_OPTION, MSG_GET_CBS_TYPE, 1, "XmRowColumnCallbackStruct"},
       {WT_OPTION, MSG_GET_CBS_MEMBER, 1, "cbs->click_count"},
   };
   for (const Case &c : cases) {

@@ -165,7 +165,7 @@ TEST(PrimitiveAnswers, TabledForEveryTypeAlsoOnABlankRecord) {
        2},
       {WT_ARROW,
        {"activateCallback", "armCallback", "destroyCallback", "disarmCallback", "helpCallback"},
-       "XmAnyCallbackStruct",
+       "XmArrowButtonCallbackStruct",
        "activateCallback",
        "arrowButton",
        "cbs->reason",

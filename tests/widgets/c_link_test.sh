@@ -75,8 +75,7 @@ for std in c89 c99; do
       -I"$tmp/quon/include" "$tmp/prog.c" 2>"$tmp/err" || { cat "$tmp/err"; exit 1; }
 done
 cp "$tmp/prog.c" "$tmp/prog.cc"
-g++ -std=c++17 -Wall -Wextra -Werror -Wno-write-strings -fsyntax-only -I"$tmp/quon/include" \
-    "$tmp/prog.cc"
+g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$tmp/quon/include" "$tmp/prog.cc"
 
 gcc -std=c99 ${QUON_EXTRA_CFLAGS:-} -I"$tmp/quon/include" "$tmp/prog.c" -o "$tmp/prog" \
     -L"$tmp/quon/lib" -lWidgets -lXquon -lXm -lXt -lX11 -lstdc++ -lm

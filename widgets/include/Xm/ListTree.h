@@ -109,13 +109,13 @@ typedef struct {
    the arguments, and in it the tree, named `name`, made with them as
    well; answers the tree. The window scrolls automatically: the tree sits
    in its clip window, so the scrolled window is XtParent(XtParent(tree)). */
-Widget XmCreateScrolledListTree(Widget parent, char *name, ArgList args, Cardinal count);
+Widget XmCreateScrolledListTree(Widget parent, const char *name, ArgList args, Cardinal count);
 
 /* A new item with a copy of the text as the last child of `parent` (NULL:
    at the top level); answers it. */
-ListTreeItem *ListTreeAdd(Widget w, ListTreeItem *parent, char *text);
-ListTreeItem *ListTreeAddBranch(Widget w, ListTreeItem *parent, char *text);
-ListTreeItem *ListTreeAddLeaf(Widget w, ListTreeItem *parent, char *text);
+ListTreeItem *ListTreeAdd(Widget w, ListTreeItem *parent, const char *text);
+ListTreeItem *ListTreeAddBranch(Widget w, ListTreeItem *parent, const char *text);
+ListTreeItem *ListTreeAddLeaf(Widget w, ListTreeItem *parent, const char *text);
 /* Removes the item with its descendants (or only its descendants); 1, or
    0 when the item is not in the tree. */
 int ListTreeDelete(Widget w, ListTreeItem *item);

@@ -17,98 +17,99 @@ extern WidgetClass xsMeterWidgetClass;
 typedef struct _XsMeterClassRec *XsMeterWidgetClass;
 typedef struct _XsMeterRec *XsMeterWidget;
 
-/* Resource names and classes (shared names are defined identically by the
+/* Resource names and classes, as char pointers like Xt's own, so that C++
+ * takes them for String (shared names are defined identically by the
  * other widget headers of the library). */
 #ifndef XsNdataInputCallback
-#define XsNdataInputCallback "dataInputCallback"
+#define XsNdataInputCallback ((char *) "dataInputCallback")
 #endif
 #ifndef XsNselectCallback
-#define XsNselectCallback "selectCallback"
+#define XsNselectCallback ((char *) "selectCallback")
 #endif
 #ifndef XsNexposeCallback
-#define XsNexposeCallback "exposeCallback"
+#define XsNexposeCallback ((char *) "exposeCallback")
 #endif
 #ifndef XsNvalue
-#define XsNvalue "value"
+#define XsNvalue ((char *) "value")
 #endif
 #ifndef XsNmaximum
-#define XsNmaximum "maximum"
+#define XsNmaximum ((char *) "maximum")
 #endif
 #ifndef XsNminimum
-#define XsNminimum "minimum"
+#define XsNminimum ((char *) "minimum")
 #endif
 #ifndef XsNgraduation
-#define XsNgraduation "graduation"
+#define XsNgraduation ((char *) "graduation")
 #endif
 #ifndef XsNsubGraduation
-#define XsNsubGraduation "subGraduation"
+#define XsNsubGraduation ((char *) "subGraduation")
 #endif
 #ifndef XsNdecimalPoints
-#define XsNdecimalPoints "decimalPoints"
+#define XsNdecimalPoints ((char *) "decimalPoints")
 #endif
 #ifndef XsNscaleLog
-#define XsNscaleLog "scaleLog"
+#define XsNscaleLog ((char *) "scaleLog")
 #endif
 #ifndef XsNscaleAngle
-#define XsNscaleAngle "scaleAngle"
+#define XsNscaleAngle ((char *) "scaleAngle")
 #endif
 #ifndef XsNscaleBackground
-#define XsNscaleBackground "scaleBackground"
+#define XsNscaleBackground ((char *) "scaleBackground")
 #endif
 #ifndef XsNfontList
 #define XsNfontList XmNfontList
 #endif
 #ifndef XsNtitle
-#define XsNtitle "title"
+#define XsNtitle ((char *) "title")
 #endif
 #ifndef XsNunitLegend
-#define XsNunitLegend "unitLegend"
+#define XsNunitLegend ((char *) "unitLegend")
 #endif
 
 #ifndef XsCDataInputCallback
-#define XsCDataInputCallback "DataInputCallback"
+#define XsCDataInputCallback ((char *) "DataInputCallback")
 #endif
 #ifndef XsCSelectCallback
-#define XsCSelectCallback "SelectCallback"
+#define XsCSelectCallback ((char *) "SelectCallback")
 #endif
 #ifndef XsCExposeCallback
-#define XsCExposeCallback "ExposeCallback"
+#define XsCExposeCallback ((char *) "ExposeCallback")
 #endif
 #ifndef XsCValue
-#define XsCValue "Value"
+#define XsCValue ((char *) "Value")
 #endif
 #ifndef XsCMaximum
-#define XsCMaximum "Maximum"
+#define XsCMaximum ((char *) "Maximum")
 #endif
 #ifndef XsCMinimum
-#define XsCMinimum "Minimum"
+#define XsCMinimum ((char *) "Minimum")
 #endif
 #ifndef XsCGraduation
-#define XsCGraduation "Graduation"
+#define XsCGraduation ((char *) "Graduation")
 #endif
 #ifndef XsCSubGraduation
-#define XsCSubGraduation "SubGraduation"
+#define XsCSubGraduation ((char *) "SubGraduation")
 #endif
 #ifndef XsCDecimalPoints
-#define XsCDecimalPoints "DecimalPoints"
+#define XsCDecimalPoints ((char *) "DecimalPoints")
 #endif
 #ifndef XsCScaleLog
-#define XsCScaleLog "ScaleLog"
+#define XsCScaleLog ((char *) "ScaleLog")
 #endif
 #ifndef XsCScaleAngle
-#define XsCScaleAngle "ScaleAngle"
+#define XsCScaleAngle ((char *) "ScaleAngle")
 #endif
 #ifndef XsCScaleBackground
-#define XsCScaleBackground "ScaleBackground"
+#define XsCScaleBackground ((char *) "ScaleBackground")
 #endif
 #ifndef XsCFontList
 #define XsCFontList XmCFontList
 #endif
 #ifndef XsCTitle
-#define XsCTitle "Title"
+#define XsCTitle ((char *) "Title")
 #endif
 #ifndef XsCUnitLegend
-#define XsCUnitLegend "UnitLegend"
+#define XsCUnitLegend ((char *) "UnitLegend")
 #endif
 
 /* Values of XsNscaleAngle besides the default 90 (a quarter circle). */
@@ -134,7 +135,7 @@ typedef struct {
   int delay;
 } XsWidgetCallList;
 
-Widget XsCreateMeter(Widget parent, String name, ArgList args, Cardinal n);
+Widget XsCreateMeter(Widget parent, const char *name, ArgList args, Cardinal n);
 void XsMeterSetValue(Widget w, int value);
 void XsMeterUpdate(Widget w, int value);
 XtInputId XsAddDataInput(Widget widget, int fid, XsWidgetCallList *call_list, int num);

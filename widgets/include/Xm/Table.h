@@ -22,70 +22,70 @@ extern WidgetClass xsTableWidgetClass;
 typedef struct _XsTableClassRec *XsTableWidgetClass;
 typedef struct _XsTableRec *XsTableWidget;
 
-Widget XsCreateTable(Widget parent, char *name, ArgList args, Cardinal num_args);
+Widget XsCreateTable(Widget parent, const char *name, ArgList args, Cardinal num_args);
 
-/* ---- resources ---------------------------------------------------------- */
+/* ---- resources (names as char pointers like Xt's own, for C++) -------- */
 
 #define XsNshadowThickness XmNshadowThickness
 #define XsNfontList XmNfontList
 #define XsNhighlightThickness XmNhighlightThickness
-#define XsNshowIndicator "showIndicator"
-#define XsNvalueChangedCallback "valueChangedCallback"
-#define XsNselectCallback "selectCallback"
-#define XsNmodifyVerifyCallback "modifyVerifyCallback"
-#define XsNmotionVerifyCallback "motionVerifyCallback"
-#define XsNcolumnNumber "columnNumber"
-#define XsNrowNumber "rowNumber"
-#define XsNvisibleRows "visibleRows"
-#define XsNvisibleRowOffset "visibleRowOffset"
-#define XsNvisibleColumns "visibleColumns"
-#define XsNvisibleColumnOffset "visibleColumnOffset"
-#define XsNselectStartRow "selectStartRow"
-#define XsNselectStartColumn "selectStartColumn"
-#define XsNselectEndRow "selectEndRow"
-#define XsNselectEndColumn "selectEndColumn"
-#define XsNrowGeometry "rowGeometry"
-#define XsNcolumnGeometry "columnGeometry"
-#define XsNrowDimensionType "rowDimensionType"
-#define XsNcolumnDimensionType "columnDimensionType"
-#define XsNeditable "editable"
-#define XsNlockUpdate "lockUpdate"
-#define XsNautoCalculate "autoCalculate"
-#define XsNscrollbarThickness "scrollbarThickness"
-#define XsNcellShadowThickness "cellShadowThickness"
-#define XsNcellBorderType "cellBorderType"
-#define XsNselectColor "selectColor"
-#define XsNgridColor "gridColor"
-#define XsNcellData "cellData"
+#define XsNshowIndicator ((char *) "showIndicator")
+#define XsNvalueChangedCallback ((char *) "valueChangedCallback")
+#define XsNselectCallback ((char *) "selectCallback")
+#define XsNmodifyVerifyCallback ((char *) "modifyVerifyCallback")
+#define XsNmotionVerifyCallback ((char *) "motionVerifyCallback")
+#define XsNcolumnNumber ((char *) "columnNumber")
+#define XsNrowNumber ((char *) "rowNumber")
+#define XsNvisibleRows ((char *) "visibleRows")
+#define XsNvisibleRowOffset ((char *) "visibleRowOffset")
+#define XsNvisibleColumns ((char *) "visibleColumns")
+#define XsNvisibleColumnOffset ((char *) "visibleColumnOffset")
+#define XsNselectStartRow ((char *) "selectStartRow")
+#define XsNselectStartColumn ((char *) "selectStartColumn")
+#define XsNselectEndRow ((char *) "selectEndRow")
+#define XsNselectEndColumn ((char *) "selectEndColumn")
+#define XsNrowGeometry ((char *) "rowGeometry")
+#define XsNcolumnGeometry ((char *) "columnGeometry")
+#define XsNrowDimensionType ((char *) "rowDimensionType")
+#define XsNcolumnDimensionType ((char *) "columnDimensionType")
+#define XsNeditable ((char *) "editable")
+#define XsNlockUpdate ((char *) "lockUpdate")
+#define XsNautoCalculate ((char *) "autoCalculate")
+#define XsNscrollbarThickness ((char *) "scrollbarThickness")
+#define XsNcellShadowThickness ((char *) "cellShadowThickness")
+#define XsNcellBorderType ((char *) "cellBorderType")
+#define XsNselectColor ((char *) "selectColor")
+#define XsNgridColor ((char *) "gridColor")
+#define XsNcellData ((char *) "cellData")
 
-#define XsCShowIndicator "ShowIndicator"
-#define XsCCallback "Callback"
-#define XsCColumnNumber "ColumnNumber"
-#define XsCRowNumber "RowNumber"
-#define XsCVisibleRows "VisibleRows"
-#define XsCVisibleRowOffset "VisibleRowOffset"
-#define XsCVisibleColumns "VisibleColumns"
-#define XsCVisibleColumnOffset "VisibleColumnOffset"
-#define XsCSelectStartRow "SelectStartRow"
-#define XsCSelectStartColumn "SelectStartColumn"
-#define XsCSelectEndRow "SelectEndRow"
-#define XsCSelectEndColumn "SelectEndColumn"
-#define XsCRowGeometry "RowGeometry"
-#define XsCColumnGeometry "ColumnGeometry"
-#define XsCRowDimensionType "RowDimensionType"
-#define XsCColumnDimensionType "ColumnDimensionType"
-#define XsCEditable "Editable"
-#define XsCLockUpdate "LockUpdate"
-#define XsCAutoCalculate "AutoCalculate"
-#define XsCScrollbarThickness "ScrollbarThickness"
-#define XsCCellShadowThickness "CellShadowThickness"
-#define XsCCellBorderType "CellBorderType"
-#define XsCSelectColor "SelectColor"
-#define XsCGridColor "GridColor"
-#define XsCCellData "CellData"
+#define XsCShowIndicator ((char *) "ShowIndicator")
+#define XsCCallback ((char *) "Callback")
+#define XsCColumnNumber ((char *) "ColumnNumber")
+#define XsCRowNumber ((char *) "RowNumber")
+#define XsCVisibleRows ((char *) "VisibleRows")
+#define XsCVisibleRowOffset ((char *) "VisibleRowOffset")
+#define XsCVisibleColumns ((char *) "VisibleColumns")
+#define XsCVisibleColumnOffset ((char *) "VisibleColumnOffset")
+#define XsCSelectStartRow ((char *) "SelectStartRow")
+#define XsCSelectStartColumn ((char *) "SelectStartColumn")
+#define XsCSelectEndRow ((char *) "SelectEndRow")
+#define XsCSelectEndColumn ((char *) "SelectEndColumn")
+#define XsCRowGeometry ((char *) "RowGeometry")
+#define XsCColumnGeometry ((char *) "ColumnGeometry")
+#define XsCRowDimensionType ((char *) "RowDimensionType")
+#define XsCColumnDimensionType ((char *) "ColumnDimensionType")
+#define XsCEditable ((char *) "Editable")
+#define XsCLockUpdate ((char *) "LockUpdate")
+#define XsCAutoCalculate ((char *) "AutoCalculate")
+#define XsCScrollbarThickness ((char *) "ScrollbarThickness")
+#define XsCCellShadowThickness ((char *) "CellShadowThickness")
+#define XsCCellBorderType ((char *) "CellBorderType")
+#define XsCSelectColor ((char *) "SelectColor")
+#define XsCGridColor ((char *) "GridColor")
+#define XsCCellData ((char *) "CellData")
 
-#define XsRRowColGeo "RowColGeo"
-#define XsRCellData "CellData"
+#define XsRRowColGeo ((char *) "RowColGeo")
+#define XsRCellData ((char *) "CellData")
 
 /* cellBorderType */
 #define XsSHADOW_CELL_FRAME 0

@@ -17,57 +17,58 @@ extern WidgetClass xwScrollWidgetClass;
 typedef struct _XwScrollClassRec *XwScrollWidgetClass;
 typedef struct _XwScrollRec *XwScrollWidget;
 
-/* Resource names. */
-#define XwNdestroyCallback "destroyCallback"
-#define XwNinputCallback "inputCallback"
-#define XwNexposeCallback "exposeCallback"
-#define XwNresizeCallback "resizeCallback"
-#define XwNscrolldirection "scrolldirection"
-#define XwNscrollBorder "scrollBorder"
-#define XwNscrollGridScale "scrollGridScale"   /* float[4]: x origin, x step, y origin, y step */
-#define XwNscrollScale "scrollScale"           /* float[4]: x start, x range, y min, y range */
-#define XwNscrollAnnotColor "scrollAnnotColor"
-#define XwNscrollGridColor "scrollGridColor"
-#define XwNscrollCUcolor "scrollCUcolor"
-#define XwNscrollAnnotXNdec "scrollAnnotXNdec"
-#define XwNscrollAnnotYNdec "scrollAnnotYNdec"
-#define XwNscrollAnnotXNgrid "scrollAnnotXNgrid"
-#define XwNscrollAnnotYNgrid "scrollAnnotYNgrid"
-#define XwNscrollNcurves "scrollNcurves"
-#define XwNscrollAnnotation "scrollAnnotation"
-#define XwNscrollAddvalue "ScrollAddvalue"
-#define XwNscrollCurve "ScrollCurve"
-#define XwNscrollAddtext "ScrollAddtext"
+/* Resource names, as char pointers like Xt's own, so that C++ takes them
+   for String. */
+#define XwNdestroyCallback ((char *) "destroyCallback")
+#define XwNinputCallback ((char *) "inputCallback")
+#define XwNexposeCallback ((char *) "exposeCallback")
+#define XwNresizeCallback ((char *) "resizeCallback")
+#define XwNscrolldirection ((char *) "scrolldirection")
+#define XwNscrollBorder ((char *) "scrollBorder")
+#define XwNscrollGridScale ((char *) "scrollGridScale")   /* float[4]: x origin, x step, y origin, y step */
+#define XwNscrollScale ((char *) "scrollScale")           /* float[4]: x start, x range, y min, y range */
+#define XwNscrollAnnotColor ((char *) "scrollAnnotColor")
+#define XwNscrollGridColor ((char *) "scrollGridColor")
+#define XwNscrollCUcolor ((char *) "scrollCUcolor")
+#define XwNscrollAnnotXNdec ((char *) "scrollAnnotXNdec")
+#define XwNscrollAnnotYNdec ((char *) "scrollAnnotYNdec")
+#define XwNscrollAnnotXNgrid ((char *) "scrollAnnotXNgrid")
+#define XwNscrollAnnotYNgrid ((char *) "scrollAnnotYNgrid")
+#define XwNscrollNcurves ((char *) "scrollNcurves")
+#define XwNscrollAnnotation ((char *) "scrollAnnotation")
+#define XwNscrollAddvalue ((char *) "ScrollAddvalue")
+#define XwNscrollCurve ((char *) "ScrollCurve")
+#define XwNscrollAddtext ((char *) "ScrollAddtext")
 #ifndef XwNfontList
-#define XwNfontList "fontList"
+#define XwNfontList ((char *) "fontList")
 #endif
-#define XwNscrollHistory "ScrollHistory"
-#define XwNscrollHistorysize "ScrollHistorysize"
+#define XwNscrollHistory ((char *) "ScrollHistory")
+#define XwNscrollHistorysize ((char *) "ScrollHistorysize")
 
 /* Resource classes. */
-#define XwCExposeCallback "ExposeCallback"
-#define XwCResizeCallback "ResizeCallback"
-#define XwCScrolldirection "Scrolldirection"
-#define XwCScrollBorder "ScrollBorder"
-#define XwCScrollGridScale "ScrollGridScale"
-#define XwCScrollScale "ScrollScale"
-#define XwCScrollAnnotColor "ScrollAnnotColor"
-#define XwCScrollGridColor "ScrollGridColor"
-#define XwCScrollCUcolor "ScrollCUcolor"
-#define XwCScrollAnnotXNdec "ScrollAnnotXNdec"
-#define XwCScrollAnnotYNdec "ScrollAnnotYNdec"
-#define XwCScrollAnnotXNgrid "ScrollAnnotXNgrid"
-#define XwCScrollAnnotYNgrid "ScrollAnnotYNgrid"
-#define XwCScrollNcurves "ScrollNcurves"
-#define XwCScrollAnnotation "ScrollAnnotation"
-#define XwCScrollAddvalue "scrollAddvalue"
-#define XwCScrollCurve "ScrollCurve"
-#define XwCScrollAddtext "scrollAddtext"
+#define XwCExposeCallback ((char *) "ExposeCallback")
+#define XwCResizeCallback ((char *) "ResizeCallback")
+#define XwCScrolldirection ((char *) "Scrolldirection")
+#define XwCScrollBorder ((char *) "ScrollBorder")
+#define XwCScrollGridScale ((char *) "ScrollGridScale")
+#define XwCScrollScale ((char *) "ScrollScale")
+#define XwCScrollAnnotColor ((char *) "ScrollAnnotColor")
+#define XwCScrollGridColor ((char *) "ScrollGridColor")
+#define XwCScrollCUcolor ((char *) "ScrollCUcolor")
+#define XwCScrollAnnotXNdec ((char *) "ScrollAnnotXNdec")
+#define XwCScrollAnnotYNdec ((char *) "ScrollAnnotYNdec")
+#define XwCScrollAnnotXNgrid ((char *) "ScrollAnnotXNgrid")
+#define XwCScrollAnnotYNgrid ((char *) "ScrollAnnotYNgrid")
+#define XwCScrollNcurves ((char *) "ScrollNcurves")
+#define XwCScrollAnnotation ((char *) "ScrollAnnotation")
+#define XwCScrollAddvalue ((char *) "scrollAddvalue")
+#define XwCScrollCurve ((char *) "ScrollCurve")
+#define XwCScrollAddtext ((char *) "scrollAddtext")
 #ifndef XwCFontList
-#define XwCFontList "FontList"
+#define XwCFontList ((char *) "FontList")
 #endif
-#define XwCScrollHistory "scrollHistory"
-#define XwCScrollHistorysize "scrollHistorysize"
+#define XwCScrollHistory ((char *) "scrollHistory")
+#define XwCScrollHistorysize ((char *) "scrollHistorysize")
 
 /* Values of XwNscrolldirection. */
 #define XwScrollHorizontal 0   /* time runs to the right */
@@ -94,7 +95,7 @@ typedef struct {
   Dimension height;
 } XwScrollCallbackStruct;
 
-Widget XwCreateScroll(Widget parent, String name, ArgList args, Cardinal num_args);
+Widget XwCreateScroll(Widget parent, const char *name, ArgList args, Cardinal num_args);
 int XwScrollAddcurve(Widget w, Pixel color);
 void XwScrollchangecolor(Widget w, int id, Pixel color);
 void XwScrollvaluedisplay(Widget w, int id, int on);

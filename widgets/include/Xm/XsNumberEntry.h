@@ -24,33 +24,34 @@ typedef struct _XsNumberEntryRec *XsNumberEntryWidget;
 
 #define XsIsNumberEntry(w) XtIsSubclass((w), xsNumberEntryWidgetClass)
 
-/* Resource names. */
-#define XsNarrowLocation "arrowLocation"
-#define XsNfieldWidth "fieldWidth"
-#define XsNarrowsManaged "arrowsManaged"
-#define XsNresizeField "resizeField"
-#define XsNvalue "value"
-#define XsNminValue "minValue"
-#define XsNmaxValue "maxValue"
-#define XsNincrement "increment"
-#define XsNdelay "delay"
-#define XsNprecision "precision"
+/* Resource names, as char pointers like Xt's own, so that C++ takes them
+   for String. */
+#define XsNarrowLocation ((char *) "arrowLocation")
+#define XsNfieldWidth ((char *) "fieldWidth")
+#define XsNarrowsManaged ((char *) "arrowsManaged")
+#define XsNresizeField ((char *) "resizeField")
+#define XsNvalue ((char *) "value")
+#define XsNminValue ((char *) "minValue")
+#define XsNmaxValue ((char *) "maxValue")
+#define XsNincrement ((char *) "increment")
+#define XsNdelay ((char *) "delay")
+#define XsNprecision ((char *) "precision")
 #define XsNfontList XmNfontList
-#define XsNvalueChangedCallback "valueChangedCallback"
-#define XsNarrowShadowThickness "arrowShadowThickness"
+#define XsNvalueChangedCallback ((char *) "valueChangedCallback")
+#define XsNarrowShadowThickness ((char *) "arrowShadowThickness")
 
 /* Resource classes and the representation type of arrowLocation. */
-#define XsCArrowLocation "ArrowLocation"
-#define XsCFieldWidth "FieldWidth"
-#define XsCArrowsManaged "ArrowsManaged"
-#define XsCResizeField "ResizeField"
-#define XsCValue "Value"
-#define XsCMinValue "MinValue"
-#define XsCMaxValue "MaxValue"
-#define XsCIncrement "Increment"
-#define XsCDelay "Delay"
-#define XsCPrecision "Precision"
-#define XsRArrowLocation "ArrowLocation"
+#define XsCArrowLocation ((char *) "ArrowLocation")
+#define XsCFieldWidth ((char *) "FieldWidth")
+#define XsCArrowsManaged ((char *) "ArrowsManaged")
+#define XsCResizeField ((char *) "ResizeField")
+#define XsCValue ((char *) "Value")
+#define XsCMinValue ((char *) "MinValue")
+#define XsCMaxValue ((char *) "MaxValue")
+#define XsCIncrement ((char *) "Increment")
+#define XsCDelay ((char *) "Delay")
+#define XsCPrecision ((char *) "Precision")
+#define XsRArrowLocation ((char *) "ArrowLocation")
 
 /* Values of arrowLocation (resource file names in quotes). */
 #define XsSEPARATE 0         /* "separate": down arrow, field, up arrow */
@@ -66,7 +67,7 @@ typedef struct {
 } XsNumberEntryCallbackStruct;
 
 /* Creates an unmanaged number entry. */
-Widget XsCreateNumberEntry(Widget parent, String name, ArgList args, Cardinal num_args);
+Widget XsCreateNumberEntry(Widget parent, const char *name, ArgList args, Cardinal num_args);
 /* The scaled value. */
 int XsNumberEntryGetValue(Widget w);
 /* Sets the scaled value, clamped to the bounds with a warning; calls no

@@ -1,0 +1,190 @@
+// The generated program of every widget type compiles without a warning
+// under -Wall as K&R C, ANSI C and C++, with the label texts in the code
+// (freed or not) and from the resources.
+#include "foundation/catalogue.h"
+#include "foundation/dbg.h"
+#include "generator/codewriter.h"
+#include "generator/gensource.h"
+#include "model/delete.h"
+#include "model/project.h"
+#include "model/saveload.h"
+#include "support/files.h"
+#include "support/install.h"
+#include "support/process.h"
+#include "model/tree_builder.h"
+#include "types/classmessage.h"
+#include "types/draw.h"
+#include "types/pulldown.h"
+#include "types/radio.h"
+#include "types/typetable.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quontest::Env;
+using quontest::ReadText;
+
+void TypesOf(WidRec *w, std::set<int> *types) {
+  for (; w; w = w->Next) {
+    types->insert(w->Typ);
+    TypesOf(w->Children, types);
+  }
+}
+
+void TypesOf(CtRec *ct, std::set<int> *types) {
+  for (; ct; ct = ct->Next) {
+    if (ct->Self) types->insert(ct->Self->Typ);
+    if (ct->Frame) types->insert(ct->Frame->Typ);
+    TypesOf(ct->Widgets, types);
+    TypesOf(ct->Subs, types);
+  }
+}
+
+void TypesOf(PrjRec *prj, std::set<int> *types) {
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next) {
+    TypesOf(d->Containers, types);
+    if (d->MenuBar) {
+      types->insert(WT_MENUBAR);
+      TypesOf(d->MenuBar->Items, types);
+    }
+    if (d->Popup) {
+      types->insert(WT_POPUP);
+      TypesOf(d->Popup->Items, types);
+    }
+  }
+}
+
+WidRec *Made(WidRec *w, int left, int top, int right, int bottom) {
+  ClassMessage(MSG_NEW, nullptr, w, nullptr);
+  DBG_REPLACE(&w->ResName, w->ID);
+  w->Left = left;
+  w->Top = top;
+  w->Right = right;
+  w->Bottom = bottom;
+  w->Active = 1;
+  return w;
+}
+
+// The types no seed holds, in the dialog's root container and menu bar: a
+// radio box of the older kind with a toggle, a drawing container and a
+// menu toggle.
+void AddRarerTypes(DlgRec *dlg) {
+  using namespace treetest;
+  CtRec *root = dlg->Containers;
+  for (auto [id, typ] : {std::pair<const char *, int>{"oldRadio", WT_RADIO},
+                         std::pair<const char *, int>{"canvas", WT_DRAW_CONT}}) {
+    CtRec *ct = Sub(root, Ct(id, typ, 5, 5, 120, 90));
+    Made(ct->Frame, 5, 5, 120, 90);
+    Made(ct->Self, 5, 5, 120, 90);
+    if (typ == WT_RADIO) Put(ct, Made(W("oldChoice", WT_TOGGLE), 2, 2, 80, 30));
+  }
+  if (!dlg->MenuBar) dlg->MenuBar = Menu("PulldownMenu");
+  WidRec *entry = Append(&dlg->MenuBar->Items, Made(W("viewEntry", WT_MENUBUTTON), 0, 0, 0, 0));
+  Child(entry, Made(W("gridToggle", WT_MENUTOGGLE), 0, 0, 0, 0));
+}
+
+// A 2x1 XPM picture whose data array is named after the file; for C++ an
+// array of constant strings.
+void WriteXpm(const std::string &dir, const std::string &name, bool cpp) {
+  std::string text = std::string("/* XPM */\nstatic ") + (cpp ? "const " : "") + "char *" + name +
+                     "[] = {\n\"2 1 1 1\",\n\"a c #0000ff\",\n\"aa\"};\n";
+  quontest::WriteBytes(dir + "/" + name + ".xpm", quontest::Bytes(text.begin(), text.end()));
+}
+
+// The saved projects of the generated-program tests, which together hold
+// every widget type.
+std::vector<std::string> SeedProjects() {
+  std::string dir = Env("QUON_SOURCE_DIR", ".") + "/tests/model/fuzz/corpus";
+  std::vector<std::string> paths;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (struct dirent *e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".prj") == 0)
+        paths.push_back(dir + "/" + name);
+    }
+    closedir(d);
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
+  SetLanguage(0);
+  const std::string install = quontest::InstallTree();
+  ASSERT_FALSE(install.empty());
+  quontest::TempDir dir("quon-warn");
+  std::set<int> types;
+  struct Lan {
+    int lan;
+    std::vector<std::string> compile;
+  } lans[] = {{LAN_KR_C, {"gcc", "-ansi"}},
+              {LAN_ANSI_C, {"gcc", "-ansi"}},
+              {LAN_ANSI_C, {"gcc", "-std=c99"}},
+              {LAN_CPP, {"g++", "-xc++"}}};
+  struct Labels {
+    int genLan, freeLabels;
+  } labels[] = {{0, 0}, {1, 0}, {1, 1}};
+  for (const std::string &path : SeedProjects()) {
+    PrjRec *prj = DBG_NEW(PrjRec);
+    // (the corpus also holds damaged files for the loader; the types they
+    // would bring are held by the others, as the end checks)
+    if (LoadProject(nullptr, path.c_str(), prj, LOAD_ALL, 0) != LOAD_READ) {
+      DiscardProject(prj);
+      continue;
+    }
+    SetCurrentProject(prj);
+    if (path.find("/containers.prj") != std::string::npos) AddRarerTypes(prj->Dialogs);
+    TypesOf(prj, &types);
+    DBG_REPLACE(&prj->ProDir, (dir.Path() + "/").c_str());
+    DBG_REPLACE(&prj->ProName, "prog");
+    // The programs call the builder's library and the pictures library.
+    prj->Options->GenXm = 1;
+    prj->Options->GenXpm = 1;
+    prj->Options->GenZelv = 1;
+    // The projects' own code calls the C library.
+    std::string header = "#include <stdlib.h>\n#include <string.h>\n#include <unistd.h>\n";
+    DBG_REPLACE(&prj->Header, (header + (prj->Header ? prj->Header : "")).c_str());
+    for (const Lan &l : lans) {
+      for (const Labels &b : labels) {
+        prj->Options->Lan = l.lan;
+        prj->Options->GenLan = b.genLan;
+        prj->Options->FreeLabelStrings = b.freeLabels;
+        SetCodeLine(1);
+        ASSERT_EQ(1, GenerateProject(0)) << path;
+        std::string src = dir.File(l.lan == LAN_CPP ? "prog.cc" : "prog.c");
+        // Pictures compiled in come from beside the source.
+        std::string text = ReadText(src);
+        static const std::regex picture("#include \"[^\"]*/(\\w+)\\.xpm\"");
+        for (std::sregex_iterator i(text.begin(), text.end(), picture), end; i != end; ++i)
+          WriteXpm(dir.Path(), (*i)[1], l.lan == LAN_CPP);
+        text = std::regex_replace(text, picture, "#include \"$1.xpm\"");
+        ASSERT_TRUE(quontest::WriteBytes(src, quontest::Bytes(text.begin(), text.end())));
+        std::vector<std::string> cmd = l.compile;
+        for (std::string a : {std::string("-fsyntax-only"), std::string("-Wall"),
+                              std::string("-Werror"), "-I" + install + "/include", src})
+          cmd.push_back(a);
+        std::string out;
+        EXPECT_EQ(0, quontest::Capture(cmd, &out, true))
+            << path << " " << cmd[1] << " language " << l.lan << " labels " << b.genLan
+            << b.freeLabels << "\n"
+            << out;
+      }
+    }
+    SetCurrentProject(nullptr);
+    DiscardProject(prj);
+  }
+  size_t count = 0;
+  const TypeEntry *all = TypeEntries(&count);
+  for (size_t i = 0; i < count; i++)
+    EXPECT_TRUE(types.count(all[i].code)) << "no saved project holds type " << all[i].code;
+}
+
+}  // namespace
