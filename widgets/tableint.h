@@ -110,8 +110,9 @@ void ShowSelectSpaceInvers(Widget w);
 // Clears the whole window with exposures, which redraws every cell; a
 // clear that the server has not yet carried out covers later ones.
 void RedrawTable(Widget w);
-// A cell's text is about to change while lockUpdate is set: the cell keeps
-// showing what it showed (`fresh`: a new record, which shows nothing).
+// A cell's text is about to change while lockUpdate is set: a cell in view
+// keeps showing what it showed (`fresh`: a new record, which shows
+// nothing); one out of view keeps nothing.
 void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh = false);
 // XsRecomputeCell for every cell on the list, at once.
 void RecomputeAllCells(Widget w);
