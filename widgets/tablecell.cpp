@@ -6,9 +6,9 @@
 #include <X11/IntrinsicP.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
-#include <set>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -19,53 +19,112 @@ namespace {
 
 using CellPos = std::pair<int, int>;
 
-// The positions of the records on a table's cellData, per row: the
-// columns of each row and the rows that hold any. It holds no record
-// pointers: a neighbour found here is read from the cell matrix and checked
-// against the list before it is trusted.
+// The positions of the records on a table's cellData: one bit per cell
+// position, and one bit per row that holds any (with one bit per 64 rows
+// above it), so that a neighbour is found by a few word scans and the
+// index costs a bit per position rather than memory per record. It holds
+// no record pointers: a neighbour found here is read from the cell matrix
+// and checked against the list before it is trusted.
 struct CellIndex {
-  // Sorted; a column can appear twice while a record is being replaced.
-  std::vector<std::vector<int>> columns;  // per row (0-based)
-  std::set<int> rows;                     // rows (1-based) with records
+  int rowCount = 0, columnCount = 0, rowWords = 0;  // rowWords: words per row
+  std::vector<uint64_t> cells;                      // row by row
+  std::vector<uint64_t> rows, rowGroups;            // rows holding cells
+  // A position held twice while a record is being replaced: the surplus.
+  std::map<CellPos, int> twice;
+
+  static bool Bit(const std::vector<uint64_t> &v, size_t i) { return v[i / 64] >> (i % 64) & 1; }
+  static void SetBit(std::vector<uint64_t> &v, size_t i, bool on) {
+    if (on)
+      v[i / 64] |= uint64_t{1} << (i % 64);
+    else
+      v[i / 64] &= ~(uint64_t{1} << (i % 64));
+  }
+  // The highest set bit among the first `end` bits from word `first` on,
+  // counted from there, or -1.
+  static long Last(const std::vector<uint64_t> &v, size_t first, size_t end) {
+    if (end == 0) return -1;
+    size_t word = (end - 1) / 64;
+    uint64_t bits = v[first + word];
+    const unsigned top = (end - 1) % 64;
+    if (top < 63) bits &= (uint64_t{2} << top) - 1;
+    while (true) {
+      if (bits) return static_cast<long>(word * 64 + 63 - __builtin_clzll(bits));
+      if (word == 0) return -1;
+      bits = v[first + --word];
+    }
+  }
   bool Holds(const CellPos &p) const {
-    return p.first >= 1 && p.first <= static_cast<int>(columns.size());
+    return p.first >= 1 && p.first <= rowCount && p.second >= 1 && p.second <= columnCount;
+  }
+  size_t At(const CellPos &p) const {
+    return static_cast<size_t>(p.first - 1) * rowWords * 64 + (p.second - 1);
+  }
+  bool RowEmpty(int row) const {
+    for (int k = 0; k < rowWords; k++)
+      if (cells[static_cast<size_t>(row - 1) * rowWords + k]) return false;
+    return true;
+  }
+  void MarkRow(int row, bool on) {
+    SetBit(rows, row - 1, on);
+    const size_t group = (row - 1) / 64;
+    SetBit(rowGroups, group, on || rows[group] != 0);
   }
   void Add(const CellPos &p) {
     if (!Holds(p)) return;
-    std::vector<int> &row = columns[p.first - 1];
-    // Rows are mostly filled from left to right.
-    if (row.empty() || row.back() <= p.second)
-      row.push_back(p.second);
-    else
-      row.insert(std::upper_bound(row.begin(), row.end(), p.second), p.second);
-    if (row.size() == 1) rows.insert(p.first);
+    if (Bit(cells, At(p))) {
+      twice[p]++;
+      return;
+    }
+    SetBit(cells, At(p), true);
+    if (!Bit(rows, p.first - 1)) MarkRow(p.first, true);
   }
   void Drop(const CellPos &p) {
-    if (!Holds(p)) return;
-    std::vector<int> &row = columns[p.first - 1];
-    auto it = std::lower_bound(row.begin(), row.end(), p.second);
-    if (it == row.end() || *it != p.second) return;
-    row.erase(it);
-    if (row.empty()) rows.erase(p.first);
+    if (!Holds(p) || !Bit(cells, At(p))) return;
+    auto it = twice.find(p);
+    if (it != twice.end()) {
+      if (--it->second == 0) twice.erase(it);
+      return;
+    }
+    SetBit(cells, At(p), false);
+    if (RowEmpty(p.first)) MarkRow(p.first, false);
   }
-  void Clear(int rowCount) {
-    columns.assign(std::max(rowCount, 0), std::vector<int>());
-    rows.clear();
+  void Clear(int rowCount_, int columnCount_) {
+    rowCount = std::max(rowCount_, 0);
+    columnCount = std::max(columnCount_, 0);
+    rowWords = (columnCount + 63) / 64;
+    cells.assign(static_cast<size_t>(rowCount) * rowWords, 0);
+    rows.assign((rowCount + 63) / 64, 0);
+    rowGroups.assign((rows.size() + 63) / 64, 0);
+    twice.clear();
+  }
+  // The highest row above `row` that holds any (1-based), or 0.
+  int RowBefore(int row) const {
+    const size_t end = static_cast<size_t>(row - 1);  // bits of rows 1..row-1
+    if (end == 0) return 0;
+    const size_t word = (end - 1) / 64;
+    long bit = Last(rows, word, (end - 1) % 64 + 1);
+    if (bit >= 0) return static_cast<int>(word * 64 + bit) + 1;
+    const long group = Last(rowGroups, 0, word);  // the words below `word`
+    if (group < 0) return 0;
+    bit = Last(rows, static_cast<size_t>(group), 64);
+    return bit < 0 ? 0 : static_cast<int>(group * 64 + bit) + 1;
   }
   // The last position before p, if any.
   bool Before(const CellPos &p, CellPos &out) const {
-    if (Holds(p)) {
-      const std::vector<int> &row = columns[p.first - 1];
-      auto it = std::lower_bound(row.begin(), row.end(), p.second);
-      if (it != row.begin()) {
-        out = {p.first, *std::prev(it)};
-        return true;
-      }
+    if (p.first < 1) return false;
+    int row = std::min(p.first, rowCount + 1);
+    long column = -1;
+    if (row <= rowCount)
+      column = Last(cells, static_cast<size_t>(row - 1) * rowWords,
+                    static_cast<size_t>(std::min(std::max(p.second - 1, 0), columnCount)));
+    if (column < 0) {
+      row = RowBefore(row);
+      if (row == 0) return false;
+      column = Last(cells, static_cast<size_t>(row - 1) * rowWords,
+                    static_cast<size_t>(columnCount));
+      if (column < 0) return false;
     }
-    auto r = rows.lower_bound(p.first);
-    if (r == rows.begin()) return false;
-    const int before = *std::prev(r);
-    out = {before, columns[before - 1].back()};
+    out = {row, static_cast<int>(column) + 1};
     return true;
   }
 };
@@ -152,7 +211,7 @@ void DestroyCellIndex(Widget w) {
 void FreeOwnCells(Widget w) {
   XsFreeCellDataList(w, T(w).cellData);
   T(w).cellData = nullptr;
-  if (CellIndex *index = IndexOf(w)) index->Clear(T(w).rowNumber);
+  if (CellIndex *index = IndexOf(w)) index->Clear(T(w).rowNumber, T(w).columnNumber);
 }
 
 bool UnlinkCell(Widget w, XsCellDataList cell) {
@@ -309,7 +368,7 @@ void XsTableRebuildCellIndex(Widget w) {
   if (!IsTable(w)) return;
   CellIndex *index = IndexOf(w);
   if (!index) return;
-  index->Clear(T(w).rowNumber);
+  index->Clear(T(w).rowNumber, T(w).columnNumber);
   for (XsCellDataList c = T(w).cellData; c; c = c->next) index->Add(PositionOf(c));
 }
 

@@ -322,6 +322,50 @@ TEST_F(TableCellWidget, InsertAndRemoveKeepTheListSorted) {
   expectSorted(left + 2);
 }
 
+// Positions on both sides of every 64th row and column, entered and taken
+// in a random order: the list stays sorted and complete at every step.
+TEST_F(TableCellWidget, InsertAndRemoveAcrossWideAndTallTables) {
+  const int rows = 4200, columns = 130;
+  Widget table = Make(rows, columns);
+  std::vector<std::pair<int, int>> order;
+  for (int r : {1, 2, 63, 64, 65, 128, 129, 4095, 4096, 4097, 4160, 4161, 4200})
+    for (int c : {1, 63, 64, 65, 128, 129, 130}) order.push_back({r, c});
+  std::mt19937 random(11);
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<std::pair<int, int>> held;
+  auto check = [&] {
+    std::vector<std::pair<int, int>> want = held;
+    std::sort(want.begin(), want.end());
+    std::vector<std::pair<int, int>> got;
+    for (XsCellDataList c = Part(table).cellData; c; c = c->next) {
+      EXPECT_EQ(Part(table).cellMatrix[c->row - 1][c->column - 1], c);
+      got.push_back({c->row, c->column});
+    }
+    EXPECT_EQ(got, want);
+  };
+  for (size_t i = 0; i < order.size(); i++) {
+    Put(table, order[i].first, order[i].second, "x");
+    held.push_back(order[i]);
+    if (i % 9 == 0) check();
+  }
+  check();
+  // Take every third one (a record in the last row and column among them)
+  // and put some back.
+  std::shuffle(held.begin(), held.end(), random);
+  for (size_t i = 0; i < held.size();) {
+    Take(table, Part(table).cellMatrix[held[i].first - 1][held[i].second - 1]);
+    held.erase(held.begin() + i);
+    i += 2;
+    check();
+  }
+  for (auto p : std::vector<std::pair<int, int>>{{4200, 130}, {64, 64}, {1, 1}, {4096, 65}})
+    if (!Part(table).cellMatrix[p.first - 1][p.second - 1]) {
+      Put(table, p.first, p.second, "again");
+      held.push_back(p);
+    }
+  check();
+}
+
 TEST_F(TableCellWidget, RemovingTheHeadReleasesItsDependences) {
   Widget table = Make(5, 5);
   XsCellDataList owner = Put(table, 1, 1, "owner");
