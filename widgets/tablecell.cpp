@@ -19,6 +19,48 @@ namespace {
 
 using CellPos = std::pair<int, int>;
 
+// Records of the table's own cells that its setters make: carved from
+// blocks the table holds and reused once freed, so that a record costs its
+// size and no allocation of its own. The blocks go with the table.
+struct RecordPool {
+  static constexpr size_t kBlock = 1000;  // records per block, below malloc's mmap size
+  std::vector<XsCellData *> blocks;       // sorted by address
+  XsCellDataList unused = nullptr;        // freed records, chained by `next`
+  size_t carved = kBlock;                 // records taken from the newest block
+  XsCellData *newest = nullptr;
+  RecordPool() = default;
+  RecordPool(const RecordPool &) = delete;
+  RecordPool &operator=(const RecordPool &) = delete;
+  ~RecordPool() {
+    for (XsCellData *block : blocks) XtFree(reinterpret_cast<char *>(block));
+  }
+  static bool AddressBefore(const XsCellData *a, const XsCellData *b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  }
+  XsCellDataList Take() {
+    if (XsCellDataList cell = unused) {
+      unused = cell->next;
+      return cell;
+    }
+    if (carved == kBlock) {
+      newest = reinterpret_cast<XsCellData *>(XtMalloc(kBlock * sizeof(XsCellData)));
+      blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), newest, AddressBefore), newest);
+      carved = 0;
+    }
+    return &newest[carved++];
+  }
+  bool Owns(const XsCellData *cell) const {
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), cell, AddressBefore);
+    if (it == blocks.begin()) return false;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(*--it);
+    return reinterpret_cast<uintptr_t>(cell) < start + kBlock * sizeof(XsCellData);
+  }
+  void Give(XsCellDataList cell) {
+    cell->next = unused;
+    unused = cell;
+  }
+};
+
 // The positions of the records on a table's cellData: one bit per cell
 // position, and one bit per row that holds any (with one bit per 64 rows
 // above it), so that a neighbour is found by a few word scans and the
@@ -31,6 +73,8 @@ struct CellIndex {
   std::vector<uint64_t> rows, rowGroups;            // rows holding cells
   // A position held twice while a record is being replaced: the surplus.
   std::map<CellPos, int> twice;
+  // Kept over a rebuild of the index.
+  RecordPool pool;
 
   static bool Bit(const std::vector<uint64_t> &v, size_t i) { return v[i / 64] >> (i % 64) & 1; }
   static void SetBit(std::vector<uint64_t> &v, size_t i, bool on) {
@@ -142,14 +186,34 @@ XsCellDataList MatrixAt(Widget w, const CellPos &p) {
   return t.cellMatrix[p.first - 1][p.second - 1];
 }
 
+RecordPool *PoolOf(Widget w) {
+  CellIndex *index = IsTable(w) ? IndexOf(w) : nullptr;
+  return index ? &index->pool : nullptr;
+}
+
+// A record with the values of a new one.
+void InitRecord(XsCellDataList cell) {
+  std::memset(static_cast<void *>(cell), 0, sizeof *cell);
+  cell->changeable = True;
+  cell->alignment = XmALIGNMENT_CENTER;
+  cell->margin_width = 4;
+  cell->tag = const_cast<char *>(XmFONTLIST_DEFAULT_TAG);
+  cell->bordermask = 15;
+  cell->pixmap = None;
+}
+
 // Releases what a record owns besides its dependences; the record itself
-// last. `display` may be NULL when no pixmap can be freed.
-void FreeRecord(Display *display, XsCellDataList cell) {
+// last, back to `pool` when it came from there. `display` may be NULL when
+// no pixmap can be freed.
+void FreeRecord(Display *display, XsCellDataList cell, RecordPool *pool = nullptr) {
   if (cell->text) XmStringFree(cell->text);
   if (display && cell->pixmap != None) XFreePixmap(display, cell->pixmap);
   XtFree(reinterpret_cast<char *>(cell->functions));
   XtFree(reinterpret_cast<char *>(cell->dependants));
-  XtFree(reinterpret_cast<char *>(cell));
+  if (pool && pool->Owns(cell))
+    pool->Give(cell);
+  else
+    XtFree(reinterpret_cast<char *>(cell));
 }
 
 void ReleaseFunctions(Widget w, XsCellDataList cell) {
@@ -201,6 +265,14 @@ char *InternTag(const char *tag) {
 void CreateCellIndex(Widget w) {
   if (!T(w).cellIndex) T(w).cellIndex = new CellIndex;
   XsTableRebuildCellIndex(w);
+}
+
+XsCellDataList NewRecord(Widget w) {
+  RecordPool *pool = PoolOf(w);
+  if (!pool) return XsAllocCellData(1);
+  XsCellDataList cell = pool->Take();
+  InitRecord(cell);
+  return cell;
 }
 
 void DestroyCellIndex(Widget w) {
@@ -261,7 +333,7 @@ void DiscardCell(Widget w, XsCellDataList cell) {
     }
   }
   ForgetCellImage(w, cell);
-  FreeRecord(XtDisplay(w), cell);
+  FreeRecord(XtDisplay(w), cell, PoolOf(w));
 }
 
 void ReleaseCellFunctions(Widget w, XsCellDataList cell) { ReleaseFunctions(w, cell); }
@@ -281,7 +353,7 @@ void DropCellList(Widget w, XsCellDataList list) {
   while (list) {
     XsCellDataList next = list->next;
     ForgetCellImage(w, list);
-    FreeRecord(XtDisplay(w), list);
+    FreeRecord(XtDisplay(w), list, PoolOf(w));
     list = next;
   }
 }
@@ -298,13 +370,8 @@ XsCellDataList XsAllocCellData(int num) {
   XsCellDataList head = nullptr;
   XsCellDataList *tail = &head;
   for (int i = 0; i < num; i++) {
-    XsCellDataList cell = reinterpret_cast<XsCellDataList>(XtCalloc(1, sizeof(XsCellData)));
-    cell->changeable = True;
-    cell->alignment = XmALIGNMENT_CENTER;
-    cell->margin_width = 4;
-    cell->tag = const_cast<char *>(XmFONTLIST_DEFAULT_TAG);
-    cell->bordermask = 15;
-    cell->pixmap = None;
+    XsCellDataList cell = reinterpret_cast<XsCellDataList>(XtMalloc(sizeof(XsCellData)));
+    InitRecord(cell);
     *tail = cell;
     tail = &cell->next;
   }
@@ -329,10 +396,11 @@ void XsFreeCellDataList(Widget w, XsCellDataList list) {
   if (IsTable(w))
     for (XsCellDataList c = list; c; c = c->next) ReleaseFunctions(w, c);
   Display *display = w ? XtDisplayOfObject(w) : nullptr;
+  RecordPool *pool = PoolOf(w);
   while (list) {
     XsCellDataList next = list->next;
     if (IsTable(w)) ForgetCellImage(w, list);
-    FreeRecord(display, list);
+    FreeRecord(display, list, pool);
     list = next;
   }
 }

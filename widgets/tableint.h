@@ -39,6 +39,10 @@ void CreateCellIndex(Widget w);
 void DestroyCellIndex(Widget w);
 // Frees the table's own records (dependences first) and forgets them.
 void FreeOwnCells(Widget w);
+// A new record with the values of XsAllocCellData for one of the table's
+// own cells; it is freed only through the table (the list functions with
+// the table as their widget).
+XsCellDataList NewRecord(Widget w);
 // The private copy of a tag: one per distinct text and process, so that
 // copies of records never own (nor leak) their tag.
 char *InternTag(const char *tag);

@@ -366,6 +366,60 @@ TEST_F(TableCellWidget, InsertAndRemoveAcrossWideAndTallTables) {
   check();
 }
 
+// The table's own records are reused once freed: a cell set again after
+// its removal reads back its new text and the values of a new record,
+// whatever the record it got held before; copies handed out stay the
+// caller's.
+TEST_F(TableCellWidget, CellsSetAgainAfterRemovalStartAsNewRecords) {
+  const int rows = 60, columns = 40;  // more records than one block holds
+  Widget table = Make(rows, columns);
+  auto text = [](const char *stem, int r, int c) {
+    return stem + std::to_string(r) + "." + std::to_string(c);
+  };
+  XsCellDataList odd = XsAllocCellData(1);
+  odd->alignment = XmALIGNMENT_END;
+  odd->margin_width = 9;
+  odd->bordermask = 0x33;
+  odd->changeable = False;
+  for (int r = 1; r <= rows; r++)
+    for (int c = 1; c <= columns; c++) {
+      XsTableSetCellString(table, r, c, const_cast<char *>(text("a", r, c).c_str()), False);
+      if ((r + c) % 3 == 0) XsTableSetCell(table, r, c, odd, 0);
+    }
+  XsFreeCellDataList(table, odd);
+  for (int r = 1; r <= rows; r++)
+    for (int c = 1 + r % 2; c <= columns; c += 2) ASSERT_TRUE(XsTableRemoveCell(table, r, c));
+  for (int r = rows; r >= 1; r--)
+    for (int c = columns; c >= 1; c--)
+      XsTableSetCellString(table, r, c, const_cast<char *>(text("b", r, c).c_str()), False);
+  int listed = 0;
+  for (XsCellDataList c = Part(table).cellData; c; c = c->next, listed++) {
+    ASSERT_EQ(Part(table).cellMatrix[c->row - 1][c->column - 1], c);
+    if (c->next) {
+      ASSERT_TRUE(c->row < c->next->row ||
+                  (c->row == c->next->row && c->column < c->next->column));
+    }
+  }
+  EXPECT_EQ(listed, rows * columns);
+  for (int r = 1; r <= rows; r++)
+    for (int c = 1; c <= columns; c++) {
+      XsCellDataList copy = XsTableGetCell(table, r, c);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(Text(copy), text("b", r, c));
+      const bool removed = (c - 1 - r % 2) % 2 == 0;
+      const bool odd = (r + c) % 3 == 0 && !removed;
+      EXPECT_EQ(copy->alignment, odd ? XmALIGNMENT_END : XmALIGNMENT_CENTER) << r << "," << c;
+      EXPECT_EQ(copy->margin_width, odd ? 9 : 4) << r << "," << c;
+      EXPECT_EQ(copy->bordermask, odd ? 0x33u : 15u) << r << "," << c;
+      EXPECT_EQ(copy->changeable, odd ? False : True) << r << "," << c;
+      XsFreeCellDataList(table, copy);
+    }
+  ASSERT_TRUE(XsTableRemoveAll(table));
+  EXPECT_EQ(Part(table).cellData, nullptr);
+  XsTableSetCellString(table, rows, columns, const_cast<char *>("last"), False);
+  EXPECT_EQ(Text(Part(table).cellData), "last");
+}
+
 TEST_F(TableCellWidget, RemovingTheHeadReleasesItsDependences) {
   Widget table = Make(5, 5);
   XsCellDataList owner = Put(table, 1, 1, "owner");
