@@ -4,6 +4,8 @@
 #include "tableint.h"
 
 #include <X11/IntrinsicP.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,30 +23,52 @@ using CellPos = std::pair<int, int>;
 
 // Records of the table's own cells that its setters make: carved from
 // blocks the table holds and reused once freed, so that a record costs its
-// size and no allocation of its own. The blocks go with the table.
+// size and no allocation of its own. Blocks grow from 64 records to 4096,
+// so that a small table keeps a small block. The pages of a large block are
+// made present in one call: touched one by one as records are carved, each
+// page costs a fault of its own. The blocks go with the table.
 struct RecordPool {
-  static constexpr size_t kBlock = 1000;  // records per block, below malloc's mmap size
-  std::vector<XsCellData *> blocks;       // sorted by address
-  XsCellDataList unused = nullptr;        // freed records, chained by `next`
-  size_t carved = kBlock;                 // records taken from the newest block
+  static constexpr size_t kFirst = 64, kLargest = 4096;  // records per block
+  struct Block {
+    XsCellData *start;
+    size_t count;
+  };
+  std::vector<Block> blocks;        // sorted by address
+  XsCellDataList unused = nullptr;  // freed records, chained by `next`
   XsCellData *newest = nullptr;
+  size_t carved = 0, size = 0;  // of the newest block
   RecordPool() = default;
   RecordPool(const RecordPool &) = delete;
   RecordPool &operator=(const RecordPool &) = delete;
   ~RecordPool() {
-    for (XsCellData *block : blocks) XtFree(reinterpret_cast<char *>(block));
+    for (const Block &block : blocks) XtFree(reinterpret_cast<char *>(block.start));
   }
-  static bool AddressBefore(const XsCellData *a, const XsCellData *b) {
-    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  static uintptr_t Address(const void *p) { return reinterpret_cast<uintptr_t>(p); }
+  static bool AddressBefore(const void *p, const Block &b) { return Address(p) < Address(b.start); }
+  static void Populate(void *start, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (Address(start) + page - 1) & ~(page - 1);
+    const uintptr_t to = (Address(start) + bytes) & ~(page - 1);
+    // Without the call (an older kernel) the pages come as they are touched.
+    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
   }
   XsCellDataList Take() {
     if (XsCellDataList cell = unused) {
       unused = cell->next;
       return cell;
     }
-    if (carved == kBlock) {
-      newest = reinterpret_cast<XsCellData *>(XtMalloc(kBlock * sizeof(XsCellData)));
-      blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), newest, AddressBefore), newest);
+    if (carved == size) {
+      size = size ? std::min(kLargest, size * 2) : kFirst;
+      const size_t bytes = size * sizeof(XsCellData);
+      newest = reinterpret_cast<XsCellData *>(XtMalloc(bytes));
+      if (size == kLargest) Populate(newest, bytes);
+      blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), newest, AddressBefore),
+                    Block{newest, size});
       carved = 0;
     }
     return &newest[carved++];
@@ -52,8 +76,8 @@ struct RecordPool {
   bool Owns(const XsCellData *cell) const {
     auto it = std::upper_bound(blocks.begin(), blocks.end(), cell, AddressBefore);
     if (it == blocks.begin()) return false;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(*--it);
-    return reinterpret_cast<uintptr_t>(cell) < start + kBlock * sizeof(XsCellData);
+    --it;
+    return Address(cell) < Address(it->start) + it->count * sizeof(XsCellData);
   }
   void Give(XsCellDataList cell) {
     cell->next = unused;
