@@ -1,12 +1,30 @@
-// An XsTable beside an Xbae matrix in the same run: same window, font
-// "fixed", 20 columns of 8 characters, 40 x 20 cells visible, 1,000, 10,000
-// and 30,000 rows. Besides creating, filling, redrawing and paging by the
-// scroll bar: filling every cell with redisplay held off (the table's
-// lockUpdate, the matrix's XbaeMatrixDisableRedisplay) and paging by
-// program (XsTableSetVisibleRowOffset, the matrix's topRow). Every phase
-// ends with a drain (XSync, then every pending event handled). At the end
-// the medians are set side by side with the ratio Xbae time / table time,
-// and the memory per cell.
+// An XsTable beside an Xbae matrix: font "fixed", 20 columns of 8
+// characters, 40 x 20 cells fully visible on both, 10,000 and 30,000 rows
+// (1,000 on request). Every side and run is a fresh process of this
+// program (the driver runs itself again with --child), held to one core;
+// the order of the two sides alternates from run to run, so that neither
+// is measured on memory the other one touched.
+//
+// Phases: creating; filling every cell one by one (first fill); filling
+// a filled table again (refill); setting every text at once (bulk);
+// redrawing the whole window; paging by the scroll bar and by program
+// (per page); filling a filled table with redisplay held off (the
+// table's lockUpdate, the matrix's XbaeMatrixDisableRedisplay), and the
+// same into an empty table (lockfill_empty). Every phase ends with a
+// drain (XSync, then every pending event handled). Google Benchmark times
+// the phase inside the child.
+//
+// After every timed phase the child checks its work and fails loudly
+// otherwise: the widget shows 40 rows and 20 columns fully, the top row is
+// the one the phase asked for, and every cell reads back the text last
+// set. The driver compares the two sides' reports of each run (same
+// visible counts, same top row, same number of cells checked) and prints
+// per phase and size both medians, both spreads, n and the ratio table /
+// Xbae; then the heap bytes per cell after the first fill and the server's
+// pixmap bytes.
+//
+//   table_xbae_bench [--runs N] [--rows 10000,30000] [--phases fill,lockfill]
+//                    [--cpu N | --no-pin]
 #include <X11/Shell.h>
 #include <X11/extensions/XRes.h>
 #include <Xbae/Matrix.h>
@@ -14,6 +32,9 @@
 #include <Xm/TableP.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,24 +53,23 @@ namespace {
 const int kColumns = 20;
 const int kVisibleRows = 40;
 const int kColumnChars = 8;
+const char kResult[] = "table_xbae_bench-result ";
 
 XtAppContext g_app;
+Display *g_dpy = nullptr;
 
-Widget Shell() {
-  static Widget shell = [] {
-    if (!getenv("DISPLAY")) quontest::EnsureXvfb();
-    int argc = 0;
-    return XtOpenApplication(&g_app, "TableXbaeBench", nullptr, 0, &argc, nullptr, nullptr,
-                             applicationShellWidgetClass, nullptr, 0);
-  }();
+Widget OpenShell() {
+  int argc = 0;
+  Widget shell = XtOpenApplication(&g_app, "TableXbaeBench", nullptr, 0, &argc, nullptr, nullptr,
+                                   applicationShellWidgetClass, nullptr, 0);
+  g_dpy = XtDisplay(shell);
   return shell;
 }
 
-Display *Dpy() { return XtDisplay(Shell()); }
-
 XmFontList Fonts() {
   static XmFontList fonts = [] {
-    XmFontListEntry entry = XmFontListEntryLoad(Dpy(), const_cast<char *>("fixed"), XmFONT_IS_FONT,
+    XmFontListEntry entry = XmFontListEntryLoad(g_dpy, const_cast<char *>("fixed"),
+                                                XmFONT_IS_FONT,
                                                 const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
     XmFontList list = XmFontListAppendEntry(nullptr, entry);
     XmFontListEntryFree(&entry);
@@ -58,7 +79,7 @@ XmFontList Fonts() {
 }
 
 void Drain() {
-  XSync(Dpy(), False);
+  XSync(g_dpy, False);
   while (XtAppPending(g_app)) XtAppProcessEvent(g_app, XtIMAll);
 }
 
@@ -66,64 +87,44 @@ std::string CellText(const char *stem, int r, int c) {
   return stem + std::to_string(r) + "." + std::to_string(c);
 }
 
-long RssKb() {
-  FILE *f = fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  long kb = 0;
-  while (fgets(line, sizeof line, f))
-    if (strncmp(line, "VmRSS:", 6) == 0) kb = atol(line + 6);
-  fclose(f);
-  return kb;
-}
-
-// Bytes of the heap in use.
-double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
-
-long PeakRssKb() {
-  FILE *f = fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  long kb = 0;
-  while (fgets(line, sizeof line, f))
-    if (strncmp(line, "VmHWM:", 6) == 0) kb = atol(line + 6);
-  fclose(f);
-  return kb;
+// Bytes of the heap in use, the mapped blocks included.
+double HeapBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
 // The X server's pixmap bytes held for this client.
 double ServerPixmapBytes(Widget w) {
   int event, error;
-  if (!XResQueryExtension(Dpy(), &event, &error)) return -1;
+  if (!XResQueryExtension(g_dpy, &event, &error)) return -1;
   unsigned long bytes = 0;
-  if (!XResQueryClientPixmapBytes(Dpy(), XtWindow(w), &bytes)) return -1;
+  if (!XResQueryClientPixmapBytes(g_dpy, XtWindow(w), &bytes)) return -1;
   return static_cast<double>(bytes);
 }
 
-// One widget under test: the matrix or the table.
+// What one side shows after a phase.
+struct View {
+  int rows = 0, columns = 0;  // fully visible
+  int top = 0;                // first visible row, 0-based
+};
+
+// One widget under test: the matrix or the table. Rows and columns 0-based.
 struct Subject {
   virtual ~Subject() = default;
   virtual void Create(int rows) = 0;
-  virtual void Set(int r, int c, const char *text) = 0;  // 0-based
+  virtual void Set(int r, int c, const char *text) = 0;
   virtual void SetAll(String **texts) = 0;
   virtual void Redraw() = 0;
-  virtual int Pages() = 0;          // number of 40-row pages
-  virtual void ShowPage(int p) = 0;  // top row p * 40
-  // Top row p * 40 through the widget's own call (at most the last page).
-  virtual void ShowRow(int p) = 0;
-  // Redisplay held off while `fill` runs, and on again.
-  virtual void Locked(void (*fill)(Subject &, const char *), const char *stem) = 0;
+  virtual void ShowPage(int top) = 0;  // through the scroll bar
+  virtual void ShowRow(int top) = 0;   // through the widget's own call
+  virtual void Lock(bool on) = 0;      // redisplay held off, or on again
   virtual std::string Get(int r, int c) = 0;
+  virtual View Shown() = 0;
   Widget widget = nullptr;
   Widget toplevel = nullptr;
   int rows = 0;
-  void Destroy() {
-    if (toplevel) XtDestroyWidget(toplevel);
-    toplevel = widget = nullptr;
-    Drain();
-  }
   Widget NewShell() {
-    toplevel = XtVaAppCreateShell("bench", "Bench", topLevelShellWidgetClass, Dpy(), nullptr);
+    toplevel = XtVaAppCreateShell("bench", "Bench", topLevelShellWidgetClass, g_dpy, nullptr);
     return toplevel;
   }
 };
@@ -143,30 +144,48 @@ struct XbaeSubject : Subject {
   }
   void SetAll(String **texts) override { XtVaSetValues(widget, XmNcells, texts, nullptr); }
   void Redraw() override { XbaeMatrixRefresh(widget); }
-  int Pages() override { return (rows + kVisibleRows - 1) / kVisibleRows; }
-  void ShowPage(int p) override {
-    XtVaSetValues(widget, XmNtopRow, std::min(p * kVisibleRows, rows - kVisibleRows), nullptr);
-  }
-  void ShowRow(int p) override { ShowPage(p); }
-  void Locked(void (*fill)(Subject &, const char *), const char *stem) override {
-    XbaeMatrixDisableRedisplay(widget);
-    fill(*this, stem);
-    XbaeMatrixEnableRedisplay(widget, True);
+  void ShowPage(int top) override { XtVaSetValues(widget, XmNtopRow, top, nullptr); }
+  void ShowRow(int top) override { ShowPage(top); }
+  void Lock(bool on) override {
+    if (on)
+      XbaeMatrixDisableRedisplay(widget);
+    else
+      XbaeMatrixEnableRedisplay(widget, True);
   }
   std::string Get(int r, int c) override {
     String s = XbaeMatrixGetCell(widget, r, c);
     return s ? s : "";
   }
+  View Shown() override {
+    View v;
+    v.rows = XbaeMatrixVisibleRows(widget);
+    v.columns = XbaeMatrixVisibleColumns(widget);
+    int top = 0, bottom = 0, left = 0, right = 0;
+    XbaeMatrixVisibleCells(widget, &top, &bottom, &left, &right);
+    v.top = top;
+    return v;
+  }
 };
 
 struct TableSubject : Subject {
-  Dimension width = 0, height = 0;
+  XsTablePart &Part() { return reinterpret_cast<XsTableWidget>(widget)->table; }
+  static int Extent(const XsRowColGeoList *list, int i) {
+    return list && list[i] ? list[i]->dimension : 0;
+  }
   void Create(int n) override {
     rows = n;
     widget = XtVaCreateManagedWidget(
         "table", xsTableWidgetClass, NewShell(), XsNrowNumber, n, XsNcolumnNumber, kColumns,
-        XmNfontList, Fonts(), XmNwidth, width, XmNheight, height, XtVaTypedArg, XsNcolumnGeometry,
-        XtRString, ColumnGeometry().c_str(), ColumnGeometry().size() + 1, nullptr);
+        XmNfontList, Fonts(), XtVaTypedArg, XsNcolumnGeometry, XtRString,
+        ColumnGeometry().c_str(), ColumnGeometry().size() + 1, nullptr);
+    // The table has no preferred size of its own: it gets the size its
+    // headers, scroll bars, 40 rows and 20 columns take.
+    XsTablePart &t = Part();
+    int width = t.rowHeaderWidth + t.scrollbarThickness;
+    for (int c = 0; c < kColumns; c++) width += Extent(t.columnGeometry, c);
+    int height = t.columnHeaderHeight + t.scrollbarThickness;
+    for (int r = 0; r < kVisibleRows; r++) height += Extent(t.rowGeometry, r);
+    XtVaSetValues(widget, XmNwidth, width, XmNheight, height, nullptr);
     XtRealizeWidget(toplevel);
   }
   static std::string ColumnGeometry() {
@@ -183,50 +202,51 @@ struct TableSubject : Subject {
   void SetAll(String **texts) override {
     XsTableSetCellStringArea(widget, 1, 1, rows, kColumns, texts, True);
   }
-  void Redraw() override { XClearArea(Dpy(), XtWindow(widget), 0, 0, 0, 0, True); }
-  int Pages() override { return (rows + kVisibleRows - 1) / kVisibleRows; }
-  void ShowPage(int p) override {
+  void Redraw() override { XClearArea(g_dpy, XtWindow(widget), 0, 0, 0, 0, True); }
+  void ShowPage(int top) override {
     Widget bar = XsTableVerticalBar(reinterpret_cast<XsTableWidget>(widget));
     int maximum = 0, slider = 1, minimum = 0;
     XtVaGetValues(bar, XmNmaximum, &maximum, XmNminimum, &minimum, XmNsliderSize, &slider,
                   nullptr);
-    const int value = std::min(p * kVisibleRows, maximum - slider);
+    const int value = std::min(top, maximum - slider);
     XmScrollBarSetValues(bar, std::max(minimum, value), slider, 1, slider, True);
   }
-  void ShowRow(int p) override {
-    XsTableSetVisibleRowOffset(widget, std::min(p * kVisibleRows, rows - kVisibleRows) + 1);
-  }
-  void Locked(void (*fill)(Subject &, const char *), const char *stem) override {
-    XtVaSetValues(widget, XsNlockUpdate, True, nullptr);
-    fill(*this, stem);
-    XtVaSetValues(widget, XsNlockUpdate, False, nullptr);
-  }
+  void ShowRow(int top) override { XsTableSetVisibleRowOffset(widget, top + 1); }
+  void Lock(bool on) override { XtVaSetValues(widget, XsNlockUpdate, on, nullptr); }
   std::string Get(int r, int c) override {
     char *s = XsTableGetCellString(widget, r + 1, c + 1);
     std::string out = s ? s : "";
     XtFree(s);
     return out;
   }
+  // Rows (columns) from the offset whose whole extent lies inside the
+  // cell area; the table's own count includes a part-shown last one.
+  View Shown() override {
+    XsTablePart &t = Part();
+    View v;
+    v.top = t.visibleRowOffset;
+    int room = widget->core.height - t.columnHeaderHeight - t.scrollbarThickness;
+    for (int r = t.visibleRowOffset; r < t.rowNumber && r < t.visibleRowOffset + t.visibleRows;
+         r++) {
+      room -= Extent(t.rowGeometry, r);
+      if (room < 0) break;
+      v.rows++;
+    }
+    room = widget->core.width - t.rowHeaderWidth - t.scrollbarThickness;
+    for (int c = t.visibleColumnOffset;
+         c < t.columnNumber && c < t.visibleColumnOffset + t.visibleColumns; c++) {
+      room -= Extent(t.columnGeometry, c);
+      if (room < 0) break;
+      v.columns++;
+    }
+    if (v.rows != t.visibleRows || v.columns != t.visibleColumns) v.rows = -v.rows;
+    return v;
+  }
 };
 
-// The table gets the matrix's window size, so both show the same cells.
-Subject *Make(bool xbae) {
-  if (xbae) return new XbaeSubject;
-  static Dimension width = 0, height = 0;
-  if (!width) {
-    XbaeSubject probe;
-    probe.Create(100);
-    Drain();
-    XtVaGetValues(probe.widget, XmNwidth, &width, XmNheight, &height, nullptr);
-    probe.Destroy();
-  }
-  TableSubject *t = new TableSubject;
-  t->width = width;
-  t->height = height;
-  return t;
-}
-
-enum Phase { kCreate, kFill, kRefill, kBulk, kRedraw, kPage, kLockFill, kOffset };
+enum Phase { kCreate, kFill, kRefill, kBulk, kRedraw, kPage, kLockFill, kLockEmpty, kOffset };
+const char *const kPhaseNames[] = {"create", "fill",     "refill",         "bulk",  "redraw",
+                                   "page",   "lockfill", "lockfill_empty", "offset"};
 
 void FillAll(Subject &s, const char *stem) {
   for (int r = 0; r < s.rows; r++)
@@ -237,8 +257,40 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void Run(benchmark::State &state, bool xbae, Phase phase) {
-  const int rows = static_cast<int>(state.range(0));
+// What a child reports.
+struct Report {
+  double seconds = 0;
+  double heapPerCell = 0;  // after the first fill, per cell of the table
+  double pixmapBytes = 0;  // the server's, after the phase
+  View view;
+  long checked = 0;  // cells read back right
+};
+
+Report g_report;
+std::string g_failure;
+
+void Fail(const std::string &why) {
+  if (g_failure.empty()) g_failure = why;
+}
+
+// Every cell reads back the text of `stem` (an empty stem: no text).
+long CheckCells(Subject &s, const char *stem) {
+  long right = 0;
+  for (int r = 0; r < s.rows; r++)
+    for (int c = 0; c < kColumns; c++) {
+      const std::string expect = *stem ? CellText(stem, r, c) : "";
+      const std::string got = s.Get(r, c);
+      if (got != expect) {
+        Fail("cell " + std::to_string(r) + "," + std::to_string(c) + " reads \"" + got +
+             "\", not \"" + expect + "\"");
+        return right;
+      }
+      right++;
+    }
+  return right;
+}
+
+void RunPhase(benchmark::State &state, bool xbae, Phase phase, int rows) {
   std::vector<std::vector<std::string>> texts;
   std::vector<std::vector<String>> rowPointers;
   std::vector<String *> area;
@@ -253,23 +305,25 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
       area.push_back(rowPointers[r].data());
     }
   }
-  double pixmapBytes = 0;
-  long rssDelta = 0;
-  double heapDelta = 0;
   for (auto _ : state) {
-    Subject *s = Make(xbae);
+    Subject *s = xbae ? static_cast<Subject *>(new XbaeSubject) : new TableSubject;
     double seconds = 0;
-    const long rssBefore = RssKb();
+    const char *stem = "";
+    int top = 0;
     const double heapBefore = HeapBytes();
     auto start = std::chrono::steady_clock::now();
     s->Create(rows);
     Drain();
     if (phase == kCreate) seconds = Seconds(start);
-    if (phase != kCreate && phase != kBulk && phase != kLockFill) {
+    if (phase != kCreate && phase != kBulk && phase != kLockEmpty) {
       start = std::chrono::steady_clock::now();
       FillAll(*s, "s");
       Drain();
-      if (phase == kFill) seconds = Seconds(start);
+      stem = "s";
+      if (phase == kFill) {
+        seconds = Seconds(start);
+        g_report.heapPerCell = (HeapBytes() - heapBefore) / (static_cast<double>(rows) * kColumns);
+      }
     }
     switch (phase) {
       case kRefill:
@@ -277,12 +331,14 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
         FillAll(*s, "t");
         Drain();
         seconds = Seconds(start);
+        stem = "t";
         break;
       case kBulk:
         start = std::chrono::steady_clock::now();
         s->SetAll(area.data());
         Drain();
         seconds = Seconds(start);
+        stem = "b";
         break;
       case kRedraw:
         start = std::chrono::steady_clock::now();
@@ -291,20 +347,25 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
         seconds = Seconds(start);
         break;
       case kLockFill:
+      case kLockEmpty:
         start = std::chrono::steady_clock::now();
-        s->Locked(FillAll, "s");
+        s->Lock(true);
+        FillAll(*s, "t");
+        s->Lock(false);
         Drain();
         seconds = Seconds(start);
+        stem = "t";
         break;
       case kPage:
       case kOffset: {
+        const int pages = (rows + kVisibleRows - 1) / kVisibleRows;
         start = std::chrono::steady_clock::now();
-        const int pages = s->Pages();
         for (int p = 1; p < pages; p++) {
+          top = std::min(p * kVisibleRows, rows - kVisibleRows);
           if (phase == kPage)
-            s->ShowPage(p);
+            s->ShowPage(top);
           else
-            s->ShowRow(p);
+            s->ShowRow(top);
           Drain();
         }
         seconds = Seconds(start) / std::max(1, pages - 1);
@@ -313,122 +374,238 @@ void Run(benchmark::State &state, bool xbae, Phase phase) {
       default:
         break;
     }
-    rssDelta = RssKb() - rssBefore;
-    heapDelta = HeapBytes() - heapBefore;
-    pixmapBytes = ServerPixmapBytes(s->widget);
-    const std::string expect =
-        phase == kBulk ? CellText("b", rows - 1, kColumns - 1)
-                       : CellText(phase == kRefill ? "t" : "s", rows - 1, kColumns - 1);
-    if (phase != kCreate && s->Get(rows - 1, kColumns - 1) != expect) {
-      state.SkipWithError("last cell read back wrong");
-      delete s;
-      break;
-    }
-    s->Destroy();
-    delete s;
+    g_report.view = s->Shown();
+    g_report.pixmapBytes = ServerPixmapBytes(s->widget);
+    if (g_report.view.rows != kVisibleRows || g_report.view.columns != kColumns)
+      Fail("the widget shows " + std::to_string(g_report.view.rows) + " x " +
+           std::to_string(g_report.view.columns) + " cells fully, not 40 x 20");
+    if (g_report.view.top != top)
+      Fail("the top row is " + std::to_string(g_report.view.top) + ", not " +
+           std::to_string(top));
+    g_report.checked = CheckCells(*s, stem);
+    g_report.seconds = seconds;
     state.SetIterationTime(seconds);
+    // The process ends here: the widget is not destroyed.
   }
-  state.counters["rss_kb"] = static_cast<double>(rssDelta);
-  state.counters["heap_bytes"] = heapDelta;
-  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
-  state.counters["server_pixmap_bytes"] = pixmapBytes;
 }
 
-const char *const kPhaseNames[] = {"create", "fill",  "refill",   "bulk",
-                                   "redraw", "page", "lockfill", "offset"};
-
-void Register() {
-  for (int p = kCreate; p <= kOffset; p++)
-    for (bool xbae : {true, false}) {
-      std::string name = std::string(xbae ? "Xbae/" : "Table/") + kPhaseNames[p];
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [xbae, p](benchmark::State &st) {
-                                     Run(st, xbae, static_cast<Phase>(p));
-                                   })
-          ->Arg(1000)
-          ->Arg(10000)
-          ->Arg(30000)
-          ->UseManualTime()
-          ->Iterations(1)
-          ->Repetitions(5)
-          ->Unit(benchmark::kMillisecond);
-    }
-}
-
-// Keeps the medians and the memory counters for the comparison at the end.
-class Collector : public benchmark::ConsoleReporter {
+// Takes nothing from Google Benchmark's reports: the result line says it.
+class Quiet : public benchmark::BenchmarkReporter {
  public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs) {
-      // "Kind/phase/rows/...": the first three parts name the case.
-      std::string name = run.benchmark_name();
-      size_t cut = 0;
-      for (int i = 0; i < 3 && cut != std::string::npos; i++) cut = name.find('/', cut + 1);
-      if (cut != std::string::npos) name = name.substr(0, cut);
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        median[name] = run.GetAdjustedRealTime();
-      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "stddev") {
-        spread[name] = run.GetAdjustedRealTime();
-      } else if (run.run_type == Run::RT_Iteration) {
-        auto it = run.counters.find("heap_bytes");
-        if (it != run.counters.end()) heap[name] = it->second;
-        auto px = run.counters.find("server_pixmap_bytes");
-        if (px != run.counters.end()) pixmaps[name] = px->second;
-      }
-    }
-  }
-  std::map<std::string, double> median, spread, heap, pixmaps;
+  bool ReportContext(const Context &) override { return true; }
+  void ReportRuns(const std::vector<Run> &) override {}
 };
 
-std::string Key(const char *kind, const char *phase, int rows) {
-  return std::string(kind) + "/" + phase + "/" + std::to_string(rows);
+void Pin(int cpu) {
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) {
+    perror("table_xbae_bench: sched_setaffinity");
+    exit(2);
+  }
 }
 
-void Summary(Collector &c) {
-  printf("\nphase      rows   Xbae ms (spread)   table ms (spread)   Xbae/table\n");
-  for (const char *phase : kPhaseNames)
-    for (int rows : {1000, 10000, 30000}) {
-      const std::string x = Key("Xbae", phase, rows), t = Key("Table", phase, rows);
-      if (!c.median.count(x) || !c.median.count(t)) continue;
-      printf("%-8s %6d   %8.2f (%6.2f)   %8.2f (%6.2f)   %6.2f\n", phase, rows, c.median[x],
-             c.spread[x], c.median[t], c.spread[t], c.median[x] / std::max(1e-9, c.median[t]));
-    }
-  // Memory: the slope of the heap in use from 10,000 to 30,000 rows, filled
-  // (first fill) and empty (creation), per cell position. (The RSS of a
-  // run reuses what the runs before it freed, so it shows no slope.)
-  auto slope = [&](const char *kind, const char *phase) {
-    double lo = 0, hi = 0;
-    for (auto &e : c.heap) {
-      if (e.first == Key(kind, phase, 10000)) lo = e.second;
-      if (e.first == Key(kind, phase, 30000)) hi = e.second;
-    }
-    return (hi - lo) / (20000.0 * kColumns);
-  };
-  printf("\nbytes per text cell: Xbae %.1f, table %.1f\n", slope("Xbae", "fill"),
-         slope("Table", "fill"));
-  printf("bytes per empty position: Xbae %.1f, table %.1f\n", slope("Xbae", "create"),
-         slope("Table", "create"));
-  for (int rows : {1000, 10000, 30000}) {
-    double x = -1, t = -1;
-    for (auto &e : c.pixmaps) {
-      if (e.first == Key("Xbae", "fill", rows)) x = e.second;
-      if (e.first == Key("Table", "fill", rows)) t = e.second;
-    }
-    printf("server pixmap bytes after the first fill, %d rows: Xbae %.0f, table %.0f\n", rows, x,
-           t);
+int Child(bool xbae, Phase phase, int rows) {
+  OpenShell();
+  benchmark::RegisterBenchmark("phase",
+                               [=](benchmark::State &st) { RunPhase(st, xbae, phase, rows); })
+      ->Iterations(1)
+      ->Repetitions(1)
+      ->UseManualTime();
+  char name[] = "table_xbae_bench";
+  char *bargv[] = {name, nullptr};
+  int bargc = 1;
+  benchmark::Initialize(&bargc, bargv);
+  Quiet quiet;
+  benchmark::RunSpecifiedBenchmarks(&quiet);
+  benchmark::Shutdown();
+  if (!g_failure.empty()) {
+    fprintf(stderr, "FAIL (%s, %s, %d rows): %s\n", xbae ? "Xbae" : "table", kPhaseNames[phase],
+            rows, g_failure.c_str());
+    return 1;
   }
+  printf("%s%.9g %.3f %.0f %d %d %d %ld\n", kResult, g_report.seconds, g_report.heapPerCell,
+         g_report.pixmapBytes, g_report.view.rows, g_report.view.columns, g_report.view.top,
+         g_report.checked);
+  return 0;
+}
+
+// Runs this program again with `args`; its exit status, and what it printed
+// on its standard output in `text` (its errors go to ours).
+int Spawn(const std::vector<std::string> &args, std::string *text) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    std::vector<char *> argv;
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(got));
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
+  std::string text;
+  const int status = Spawn({"table_xbae_bench", "--child", xbae ? "xbae" : "table",
+                            kPhaseNames[phase], std::to_string(rows), "--cpu",
+                            std::to_string(cpu)},
+                           &text);
+  const size_t at = text.find(kResult);
+  if (status != 0 || at == std::string::npos) {
+    fprintf(stderr, "FAIL: %s, %s, %d rows: status %d\n%s", xbae ? "Xbae" : "table",
+            kPhaseNames[phase], rows, status, text.c_str());
+    return false;
+  }
+  std::istringstream in(text.substr(at + sizeof kResult - 1));
+  in >> out->seconds >> out->heapPerCell >> out->pixmapBytes >> out->view.rows >>
+      out->view.columns >> out->view.top >> out->checked;
+  if (!in) {
+    fprintf(stderr, "FAIL: an unreadable result: %s\n", text.c_str());
+    return false;
+  }
+  return true;
+}
+
+struct Series {
+  std::vector<double> seconds;
+  double heapPerCell = 0, pixmapBytes = 0;
+  double Median() const {
+    std::vector<double> v = seconds;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  // (max - min) / median, in per cent.
+  double Spread() const {
+    if (seconds.empty()) return 0;
+    const auto mm = std::minmax_element(seconds.begin(), seconds.end());
+    return 100.0 * (*mm.second - *mm.first) / std::max(1e-12, Median());
+  }
+};
+
+int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Phase> &phases) {
+  if (!getenv("DISPLAY")) quontest::EnsureXvfb();
+  std::map<std::pair<int, int>, Series> xbae, table;  // (phase, rows)
+  bool ok = true;
+  for (int rows : sizes)
+    for (Phase phase : phases)
+      for (int run = 0; run < runs && ok; run++) {
+        Report x, t;
+        // The side that goes first alternates from run to run.
+        for (int side = 0; side < 2 && ok; side++) {
+          const bool isXbae = (side == 0) == (run % 2 == 0);
+          ok = RunSide(isXbae, phase, rows, cpu, isXbae ? &x : &t);
+        }
+        if (!ok) break;
+        if (x.view.rows != t.view.rows || x.view.columns != t.view.columns ||
+            x.view.top != t.view.top || x.checked != t.checked) {
+          fprintf(stderr,
+                  "FAIL: %s, %d rows: the sides did different work: Xbae %d x %d from row %d, "
+                  "%ld cells; table %d x %d from row %d, %ld cells\n",
+                  kPhaseNames[phase], rows, x.view.rows, x.view.columns, x.view.top, x.checked,
+                  t.view.rows, t.view.columns, t.view.top, t.checked);
+          ok = false;
+          break;
+        }
+        for (auto side : {std::make_pair(&xbae, &x), std::make_pair(&table, &t)}) {
+          Series &s = (*side.first)[{phase, rows}];
+          s.seconds.push_back(side.second->seconds);
+          if (phase == kFill) {
+            s.heapPerCell = side.second->heapPerCell;
+            s.pixmapBytes = side.second->pixmapBytes;
+          }
+        }
+      }
+  if (!ok) return 1;
+  printf("\n%d core(s) online; each side in a fresh process%s; spread: (max - min) / median\n",
+         static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)),
+         cpu >= 0 ? (", held to cpu " + std::to_string(cpu)).c_str() : "");
+  printf("%-15s %6s %3s   %10s %7s   %10s %7s   %11s\n", "phase", "rows", "n", "Xbae ms",
+         "spread", "table ms", "spread", "table/Xbae");
+  for (Phase phase : phases)
+    for (int rows : sizes) {
+      const Series &x = xbae[{phase, rows}], &t = table[{phase, rows}];
+      printf("%-15s %6d %3zu   %10.3f %6.1f%%   %10.3f %6.1f%%   %11.2f\n", kPhaseNames[phase],
+             rows, x.seconds.size(), x.Median() * 1e3, x.Spread(), t.Median() * 1e3, t.Spread(),
+             t.Median() / std::max(1e-12, x.Median()));
+    }
+  for (int rows : sizes) {
+    if (!xbae.count({kFill, rows})) continue;
+    const Series &x = xbae[{kFill, rows}], &t = table[{kFill, rows}];
+    printf("\n%d rows, after the first fill: heap bytes per cell Xbae %.1f, table %.1f; "
+           "server pixmap bytes Xbae %.0f, table %.0f",
+           rows, x.heapPerCell, t.heapPerCell, x.pixmapBytes, t.pixmapBytes);
+  }
+  printf("\n");
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  Shell();
-  Register();
-  benchmark::Initialize(&argc, argv);
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  Summary(collector);
-  benchmark::Shutdown();
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int cpu = -2, runs = 5;  // -2: the last online cpu
+  std::vector<int> sizes = {10000, 30000};
+  std::vector<Phase> phases;
+  auto phaseOf = [](const std::string &name) {
+    for (int p = kCreate; p <= kOffset; p++)
+      if (name == kPhaseNames[p]) return p;
+    return -1;
+  };
+  for (size_t i = 0; i < args.size(); i++) {
+    if (args[i] == "--child" && i + 3 < args.size()) {
+      const int phase = phaseOf(args[i + 2]);
+      if (phase < 0) return 2;
+      for (size_t j = i + 4; j + 1 < args.size(); j++)
+        if (args[j] == "--cpu") Pin(std::stoi(args[j + 1]));
+      return Child(args[i + 1] == "xbae", static_cast<Phase>(phase), std::stoi(args[i + 3]));
+    } else if (args[i] == "--runs" && i + 1 < args.size()) {
+      runs = std::max(1, std::stoi(args[++i]));
+    } else if (args[i] == "--cpu" && i + 1 < args.size()) {
+      cpu = std::stoi(args[++i]);
+    } else if (args[i] == "--no-pin") {
+      cpu = -1;
+    } else if (args[i] == "--rows" && i + 1 < args.size()) {
+      sizes.clear();
+      std::istringstream in(args[++i]);
+      std::string n;
+      while (std::getline(in, n, ',')) sizes.push_back(std::max(kVisibleRows, std::stoi(n)));
+    } else if (args[i] == "--phases" && i + 1 < args.size()) {
+      std::istringstream in(args[++i]);
+      std::string name;
+      while (std::getline(in, name, ',')) {
+        const int p = phaseOf(name);
+        if (p < 0) {
+          fprintf(stderr, "table_xbae_bench: no phase \"%s\"\n", name.c_str());
+          return 2;
+        }
+        phases.push_back(static_cast<Phase>(p));
+      }
+    } else {
+      fprintf(stderr,
+              "usage: table_xbae_bench [--runs N] [--rows 10000,30000] [--phases fill,...] "
+              "[--cpu N | --no-pin]\n");
+      return 2;
+    }
+  }
+  if (phases.empty())
+    for (int p = kCreate; p <= kOffset; p++) phases.push_back(static_cast<Phase>(p));
+  if (cpu == -2) cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+  return Drive(runs, cpu, sizes, phases);
 }

@@ -4,11 +4,13 @@
 #include "tableint.h"
 
 #include <X11/IntrinsicP.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
-#include <set>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -19,53 +21,183 @@ namespace {
 
 using CellPos = std::pair<int, int>;
 
-// The positions of the records on a table's cellData, per row: the
-// columns of each row and the rows that hold any. It holds no record
-// pointers: a neighbour found here is read from the cell matrix and checked
-// against the list before it is trusted.
+// Records of the table's own cells that its setters make: carved from
+// blocks the table holds and reused once freed, so that a record costs its
+// size and no allocation of its own. Blocks grow from 64 records to 4096,
+// so that a small table keeps a small block. The pages of a large block are
+// made present in one call: touched one by one as records are carved, each
+// page costs a fault of its own. The blocks go with the table.
+struct RecordPool {
+  static constexpr size_t kFirst = 64, kLargest = 4096;  // records per block
+  struct Block {
+    XsCellData *start;
+    size_t count;
+  };
+  std::vector<Block> blocks;        // sorted by address
+  XsCellDataList unused = nullptr;  // freed records, chained by `next`
+  XsCellData *newest = nullptr;
+  size_t carved = 0, size = 0;  // of the newest block
+  RecordPool() = default;
+  RecordPool(const RecordPool &) = delete;
+  RecordPool &operator=(const RecordPool &) = delete;
+  ~RecordPool() {
+    for (const Block &block : blocks) XtFree(reinterpret_cast<char *>(block.start));
+  }
+  static uintptr_t Address(const void *p) { return reinterpret_cast<uintptr_t>(p); }
+  static bool AddressBefore(const void *p, const Block &b) { return Address(p) < Address(b.start); }
+  static void Populate(void *start, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (Address(start) + page - 1) & ~(page - 1);
+    const uintptr_t to = (Address(start) + bytes) & ~(page - 1);
+    // Without the call (an older kernel) the pages come as they are touched.
+    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+  }
+  XsCellDataList Take() {
+#ifdef __SANITIZE_ADDRESS__
+    // Under the address sanitizer every record is an allocation of its own,
+    // so that a record read after it was freed is caught.
+    return reinterpret_cast<XsCellDataList>(XtMalloc(sizeof(XsCellData)));
+#endif
+    if (XsCellDataList cell = unused) {
+      unused = cell->next;
+      return cell;
+    }
+    if (carved == size) {
+      size = size ? std::min(kLargest, size * 2) : kFirst;
+      const size_t bytes = size * sizeof(XsCellData);
+      newest = reinterpret_cast<XsCellData *>(XtMalloc(bytes));
+      if (size == kLargest) Populate(newest, bytes);
+      blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), newest, AddressBefore),
+                    Block{newest, size});
+      carved = 0;
+    }
+    return &newest[carved++];
+  }
+  bool Owns(const XsCellData *cell) const {
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), cell, AddressBefore);
+    if (it == blocks.begin()) return false;
+    --it;
+    return Address(cell) < Address(it->start) + it->count * sizeof(XsCellData);
+  }
+  void Give(XsCellDataList cell) {
+    cell->next = unused;
+    unused = cell;
+  }
+};
+
+// The positions of the records on a table's cellData: one bit per cell
+// position, and one bit per row that holds any (with one bit per 64 rows
+// above it), so that a neighbour is found by a few word scans and the
+// index costs a bit per position rather than memory per record. It holds
+// no record pointers: a neighbour found here is read from the cell matrix
+// and checked against the list before it is trusted.
 struct CellIndex {
-  // Sorted; a column can appear twice while a record is being replaced.
-  std::vector<std::vector<int>> columns;  // per row (0-based)
-  std::set<int> rows;                     // rows (1-based) with records
+  int rowCount = 0, columnCount = 0, rowWords = 0;  // rowWords: words per row
+  std::vector<uint64_t> cells;                      // row by row
+  std::vector<uint64_t> rows, rowGroups;            // rows holding cells
+  // A position held twice while a record is being replaced: the surplus.
+  std::map<CellPos, int> twice;
+  // Kept over a rebuild of the index.
+  RecordPool pool;
+
+  static bool Bit(const std::vector<uint64_t> &v, size_t i) { return v[i / 64] >> (i % 64) & 1; }
+  static void SetBit(std::vector<uint64_t> &v, size_t i, bool on) {
+    if (on)
+      v[i / 64] |= uint64_t{1} << (i % 64);
+    else
+      v[i / 64] &= ~(uint64_t{1} << (i % 64));
+  }
+  // The highest set bit among the first `end` bits from word `first` on,
+  // counted from there, or -1.
+  static long Last(const std::vector<uint64_t> &v, size_t first, size_t end) {
+    if (end == 0) return -1;
+    size_t word = (end - 1) / 64;
+    uint64_t bits = v[first + word];
+    const unsigned top = (end - 1) % 64;
+    if (top < 63) bits &= (uint64_t{2} << top) - 1;
+    while (true) {
+      if (bits) return static_cast<long>(word * 64 + 63 - __builtin_clzll(bits));
+      if (word == 0) return -1;
+      bits = v[first + --word];
+    }
+  }
   bool Holds(const CellPos &p) const {
-    return p.first >= 1 && p.first <= static_cast<int>(columns.size());
+    return p.first >= 1 && p.first <= rowCount && p.second >= 1 && p.second <= columnCount;
+  }
+  size_t At(const CellPos &p) const {
+    return static_cast<size_t>(p.first - 1) * rowWords * 64 + (p.second - 1);
+  }
+  bool RowEmpty(int row) const {
+    for (int k = 0; k < rowWords; k++)
+      if (cells[static_cast<size_t>(row - 1) * rowWords + k]) return false;
+    return true;
+  }
+  void MarkRow(int row, bool on) {
+    SetBit(rows, row - 1, on);
+    const size_t group = (row - 1) / 64;
+    SetBit(rowGroups, group, on || rows[group] != 0);
   }
   void Add(const CellPos &p) {
     if (!Holds(p)) return;
-    std::vector<int> &row = columns[p.first - 1];
-    // Rows are mostly filled from left to right.
-    if (row.empty() || row.back() <= p.second)
-      row.push_back(p.second);
-    else
-      row.insert(std::upper_bound(row.begin(), row.end(), p.second), p.second);
-    if (row.size() == 1) rows.insert(p.first);
+    if (Bit(cells, At(p))) {
+      twice[p]++;
+      return;
+    }
+    SetBit(cells, At(p), true);
+    if (!Bit(rows, p.first - 1)) MarkRow(p.first, true);
   }
   void Drop(const CellPos &p) {
-    if (!Holds(p)) return;
-    std::vector<int> &row = columns[p.first - 1];
-    auto it = std::lower_bound(row.begin(), row.end(), p.second);
-    if (it == row.end() || *it != p.second) return;
-    row.erase(it);
-    if (row.empty()) rows.erase(p.first);
+    if (!Holds(p) || !Bit(cells, At(p))) return;
+    auto it = twice.find(p);
+    if (it != twice.end()) {
+      if (--it->second == 0) twice.erase(it);
+      return;
+    }
+    SetBit(cells, At(p), false);
+    if (RowEmpty(p.first)) MarkRow(p.first, false);
   }
-  void Clear(int rowCount) {
-    columns.assign(std::max(rowCount, 0), std::vector<int>());
-    rows.clear();
+  void Clear(int rowCount_, int columnCount_) {
+    rowCount = std::max(rowCount_, 0);
+    columnCount = std::max(columnCount_, 0);
+    rowWords = (columnCount + 63) / 64;
+    cells.assign(static_cast<size_t>(rowCount) * rowWords, 0);
+    rows.assign((rowCount + 63) / 64, 0);
+    rowGroups.assign((rows.size() + 63) / 64, 0);
+    twice.clear();
+  }
+  // The highest row above `row` that holds any (1-based), or 0.
+  int RowBefore(int row) const {
+    const size_t end = static_cast<size_t>(row - 1);  // bits of rows 1..row-1
+    if (end == 0) return 0;
+    const size_t word = (end - 1) / 64;
+    long bit = Last(rows, word, (end - 1) % 64 + 1);
+    if (bit >= 0) return static_cast<int>(word * 64 + bit) + 1;
+    const long group = Last(rowGroups, 0, word);  // the words below `word`
+    if (group < 0) return 0;
+    bit = Last(rows, static_cast<size_t>(group), 64);
+    return bit < 0 ? 0 : static_cast<int>(group * 64 + bit) + 1;
   }
   // The last position before p, if any.
   bool Before(const CellPos &p, CellPos &out) const {
-    if (Holds(p)) {
-      const std::vector<int> &row = columns[p.first - 1];
-      auto it = std::lower_bound(row.begin(), row.end(), p.second);
-      if (it != row.begin()) {
-        out = {p.first, *std::prev(it)};
-        return true;
-      }
+    if (p.first < 1) return false;
+    int row = std::min(p.first, rowCount + 1);
+    long column = -1;
+    if (row <= rowCount)
+      column = Last(cells, static_cast<size_t>(row - 1) * rowWords,
+                    static_cast<size_t>(std::min(std::max(p.second - 1, 0), columnCount)));
+    if (column < 0) {
+      row = RowBefore(row);
+      if (row == 0) return false;
+      column = Last(cells, static_cast<size_t>(row - 1) * rowWords,
+                    static_cast<size_t>(columnCount));
+      if (column < 0) return false;
     }
-    auto r = rows.lower_bound(p.first);
-    if (r == rows.begin()) return false;
-    const int before = *std::prev(r);
-    out = {before, columns[before - 1].back()};
+    out = {row, static_cast<int>(column) + 1};
     return true;
   }
 };
@@ -83,15 +215,35 @@ XsCellDataList MatrixAt(Widget w, const CellPos &p) {
   return t.cellMatrix[p.first - 1][p.second - 1];
 }
 
+RecordPool *PoolOf(Widget w) {
+  CellIndex *index = IsTable(w) ? IndexOf(w) : nullptr;
+  return index ? &index->pool : nullptr;
+}
+
+// A record with the values of a new one.
+void InitRecord(XsCellDataList cell) {
+  std::memset(static_cast<void *>(cell), 0, sizeof *cell);
+  cell->changeable = True;
+  cell->alignment = XmALIGNMENT_CENTER;
+  cell->margin_width = 4;
+  cell->tag = const_cast<char *>(XmFONTLIST_DEFAULT_TAG);
+  cell->bordermask = 15;
+  cell->pixmap = None;
+}
+
 // Releases what a record owns besides its dependences; the record itself
-// last. `display` may be NULL when no pixmap can be freed.
-void FreeRecord(Display *display, XsCellDataList cell) {
-  if (SetAsideWhileRunning(display, cell)) return;
+// last, back to `pool` when it came from there. `display` may be NULL when
+// no pixmap can be freed. While cell functions run it is only set aside.
+void FreeRecord(Display *display, XsCellDataList cell, RecordPool *pool = nullptr) {
+  if (SetAsideWhileRunning(display, cell, pool)) return;
   if (cell->text) XmStringFree(cell->text);
   if (display && cell->pixmap != None) XFreePixmap(display, cell->pixmap);
   XtFree(reinterpret_cast<char *>(cell->functions));
   XtFree(reinterpret_cast<char *>(cell->dependants));
-  XtFree(reinterpret_cast<char *>(cell));
+  if (pool && pool->Owns(cell))
+    pool->Give(cell);
+  else
+    XtFree(reinterpret_cast<char *>(cell));
 }
 
 void ReleaseFunctions(Widget w, XsCellDataList cell) {
@@ -145,6 +297,14 @@ void CreateCellIndex(Widget w) {
   XsTableRebuildCellIndex(w);
 }
 
+XsCellDataList NewRecord(Widget w) {
+  RecordPool *pool = PoolOf(w);
+  if (!pool) return XsAllocCellData(1);
+  XsCellDataList cell = pool->Take();
+  InitRecord(cell);
+  return cell;
+}
+
 void DestroyCellIndex(Widget w) {
   delete IndexOf(w);
   T(w).cellIndex = nullptr;
@@ -153,7 +313,7 @@ void DestroyCellIndex(Widget w) {
 void FreeOwnCells(Widget w) {
   XsFreeCellDataList(w, T(w).cellData);
   T(w).cellData = nullptr;
-  if (CellIndex *index = IndexOf(w)) index->Clear(T(w).rowNumber);
+  if (CellIndex *index = IndexOf(w)) index->Clear(T(w).rowNumber, T(w).columnNumber);
 }
 
 bool UnlinkCell(Widget w, XsCellDataList cell) {
@@ -203,12 +363,14 @@ void DiscardCell(Widget w, XsCellDataList cell) {
     }
   }
   ForgetCellImage(w, cell);
-  FreeRecord(XtDisplay(w), cell);
+  FreeRecord(XtDisplay(w), cell, PoolOf(w));
 }
 
 void ReleaseCellFunctions(Widget w, XsCellDataList cell) { ReleaseFunctions(w, cell); }
 
-void FreeCellRecord(Display *display, XsCellDataList cell) { FreeRecord(display, cell); }
+void FreeCellRecord(Display *display, XsCellDataList cell, void *pool) {
+  FreeRecord(display, cell, static_cast<RecordPool *>(pool));
+}
 
 std::vector<XsCellDataList> SortedCellView(XsCellDataList given) {
   std::vector<XsCellDataList> cells;
@@ -225,7 +387,7 @@ void DropCellList(Widget w, XsCellDataList list) {
   while (list) {
     XsCellDataList next = list->next;
     ForgetCellImage(w, list);
-    FreeRecord(XtDisplay(w), list);
+    FreeRecord(XtDisplay(w), list, PoolOf(w));
     list = next;
   }
 }
@@ -242,13 +404,8 @@ XsCellDataList XsAllocCellData(int num) {
   XsCellDataList head = nullptr;
   XsCellDataList *tail = &head;
   for (int i = 0; i < num; i++) {
-    XsCellDataList cell = reinterpret_cast<XsCellDataList>(XtCalloc(1, sizeof(XsCellData)));
-    cell->changeable = True;
-    cell->alignment = XmALIGNMENT_CENTER;
-    cell->margin_width = 4;
-    cell->tag = const_cast<char *>(XmFONTLIST_DEFAULT_TAG);
-    cell->bordermask = 15;
-    cell->pixmap = None;
+    XsCellDataList cell = reinterpret_cast<XsCellDataList>(XtMalloc(sizeof(XsCellData)));
+    InitRecord(cell);
     *tail = cell;
     tail = &cell->next;
   }
@@ -273,10 +430,11 @@ void XsFreeCellDataList(Widget w, XsCellDataList list) {
   if (IsTable(w))
     for (XsCellDataList c = list; c; c = c->next) ReleaseFunctions(w, c);
   Display *display = w ? XtDisplayOfObject(w) : nullptr;
+  RecordPool *pool = PoolOf(w);
   while (list) {
     XsCellDataList next = list->next;
     if (IsTable(w)) ForgetCellImage(w, list);
-    FreeRecord(display, list);
+    FreeRecord(display, list, pool);
     list = next;
   }
 }
@@ -312,7 +470,7 @@ void XsTableRebuildCellIndex(Widget w) {
   if (!IsTable(w)) return;
   CellIndex *index = IndexOf(w);
   if (!index) return;
-  index->Clear(T(w).rowNumber);
+  index->Clear(T(w).rowNumber, T(w).columnNumber);
   for (XsCellDataList c = T(w).cellData; c; c = c->next) index->Add(PositionOf(c));
 }
 

@@ -6,8 +6,11 @@
 // while the text needs it) and the text, clipped to what the image would
 // show. XsRecomputeCell has nothing to render; what the window shows is the
 // same as if every change had been rendered at once into an image. A cell
-// whose text changes while lockUpdate is set keeps showing its former text
-// (a new record shows nothing) until it is recomputed. No server pixmap is
+// in view whose text changes while lockUpdate is set keeps showing its
+// former text (a new record shows nothing) until it is recomputed; only
+// cells in view can be repainted, so only their former texts are kept,
+// never more than the view holds. A cell that changed out of view shows
+// its text as it is when it comes into view. No server pixmap is
 // held for string cells, so the server's memory does not grow with the
 // number of cells.
 #include "tableint.h"
@@ -25,24 +28,16 @@ namespace {
 constexpr int kMaxImageSize = 32767;
 
 struct ImageCache {
-  // Cells that show an earlier text (NULL: nothing) rather than their own.
+  // Cells in view that show an earlier text (NULL: nothing) rather than
+  // their own.
   std::unordered_map<XsCellDataList, XmString> frozen;
-  // Records made while lockUpdate is set, which show nothing: listed first
-  // and moved into `frozen` when a cell is looked up, so that filling a
-  // locked table costs no lookups.
-  std::vector<XsCellDataList> fresh;
-  void Index() {
-    for (XsCellDataList cell : fresh) frozen.emplace(cell, nullptr);
-    fresh.clear();
-  }
   void Thaw() {
     for (auto &f : frozen)
       if (f.second) XmStringFree(f.second);
     frozen.clear();
-    fresh.clear();
   }
   void Thaw(XsCellDataList cell) {
-    if (!fresh.empty()) Index();
+    if (frozen.empty()) return;
     auto it = frozen.find(cell);
     if (it == frozen.end()) return;
     if (it->second) XmStringFree(it->second);
@@ -90,7 +85,6 @@ bool SizeOf(Widget w, Pixmap pixmap, unsigned &width, unsigned &height, unsigned
 // frozen.
 XmString ShownText(Widget w, XsCellDataList cell) {
   ImageCache &cache = Cache(w);
-  if (!cache.fresh.empty()) cache.Index();
   if (!cache.frozen.empty()) {
     auto frozen = cache.frozen.find(cell);
     if (frozen != cache.frozen.end()) return frozen->second;
@@ -484,15 +478,15 @@ void RedrawTable(Widget w) {
 
 void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh) {
   if (!IsTable(w) || !IsStringCell(cell)) return;
-  ImageCache &cache = Cache(w);
-  if (fresh) {
-    cache.fresh.push_back(cell);
+  XsTablePart &t = T(w);
+  const int row = cell->row - 1, column = cell->column - 1;
+  if (row < t.visibleRowOffset || row >= t.visibleRowOffset + t.visibleRows ||
+      column < t.visibleColumnOffset || column >= t.visibleColumnOffset + t.visibleColumns)
     return;
-  }
-  if (!cache.fresh.empty()) cache.Index();
-  if (cache.frozen.count(cell)) return;
-  // What the cell shows now: its text.
-  cache.frozen[cell] = cell->text ? XmStringCopy(cell->text) : nullptr;
+  ImageCache &cache = Cache(w);
+  // What the cell shows now: nothing, or its text.
+  auto kept = cache.frozen.emplace(cell, nullptr);
+  if (kept.second && !fresh && cell->text) kept.first->second = XmStringCopy(cell->text);
 }
 
 void ForgetCellImage(Widget w, XsCellDataList cell) {
@@ -524,7 +518,7 @@ extern "C" {
 void XsRecomputeCell(Widget w, XsCellDataList cell) {
   if (!IsTable(w) || !IsStringCell(cell)) return;
   ImageCache *cache = CacheOf(w);
-  if (cache && (!cache->frozen.empty() || !cache->fresh.empty())) cache->Thaw(cell);
+  if (cache) cache->Thaw(cell);
 }
 
 }  // extern "C"

@@ -32,8 +32,13 @@ bool InTable(XsTablePart &t, int r, int c) {
 
 // The runs going on, and the records removed during them.
 int runDepth = 0;
-std::vector<std::pair<Display *, XsCellDataList>> &SetAside() {
-  static auto *records = new std::vector<std::pair<Display *, XsCellDataList>>;
+struct SetAsideRecord {
+  Display *display;
+  XsCellDataList cell;
+  void *pool;
+};
+std::vector<SetAsideRecord> &SetAside() {
+  static auto *records = new std::vector<SetAsideRecord>;
   return *records;
 }
 std::unordered_set<XsCellDataList> &Removed() {
@@ -49,15 +54,15 @@ CellRun::CellRun() { runDepth++; }
 
 CellRun::~CellRun() {
   if (--runDepth > 0) return;
-  std::vector<std::pair<Display *, XsCellDataList>> records;
+  std::vector<SetAsideRecord> records;
   records.swap(SetAside());
   Removed().clear();
-  for (const auto &r : records) FreeCellRecord(r.first, r.second);
+  for (const SetAsideRecord &r : records) FreeCellRecord(r.display, r.cell, r.pool);
 }
 
-bool SetAsideWhileRunning(Display *display, XsCellDataList cell) {
+bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool) {
   if (runDepth == 0 || !Removed().insert(cell).second) return runDepth > 0;
-  SetAside().push_back({display, cell});
+  SetAside().push_back({display, cell, pool});
   return true;
 }
 

@@ -39,6 +39,10 @@ void CreateCellIndex(Widget w);
 void DestroyCellIndex(Widget w);
 // Frees the table's own records (dependences first) and forgets them.
 void FreeOwnCells(Widget w);
+// A new record with the values of XsAllocCellData for one of the table's
+// own cells; it is freed only through the table (the list functions with
+// the table as their widget).
+XsCellDataList NewRecord(Widget w);
 // The private copy of a tag: one per distinct text and process, so that
 // copies of records never own (nor leak) their tag.
 char *InternTag(const char *tag);
@@ -58,8 +62,10 @@ std::vector<XsCellDataList> SortedCellView(XsCellDataList given);
 // records goes with them).
 void DropCellList(Widget w, XsCellDataList list);
 // Frees a record and what it owns; `display` may be NULL when no pixmap can
-// be freed. While cell functions run the record is only set aside.
-void FreeCellRecord(Display *display, XsCellDataList cell);
+// be freed, `pool` is the table's record pool the record may come from (NULL:
+// an allocation of its own). While cell functions run the record is only set
+// aside.
+void FreeCellRecord(Display *display, XsCellDataList cell, void *pool = nullptr);
 
 // ---- cell functions (tablefunc.cpp) ----------------------------------------
 // Held while cell functions run. A function may remove cells: records freed
@@ -72,8 +78,9 @@ class CellRun {
   CellRun(const CellRun &) = delete;
   CellRun &operator=(const CellRun &) = delete;
 };
-// True (and the record set aside) when a run is going on.
-bool SetAsideWhileRunning(Display *display, XsCellDataList cell);
+// True (and the record set aside, with the pool it goes back to) when a
+// run is going on.
+bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool);
 // Whether the record was removed during the current run.
 bool CellRemoved(XsCellDataList cell);
 
@@ -129,8 +136,9 @@ void ShowSelectSpaceInvers(Widget w);
 // Clears the whole window with exposures, which redraws every cell; a
 // clear that the server has not yet carried out covers later ones.
 void RedrawTable(Widget w);
-// A cell's text is about to change while lockUpdate is set: the cell keeps
-// showing what it showed (`fresh`: a new record, which shows nothing).
+// A cell's text is about to change while lockUpdate is set: a cell in view
+// keeps showing what it showed (`fresh`: a new record, which shows
+// nothing); one out of view keeps nothing.
 void FreezeCellImage(Widget w, XsCellDataList cell, bool fresh = false);
 // XsRecomputeCell for every cell on the list, at once.
 void RecomputeAllCells(Widget w);

@@ -74,7 +74,7 @@ Boolean XsTableSetCell(Widget w, int row, int col, XsCellDataList given, unsigne
   XsCellDataList cell = t.cellMatrix[row - 1][col - 1];
   bool changed = false;
   if (!cell) {
-    cell = XsAllocCellData(1);
+    cell = NewRecord(w);
     cell->row = row;
     cell->column = col;
     t.cellMatrix[row - 1][col - 1] = cell;

@@ -16,7 +16,7 @@ bool InTable(XsTablePart &t, int r, int c) {
 
 // A new record at (r, c), entered in the matrix and the sorted list.
 XsCellDataList NewCell(Widget w, int r, int c) {
-  XsCellDataList cell = XsAllocCellData(1);
+  XsCellDataList cell = NewRecord(w);
   cell->row = r;
   cell->column = c;
   T(w).cellMatrix[r - 1][c - 1] = cell;

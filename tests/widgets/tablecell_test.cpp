@@ -322,6 +322,104 @@ TEST_F(TableCellWidget, InsertAndRemoveKeepTheListSorted) {
   expectSorted(left + 2);
 }
 
+// Positions on both sides of every 64th row and column, entered and taken
+// in a random order: the list stays sorted and complete at every step.
+TEST_F(TableCellWidget, InsertAndRemoveAcrossWideAndTallTables) {
+  const int rows = 4200, columns = 130;
+  Widget table = Make(rows, columns);
+  std::vector<std::pair<int, int>> order;
+  for (int r : {1, 2, 63, 64, 65, 128, 129, 4095, 4096, 4097, 4160, 4161, 4200})
+    for (int c : {1, 63, 64, 65, 128, 129, 130}) order.push_back({r, c});
+  std::mt19937 random(11);
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<std::pair<int, int>> held;
+  auto check = [&] {
+    std::vector<std::pair<int, int>> want = held;
+    std::sort(want.begin(), want.end());
+    std::vector<std::pair<int, int>> got;
+    for (XsCellDataList c = Part(table).cellData; c; c = c->next) {
+      EXPECT_EQ(Part(table).cellMatrix[c->row - 1][c->column - 1], c);
+      got.push_back({c->row, c->column});
+    }
+    EXPECT_EQ(got, want);
+  };
+  for (size_t i = 0; i < order.size(); i++) {
+    Put(table, order[i].first, order[i].second, "x");
+    held.push_back(order[i]);
+    if (i % 9 == 0) check();
+  }
+  check();
+  // Take every third one (a record in the last row and column among them)
+  // and put some back.
+  std::shuffle(held.begin(), held.end(), random);
+  for (size_t i = 0; i < held.size();) {
+    Take(table, Part(table).cellMatrix[held[i].first - 1][held[i].second - 1]);
+    held.erase(held.begin() + i);
+    i += 2;
+    check();
+  }
+  for (auto p : std::vector<std::pair<int, int>>{{4200, 130}, {64, 64}, {1, 1}, {4096, 65}})
+    if (!Part(table).cellMatrix[p.first - 1][p.second - 1]) {
+      Put(table, p.first, p.second, "again");
+      held.push_back(p);
+    }
+  check();
+}
+
+// The table's own records are reused once freed: a cell set again after
+// its removal reads back its new text and the values of a new record,
+// whatever the record it got held before; copies handed out stay the
+// caller's.
+TEST_F(TableCellWidget, CellsSetAgainAfterRemovalStartAsNewRecords) {
+  const int rows = 60, columns = 40;  // more records than one block holds
+  Widget table = Make(rows, columns);
+  auto text = [](const char *stem, int r, int c) {
+    return stem + std::to_string(r) + "." + std::to_string(c);
+  };
+  XsCellDataList odd = XsAllocCellData(1);
+  odd->alignment = XmALIGNMENT_END;
+  odd->margin_width = 9;
+  odd->bordermask = 0x33;
+  odd->changeable = False;
+  for (int r = 1; r <= rows; r++)
+    for (int c = 1; c <= columns; c++) {
+      XsTableSetCellString(table, r, c, const_cast<char *>(text("a", r, c).c_str()), False);
+      if ((r + c) % 3 == 0) XsTableSetCell(table, r, c, odd, 0);
+    }
+  XsFreeCellDataList(table, odd);
+  for (int r = 1; r <= rows; r++)
+    for (int c = 1 + r % 2; c <= columns; c += 2) ASSERT_TRUE(XsTableRemoveCell(table, r, c));
+  for (int r = rows; r >= 1; r--)
+    for (int c = columns; c >= 1; c--)
+      XsTableSetCellString(table, r, c, const_cast<char *>(text("b", r, c).c_str()), False);
+  int listed = 0;
+  for (XsCellDataList c = Part(table).cellData; c; c = c->next, listed++) {
+    ASSERT_EQ(Part(table).cellMatrix[c->row - 1][c->column - 1], c);
+    if (c->next) {
+      ASSERT_TRUE(c->row < c->next->row ||
+                  (c->row == c->next->row && c->column < c->next->column));
+    }
+  }
+  EXPECT_EQ(listed, rows * columns);
+  for (int r = 1; r <= rows; r++)
+    for (int c = 1; c <= columns; c++) {
+      XsCellDataList copy = XsTableGetCell(table, r, c);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(Text(copy), text("b", r, c));
+      const bool removed = (c - 1 - r % 2) % 2 == 0;
+      const bool odd = (r + c) % 3 == 0 && !removed;
+      EXPECT_EQ(copy->alignment, odd ? XmALIGNMENT_END : XmALIGNMENT_CENTER) << r << "," << c;
+      EXPECT_EQ(copy->margin_width, odd ? 9 : 4) << r << "," << c;
+      EXPECT_EQ(copy->bordermask, odd ? 0x33u : 15u) << r << "," << c;
+      EXPECT_EQ(copy->changeable, odd ? False : True) << r << "," << c;
+      XsFreeCellDataList(table, copy);
+    }
+  ASSERT_TRUE(XsTableRemoveAll(table));
+  EXPECT_EQ(Part(table).cellData, nullptr);
+  XsTableSetCellString(table, rows, columns, const_cast<char *>("last"), False);
+  EXPECT_EQ(Text(Part(table).cellData), "last");
+}
+
 TEST_F(TableCellWidget, RemovingTheHeadReleasesItsDependences) {
   Widget table = Make(5, 5);
   XsCellDataList owner = Put(table, 1, 1, "owner");

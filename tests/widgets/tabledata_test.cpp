@@ -818,6 +818,42 @@ TEST_F(TablePixelTest, LockUpdateOffShowsWhatChangedMeanwhile) {
   EXPECT_FALSE(ink(1).empty());
 }
 
+// A locked refill of a table taller than its view: the cells in view keep
+// their former texts, a cell that changed out of view shows its own text
+// when it is scrolled into view, and unlocking shows every new text.
+TEST_F(TablePixelTest, LockedRefillKeepsTheViewAndShowsCellsScrolledIn) {
+  const int rows = 60;
+  Widget table = MakeShown(rows, 2);
+  XsTablePart &t = Part(table);
+  ASSERT_LT(t.visibleRows, rows / 2);
+  auto ink = [&](int row) {
+    const int y = xstable::RowTop(table, row), H = xstable::RowHeight(table, row);
+    const int left = xstable::ColumnLeft(table, 0), W = xstable::ColumnWidth(table, 0);
+    return InkColumns(table, left + 3, left + W - 2, y + 3, y + H - 2);
+  };
+  for (int r = 1; r <= rows; r++) XsTableSetCellString(table, r, 1, const_cast<char *>("I"), False);
+  Pump();
+  const std::vector<int> narrow = ink(0);
+  ASSERT_FALSE(narrow.empty());
+  XtVaSetValues(table, XsNlockUpdate, True, nullptr);
+  for (int r = 1; r <= rows; r++)
+    XsTableSetCellString(table, r, 1, const_cast<char *>("WWW"), False);
+  Redraw(table);
+  EXPECT_EQ(ink(0), narrow);
+  const int last = rows - t.visibleRows + 1;
+  ASSERT_TRUE(XsTableSetVisibleRowOffset(table, last));
+  Redraw(table);
+  const std::vector<int> wide = ink(last - 1);
+  EXPECT_GT(wide.size(), narrow.size());
+  XsTableSetVisibleRowOffset(table, 1);
+  Redraw(table);
+  EXPECT_EQ(ink(0), narrow);
+  XtVaSetValues(table, XsNlockUpdate, False, nullptr);
+  Pump();
+  EXPECT_EQ(ink(0), wide);
+  for (int r = 1; r <= rows; r++) ASSERT_EQ(Text(table, r, 1), "WWW") << r;
+}
+
 TEST_F(TablePixelTest, CellBorderTypeChangesAfterCreation) {
   Widget table = MakeShown(3, 3);
   const int x = xstable::ColumnLeft(table, 1), y = xstable::RowTop(table, 1);
