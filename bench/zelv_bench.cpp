@@ -1,32 +1,38 @@
-// The 3-D library's raster path (DevDraw into a 1024 x 768 PPM device)
-// beside Mesa's OSMesa on llvmpipe with one thread, in the same run, on the
-// same fixed-seed geometry:
+// The 3-D library beside Mesa's OSMesa on llvmpipe with one thread, on the
+// same fixed-seed geometry, each side in a fresh process per run:
 //   small   100,000 flat triangles, vertices within +-10 px of a centre
 //   large     2,000 flat triangles, vertices within +-80 px
 //   sphere   99,904 Gouraud triangles of a 224 x 224 UV sphere (radius
 //            0.45 x 768 px), one hue and saturation, depth test, no culling
-// A frame clears colour and depth and draws; writing the file is timed
-// apart. Before any timing the two pictures are compared (the peer draws
-// on the same pixel grid: integer vertices at pixel centres, y flipped).
+//   lit      the same sphere through the whole pipeline: read from a scene
+//            file (set-up), then per frame one complete ScUpdate cycle in
+//            SHADE (per-vertex lighting, allow flip on, parallel
+//            projection) into the 1024 x 768 PPM device, the view turned 7
+//            degrees a frame about (0.3, 1, 0.1). The peer draws it with
+//            fixed-function lighting, Gouraud shading and depth test, the
+//            model turned the other way: the same pixels.
+//   zstore   the z-store limit: compare and store a depth and a colour for
+//            every pixel (Quon's side only; the fill rates are set beside it)
+// The first three draw with DevDraw into the PPM device; a frame clears
+// colour and depth and draws. Before any timing the pictures are compared
+// (the peer draws on the same pixel grid: integer vertices at pixel
+// centres, y flipped).
+//
+// Every run starts each side as a fresh process (the order alternates from
+// run to run), pinned to one core (the last, or --cpu N; --no-pin leaves
+// them free). llvmpipe runs twice: as it comes, and with glibc's trim and
+// mmap thresholds raised, which is its fastest setting here. Each timed
+// frame's covered pixels are counted outside the timed time, and every
+// frame of the two sides must agree within 1% and neither be empty, or the
+// run fails. The summary prints both medians, both spreads, n and the
+// ratio per case.
 //
 // Build and run (-O2):
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUON_BUILD_BENCH=ON &&
 //   cmake --build build-bench -j3 --target zelv_bench && build-bench/bench/zelv_bench
-// The table shows each benchmark's median and spread (cv) of 5 runs; the
-// summary after it sets the two sides side by side.
 // `zelv_bench --gate-only` compares the pictures and checks memory without
-// timing anything (the CI smoke test).
-//
-// The lit sphere runs the same sphere through the whole pipeline: a scene
-// geometry of knots and triangle elements in SHADE (per-vertex lighting by
-// the renderer's five lights, allow flip on, parallel projection), the view
-// turned 7 degrees per frame about (0.3, 1, 0.1); a frame is one complete
-// ScUpdate cycle. The peer draws it with fixed-function lighting (one
-// directional light from (-0.4, 0.6, 1) and ambient 0.15, colour material,
-// Gouraud shading, depth test, no culling). The lighting models differ, so
-// the gate compares coverage only (the pixels that are not background agree
-// within 2%) and the ratio is reported, not gated; PHONG is reported in lit
-// pixels/s. ZELV_BENCH_LIT_PPM=<file> keeps the gate's picture of the sphere.
+// timing anything (the CI smoke test). ZELV_BENCH_LIT_PPM=<file> keeps the
+// gate's picture of the lit sphere.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -42,8 +48,13 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "scene3d/Dev.h"
 #include "scene3d/DevPpm.h"
@@ -322,78 +333,6 @@ __attribute__((optimize("no-tree-vectorize"), noinline)) void ZStoreLoop(uint16_
       depth[i] = z;
       color[i] = c;
     }
-}
-
-// ---- results
-std::map<std::string, std::vector<double>> g_seconds;  // per frame, per run
-
-// Takes the frame time of every final run (not of the runs that find the
-// iteration count) from the console report.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  Reporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run> &runs) override {
-    std::vector<Run> shown;
-    for (const Run &run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        g_seconds[run.report_label].push_back(run.real_accumulated_time /
-                                              static_cast<double>(run.iterations));
-      // The table shows the medians and the spreads; every run goes into
-      // the summary.
-      if (run.run_type == Run::RT_Aggregate &&
-          (run.aggregate_name == "median" || run.aggregate_name == "cv"))
-        shown.push_back(run);
-    }
-    ConsoleReporter::ReportRuns(shown);
-  }
-};
-
-void BM_Quon(benchmark::State &state) {
-  Workload &w = Workloads()[state.range(0)];
-  Dev dev = NewDevice(kW, kH, nullptr);
-  QuonFrame(dev, w);
-  for (auto _ : state) QuonFrame(dev, w);
-  state.SetLabel(std::string("quon/") + w.name);
-  state.counters["tris/s"] = benchmark::Counter(static_cast<double>(w.tris.size()),
-                                                benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["pix/s"] = benchmark::Counter(static_cast<double>(w.fragments),
-                                               benchmark::Counter::kIsIterationInvariantRate);
-  // The file write, apart.
-  const auto t0 = std::chrono::steady_clock::now();
-  Discard(dev);
-  g_seconds["write"].push_back(
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-}
-
-void BM_Llvmpipe(benchmark::State &state) {
-  Workload &w = Workloads()[state.range(0)];
-  if (!ThePeer().ok) {
-    state.SkipWithError("no OSMesa context");
-    return;
-  }
-  PeerLoad(w);
-  PeerFrame(w);
-  for (auto _ : state) PeerFrame(w);
-  state.SetLabel(std::string("llvmpipe/") + w.name);
-  state.counters["tris/s"] = benchmark::Counter(static_cast<double>(w.tris.size()),
-                                                benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["pix/s"] = benchmark::Counter(static_cast<double>(w.fragments),
-                                               benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_ZStoreLimit(benchmark::State &state) {
-  std::vector<uint16_t> depth(static_cast<size_t>(kW) * kH, 0);
-  std::vector<uint32_t> color(depth.size(), 0);
-  const long n = static_cast<long>(depth.size());
-  uint16_t z = 1;
-  for (auto _ : state) {
-    ZStoreLoop(depth.data(), color.data(), n, z, 0x00ff00ffu + z);
-    z++;
-    benchmark::DoNotOptimize(color.data());
-  }
-  state.SetLabel("zstore");
-  state.counters["pix/s"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // ---- the gate and the memory figures
@@ -734,130 +673,357 @@ bool LitGate() {
   const bool pass = quon > 0 && differ <= 0.02;
   printf("gate lit sphere: Quon covers %ld pixels, llvmpipe %ld: %.2f%% apart (limit 2%%: %s)\n",
          quon, mesa, 100 * differ, pass ? "pass" : "FAIL");
+  // The raster cases draw with the other context.
+  if (ThePeer().ok)
+    OSMesaMakeCurrent(ThePeer().ctx, ThePeer().buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
   return pass;
 }
 
-void BM_LitQuon(benchmark::State &state) {
-  const char *mode = state.range(0) ? "PHONG" : "SHADE";
-  FILE *sink = fopen("/dev/null", "wb");
-  {
-    LitScene lit(mode, sink);
-    lit.Frame();
-    for (auto _ : state) lit.Frame();
-    state.SetLabel(std::string("quon/lit-") + (state.range(0) ? "phong" : "shade"));
-    state.counters["tris/s"] = benchmark::Counter(static_cast<double>(lit.triangles),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["pix/s"] = benchmark::Counter(static_cast<double>(g_lit_pixels),
-                                                 benchmark::Counter::kIsIterationInvariantRate);
-  }
-  fclose(sink);
+// ---- one timed case in a process of its own
+// Pixels that are not background white in the Quon device's raster.
+long CoveredRaster(Dev dev) {
+  const PpmDevice *d = reinterpret_cast<const PpmDevice *>(dev);
+  const unsigned char *r = d->ppm.raster;
+  if (!r) return 0;
+  long covered = 0;
+  const size_t pixels = static_cast<size_t>(d->dev.generic.width) * d->dev.generic.height;
+  for (size_t i = 0; i < pixels; i++, r += 3)
+    covered += !(r[0] == 255 && r[1] == 255 && r[2] == 255);
+  return covered;
 }
 
-void BM_LitLlvmpipe(benchmark::State &state) {
-  LitPeer &peer = TheLitPeer();
-  if (!peer.ok) {
-    state.SkipWithError("no OSMesa context");
-    return;
-  }
-  peer.Bind();
-  peer.Frame();
-  for (auto _ : state) peer.Frame();
-  state.SetLabel("llvmpipe/lit-shade");
-  state.counters["tris/s"] = benchmark::Counter(static_cast<double>(peer.xyz.size() / 9),
-                                                benchmark::Counter::kIsIterationInvariantRate);
-  // The raster benchmarks draw with the other context.
-  OSMesaMakeCurrent(ThePeer().ctx, ThePeer().buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
+long CoveredRgba(const std::vector<unsigned char> &buffer) {
+  long covered = 0;
+  for (size_t i = 0; i + 3 < buffer.size(); i += 4)
+    covered += !(buffer[i] == 255 && buffer[i + 1] == 255 && buffer[i + 2] == 255);
+  return covered;
 }
 
-void LitSummary() {
-  const auto &shade = g_seconds["quon/lit-shade"], &phong = g_seconds["quon/lit-phong"];
-  const auto &peer = g_seconds["llvmpipe/lit-shade"];
-  if (shade.empty() || peer.empty()) return;
-  const double triangles = 2.0 * kLitN * (kLitN - 1);
-  const double ts = Median(shade), tp = Median(peer);
+// What a child measured: seconds a frame over its timed frames and the
+// covered pixels of each of them.
+struct Measured {
+  double seconds = 0;
+  std::vector<long> covered;
+};
+Measured g_measured;
+
+class ChildReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context &) override { return true; }
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        g_measured.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+  }
+};
+
+// Counts the covered pixels of a timed frame outside the timed time.
+template <typename Count>
+void Record(benchmark::State &state, Count count) {
+  state.PauseTiming();
+  g_measured.covered.push_back(count());
+  state.ResumeTiming();
+}
+
+int WorkloadIndex(const std::string &name) {
+  for (size_t i = 0; i < Workloads().size(); i++)
+    if (name == Workloads()[i].name) return static_cast<int>(i);
+  return -1;
+}
+
+benchmark::internal::Benchmark *RegisterCase(const std::string &side, const std::string &name) {
+  g_measured = Measured();
+  const int index = WorkloadIndex(name);
+  if (side == "quon" && index >= 0) {
+    Workload &w = Workloads()[index];
+    return benchmark::RegisterBenchmark("frame", [&w](benchmark::State &state) {
+      Dev dev = NewDevice(kW, kH, nullptr);
+      QuonFrame(dev, w);  // set-up: the device's buffers are touched once
+      g_measured.covered.clear();
+      for (auto _ : state) {
+        QuonFrame(dev, w);
+        Record(state, [dev] { return CoveredRaster(dev); });
+      }
+      Discard(dev);
+    });
+  } else if (side == "llvmpipe" && index >= 0) {
+    Workload &w = Workloads()[index];
+    return benchmark::RegisterBenchmark("frame", [&w](benchmark::State &state) {
+      if (!ThePeer().ok) return state.SkipWithError("no OSMesa context");
+      PeerLoad(w);
+      PeerFrame(w);
+      g_measured.covered.clear();
+      for (auto _ : state) {
+        PeerFrame(w);
+        Record(state, [] { return CoveredRgba(ThePeer().buffer); });
+      }
+    });
+  } else if (side == "quon" && name == "lit") {
+    return benchmark::RegisterBenchmark("frame", [](benchmark::State &state) {
+      FILE *sink = fopen("/dev/null", "wb");
+      {
+        LitScene lit("SHADE", sink);  // set-up: the scene file is read here
+        g_measured.covered.clear();
+        for (auto _ : state) {
+          lit.Frame();
+          Record(state, [] { return CoveredRaster(ScDrawActiveDevice()); });
+        }
+      }
+      fclose(sink);
+    });
+  } else if (side == "llvmpipe" && name == "lit") {
+    return benchmark::RegisterBenchmark("frame", [](benchmark::State &state) {
+      LitPeer &peer = TheLitPeer();
+      if (!peer.ok) return state.SkipWithError("no OSMesa context");
+      peer.Bind();
+      peer.frame = 0;
+      g_measured.covered.clear();
+      for (auto _ : state) {
+        peer.Frame();
+        Record(state, [&peer] { return CoveredRgba(peer.buffer); });
+      }
+    });
+  } else if (side == "quon" && name == "zstore") {
+    return benchmark::RegisterBenchmark("frame", [](benchmark::State &state) {
+      std::vector<uint16_t> depth(static_cast<size_t>(kW) * kH, 0);
+      std::vector<uint32_t> color(depth.size(), 0);
+      const long n = static_cast<long>(depth.size());
+      uint16_t z = 1;
+      for (auto _ : state) {
+        ZStoreLoop(depth.data(), color.data(), n, z, 0x00ff00ffu + z);
+        z++;
+        benchmark::DoNotOptimize(color.data());
+        g_measured.covered.push_back(n);
+      }
+    });
+  } else {
+    fprintf(stderr, "zelv_bench: no case %s/%s\n", side.c_str(), name.c_str());
+    exit(2);
+  }
+}
+
+// ---- the driver: every timed run is a fresh process
+struct Case {
+  std::string name;
+  int frames;  // timed frames of one run
+};
+const Case kCases[] = {{"small", 30}, {"large", 60}, {"sphere", 30}, {"lit", 10}, {"zstore", 30}};
+
+struct Side {
+  std::string label, side;
+  std::vector<std::string> env;  // NAME=VALUE set in the child
+};
+
+// llvmpipe's speed swings with glibc's trim and mmap thresholds: the
+// second peer keeps freed memory instead of handing it back every frame,
+// which is the fastest it goes here.
+const char *kFastMalloc[] = {"MALLOC_TRIM_THRESHOLD_=1073741824",
+                             "MALLOC_MMAP_THRESHOLD_=1073741824", "MALLOC_TOP_PAD_=268435456"};
+
+// Runs this program again with `args` and the extra environment; its
+// exit status, and what it printed in `text`.
+int Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env,
+          std::string *text) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
+    std::vector<char *> argv;
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(got));
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env,
+              Measured *out, std::string *why) {
+  std::string text;
+  const int status = Spawn(args, env, &text);
+  if (status != 0)
+    return *why = "the run ended with status " + std::to_string(status) + ":\n" + text, false;
+  const size_t at = text.find("zelv_bench-result ");
+  if (at == std::string::npos) return *why = "no result:\n" + text, false;
+  std::istringstream in(text.substr(at + 18));
+  size_t count = 0;
+  in >> out->seconds >> count;
+  out->covered.assign(count, 0);
+  for (long &c : out->covered) in >> c;
+  if (!in || count == 0) return *why = "an unreadable result:\n" + text, false;
+  return true;
+}
+
+// Both sides covered the same pixels, frame by frame, within 1%, and
+// neither frame is empty.
+bool SameWork(const std::string &name, const Measured &a, const Measured &b, std::string *why) {
+  const size_t n = std::min(a.covered.size(), b.covered.size());
+  if (n == 0) return *why = name + ": no frames to compare", false;
+  for (size_t i = 0; i < n; i++) {
+    const long p = a.covered[i], q = b.covered[i];
+    if (p <= 0 || q <= 0 || std::abs(p - q) > 0.01 * std::max(p, q)) {
+      char text[160];
+      snprintf(text, sizeof text, "%s, frame %zu: Quon covers %ld pixels, the peer %ld",
+               name.c_str(), i + 1, p, q);
+      return *why = text, false;
+    }
+  }
+  return true;
+}
+
+int Drive(int runs, int cpu, const std::vector<std::string> &only) {
+  printf("zelv_bench: %d runs, each side a fresh process, %s; %ld cores online\n", runs,
+         cpu >= 0 ? ("pinned to cpu " + std::to_string(cpu)).c_str() : "not pinned",
+         sysconf(_SC_NPROCESSORS_ONLN));
+  const std::vector<Side> sides = {
+      {"quon", "quon", {}},
+      {"llvmpipe", "llvmpipe", {}},
+      {"llvmpipe-fastmalloc", "llvmpipe", {kFastMalloc[0], kFastMalloc[1], kFastMalloc[2]}}};
+  std::map<std::string, std::map<std::string, std::vector<double>>> seconds;
+  bool failed = false;
+  for (int run = 0; run < runs && !failed; run++)
+    for (const Case &c : kCases) {
+      if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end()) continue;
+      std::vector<const Side *> order;
+      for (const Side &s : sides) {
+        if (c.name == "zstore" && s.side != "quon") continue;
+        order.push_back(&s);
+      }
+      if (run % 2) std::reverse(order.begin(), order.end());  // neither side always first
+      std::map<std::string, Measured> got;
+      for (const Side *s : order) {
+        std::vector<std::string> args = {"zelv_bench", "--case", s->side, c.name,
+                                         std::to_string(c.frames)};
+        if (cpu >= 0) args.insert(args.end(), {"--cpu", std::to_string(cpu)});
+        std::string why;
+        if (!RunChild(args, s->env, &got[s->label], &why)) {
+          printf("FAIL %s/%s: %s\n", s->label.c_str(), c.name.c_str(), why.c_str());
+          failed = true;
+          break;
+        }
+        seconds[c.name][s->label].push_back(got[s->label].seconds);
+      }
+      if (failed) break;
+      for (const Side *s : order) {
+        if (s->label == "quon") continue;
+        std::string why;
+        if (!SameWork(c.name + " against " + s->label, got["quon"], got[s->label], &why)) {
+          printf("FAIL: the two sides did not do the same work: %s\n", why.c_str());
+          failed = true;
+        }
+      }
+    }
+  if (failed) return 1;
+  printf("\n%-7s %-20s %12s %7s %12s %7s %3s %7s\n", "case", "peer", "Quon ms", "spread", "peer ms",
+         "spread", "n", "ratio");
+  for (const Case &c : kCases) {
+    auto &byside = seconds[c.name];
+    const auto &q = byside["quon"];
+    if (q.empty()) continue;
+    if (c.name == "zstore") continue;
+    for (const Side &s : sides) {
+      const auto &p = byside[s.label];
+      if (s.label == "quon" || p.empty()) continue;
+      printf("%-7s %-20s %12.3f %6.0f%% %12.3f %6.0f%% %3zu %6.2fx\n", c.name.c_str(),
+             s.label.c_str(), 1e3 * Median(q), 100 * Spread(q), 1e3 * Median(p), 100 * Spread(p),
+             std::min(q.size(), p.size()), Median(p) / Median(q));
+    }
+  }
+  const auto &z = seconds["zstore"]["quon"];
+  if (!z.empty()) {
+    const double limit = static_cast<double>(kW) * kH / Median(z);
+    printf("\nz-store limit: %.4g pixels/s (spread %.0f%%, n %zu)\n", limit, 100 * Spread(z),
+           z.size());
+    for (Workload &w : Workloads()) {
+      const auto &q = seconds[w.name]["quon"];
+      if (q.empty()) continue;
+      if (!w.fragments) w.fragments = CountFragments(w);
+      printf("%-7s fill %.4g pixels/s = %.0f%% of the z-store limit\n", w.name,
+             w.fragments / Median(q), 100 * w.fragments / Median(q) / limit);
+    }
+  }
   printf(
-      "lit sphere (whole pipeline, SHADE): Quon %.4g tris/s, llvmpipe %.4g tris/s, ratio "
-      "%.2fx (reported)\n",
-      triangles / ts, triangles / tp, tp / ts);
-  if (!phong.empty())
-    printf("lit sphere in PHONG: %.4g lit pixels/s (%.1f ms a frame)\n",
-           g_lit_pixels / Median(phong), 1e3 * Median(phong));
+      "\nratio: peer frame time / Quon frame time (medians over n fresh processes; above 1 Quon "
+      "is faster); spread: (max - min) / median; every timed frame of both sides covered the "
+      "same pixels within 1%%\n");
+  return 0;
 }
 
-void Summary() {
-  printf("\n%-7s %14s %14s %14s %14s %8s %8s\n", "", "Quon tris/s", "llvmpipe tris/s", "Quon pix/s",
-         "llvmpipe pix/s", "ratio", "spread");
-  const double zstore = Median(g_seconds["zstore"]);
-  const double zstore_rate = zstore > 0 ? static_cast<double>(kW) * kH / zstore : 0;
-  size_t runs = 0;  // the fewest runs behind a median shown
-  for (const Workload &w : Workloads()) {
-    const auto &q = g_seconds[std::string("quon/") + w.name];
-    const auto &l = g_seconds[std::string("llvmpipe/") + w.name];
-    if (q.empty() || l.empty()) continue;
-    const size_t n = std::min(q.size(), l.size());
-    runs = runs ? std::min(runs, n) : n;
-    const double tq = Median(q), tl = Median(l);
-    printf("%-7s %14.4g %14.4g %14.4g %14.4g %7.2fx %3.0f%%/%2.0f%%\n", w.name, w.tris.size() / tq,
-           w.tris.size() / tl, w.fragments / tq, w.fragments / tl, tl / tq, 100 * Spread(q),
-           100 * Spread(l));
-    if (zstore_rate > 0)
-      printf("%-7s fill %.4g pixels/s = %.0f%% of the z-store limit (%.4g pixels/s)\n", "",
-             w.fragments / tq, 100 * w.fragments / tq / zstore_rate, zstore_rate);
+void Pin(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) {
+    perror("zelv_bench: sched_setaffinity");
+    exit(2);
   }
-  printf(
-      "ratio: llvmpipe frame time / Quon frame time (medians of %zu runs); spread: "
-      "(max - min) / median, Quon/llvmpipe\n",
-      runs);
-  if (!g_seconds["write"].empty())
-    printf("file write (1024x768, apart from the frame): %.2f ms\n",
-           1e3 * Median(g_seconds["write"]));
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool gate_only = false;
-  std::vector<char *> args;
-  for (int i = 0; i < argc; i++) {
-    if (std::string(argv[i]) == "--gate-only")
-      gate_only = true;
-    else
-      args.push_back(argv[i]);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int cpu = -2, runs = 5;  // -2: the last online cpu
+  std::vector<std::string> only;
+  for (size_t i = 0; i < args.size(); i++) {
+    if (args[i] == "--gate-only") {
+      const bool gate = Gate() & LitGate();
+      return gate ? 0 : 1;
+    } else if (args[i] == "--case" && i + 3 < args.size()) {
+      for (size_t j = i + 4; j + 1 < args.size(); j++)
+        if (args[j] == "--cpu") Pin(std::stoi(args[j + 1]));
+      RegisterCase(args[i + 1], args[i + 2])
+          ->Iterations(std::max(1, std::stoi(args[i + 3])))
+          ->Repetitions(1)
+          ->UseRealTime();
+      char name[] = "zelv_bench";
+      char *bargv[] = {name, nullptr};
+      int bargc = 1;
+      benchmark::Initialize(&bargc, bargv);
+      ChildReporter reporter;
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+      printf("zelv_bench-result %.9g %zu", g_measured.seconds, g_measured.covered.size());
+      for (long c : g_measured.covered) printf(" %ld", c);
+      printf("\n");
+      return g_measured.seconds > 0 ? 0 : 1;
+    } else if (args[i] == "--runs" && i + 1 < args.size()) {
+      runs = std::max(1, std::stoi(args[++i]));
+    } else if (args[i] == "--cpu" && i + 1 < args.size()) {
+      cpu = std::stoi(args[++i]);
+    } else if (args[i] == "--no-pin") {
+      cpu = -1;
+    } else if (args[i] == "--only" && i + 1 < args.size()) {
+      std::istringstream in(args[++i]);
+      std::string name;
+      while (std::getline(in, name, ',')) only.push_back(name);
+    } else {
+      fprintf(stderr,
+              "usage: zelv_bench [--runs N] [--cpu N | --no-pin] [--only "
+              "small,large,sphere,lit,zstore]\n"
+              "       zelv_bench --gate-only\n");
+      return 2;
+    }
   }
-  const bool gate = Gate() & LitGate();
-  if (gate_only || !gate) return gate ? 0 : 1;
-  for (int i = 0; i < 3; i++) {
-    benchmark::RegisterBenchmark("quon", BM_Quon)
-        ->Arg(i)
-        ->Repetitions(5)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("llvmpipe", BM_Llvmpipe)
-        ->Arg(i)
-        ->Repetitions(5)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+  if (cpu == -2) cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+  // The pictures first: a side that draws something else is not timed.
+  std::string gate;
+  const int status = Spawn({"zelv_bench", "--gate-only"}, {}, &gate);
+  printf("%s", gate.c_str());
+  if (status != 0) {
+    printf("FAIL: the gate (status %d)\n", status);
+    return 1;
   }
-  for (int phong = 0; phong < 2; phong++)
-    benchmark::RegisterBenchmark("quon_lit", BM_LitQuon)
-        ->Arg(phong)
-        ->Repetitions(5)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-  benchmark::RegisterBenchmark("llvmpipe_lit", BM_LitLlvmpipe)
-      ->Repetitions(5)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("zstore_limit", BM_ZStoreLimit)
-      ->Repetitions(5)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  Summary();
-  LitSummary();
-  return 0;
+  return Drive(runs, cpu, only);
 }
