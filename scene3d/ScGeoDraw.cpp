@@ -20,6 +20,43 @@ void _Marker2d(const VxPoint3d *point, int selected) {
 
 void _Marker3d(const VxPoint3d *point, int selected) { ScDrawMarker3d(point, selected); }
 
+ScElement *ElementAt(ScGeo *g, int i) {
+  return static_cast<ScElement *>(ScArrGetElementN(g->elements, i));
+}
+
+// A pass walks the elements with a stride, so neither the elements nor
+// their knots are near the ones before in memory, and drawing one element
+// is far more work than the processor looks ahead: every first touch would
+// wait for memory. The walk asks for that memory ahead of time: the record
+// of the element eight steps on (its knot pointers and normals lie behind
+// it), and the drawing fields of the knots of the element four steps on.
+// The compiler drops a prefetch builtin whose address is loaded for
+// nothing else, hence the instruction itself.
+inline void Prefetch(const void *p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char *>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+void PrefetchElement(const ScElement *e) {
+  const char *p = reinterpret_cast<const char *>(e);
+  Prefetch(p);
+  Prefetch(p + 64);
+  Prefetch(p + 128);
+}
+
+void PrefetchKnots(const ScElement *e) {
+  int n = ScEleTypes[e->row].n_knot;
+  if (n > 8) n = 8;
+  for (int j = 0; j < n; j++) {
+    const char *k = reinterpret_cast<const char *>(e->knots[j]);
+    Prefetch(k);
+    Prefetch(k + 64);
+  }
+}
+
 }  // namespace
 
 void ScGeoDrawContextInit(ScGeoDrawContext *ctx) {
@@ -160,10 +197,14 @@ int ScGeoDraw(ScGeo *g) {
   const int n = ScArrNumOfEle(g->elements);
   while (g->current_pass < g->n_pass) {
     int drawn = 0;
-    if (g->draw_element)
-      for (int i = g->current_pass; i < n; i += g->n_pass)
-        drawn |=
-            g->draw_element(&g->ctx, static_cast<ScElement *>(ScArrGetElementN(g->elements, i)));
+    if (g->draw_element) {
+      const int step = g->n_pass;
+      for (int i = g->current_pass; i < n; i += step) {
+        if (i + 8 * step < n) PrefetchElement(ElementAt(g, i + 8 * step));
+        if (i + 4 * step < n) PrefetchKnots(ElementAt(g, i + 4 * step));
+        drawn |= g->draw_element(&g->ctx, ElementAt(g, i));
+      }
+    }
     g->current_pass += 1;
     if (drawn) return 0;
   }

@@ -34,81 +34,84 @@ struct Sums {
   double front, back;
 };
 
+// The vector arithmetic of the sums, worked here in place for every knot
+// of a pass; each is the operation of Vx in the same order, so the sums
+// come out bit for bit the same.
+inline double Dot(const VxVector &a, const VxVector &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+inline double Length(const VxVector &v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+inline VxVector Minus(const VxVector &a, const VxVector &b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+inline VxVector Times(double s, const VxVector &v) { return {s * v.x, s * v.y, s * v.z}; }
+
+// v divided by its length, which is not above 1e-32.
+inline void Divide(VxVector *v, double length) {
+  v->x /= length;
+  v->y /= length;
+  v->z /= length;
+}
+
 // The terms of one light: the diffuse part with the surface factor `lit`
 // (|N . L|), the specular part along the reflection R = 2 d N - L of L.
-double Terms(const ScLightSource &light, double lit, double d, const VxVector *normal,
-             const VxVector *l, const VxVector *v, double attenuation) {
+inline double Terms(const ScLightSource &light, double lit, double d, const VxVector &normal,
+                    const VxVector &l, const VxVector &v, double attenuation) {
   double sum = kDiffuse * light.intensity * lit * attenuation;
-  VxVector r, dn;
-  VxScalarMul(2.0 * d, normal, &dn);
-  VxSubtract(&dn, l, &r);
-  const double s = VxScalarPro(v, &r);
+  const VxVector r = Minus(Times(2.0 * d, normal), l);
+  const double s = Dot(v, r);
   if (s > kVxEpsilon) sum += kSpecular * light.intensity * pow(s, kShininess) * attenuation;
   return sum;
 }
 
 // Adds a light with direction l towards it to the sums; the back sum only
 // when two-sided.
-void AddLight(const ScLightSource &light, const VxVector *normal, const VxVector *l,
-              const VxVector *v, double attenuation, bool two_sided, Sums *sums) {
-  const double d = VxScalarPro(normal, l);
+inline void AddLight(const ScLightSource &light, const VxVector &normal, const VxVector &l,
+                     const VxVector &v, double attenuation, bool two_sided, Sums *sums) {
+  const double d = Dot(normal, l);
   if (d > kVxEpsilon)
     sums->front += Terms(light, d, d, normal, l, v, attenuation);
   else if (two_sided && d < -kVxEpsilon)
     sums->back += Terms(light, -d, d, normal, l, v, attenuation);
 }
 
-void _CalcDirection(const ScLightSource &light, const VxVector *normal, const VxVector *v,
-                    bool two_sided, Sums *sums) {
-  VxVector l;
-  VxScalarMul(-1.0, &light.transformed, &l);
-  AddLight(light, normal, &l, v, 1.0, two_sided, sums);
+// A directional light.
+inline void _CalcDirection(const ScLightSource &light, const VxVector &normal, const VxVector &v,
+                           bool two_sided, Sums *sums) {
+  AddLight(light, normal, Times(-1.0, light.transformed), v, 1.0, two_sided, sums);
 }
 
-void _CalcPoint(const VxVector *p, const ScLightSource &light, const VxVector *normal,
-                const VxVector *v, bool two_sided, Sums *sums) {
-  VxVector l;
-  VxSubtract(&light.transformed, p, &l);
-  const double distance = VxLength(&l) / model_scale;
-  if (!VxNormalize(&l)) {
+// A point light; none at the point itself.
+inline void _CalcPoint(const VxVector &p, const ScLightSource &light, const VxVector &normal,
+                       const VxVector &v, bool two_sided, Sums *sums) {
+  VxVector l = Minus(light.transformed, p);
+  const double length = Length(l);
+  const double distance = length / model_scale;
+  if (length <= kVxEpsilon) {
     ScWarning("_CalcPoint", "Licht auf Objektoberflaeche");
     return;
   }
+  Divide(&l, length);
   const double attenuation = 1.0 / (light.c1 * distance + light.c0);
-  AddLight(light, normal, &l, v, attenuation, two_sided, sums);
-}
-
-void _CalcDirection2(const ScLightSource &light, const VxVector *normal, const VxVector *v,
-                     Sums *sums) {
-  _CalcDirection(light, normal, v, true, sums);
-}
-
-void _CalcPoint2(const VxVector *p, const ScLightSource &light, const VxVector *normal,
-                 const VxVector *v, Sums *sums) {
-  _CalcPoint(p, light, normal, v, true, sums);
+  AddLight(light, normal, l, v, attenuation, two_sided, sums);
 }
 
 // Sums the light at p; false (with the warning) when p is the viewer.
 bool SumLight(const VxVector *p, const VxVector *normal, bool two_sided, Sums *sums) {
-  VxVector v;
-  VxSubtract(&viewer, p, &v);
-  if (!VxNormalize(&v)) {
+  VxVector v = Minus(viewer, *p);
+  const double length = Length(v);
+  if (length <= kVxEpsilon) {
     ScWarning("ScCalcLight", "Betrachter auf Objektoberflaeche");
     return false;
   }
+  Divide(&v, length);
   sums->front = sums->back = 0.0;
   for (const ScLightSource &light : lights) {
-    if (light.kind == ScLIGHT_DIRECTIONAL) {
-      if (two_sided)
-        _CalcDirection2(light, normal, &v, sums);
-      else
-        _CalcDirection(light, normal, &v, false, sums);
-    } else if (light.kind == ScLIGHT_POINT) {
-      if (two_sided)
-        _CalcPoint2(p, light, normal, &v, sums);
-      else
-        _CalcPoint(p, light, normal, &v, false, sums);
-    }
+    if (light.kind == ScLIGHT_DIRECTIONAL)
+      _CalcDirection(light, *normal, v, two_sided, sums);
+    else if (light.kind == ScLIGHT_POINT)
+      _CalcPoint(*p, light, *normal, v, two_sided, sums);
   }
   return true;
 }

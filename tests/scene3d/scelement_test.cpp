@@ -3,9 +3,13 @@
 #include "scene3d/ScElement.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "scene3d/ScGeo.h"
 #include "scene3d/ScGeoDraw.h"
 #include "scene3d/ScKnot.h"
 #include "scene3d/ScPrConcat.h"
@@ -301,6 +305,57 @@ TEST(ScElement, SelectByAreaUsesTheCentreOfTheCurrentPass) {
   EXPECT_EQ(e->selected, 0);
   mesh.K(2)->dev_stamp = 3;  // not projected in this pass
   EXPECT_EQ(ScEleSelect(&ctx, e, &hit), nullptr);
+}
+
+// Knots made one after another start cache lines side by side; removed
+// ones, taken out in any order, give their room to new knots, and a knot
+// overwritten whole spoils none of its neighbours.
+TEST(ScKnot, MadeSideBySideAndRemovedOneByOne) {
+  const int n = 300;
+  std::vector<void *> knots;
+  auto make = [](int number) {
+    ScKnotData d = {};
+    d.address.number = number;
+    d.x = number;
+    d.y = -number;
+    d.z = 0.5;
+    return ScKnotCreate(&d, 0);
+  };
+  auto fresh = [](void *p, int number) {
+    const ScKnot *k = static_cast<const ScKnot *>(p);
+    return k->number == number && k->position.x == number && k->given.y == -number &&
+           k->homogeneous.w == 1.0 && k->hom_stamp == 0 && k->dev_stamp == 0 && !k->first &&
+           !k->value && k->normal.x == 0.0;
+  };
+  for (int i = 1; i <= n; i++) knots.push_back(make(i));
+  int apart = 0;
+  for (int i = 0; i < n; i++) {
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(knots[i]) % 64, 0u) << i;
+    EXPECT_TRUE(fresh(knots[i], i + 1)) << i;
+    if (i > 0 && static_cast<char *>(knots[i]) - static_cast<char *>(knots[i - 1]) != 256) apart++;
+  }
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LE(apart, n / 64 + 1);  // only where a new block begins
+#endif
+  // Every third knot overwritten whole, then every other one removed.
+  for (int i = 0; i < n; i += 3) memset(knots[i], 0xff, sizeof(ScKnot));
+  for (int i = 0; i < n; i += 2) {
+    ScKnotDestroy(&knots[i], 0);
+    EXPECT_EQ(knots[i], nullptr);
+  }
+  for (int i = 0; i < n; i += 2) knots[i] = make(1000 + i);
+  for (int i = 1; i < n; i += 2) {
+    if (i % 3 == 0) continue;  // overwritten
+    EXPECT_TRUE(fresh(knots[i], i + 1)) << i;
+  }
+  for (int i = 0; i < n; i += 2) EXPECT_TRUE(fresh(knots[i], 1000 + i)) << i;
+  EXPECT_EQ(std::set<void *>(knots.begin(), knots.end()).size(), knots.size());
+  // Removed backwards, from the middle out and forwards.
+  for (int i = n - 1; i >= 0; i -= 3) ScKnotDestroy(&knots[i], 0);
+  for (int i = n / 2; i < n; i++)
+    if (knots[i]) ScKnotDestroy(&knots[i], 0);
+  for (int i = 0; i < n / 2; i++)
+    if (knots[i]) ScKnotDestroy(&knots[i], 0);
 }
 
 }  // namespace
