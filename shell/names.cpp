@@ -3,7 +3,7 @@
 #include "model/resources.h"
 
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
 #include "model/resources.h"

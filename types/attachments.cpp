@@ -1,7 +1,7 @@
 /* Form attachments: the live appliers and the generated lines. */
 #include "types/manager.h"
 
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/modelhelpers.h"
 #include "shell/names.h"

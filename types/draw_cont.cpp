@@ -1,7 +1,7 @@
 #include "types/draw_cont.h"
 
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
 #include "shell/names.h"

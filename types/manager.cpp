@@ -5,7 +5,7 @@
 #include "designer/visdialog.h"
 #include "foundation/windows.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/namecheck.h"
 #include "model/resources.h"

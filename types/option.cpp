@@ -8,7 +8,7 @@
 #include "foundation/formrows.h"
 #include "foundation/freelabel.h"
 #include "foundation/texthelp.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/delete.h"
 #include "model/geometry.h"
 #include "model/menus.h"

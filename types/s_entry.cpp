@@ -9,7 +9,7 @@
 #include "foundation/formrows.h"
 #include "foundation/uihelpers.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"

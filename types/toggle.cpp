@@ -9,7 +9,7 @@
 #include "foundation/kittext.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/defaults.h"
 #include "model/geometry.h"
 #include "model/project.h"

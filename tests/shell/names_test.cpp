@@ -73,8 +73,8 @@ TEST(IsFuncFileName, LengthAndCase) {
 
 }  // namespace
 
+#include "model/codewriter.h"
 #include "support/compile_c.h"
-#include "generator/codewriter.h"
 #include "model/project.h"
 
 namespace {
