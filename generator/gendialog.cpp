@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "generator/gensource.h"
 #include "generator/genwidgets.h"
+#include "model/codenames.h"
 #include "model/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"

@@ -1,4 +1,5 @@
 #include "foundation/dbg.h"
+#include "model/codenames.h"
 #include "model/namecheck.h"
 #include "shell/names.h"
 
