@@ -376,6 +376,8 @@ void GenPrjWaitCloseCb(Widget w, XtPointer, XtPointer) {
   if (w) XtDestroyWidget(w);
 }
 
+void NoopCb(Widget /*w*/, XtPointer /*client*/, XtPointer /*call*/) {}
+
 int GenPrjMakeRunning(void) { return g_running != 0; }
 
 Widget GenPrjWaitBox(void) { return g_waitBox; }

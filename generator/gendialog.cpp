@@ -2,9 +2,10 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/genwidgets.h"
+#include "model/codenames.h"
+#include "model/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
 #include "model/resources.h"

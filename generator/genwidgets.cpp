@@ -1,8 +1,8 @@
 #include "generator/genwidgets.h"
 
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
+#include "model/codewriter.h"
 #include "model/panes.h"
 #include "model/project.h"
 #include "shell/cbheader.h"

@@ -4,7 +4,7 @@
 #include "foundation/dbg.h"
 #include "foundation/quickhelp.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/project.h"
 #include "model/records.h"
 #include "model/resname.h"

@@ -3,7 +3,7 @@
 #include "editors/font_util.h"
 #include "foundation/dbg.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/project.h"
 #include "model/rescatalog.h"
 #include "model/resname.h"

@@ -3,7 +3,7 @@
 #include "designer/editor.h"
 #include "designer/search.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/project.h"
 #include "model/menus.h"
 #include "model/traverse.h"

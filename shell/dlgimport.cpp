@@ -6,7 +6,7 @@
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/defaults.h"
 #include "model/delete.h"
 #include "model/destroy.h"

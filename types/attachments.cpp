@@ -1,10 +1,10 @@
 /* Form attachments: the live appliers and the generated lines. */
 #include "types/manager.h"
 
-#include "generator/codewriter.h"
+#include "model/codenames.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/modelhelpers.h"
-#include "shell/names.h"
 #include <Xm/Form.h>
 
 #include <string>

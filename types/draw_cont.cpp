@@ -1,10 +1,10 @@
 #include "types/draw_cont.h"
 
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codenames.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
-#include "shell/names.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/swin.h"

@@ -1,7 +1,7 @@
 #include "types/dynamic.h"
 
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
 #include "types/manager.h"

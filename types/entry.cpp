@@ -7,7 +7,7 @@
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "foundation/uihelpers.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"

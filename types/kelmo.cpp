@@ -6,7 +6,7 @@
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "foundation/uihelpers.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/resources.h"
 #include "shell/helppages.h"
 #include "shell/services.h"

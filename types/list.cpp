@@ -6,7 +6,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/fileops.h"
 #include "model/geometry.h"
 #include "model/resname.h"

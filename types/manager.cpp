@@ -5,11 +5,11 @@
 #include "designer/visdialog.h"
 #include "foundation/windows.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codenames.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/namecheck.h"
 #include "model/resources.h"
-#include "shell/names.h"
 #include "types/typetable.h"
 #include <Xm/XQuon.h>
 

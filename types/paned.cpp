@@ -7,7 +7,7 @@
 #include "foundation/texthelp.h"
 #include "foundation/formrows.h"
 #include "foundation/uihelpers.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/delete.h"
 #include "model/destroy.h"
 #include "model/fileops.h"

@@ -5,7 +5,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/resources.h"
 #include "shell/helppages.h"
 #include "shell/services.h"

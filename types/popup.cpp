@@ -1,6 +1,6 @@
 #include "types/popup.h"
 
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "types/prompt.h"
 
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/resources.h"
 #include "types/typetable.h"
 #include <Xm/SelectioB.h>

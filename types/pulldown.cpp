@@ -1,8 +1,8 @@
 #include "types/pulldown.h"
 
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/genwidgets.h"
+#include "model/codewriter.h"
 #include "types/typekit.h"
 #include <Xm/RowColumn.h>
 

@@ -1,7 +1,7 @@
 #include "types/s_list.h"
 
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"

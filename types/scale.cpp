@@ -7,7 +7,7 @@
 #include "foundation/formrows.h"
 #include "foundation/freelabel.h"
 #include "foundation/uihelpers.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/resname.h"

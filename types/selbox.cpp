@@ -3,7 +3,7 @@
 #include "designer/attrpage.h"
 #include "designer/disp.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/fileops.h"
 #include "model/geometry.h"
 #include "model/resources.h"

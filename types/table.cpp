@@ -8,7 +8,7 @@
 #include "foundation/formrows.h"
 #include "foundation/uihelpers.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/fileops.h"
 #include "model/resources.h"
 #include "model/tablelists.h"

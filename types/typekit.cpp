@@ -2,10 +2,10 @@
 
 #include "designer/disp.h"
 #include "foundation/dbg.h"
+#include "model/codenames.h"
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/names.h"
 #include "types/pagekit.h"
 #include <Xm/Text.h>
 #include <Xm/TextF.h>

@@ -1,5 +1,5 @@
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/project.h"
 #include "support/files.h"
 

@@ -2,10 +2,10 @@
 
 #include "designer/editor.h"
 #include "generator/buildrun.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
 #include "foundation/catalogue.h"
+#include "model/codewriter.h"
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/tree_builder.h"

@@ -1,5 +1,5 @@
-#include "generator/codewriter.h"
 #include "generator/makefile.h"
+#include "model/codewriter.h"
 
 #include "foundation/dbg.h"
 #include "model/project.h"

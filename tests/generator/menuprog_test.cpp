@@ -5,9 +5,9 @@
 // popup, whose first entry then ends the program.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
+#include "model/codewriter.h"
 #include "model/delete.h"
 #include "model/destroy.h"
 #include "model/project.h"

@@ -3,8 +3,8 @@
 // (freed or not) and from the resources.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
+#include "model/codewriter.h"
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/saveload.h"

@@ -1,5 +1,5 @@
 #include "editors/font_util.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "types/classmessage.h"
 #include "model/destroy.h"
 #include "model/project.h"

@@ -1,4 +1,5 @@
 #include "foundation/dbg.h"
+#include "model/codenames.h"
 #include "model/namecheck.h"
 #include "shell/names.h"
 
@@ -73,8 +74,8 @@ TEST(IsFuncFileName, LengthAndCase) {
 
 }  // namespace
 
+#include "model/codewriter.h"
 #include "support/compile_c.h"
-#include "generator/codewriter.h"
 #include "model/project.h"
 
 namespace {

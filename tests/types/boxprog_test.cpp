@@ -7,9 +7,9 @@
 // what it finds.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/project.h"

@@ -4,9 +4,9 @@
 // prints what the containers hold.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
+#include "model/codewriter.h"
 #include "model/delete.h"
 #include "model/destroy.h"
 #include "model/panes.h"

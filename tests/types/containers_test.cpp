@@ -5,7 +5,7 @@
 #include "designer/disp.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/delete.h"
 #include "model/fileops.h"

@@ -6,9 +6,9 @@
 // prints states and values.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/project.h"

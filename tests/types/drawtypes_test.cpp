@@ -5,7 +5,7 @@
 #include "designer/visdialog.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/tree_builder.h"
 #include "support/files.h"

@@ -5,7 +5,7 @@
 // compiled against the widget headers).
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/prjfile.h"

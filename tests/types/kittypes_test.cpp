@@ -4,7 +4,7 @@
 // Xvfb, and one of each placed with the pointer.
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/prjfile.h"

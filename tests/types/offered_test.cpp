@@ -4,8 +4,8 @@
 // kit widgets' offered callbacks are their classes' resources.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
 #include "generator/genheader.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"

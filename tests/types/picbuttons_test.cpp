@@ -6,7 +6,7 @@
 #include "designer/visdialog.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/rescatalog.h"
 #include "model/resources.h"
 #include "model/tree_builder.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/catalogue.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/saveload.h"

@@ -7,7 +7,7 @@
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/defaults.h"
 #include "model/rescatalog.h"
 #include "model/resources.h"

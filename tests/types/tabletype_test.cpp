@@ -6,7 +6,7 @@
 #include "designer/dispint.h"
 #include "editors/tableeditor.h"
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/project.h"

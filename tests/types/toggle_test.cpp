@@ -5,7 +5,7 @@
 #include "designer/visdialog.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/tree_builder.h"
 #include "support/compile_c.h"
 #include "support/files.h"

@@ -3,7 +3,7 @@
 // rewrites them) and compiled in a wrapper that declares what the
 // surrounding creation function provides.
 #include "foundation/dbg.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"

@@ -1,4 +1,4 @@
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 
 #include "foundation/dbg.h"
 #include "model/project.h"
@@ -170,5 +170,3 @@ char *CodeReplaceIdentifier(char *text, const char *oldId, const char *newId) {
   DbgFree(text, __FILE__, __LINE__);
   return result;
 }
-
-void NoopCb(Widget /*w*/, XtPointer /*client*/, XtPointer /*call*/) {}
