@@ -1,7 +1,7 @@
 #include "types/selbox.h"
 
 #include "designer/attrpage.h"
-#include "designer/disp.h"
+#include "types/host.h"
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
 #include "model/fileops.h"
