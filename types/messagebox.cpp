@@ -1,6 +1,5 @@
 #include "types/messagebox.h"
 
-#include "designer/attrpage.h"
 #include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"

@@ -1,6 +1,5 @@
 #include "types/s_entry.h"
 
-#include "designer/attrpage.h"
 #include "types/host.h"
 #include "designer/editor.h"
 #include "foundation/catalogue.h"

@@ -1,6 +1,6 @@
 #include "types/selbox.h"
 
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "types/host.h"
 #include "foundation/dbg.h"
 #include "generator/codewriter.h"
