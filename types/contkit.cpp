@@ -7,7 +7,6 @@
 #include "generator/codewriter.h"
 #include "model/geometry.h"
 #include "shell/names.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include <Xm/ToggleB.h>

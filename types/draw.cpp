@@ -8,7 +8,6 @@
 #include "model/geometry.h"
 #include "model/resources.h"
 #include "shell/names.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
 #include "types/typetable.h"

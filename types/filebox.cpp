@@ -8,7 +8,6 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/resources.h"
-#include "shell/services.h"
 #include "types/draw.h"
 #include "types/filecont.h"
 #include "types/manager.h"

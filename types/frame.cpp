@@ -11,7 +11,6 @@
 #include "model/resname.h"
 #include "model/resources.h"
 #include "shell/names.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"

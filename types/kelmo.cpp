@@ -7,7 +7,6 @@
 #include "foundation/uihelpers.h"
 #include "generator/codewriter.h"
 #include "model/resources.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"

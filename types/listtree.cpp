@@ -6,7 +6,6 @@
 #include "foundation/formrows.h"
 #include "generator/codewriter.h"
 #include "model/resources.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/manager.h"
 #include "types/pagekit.h"

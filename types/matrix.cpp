@@ -8,7 +8,6 @@
 #include "generator/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"

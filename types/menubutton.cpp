@@ -12,7 +12,6 @@
 #include "model/resources.h"
 #include "shell/names.h"
 #include "shell/queries.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/pulldown.h"
 #include "types/typekit.h"

@@ -9,7 +9,6 @@
 #include "model/project.h"
 #include "model/resources.h"
 #include "shell/names.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/typetable.h"

@@ -12,7 +12,6 @@
 #include "model/resname.h"
 #include "model/resources.h"
 #include "shell/names.h"
-#include "shell/services.h"
 #include "types/entry.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"

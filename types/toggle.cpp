@@ -15,7 +15,6 @@
 #include "model/resname.h"
 #include "model/resources.h"
 #include "shell/names.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
