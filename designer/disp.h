@@ -11,6 +11,7 @@
 #ifndef QUON_DESIGNER_DISP_H
 #define QUON_DESIGNER_DISP_H
 
+#include "types/host.h"
 #include <X11/Intrinsic.h>
 
 #include <string>
@@ -20,58 +21,8 @@ struct CtRec;
 struct UndoRec;
 struct PrjRec;
 
-/* Purposes of the design command, read by the type pages to decide how
-   to fill themselves. */
-enum {
-  PURPOSE_NEW = 1,
-  PURPOSE_EDIT = 4,
-  PURPOSE_MODE = 7,
-  PURPOSE_MENU_ITEM = 9,
-  PURPOSE_OPTION_ITEM = 10
-};
-
-/* Design commands (DispSetCommand), and the further effective modes. */
-enum {
-  MODE_ACTION = 0,
-  MODE_RESET = 1001,
-  MODE_FREE = 1002,
-  MODE_POSITION = 1003,
-  MODE_SIZE = 1004,
-  MODE_EDIT = 1005,
-  MODE_KILL = 1006,
-  MODE_NEW = 1007,
-  HANDLE_TOP_LEFT = 1008,
-  HANDLE_TOP = 1009,
-  HANDLE_TOP_RIGHT = 1010,
-  HANDLE_RIGHT = 1011,
-  HANDLE_BOTTOM_RIGHT = 1012,
-  HANDLE_BOTTOM = 1013,
-  HANDLE_BOTTOM_LEFT = 1014,
-  HANDLE_LEFT = 1015,
-  MODE_TEST = 1017,
-  MODE_COPY = 1018,
-  MODE_NONE = 1019,
-  MODE_HIDE = 1020,
-  MODE_SELECT = 1021,
-  MODE_CLIP = 1023,
-  MODE_PASTE = 1024
-};
-
-/* Event kinds of DispDispatch (0: a command). */
-enum {
-  DISP_B1_RELEASE = 1001,
-  DISP_B1_PRESS = 1002,
-  DISP_B2_RELEASE = 1003,
-  DISP_B2_PRESS = 1004,
-  DISP_B3_RELEASE = 1005,
-  DISP_B3_PRESS = 1006,
-  DISP_ENTER = 1007,
-  DISP_LEAVE = 1008,
-  DISP_B1_MOTION = 1009,
-  DISP_B2_MOTION = 1010,
-  DISP_B3_MOTION = 1011,
-  DISP_MOTION = 1012
-};
+/* The purposes, design commands and event kinds are the widget types' own
+   (types/host.h). */
 
 /* shownCursor when no cursor is defined. */
 enum { DISP_NO_CURSOR = -77 };

@@ -1,6 +1,6 @@
 #include "designer/menuedit.h"
 
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "designer/menu.h"
 #include "designer/visdialog.h"

@@ -1,7 +1,7 @@
 #include "designer/visdialog.h"
 
 #include "browser/htmleditor.h"
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/viscb.h"
 #include "designer/disp.h"
 #include "designer/qhelp.h"

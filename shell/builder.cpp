@@ -14,6 +14,7 @@
 #include "shell/intro.h"
 #include "shell/mainwindow.h"
 #include "shell/prjcmds.h"
+#include "shell/typehost.h"
 #include "shell/workbench.h"
 #include "foundation/msgbox.h"
 #include "foundation/windows.h"
@@ -116,6 +117,7 @@ void BuilderMain(int argc, char **argv) {
   printf("\nQuon Version: %s\n", QUON_VERSION_TEXT);
   fflush(stdout);
   CheckInstallDir();
+  InstallBuilderHost();
 
   XtAppContext app;
   Arg args[2];

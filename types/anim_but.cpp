@@ -1,7 +1,6 @@
 #include "types/anim_but.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -9,8 +8,6 @@
 #include "foundation/uihelpers.h"
 #include "model/codewriter.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/pix_but.h"
@@ -179,18 +176,18 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   SizeToggle(r) = CreateToggleAt(form, 1, 14, RECOMPUTE_SIZE, False);
   PicButShadowBox(form, r);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#2345"));
   /* Return walks identifier, name, frames, loops, interval, OK. */
   Widget chain[6] = {r->IdField,      r->PageFields[0], r->PageFields[1],
                      r->PageFields[2], r->PageFields[3], m->widget};
   for (int i = 0; i < 5; i++)
     if (chain[i] && chain[i + 1])
-      XtAddCallback(chain[i], XmNactivateCallback, SetFocusCb, chain[i + 1]);
+      XtAddCallback(chain[i], XmNactivateCallback, HostSetFocusCb(), chain[i + 1]);
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "drawnButton");
       XmToggleButtonSetState(SizeToggle(r), True, False);

@@ -1,7 +1,6 @@
 #include "types/arrow.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -9,8 +8,6 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
@@ -92,14 +89,14 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   r->PolicyToggles[0] = CreateToggleAt(clicks, 22, 23, ARROW_KEEP, False);
   r->PolicyToggles[1] = CreateToggleAt(clicks, 22, 26, ARROW_DISCARD, False);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#3612"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       XmToggleButtonSetState(r->PolicyToggles[0], True, True);
       XmToggleButtonSetState(r->StyleToggles[0], True, True);

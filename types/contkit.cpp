@@ -1,14 +1,12 @@
 #include "types/contkit.h"
 
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "model/codenames.h"
 #include "model/codewriter.h"
 #include "model/geometry.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include <Xm/ToggleB.h>
@@ -53,17 +51,17 @@ Widget ContFrameGroup(AttrDialogRec *r, Widget form, WidRec *w) {
   Widget inner = CreateFormAt(group, -1, -1, -1, -1, 100);
   r->PageToggle = CreateToggleAt(inner, 1, 1, SHOW_FRAME, True);
   Widget options = CreatePushAt(inner, 50, 95, 1, 80, FRAME_OPTIONS);
-  XtAddCallback(options, XmNactivateCallback, VisDialog_EditFrameCb, w);
+  XtAddCallback(options, XmNactivateCallback, HostEditFrameCb(), w);
   return group;
 }
 
 void ContPageCallbacks(AttrDialogRec *r, MsgRec *m, WidRec *w, const char *help) {
   if (!m) return;
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (r && r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb, const_cast<char *>(help));
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(), const_cast<char *>(help));
 }
 
 void ContShowFrameFlag(AttrDialogRec *r, WidRec *w) {

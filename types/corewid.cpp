@@ -1,15 +1,12 @@
 #include "types/corewid.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
@@ -75,15 +72,15 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   if (!form || !r) return 0;
   CreateLabelAt(form, 17, 11, CLASS_POINTER);
   ClassField(r) = CreateTextAt(form, 24, 38, 11, 255);
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, ClassField(r));
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), ClassField(r));
   if (m->widget) {
-    XtAddCallback(ClassField(r), XmNactivateCallback, SetFocusCb, m->widget);
-    XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+    XtAddCallback(ClassField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
+    XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   }
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#4700"));
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "userWidget");
       break;

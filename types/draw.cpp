@@ -1,7 +1,6 @@
 #include "types/draw.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -9,8 +8,6 @@
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
@@ -113,14 +110,14 @@ int DrawAddPolicyPage(Widget form, WidRec *w, MsgRec *m, bool noneSet, int newPo
   for (int i = 0; i < 3; i++)
     r->StyleToggles[i] =
         CreateToggleAt(box, 22, 23 + 3 * i, kPolicyLabels[i], i == 0 && noneSet ? True : False);
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb, const_cast<char *>(help));
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(), const_cast<char *>(help));
 
   int shown = -1;
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "drawingArea");
       shown = newPolicy;

@@ -1,8 +1,6 @@
 #include "types/entry.h"
 
-#include "designer/attrpage.h"
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -11,8 +9,6 @@
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/static.h"
@@ -185,7 +181,7 @@ void QuickhelpToggledCb(Widget toggle, XtPointer client, XtPointer) {
   } else {
     for (int side : sides) DropAttachment(w, side);
   }
-  VisDialog_ShowAttachments(w);
+  HostShowAttachments(w);
 }
 
 /* ---- the attribute page ------------------------------------------------ */
@@ -210,18 +206,18 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   p.check = CreateOptionMenuAt(form, 22, 38, 19, ENTRY_CHECK_TITEL);
   XtVaSetValues(p.check, XmNsubMenuId, pulldown, XmNmenuHistory, first, nullptr);
 
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, p.value);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), p.value);
   if (m->widget) {
-    XtAddCallback(p.value, XmNactivateCallback, SetFocusCb, m->widget);
-    XtAddCallback(p.length, XmNactivateCallback, SetFocusCb, m->widget);
-    XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+    XtAddCallback(p.value, XmNactivateCallback, HostSetFocusCb(), m->widget);
+    XtAddCallback(p.length, XmNactivateCallback, HostSetFocusCb(), m->widget);
+    XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   }
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1286"));
   XtAddCallback(p.qhelp, XmNvalueChangedCallback, QuickhelpToggledCb, w);
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       XmToggleButtonSetState(p.editable, True, False);
       TypeNameIfUnnamed(w, "textField");

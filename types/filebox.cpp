@@ -1,8 +1,6 @@
 #include "types/filebox.h"
 
-#include "designer/attrpage.h"
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -10,8 +8,6 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/draw.h"
 #include "types/filecont.h"
 #include "types/manager.h"
@@ -187,12 +183,12 @@ int BoxPageFinish(WidRec *w, MsgRec *m, const BoxKind &k) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!r) return 0;
   if (m->widget) {
-    XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
-    if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
+    if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   }
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb, const_cast<char *>(k.help));
-  int purpose = DispGetCommand();
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(), const_cast<char *>(k.help));
+  int purpose = HostGetCommand();
   switch (purpose) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, k.base);
@@ -295,7 +291,7 @@ void BoxDialogAttachments(WidRec *w, CtRec *holder, bool set) {
       Changes().erase(it);
     }
   }
-  VisDialog_ShowAttachments(w);
+  HostShowAttachments(w);
 }
 
 void BoxForgetAttachments(const WidRec *w) { Changes().erase(w); }

@@ -1,7 +1,6 @@
 #include "types/filecont.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/dbg.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -121,7 +120,7 @@ void FilecontCreateWorkArea(WidRec *w) {
   if (!area->Live) return;
   if (ClassMessage(MSG_HAS_WORK_AREA, nullptr, w, nullptr) == 1) {
     XtManageChild(area->Live);
-    VisAddCrossingHandlers(area->Live);
+    HostAddCrossingHandlers(area->Live);
   } else if (Widget frame = WorkAreaFrame(w)) {
     XtUnmanageChild(frame);
   }

@@ -1,7 +1,6 @@
 #include "types/frame.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -12,8 +11,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -214,15 +211,15 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
     VerticalToggles(r)[i] = CreateToggleAt(vbox, 0, 0, kVerticalLabels[i], False);
 
   if (m->widget) {
-    XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
-    if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
-    XtAddCallback(TitleField(r), XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
+    if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
+    XtAddCallback(TitleField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
   }
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_Container.html#1073"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       New(w);
       PageShowText(r->ResNameField, w->ResName);

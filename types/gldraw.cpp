@@ -1,14 +1,11 @@
 #include "types/gldraw.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "model/codewriter.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/glw.h"
 #include "types/pagekit.h"
@@ -130,18 +127,18 @@ Widget &FlagToggle(AttrDialogRec *r, int i) { return i < 4 ? r->PageFlags[i] : r
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!form || !r) return 0;
-  int purpose = DispGetCommand();
+  int purpose = HostGetCommand();
   for (int i = 0; i < GLDRAW_WORDS; i++) {
     Boolean set = False;
     if (purpose == PURPOSE_NEW) set = kFlags[i].fresh ? True : False;
     if (purpose == PURPOSE_EDIT) set = PayloadInt(w, kFlags[i].word) ? True : False;
     FlagToggle(r, i) = CreateToggleAt(form, 22, kFlagTops[i], kFlags[i].label, set);
   }
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#4359"));
   if (purpose == PURPOSE_NEW) PageShowNewNames(r, w, "glxDrawingArea");
   if (purpose == PURPOSE_EDIT) PageShowText(r->ResNameField, w->ResName);

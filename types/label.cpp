@@ -1,7 +1,6 @@
 #include "types/label.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -12,8 +11,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -107,7 +104,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   RecomputeToggle(r) = CreateToggleAt(form, 17, 11, RECOMPUTE_SIZE, True);
   CreateLabelAt(form, 17, 8, PUSH_LABEL);
   LabelField(r) = CreateTextAt(form, 24, 38, 8, 255);
-  SetLabelTextField(LabelField(r));
+  HostSetLabelTextField(LabelField(r));
   Widget editor = CreatePushAt(form, 22, 24, 8, 11, ENTRY_EDITOR);
   XtVaSetValues(editor, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, LabelField(r),
                 XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, LabelField(r),
@@ -117,14 +114,14 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   XtVaSetValues(box, XmNuserData, static_cast<XtArgVal>(1), nullptr);
 
   XtAddCallback(editor, XmNactivateCallback, ScratchEditorCb, nullptr);
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, LabelField(r));
-  if (m->widget) XtAddCallback(LabelField(r), XmNactivateCallback, SetFocusCb, m->widget);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), LabelField(r));
+  if (m->widget) XtAddCallback(LabelField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1100"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "label");
       PageShowLabel(LabelField(r), nullptr, w->Live);

@@ -1,8 +1,6 @@
 #include "types/list.h"
 
-#include "designer/attrpage.h"
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -11,8 +9,6 @@
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
@@ -422,13 +418,13 @@ int ListAddDialog(Widget form, WidRec *w, MsgRec *m, ListPageState *s, bool scro
     r->ScrollPolicyToggles[1] = CreateToggleAt(scrollBox, 20, 20, LIST_AS_NEEDED, False);
   }
 
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, s->field);
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), s->field);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>(scrolled ? "Widgets.html#1519" : "Widgets.html#3739"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       XmToggleButtonSetState(r->PolicyToggles[0], True, False);
       if (scrolled) XmToggleButtonSetState(r->ScrollPolicyToggles[1], True, False);

@@ -1,14 +1,11 @@
 #include "types/listtree.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "model/codewriter.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
@@ -179,7 +176,7 @@ int AddFull(Widget parent, WidRec *w) {
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!form || !r) return 0;
-  int purpose = DispGetCommand();
+  int purpose = HostGetCommand();
   for (int i = 0; i < 4; i++) {
     r->PageFields[i] = CreateTextAt(form, 24, 38, kPictureTops[i], 255);
     Widget button =
@@ -189,11 +186,11 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   r->PageLastField = PagePixmapOptionMenu(
       form, 22, 38, 19, purpose == PURPOSE_EDIT ? PayloadInt(w, LTREE_INCL_WORD) : 1);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#4604"));
 
   switch (purpose) {

@@ -2,7 +2,7 @@
 
 #include "designer/editor.h"
 #include "designer/vis.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/windows.h"
 #include "foundation/dbg.h"
 #include "model/codenames.h"
@@ -44,7 +44,7 @@ CtRec *HoldingCt(const WidRec *w) {
 void ManageLive(WidRec *w) {
   if (!w || !w->Live) return;
   XtManageChild(w->Live);
-  VisAddCrossingHandlers(w->Live);
+  HostAddCrossingHandlers(w->Live);
 }
 
 /* MSG_ADD_WIDGET under the parent, then managed; false after the warning. */

@@ -1,7 +1,6 @@
 #include "types/matrix.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -9,8 +8,6 @@
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -227,8 +224,8 @@ int AddFull(Widget parent, WidRec *w) {
   Widget clip = nullptr;
   XtVaGetValues(w->Live, XmNclipWindow, &clip, nullptr);
   if (clip && IsLiveWidget(clip, AT)) {
-    XtAddEventHandler(clip, EnterWindowMask, False, VisCrossingCb, reinterpret_cast<XtPointer>(1007));
-    XtAddEventHandler(clip, LeaveWindowMask, False, VisCrossingCb, reinterpret_cast<XtPointer>(1008));
+    XtAddEventHandler(clip, EnterWindowMask, False, HostCrossingCb(), reinterpret_cast<XtPointer>(1007));
+    XtAddEventHandler(clip, LeaveWindowMask, False, HostCrossingCb(), reinterpret_cast<XtPointer>(1008));
     XtVaSetValues(clip, XmNuserData, reinterpret_cast<XtPointer>(w), nullptr);
   } else {
     XtWarning("XbaeMatrix: the clip window is not valid");
@@ -251,14 +248,14 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   for (int i = 0; i < 2; i++)
     XtAddCallback(r->PageFields[i], XmNmodifyVerifyCallback, ModifyVerifyCheckOnIntCb, nullptr);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#4050"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "Matrix");
       TypeSetFieldText(r->PageFields[0], "10");

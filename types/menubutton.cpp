@@ -1,8 +1,7 @@
 #include "types/menubutton.h"
 
-#include "designer/disp.h"
+#include "types/host.h"
 #include "designer/menu.h"
-#include "designer/visdialog.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -12,9 +11,7 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
 #include "shell/queries.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/pulldown.h"
 #include "types/typekit.h"
@@ -169,7 +166,7 @@ Widget &MnemonicField(AttrDialogRec *r) { return r->PageFields[2]; }
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!form || !r) return 0;
-  int purpose = DispGetCommand();
+  int purpose = HostGetCommand();
   if (purpose == PURPOSE_OPTION_ITEM) {
     /* The entry of an option menu: its mark is the current choice, set on
        the option menu's page; the toggle only carries it. */
@@ -190,14 +187,14 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
     row.field = CreateTextAt(form, 24, 38, row.row, 30);
   }
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   Widget chain[] = {r->IdField,      LabelField(r),    AccField(r),
                     AccTextField(r), MnemonicField(r), m->widget};
   for (size_t i = 0; i + 1 < sizeof chain / sizeof chain[0]; i++)
     if (chain[i] && chain[i + 1])
-      XtAddCallback(chain[i], XmNactivateCallback, SetFocusCb, chain[i + 1]);
+      XtAddCallback(chain[i], XmNactivateCallback, HostSetFocusCb(), chain[i + 1]);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1043"));
 
   switch (purpose) {

@@ -1,8 +1,7 @@
 #include "types/menusep.h"
 
-#include "designer/disp.h"
+#include "types/host.h"
 #include "designer/menu.h"
-#include "designer/visdialog.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -10,8 +9,6 @@
 #include "model/codewriter.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/pulldown.h"
 #include "types/typekit.h"
@@ -73,13 +70,13 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!form || !r) return 0;
   GadgetToggle(r) = CreateToggleAt(form, 1, 14, GADGET, True);
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1400"));
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       TypeNameIfUnnamed(w, "separator");
       PageShowText(r->ResNameField, w->ResName);

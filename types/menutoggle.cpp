@@ -1,7 +1,6 @@
 #include "types/menutoggle.h"
 
-#include "designer/disp.h"
-#include "designer/dispint.h"
+#include "types/host.h"
 #include "designer/menu.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
@@ -117,10 +116,10 @@ int AddFull(Widget parent, WidRec *w) {
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   AttrDialogRec *r = m ? m->page : nullptr;
   if (!form || !r) return 0;
-  int purpose = DispGetCommand();
-  if (purpose == PURPOSE_MENU_ITEM) DispSetPurpose(PURPOSE_EDIT);
+  int purpose = HostGetCommand();
+  if (purpose == PURPOSE_MENU_ITEM) HostSetPurpose(PURPOSE_EDIT);
   int answer = ToggleClassMessage(MSG_ADD_DIALOG, form, w, m);
-  if (purpose == PURPOSE_MENU_ITEM) DispSetPurpose(PURPOSE_MENU_ITEM);
+  if (purpose == PURPOSE_MENU_ITEM) HostSetPurpose(PURPOSE_MENU_ITEM);
   if (!answer) return 0;
   std::string editorLabel = GetMessage(ENTRY_EDITOR);
   WidgetList kids = nullptr;

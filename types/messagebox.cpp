@@ -1,7 +1,6 @@
 #include "types/messagebox.h"
 
-#include "designer/attrpage.h"
-#include "designer/disp.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -10,7 +9,6 @@
 #include "model/codewriter.h"
 #include "model/project.h"
 #include "model/resources.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/typetable.h"
@@ -86,7 +84,7 @@ int AddPage(Widget form, WidRec *w, MsgRec *m, const BoxKind &k) {
   BoxPageCommon(form, w, m, k);
   CreateLabelAt(form, 17, 11, MESSAGE_STRING);
   MessageField(r) = CreateTextAt(form, 24, 38, 11, 255);
-  SetLabelTextField(MessageField(r));
+  HostSetLabelTextField(MessageField(r));
   Widget editor = CreatePushAt(form, 22, 24, 11, 13, ENTRY_EDITOR);
   if (BoxIsRoot(k))
     XtVaSetValues(editor, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget,

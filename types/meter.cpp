@@ -1,7 +1,6 @@
 #include "types/meter.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -11,7 +10,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -137,12 +135,12 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   for (int i = 0; i < 3; i++)
     r->StyleToggles[i] = CreateToggleAt(angleBox, 22, 23 + 3 * i, angleLabels[i], False);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#2456"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "meter");
       TypeSetFieldText(r->PageFields[0], "100");

@@ -1,15 +1,12 @@
 #include "types/num_entry.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "foundation/uihelpers.h"
 #include "model/codewriter.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -107,17 +104,17 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   IncrementScale(r) = CreateScaleAt(form, 22, 30, 1, 100, 1, SCALE_MULTIPLE);
   PrecisionScale(r) = CreateScaleAt(form, 30, 30, 0, 20, 0, SCALE_DECIMAL);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("XsNumberEntry.html"));
   /* Return: identifier to value, maximum to minimum to value to OK. */
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, r->PageFields[2]);
-  XtAddCallback(r->PageFields[0], XmNactivateCallback, SetFocusCb, r->PageFields[1]);
-  XtAddCallback(r->PageFields[1], XmNactivateCallback, SetFocusCb, r->PageFields[2]);
-  if (m->widget) XtAddCallback(r->PageFields[2], XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), r->PageFields[2]);
+  XtAddCallback(r->PageFields[0], XmNactivateCallback, HostSetFocusCb(), r->PageFields[1]);
+  XtAddCallback(r->PageFields[1], XmNactivateCallback, HostSetFocusCb(), r->PageFields[2]);
+  if (m->widget) XtAddCallback(r->PageFields[2], XmNactivateCallback, HostSetFocusCb(), m->widget);
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "number_widget");
       TypeSetFieldText(r->PageFields[0], "100");

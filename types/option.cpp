@@ -1,8 +1,7 @@
 #include "types/option.h"
 
-#include "designer/disp.h"
+#include "types/host.h"
 #include "designer/menu.h"
-#include "designer/visdialog.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -16,8 +15,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "shell/workbench.h"
 #include "types/manager.h"
 #include "types/menubutton.h"
@@ -289,8 +286,8 @@ void DownCb(Widget, XtPointer, XtPointer) { Move(1); }
 
 /* The entry's attribute dialog above the option page. */
 void OpenEntry(Widget parent, WidRec *entry) {
-  DispSetCommand(PURPOSE_OPTION_ITEM);
-  VisDialog_Open(parent, entry);
+  HostSetCommand(PURPOSE_OPTION_ITEM);
+  HostOpenDialog(parent, entry);
 }
 
 void EditCb(Widget button, XtPointer, XtPointer) {
@@ -397,16 +394,16 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   XtAddCallback(g_page.current, XmNvalueChangedCallback, CurrentCb, nullptr);
   XtAddCallback(g_page.recompute, XmNvalueChangedCallback, RecomputeCb, nullptr);
   XtAddCallback(g_page.list, XmNdestroyCallback, PageGoneCb, nullptr);
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, g_page.item);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), g_page.item);
   if (m->widget) {
-    XtAddCallback(g_page.label, XmNactivateCallback, SetFocusCb, m->widget);
-    XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+    XtAddCallback(g_page.label, XmNactivateCallback, HostSetFocusCb(), m->widget);
+    XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   }
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Menues.html#1135"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       TypeNameIfUnnamed(w, "rowColumn");
       PageShowText(r->ResNameField, w->ResName);

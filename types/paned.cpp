@@ -1,7 +1,6 @@
 #include "types/paned.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
@@ -83,7 +82,7 @@ bool AddLive(WidRec *w, Widget parent, const char *warning) {
   }
   if (w->Live) {
     XtManageChild(w->Live);
-    VisAddCrossingHandlers(w->Live);
+    HostAddCrossingHandlers(w->Live);
   }
   return true;
 }
@@ -306,7 +305,7 @@ int AddPage(Widget form, WidRec *w, MsgRec *m) {
   XtAddCallback(g_editor.insert, XmNactivateCallback, InsertCb, nullptr);
   XtAddCallback(g_editor.panes, XmNdestroyCallback, EditorGoneCb, nullptr);
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "panedWindow");
       QTextSetInt(MinimumField(r), kDefaultMinimum);
@@ -443,7 +442,7 @@ int PanedAddPane(WidRec *paned, int typeCode) {
   if (Live(shown)) XtManageChild(shown);
   if (Live(pane->Live)) {
     XtManageChild(pane->Live);
-    VisAddCrossingHandlers(pane->Live);
+    HostAddCrossingHandlers(pane->Live);
   }
   PanedAppend(paned, pane);
   if (ct)
@@ -475,7 +474,7 @@ int PanedRealize(WidRec *paned) {
       return 0;
   }
   XtManageChild(paned->Live);
-  VisAddCrossingHandlers(paned->Live);
+  HostAddCrossingHandlers(paned->Live);
   return 1;
 }
 

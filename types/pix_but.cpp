@@ -1,15 +1,12 @@
 #include "types/pix_but.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -103,15 +100,15 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
                 nullptr);
   PicButShadowBox(form, r);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   ExtraChooserButton(choose, FileField(r), &kChooser);
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, FileField(r));
-  if (m->widget) XtAddCallback(FileField(r), XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), FileField(r));
+  if (m->widget) XtAddCallback(FileField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Grafik.html"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PicButShowShadow(r, XmSHADOW_ETCHED_IN);
       XmToggleButtonSetState(SizeToggle(r), True, False);

@@ -1,14 +1,11 @@
 #include "types/plot.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "model/codewriter.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -155,17 +152,17 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   }
   for (int i = 0; i < 4; i++) r->PageFlags[i] = CreateToggleAt(form, 22, kFlags[i].top, kFlags[i].label, False);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   /* Return: identifier, title, x label, y label, OK. */
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, r->PageFields[0]);
-  XtAddCallback(r->PageFields[0], XmNactivateCallback, SetFocusCb, r->PageFields[1]);
-  XtAddCallback(r->PageFields[1], XmNactivateCallback, SetFocusCb, r->PageFields[2]);
-  if (m->widget) XtAddCallback(r->PageFields[2], XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), r->PageFields[0]);
+  XtAddCallback(r->PageFields[0], XmNactivateCallback, HostSetFocusCb(), r->PageFields[1]);
+  XtAddCallback(r->PageFields[1], XmNactivateCallback, HostSetFocusCb(), r->PageFields[2]);
+  if (m->widget) XtAddCallback(r->PageFields[2], XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#4146"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "sciPlot");
       for (int i = 0; i < 4; i++) XmToggleButtonSetState(r->PageFlags[i], True, False);

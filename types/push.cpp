@@ -1,7 +1,6 @@
 #include "types/push.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -12,8 +11,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/toggle.h"
@@ -181,7 +178,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   InsField(r) = CreateTextAt(form, 24, 38, 15, 255);
   CreateLabelAt(form, 17, 8, PUSH_LABEL);
   LabelField(r) = CreateTextAt(form, 24, 38, 8, 0);
-  SetLabelTextField(LabelField(r));
+  HostSetLabelTextField(LabelField(r));
   Widget editor = CreatePushAt(form, 22, 24, 8, 10, ENTRY_EDITOR);
   XtVaSetValues(editor, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, LabelField(r),
                 XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, LabelField(r),
@@ -190,18 +187,18 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   PageAlignmentBox(r, form, 22, 38, 22, -1, align);
   KeepWidget(&g_option, PagePixmapOptionMenu(form, 22, 38, 19, 1));
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   XtAddCallback(pixButton, XmNactivateCallback, ToggleChoosePixmapCb, PixField(r));
   XtAddCallback(armButton, XmNactivateCallback, ToggleChoosePixmapCb, ArmField(r));
   XtAddCallback(insButton, XmNactivateCallback, ToggleChoosePixmapCb, InsField(r));
   XtAddCallback(editor, XmNactivateCallback, ScratchEditorCb, nullptr);
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, LabelField(r));
-  if (m->widget) XtAddCallback(LabelField(r), XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), LabelField(r));
+  if (m->widget) XtAddCallback(LabelField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1043"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       XmToggleButtonSetState(align[0], True, False);
       SetPayloadInt(w, kResourceWord, 0);

@@ -1,6 +1,6 @@
 #include "types/radio.h"
 
-#include "designer/disp.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -76,7 +76,7 @@ int AddPage(Widget form, WidRec *w, MsgRec *m) {
   r->OrientationToggle = CreateToggleAt(box, 0, 0, HORIZONTAL, False);
   r->VerticalToggle = CreateToggleAt(box, 0, 0, VERTICAL, True);
   ContPageCallbacks(r, m, w, kHelp);
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "rowColumn");
       break;

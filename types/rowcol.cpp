@@ -1,6 +1,6 @@
 #include "types/rowcol.h"
 
-#include "designer/disp.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -127,7 +127,7 @@ int AddPage(Widget form, WidRec *w, MsgRec *m) {
   ContPageCallbacks(r, m, w, kHelp);
   XtAddCallback(pixButton, XmNactivateCallback, ToggleChoosePixmapCb, PixmapField(r));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       XmToggleButtonSetState(r->VerticalToggle, True, False);
       XmToggleButtonSetState(r->StyleToggles[0], True, False);

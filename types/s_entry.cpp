@@ -1,9 +1,7 @@
 #include "types/s_entry.h"
 
-#include "designer/attrpage.h"
-#include "designer/disp.h"
+#include "types/host.h"
 #include "designer/editor.h"
-#include "designer/visdialog.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -14,8 +12,6 @@
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/entry.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -143,7 +139,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   CreateLabelAt(form, 17, 11, ENTRY_VALUE);
   /* Beyond the builder's limit: the value has no maximum length. */
   p.value = CreateTextAt(form, 24, 38, 11, 4096);
-  SetLabelTextField(p.value);
+  HostSetLabelTextField(p.value);
   Widget editor = CreatePushAt(form, 22, 24, 11, 14, ENTRY_EDITOR);
   XtVaSetValues(editor, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, p.value,
                 XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, p.value, nullptr);
@@ -152,17 +148,17 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   p.hor = CreateToggleAt(form, 24, 26, ENTRY_HOR, False);
   p.ver = CreateToggleAt(form, 24, 29, ENTRY_VER, False);
 
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, p.value);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), p.value);
   if (m->widget) {
-    XtAddCallback(p.value, XmNactivateCallback, SetFocusCb, m->widget);
-    XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+    XtAddCallback(p.value, XmNactivateCallback, HostSetFocusCb(), m->widget);
+    XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   }
   XtAddCallback(editor, XmNactivateCallback, OpenEditorCb, nullptr);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1521"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       TypeNameIfUnnamed(w, "text");
       PageShowText(r->ResNameField, w->ResName);

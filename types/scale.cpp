@@ -1,7 +1,6 @@
 #include "types/scale.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -12,8 +11,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
@@ -139,17 +136,17 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   MultipleScale(r) = CreateScaleAt(form, 22, 30, 0, 100, 0, SCALE_MULTIPLE);
   DecimalScale(r) = CreateScaleAt(form, 30, 30, 0, 20, 0, SCALE_DECIMAL);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, TitleField(r));
-  XtAddCallback(TitleField(r), XmNactivateCallback, SetFocusCb, MaxField(r));
-  XtAddCallback(MaxField(r), XmNactivateCallback, SetFocusCb, MinField(r));
-  XtAddCallback(MinField(r), XmNactivateCallback, SetFocusCb, ValueField(r));
-  if (m->widget) XtAddCallback(ValueField(r), XmNactivateCallback, SetFocusCb, m->widget);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), TitleField(r));
+  XtAddCallback(TitleField(r), XmNactivateCallback, HostSetFocusCb(), MaxField(r));
+  XtAddCallback(MaxField(r), XmNactivateCallback, HostSetFocusCb(), MinField(r));
+  XtAddCallback(MinField(r), XmNactivateCallback, HostSetFocusCb(), ValueField(r));
+  if (m->widget) XtAddCallback(ValueField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1613"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW: {
       PageShowNewNames(r, w, "scale");
       TypeSetFieldText(MaxField(r), "100");
@@ -312,10 +309,10 @@ void ScaleButtonHandler(Widget bar, XtPointer record, XEvent *event, Boolean *co
   if (!event || event->type != ButtonPress || !w) return;
   int x = event->xbutton.x, y = event->xbutton.y;
   if (event->xbutton.button == Button1) {
-    DispDispatch(w->Live, x, y, MODE_ACTION, DISP_B1_PRESS);
+    HostDispatch(w->Live, x, y, MODE_ACTION, DISP_B1_PRESS);
     if (cont) *cont = False;
   } else if (event->xbutton.button == Button2) {
-    DispDispatch(bar, x, y, MODE_EDIT, DISP_B2_PRESS);
+    HostDispatch(bar, x, y, MODE_EDIT, DISP_B2_PRESS);
     if (cont) *cont = False;
   }
 }

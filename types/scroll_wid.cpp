@@ -1,13 +1,11 @@
 #include "types/scroll_wid.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
 #include "model/codewriter.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -100,12 +98,12 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   r->VerticalToggle = CreateToggleAt(box, 22, 23, SCROLL_VERTICAL, False);
   r->OrientationToggle = CreateToggleAt(box, 22, 26, SCROLL_HORIZONTAL, False);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#4071"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "scrollWidget");
       XmToggleButtonSetState(r->OrientationToggle, True, True);

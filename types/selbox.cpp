@@ -1,7 +1,7 @@
 #include "types/selbox.h"
 
-#include "designer/attrpage.h"
-#include "designer/disp.h"
+#include "types/pagekit.h"
+#include "types/host.h"
 #include "foundation/dbg.h"
 #include "model/codewriter.h"
 #include "model/fileops.h"

@@ -1,7 +1,6 @@
 #include "types/separator.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -10,8 +9,6 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -115,14 +112,14 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   for (int i = 0; i < 7; i++)
     r->StyleToggles[i] = CreateToggleAt(typeBox, 22, 23, kStyleLabels[i], False);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, MarginField(r));
-  if (m->widget) XtAddCallback(MarginField(r), XmNactivateCallback, SetFocusCb, m->widget);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), MarginField(r));
+  if (m->widget) XtAddCallback(MarginField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1400"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "separator");
       XmToggleButtonSetState(r->StyleToggles[0], True, False);

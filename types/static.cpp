@@ -1,7 +1,6 @@
 #include "types/static.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -10,8 +9,6 @@
 #include "model/geometry.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
 #include "types/toggle.h"
@@ -182,15 +179,15 @@ int StaticAddFormPage(Widget form, WidRec *w, MsgRec *m, const FormPage &page) {
       XtSetSensitive(ResizeToggle(r), False);
   }
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
-  XtAddCallback(options, XmNactivateCallback, VisDialog_EditFrameCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
+  XtAddCallback(options, XmNactivateCallback, HostEditFrameCb(), w);
   if (r->IdField && m->widget)
-    XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, m->widget);
+    XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb, const_cast<char *>(page.help));
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(), const_cast<char *>(page.help));
   XtAddCallback(pixButton, XmNactivateCallback, ToggleChoosePixmapCb, PixmapField(r));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       TypeNameIfUnnamed(w, "form");
       PageShowText(r->ResNameField, w->ResName);

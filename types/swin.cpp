@@ -1,7 +1,6 @@
 #include "types/swin.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -113,7 +112,7 @@ int AddPage(Widget form, WidRec *w, MsgRec *m) {
   r->ScrollPolicyToggles[0] = CreateToggleXY(display, 20, 20, LIST_STATIC, False);
   r->ScrollPolicyToggles[1] = CreateToggleXY(display, 20, 20, LIST_AS_NEEDED, False);
   ContPageCallbacks(r, m, w, kHelp);
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "scrolledWindow");
       XmToggleButtonSetState(r->ScrollPolicyToggles[1], True, False);
@@ -226,7 +225,7 @@ int SwinCreateWorkWindow(WidRec *swin) {
     XtVaSetValues(swin->Live, XmNworkWindow, ct->Frame->Live, nullptr);
   XtManageChild(work->Live);
   XtManageChild(swin->Live);
-  VisAddCrossingHandlers(work->Live);
+  HostAddCrossingHandlers(work->Live);
   return 1;
 }
 

@@ -1,7 +1,6 @@
 #include "types/table.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "editors/tableeditor.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
@@ -12,7 +11,6 @@
 #include "model/fileops.h"
 #include "model/resources.h"
 #include "model/tablelists.h"
-#include "shell/helppages.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -201,12 +199,12 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   XtAddCallback(g_columnsField, XmNdestroyCallback, ForgetFieldCb, nullptr);
   XtAddCallback(editor, XmNactivateCallback, EditorCb, w);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("xstable_beschreibung.html"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "table");
       TypeSetFieldText(r->PageFields[0], "25");

@@ -1,7 +1,6 @@
 #include "types/toggle.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -16,8 +15,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/manager.h"
 #include "types/pagekit.h"
@@ -189,7 +186,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   RecomputeToggle(r) = CreateToggleAt(form, 1, 16, RECOMPUTE_SIZE, False);
   CreateLabelAt(form, 17, 8, PUSH_LABEL);
   LabelField(r) = CreateTextAt(form, 24, 38, 8, 255);
-  SetLabelTextField(LabelField(r));
+  HostSetLabelTextField(LabelField(r));
   Widget editor = CreatePushAt(form, 22, 24, 8, 10, ENTRY_EDITOR);
   XtVaSetValues(editor, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, LabelField(r),
                 XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, LabelField(r),
@@ -206,18 +203,18 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   SetToggle(r) = CreateToggleAt(form, 10, 14, TOGGLE_SET, False);
   IndicatorToggle(r) = CreateToggleAt(form, 10, 11, TOGGLE_VISIBLE, False);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   XtAddCallback(editor, XmNactivateCallback, ScratchEditorCb, nullptr);
   XtAddCallback(pixButton, XmNactivateCallback, ToggleChoosePixmapCb, PixField(r));
   XtAddCallback(selButton, XmNactivateCallback, ToggleChoosePixmapCb, SelField(r));
   XtAddCallback(insButton, XmNactivateCallback, ToggleChoosePixmapCb, InsField(r));
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, LabelField(r));
-  if (m->widget) XtAddCallback(LabelField(r), XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), LabelField(r));
+  if (m->widget) XtAddCallback(LabelField(r), XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets.html#1212"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "toggleButton");
       PageShowLabel(LabelField(r), nullptr, w->Live);

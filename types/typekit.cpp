@@ -1,6 +1,6 @@
 #include "types/typekit.h"
 
-#include "designer/disp.h"
+#include "types/host.h"
 #include "foundation/dbg.h"
 #include "model/codenames.h"
 #include "model/geometry.h"
@@ -109,7 +109,7 @@ void FreeOwnedTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, __FILE__
 }  // namespace
 
 void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file) {
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_EDIT:
       XtRemoveAllCallbacks(live, XmNexposeCallback);
       /* fall through */

@@ -5,7 +5,7 @@
 #ifndef QUON_TYPES_TYPEKIT_H
 #define QUON_TYPES_TYPEKIT_H
 
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "model/records.h"
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>

@@ -1,7 +1,6 @@
 #include "types/xmhtml.h"
 
-#include "designer/disp.h"
-#include "designer/visdialog.h"
+#include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -9,8 +8,6 @@
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
-#include "shell/helppages.h"
-#include "shell/services.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -181,8 +178,8 @@ void AdoptWorkWindow(WidRec *w) {
     XtWarning("XmHTMLWidget: Workarea is not valid");
     return;
   }
-  XtAddEventHandler(work, EnterWindowMask, False, VisCrossingCb, reinterpret_cast<XtPointer>(1007));
-  XtAddEventHandler(work, LeaveWindowMask, False, VisCrossingCb, reinterpret_cast<XtPointer>(1008));
+  XtAddEventHandler(work, EnterWindowMask, False, HostCrossingCb(), reinterpret_cast<XtPointer>(1007));
+  XtAddEventHandler(work, LeaveWindowMask, False, HostCrossingCb(), reinterpret_cast<XtPointer>(1008));
   XtVaSetValues(work, XmNuserData, reinterpret_cast<XtPointer>(w), nullptr);
 }
 
@@ -235,15 +232,15 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   r->PageFlags[REWI_TOGGLE] = CreateToggleAt(form, 22, 31, HTML_RESIZE_WIDTH, False);
   r->PageFlags[REHI_TOGGLE] = CreateToggleAt(form, 22, 33, HTML_RESIZE_HEIGHT, False);
 
-  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, VisDialog_OkCb, w);
+  if (m->widget) XtAddCallback(m->widget, XmNactivateCallback, HostOkCb(), w);
   /* Return: identifier, MIME type, OK. */
-  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, SetFocusCb, r->PageFields[1]);
-  if (m->widget) XtAddCallback(r->PageFields[1], XmNactivateCallback, SetFocusCb, m->widget);
+  if (r->IdField) XtAddCallback(r->IdField, XmNactivateCallback, HostSetFocusCb(), r->PageFields[1]);
+  if (m->widget) XtAddCallback(r->PageFields[1], XmNactivateCallback, HostSetFocusCb(), m->widget);
   if (m->helpButton)
-    XtAddCallback(m->helpButton, XmNactivateCallback, HelpPageCb,
+    XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_New.html#4008"));
 
-  switch (DispGetCommand()) {
+  switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "XmHtml");
       XmToggleButtonSetState(r->PageFlags[USEI_TOGGLE], True, False);

@@ -1,4 +1,4 @@
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "support/xtest.h"
 
 #include <Xm/List.h>

@@ -2,7 +2,7 @@
 // refresh, closing, the widget list and the toolbox's place and life.
 #include "designer/designer_fixture.h"
 
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "foundation/texthelp.h"
 #include "model/geometry.h"
 #include "shell/appres.h"

@@ -3,7 +3,7 @@
 // levels, and a push button placed, named, saved and loaded again.
 #include "designer/designer_fixture.h"
 
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "model/geometry.h"
 #include "model/panes.h"
 #include "model/saveload.h"

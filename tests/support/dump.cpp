@@ -8,6 +8,7 @@
 #include "model/delete.h"
 #include "model/panes.h"
 #include "model/saveload.h"
+#include "shell/typehost.h"
 #include "types/table.h"
 
 #include <Xm/XQuon.h>
@@ -230,6 +231,7 @@ const char *Reason(int status) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  InstallBuilderHost();
   if (argc != 2) {
     fprintf(stderr, "usage: quon_dump project-file\n");
     return 2;

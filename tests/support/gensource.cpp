@@ -10,6 +10,7 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/saveload.h"
+#include "shell/typehost.h"
 #include "support/faketypes.h"
 
 #include <cstdio>
@@ -80,6 +81,7 @@ void Ranges(PrjRec *prj) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  InstallBuilderHost();
   if (argc != 3 || (strcmp(argv[1], "source") && strcmp(argv[1], "doku"))) {
     fprintf(stderr, "usage: quon_gensource source|doku project-file\n");
     return 2;

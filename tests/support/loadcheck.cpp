@@ -3,11 +3,13 @@
 #include "foundation/dbg.h"
 #include "model/delete.h"
 #include "model/saveload.h"
+#include "shell/typehost.h"
 
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char **argv) {
+  InstallBuilderHost();
   if (argc != 3) {
     fprintf(stderr, "usage: quon_loadcheck file name\n");
     return 2;

@@ -1,5 +1,7 @@
 // Main of every test program: the X server is started lazily by the helpers,
 // so programs without GUI tests never need one.
+#include "shell/typehost.h"
+
 #include <execinfo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -79,6 +81,8 @@ int main(int argc, char **argv) {
   static char out_buffer[BUFSIZ];
   setvbuf(stdout, out_buffer, isatty(1) ? _IOLBF : _IOFBF, sizeof out_buffer);
   setlocale(LC_ALL, "C");
+  // The widget types reach the builder through its table, as in the builder.
+  InstallBuilderHost();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentTest);
   return RUN_ALL_TESTS();

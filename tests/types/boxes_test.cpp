@@ -2,7 +2,7 @@
 // dialog roots: their answers along the super-type chains, names and
 // defaults, project-file keys and generated code, and on the private Xvfb
 // their pages, the "Generate as dialog" attachments and the live boxes.
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"

@@ -1,7 +1,7 @@
 // The row-column, radio-box, paned-window and scrolled-window containers:
 // their answers, project-file keys and generated code, and on the private
 // Xvfb their live containers, pages and the paned window's pane editor.
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"

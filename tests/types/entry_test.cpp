@@ -1,7 +1,7 @@
 // The text-field and scrolled-text types on the private Xvfb: previews,
 // defaults, the attribute pages and OK, the quick-help mark, position codes,
 // project-file keys and the callback tables.
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"

@@ -3,7 +3,7 @@
 // file chooser of the extra types, placing one of each through the
 // designer with the pointer, and the GL area on a display without GLX
 // (the test "types.noglx" runs this program on such a display).
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "designer/dispint.h"
 #include "designer/visdialog.h"

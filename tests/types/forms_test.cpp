@@ -1,7 +1,7 @@
 // The static and dynamic form containers and their frames on the private
 // Xvfb: preview, placing of children, pages, the preview rebuild, the
 // frame's title, the scratch editor and the pixmap file chooser.
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "foundation/dbg.h"
 #include "foundation/windows.h"

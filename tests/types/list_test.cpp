@@ -1,7 +1,7 @@
 // The list and scrolled-list types on the private Xvfb: previews, defaults,
 // the attribute page with its item editor driven through its buttons, OK,
 // project-file keys (also damaged ones) and the callback tables.
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"

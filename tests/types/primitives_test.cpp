@@ -2,7 +2,7 @@
 // Xvfb: bare and full previews, their attribute pages and OK, answers,
 // position codes, copies and undo snapshots, and placing each of them
 // through the designer with the pointer.
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "designer/dispint.h"
 #include "designer/visdialog.h"

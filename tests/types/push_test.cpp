@@ -1,6 +1,6 @@
 // The push-button type on the private Xvfb: bare and full preview, its
 // attribute page and OK, callback tables and position codes.
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "designer/visdialog.h"
 #include "foundation/dbg.h"

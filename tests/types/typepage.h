@@ -2,7 +2,7 @@
 // attribute-dialog level (identifier, resource name, OK, Help), for the
 // type tests.
 #pragma once
-#include "designer/attrpage.h"
+#include "types/pagekit.h"
 #include "designer/disp.h"
 #include "designer/dispint.h"
 #include "designer/visdialog.h"

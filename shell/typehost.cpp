@@ -1,0 +1,24 @@
+#include "shell/typehost.h"
+
+#include "designer/disp.h"
+#include "designer/dispint.h"
+#include "designer/visdialog.h"
+#include "shell/helppages.h"
+#include "shell/services.h"
+#include "types/host.h"
+
+void InstallBuilderHost(void) {
+  g_typeHost.DispGetCommand = DispGetCommand;
+  g_typeHost.DispSetCommand = DispSetCommand;
+  g_typeHost.DispSetPurpose = DispSetPurpose;
+  g_typeHost.DispDispatch = DispDispatch;
+  g_typeHost.VisDialog_Open = VisDialog_Open;
+  g_typeHost.VisDialog_ShowAttachments = VisDialog_ShowAttachments;
+  g_typeHost.VisAddCrossingHandlers = VisAddCrossingHandlers;
+  g_typeHost.SetLabelTextField = SetLabelTextField;
+  g_typeHost.VisDialog_OkCb = VisDialog_OkCb;
+  g_typeHost.VisDialog_EditFrameCb = VisDialog_EditFrameCb;
+  g_typeHost.HelpPageCb = HelpPageCb;
+  g_typeHost.SetFocusCb = SetFocusCb;
+  g_typeHost.VisCrossingCb = VisCrossingCb;
+}
