@@ -10,6 +10,7 @@
 #include "model/rescatalog.h"
 #include "model/saveload.h"
 #include "shell/appres.h"
+#include "shell/follow.h"
 #include "shell/hover.h"
 #include "shell/intro.h"
 #include "shell/mainwindow.h"
@@ -115,6 +116,7 @@ void QuitBuilder(Widget, XtPointer, XtPointer) {
 void BuilderMain(int argc, char **argv) {
   printf("\nQuon Version: %s\n", QUON_VERSION_TEXT);
   fflush(stdout);
+  FollowModel();
   CheckInstallDir();
 
   XtAppContext app;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "shell/follow.h"
+
 namespace {
 
 // The test running now, kept where a crash handler can reach it without
@@ -79,6 +81,8 @@ int main(int argc, char **argv) {
   static char out_buffer[BUFSIZ];
   setvbuf(stdout, out_buffer, isatty(1) ? _IOLBF : _IOFBF, sizeof out_buffer);
   setlocale(LC_ALL, "C");
+  // The builder's windows follow the model as they do in the builder.
+  FollowModel();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentTest);
   return RUN_ALL_TESTS();
