@@ -26,7 +26,30 @@ enum ModelEvent {
   /* The PrjOptions of a new project are being filled with the defaults;
      subscribers set the ones the application resources decide. */
   MODEL_NEW_OPTIONS,
+  /* A deep copy drops the editor references of one editor: the record is a
+     ModelEditorMatch whose same the subscriber sets when the editor has the
+     id. */
+  MODEL_EDITOR_MATCH,
+  /* The editor of a callback takes the callback's widget as its owner; the
+     record is a ModelEditorOwner. */
+  MODEL_EDITOR_OWNER,
+  /* The EditorRec belongs to a project whose project search ends. */
+  MODEL_SEARCH_EDITOR_CLOSING,
   MODEL_EVENT_COUNT
+};
+
+struct EditorRec;
+struct WidRec;
+
+struct ModelEditorMatch {
+  EditorRec *editor;
+  int id;
+  int same; /* 0 until a subscriber finds the editor has the id */
+};
+
+struct ModelEditorOwner {
+  EditorRec *editor;
+  WidRec *owner;
 };
 
 typedef void (*ModelSubscriber)(void *record);

@@ -2,8 +2,9 @@
 #ifndef QUON_SHELL_FOLLOW_H
 #define QUON_SHELL_FOLLOW_H
 
-/* Subscribes the workbench, the design area, the editors, the version box
-   and the application resources to the model's events. Called once at
+/* Subscribes the workbench, the design area, the editors and the project
+   search, the version box and the application resources to the model's
+   events. Called once at
    start-up; calling it again changes nothing. */
 void FollowModel(void);
 
