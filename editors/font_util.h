@@ -1,32 +1,12 @@
 /*
- * The project's font table: pairs of font name and alias, where the alias
- * serves as the font-list entry tag under which a widget's font list loads
- * the font. Also the helpers that split XLFD font names into the field
- * values the font editors offer.
+ * The helpers that split XLFD font names into the field values the font
+ * editors offer, with the project's font table they edit.
  */
 #ifndef QUON_EDITORS_FONT_UTIL_H
 #define QUON_EDITORS_FONT_UTIL_H
 
+#include "model/fonttable.h"
 #include "model/records.h"
-
-/* ---- project font table (null arguments give the failure value) ---------- */
-
-/* Appends a pair of copies at the end of the table; 1, or 0 when an argument
-   is null. */
-int AddFontAlias(PrjRec *prj, const char *font, const char *alias);
-/* Removes the first pair whose font name equals font, or, when font is null,
-   whose alias equals alias; the table goes (null) with its last pair.
-   1 when a pair was removed, else 0. */
-int RemoveFontAlias(PrjRec *prj, const char *font, const char *alias);
-/* The alias of the first pair whose font name equals the name (the table's
-   own text), or null. */
-char *GetFontTag(PrjRec *prj, const char *font);
-/* The font name of the first pair whose alias equals the alias (the table's
-   own text), or null. */
-char *GetFontByTag(PrjRec *prj, const char *alias);
-/* A new array (DbgFree; the texts are the table's own) of the aliases in
-   table order and their number; null and 0 when the table is empty. */
-char **GetFontTags(PrjRec *prj, int *count);
 
 /* ---- XLFD names ------------------------------------------------------------ */
 

@@ -13,7 +13,6 @@
 #include "foundation/catalogue.h"
 #include "foundation/windows.h"
 #include "model/project.h"
-#include "model/records.h"
 
 namespace {
 
@@ -115,8 +114,6 @@ void AnimDialogOkCb(Widget ok, XtPointer anim_button, XtPointer) {
   if (anim_button) XtUnmanageChild(static_cast<Widget>(anim_button));
   QCloseDialog(ok);
 }
-
-int AttachmentHasWidget(const AttRec *att) { return att && QStringNonEmpty(att->WidId); }
 
 void UpdateMainDisplay(void) {
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);

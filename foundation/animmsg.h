@@ -1,15 +1,12 @@
 /*
- * Small builder services: the message dialog with an animated picture, the
- * flushing of pending X events around long operations, and the predicate of
- * the attachment bookkeeping (the label predicate of the code generators is
- * in foundation/freelabel.h).
+ * Small builder services: the message dialog with an animated picture and
+ * the flushing of pending X events around long operations (the label
+ * predicate of the code generators is in foundation/freelabel.h).
  */
 #ifndef QUON_FOUNDATION_ANIMMSG_H
 #define QUON_FOUNDATION_ANIMMSG_H
 
 #include <X11/Intrinsic.h>
-
-struct AttRec;
 
 /* Shows the animated message dialog with the catalogue text of message_id
    under the main window and returns its form (NULL without a main window).
@@ -25,9 +22,6 @@ Widget CreateAnimMessageDialog(Widget parent, const char *title, const char *mes
 /* "activateCallback" of the OK button; the animation button is the client
    data: stops the animation and closes the dialog. */
 void AnimDialogOkCb(Widget ok, XtPointer anim_button, XtPointer call_data);
-
-/* True when the attachment is present and names a target widget. */
-int AttachmentHasWidget(const AttRec *att);
 
 /* Redraws the exposed windows of the builder's display at once (before a
    long operation). */

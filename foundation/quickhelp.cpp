@@ -2,7 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/kittext.h"
-#include "model/geometry.h"
+#include "foundation/widgetstatus.h"
 
 #include <Xm/MessageB.h>
 #include <Xm/SelectioB.h>

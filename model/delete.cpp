@@ -4,10 +4,10 @@
 #include "model/destroy.h"
 #include "model/menus.h"
 #include "model/modelhelpers.h"
+#include "model/notify.h"
 #include "model/panes.h"
 #include "model/project.h"
 #include "model/undo.h"
-#include "shell/workbench.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ int RemoveCallback(CbRec *cb, WidRec *w) {
   if (!w || !cb) return 0;
   if (!UnlinkFrom(&w->Callbacks, cb)) return 0;
   FreeCallbacks(cb);
-  WorkbenchUpdateCallbacks();
+  ModelNotify(MODEL_CALLBACKS_CHANGED);
   return 1;
 }
 

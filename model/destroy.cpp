@@ -1,13 +1,17 @@
 #include "model/destroy.h"
 
-#include "designer/disp.h"
-#include "designer/editor.h"
 #include "foundation/dbg.h"
+#include "model/notify.h"
 #include "model/project.h"
 #include "model/traverse.h"
 #include "types/classmessage.h"
 
 namespace {
+
+/* The editor of a record being freed closes and goes with it. */
+void DiscardEditor(EditorRec *ed) {
+  if (ed) ModelNotify(MODEL_EDITOR_DISCARDED, ed);
+}
 
 void FreeProjectFields(PrjRec *prj) {
   DBG_FREE(prj->Path);
@@ -29,8 +33,8 @@ void FreeProjectFields(PrjRec *prj) {
   for (int i = 0; i < prj->FuncCount; i++) {
     if (prj->FuncCode) DBG_FREE(prj->FuncCode[i]);
     if (prj->FuncDoku) DBG_FREE(prj->FuncDoku[i]);
-    if (prj->FuncCodeEd) EditDiscard(prj->FuncCodeEd[i]);
-    if (prj->FuncDokuEd) EditDiscard(prj->FuncDokuEd[i]);
+    if (prj->FuncCodeEd) DiscardEditor(prj->FuncCodeEd[i]);
+    if (prj->FuncDokuEd) DiscardEditor(prj->FuncDokuEd[i]);
   }
   DBG_FREE(prj->FuncCode);
   DBG_FREE(prj->FuncDoku);
@@ -41,9 +45,9 @@ void FreeProjectFields(PrjRec *prj) {
   DBG_FREE(prj->FuncDokuGeom);
   for (LineRange *lines : prj->FuncLines) DBG_FREE(lines);
 
-  EditDiscard(prj->HeaderEd);
-  EditDiscard(prj->FbContEd);
-  EditDiscard(prj->ResContEd);
+  DiscardEditor(prj->HeaderEd);
+  DiscardEditor(prj->FbContEd);
+  DiscardEditor(prj->ResContEd);
 
   if (prj->Fonts) {
     for (FontAliasRec *f = prj->Fonts; f->Font; f++) {
@@ -74,9 +78,9 @@ void FreeDialogFields(DlgRec *dlg) {
   DBG_FREE(dlg->Doku);
   DBG_FREE(dlg->HObj);
   DBG_FREE(dlg->HFile);
-  EditDiscard(dlg->InitEd);
-  EditDiscard(dlg->FinitEd);
-  EditDiscard(dlg->DokuEd);
+  DiscardEditor(dlg->InitEd);
+  DiscardEditor(dlg->FinitEd);
+  DiscardEditor(dlg->DokuEd);
   if (DcRec *dc = dlg->Dc) {
     if (dc->Labels) {
       for (int i = 0; i < FSB_LABEL_COUNT; i++) DBG_FREE(dc->Labels[i]);
@@ -88,7 +92,7 @@ void FreeDialogFields(DlgRec *dlg) {
 }
 
 void FreeWidgetFields(WidRec *w) {
-  DispForgetWidget(w);
+  ModelNotify(MODEL_WIDGET_FREED, w);
   DBG_FREE(w->ID);
   DBG_FREE(w->ResName);
   DBG_FREE(w->Qhelp_name);
@@ -122,8 +126,8 @@ void FreeWidgetFields(WidRec *w) {
 }
 
 void FreeCallbackFields(CbRec *cb) {
-  EditDiscard(cb->CodeEd);
-  EditDiscard(cb->DokuEd);
+  DiscardEditor(cb->CodeEd);
+  DiscardEditor(cb->DokuEd);
   DBG_FREE(cb->Name);
   DBG_FREE(cb->Type);
   DBG_FREE(cb->Data);

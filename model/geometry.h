@@ -2,6 +2,7 @@
 #ifndef QUON_MODEL_GEOMETRY_H
 #define QUON_MODEL_GEOMETRY_H
 
+#include "foundation/widgetstatus.h"
 #include "model/records.h"
 
 int GetWidgetLeft(WidRec *w);
@@ -21,9 +22,5 @@ unsigned GetWidgetMarginWidth(WidRec *w);
 unsigned GetWidgetShadowThickness(WidRec *w);
 unsigned GetFrameTitleHeight(WidRec *w);
 
-int GetWidgetStatus(Widget w);
-int StatusFromWindow(Window win);
-int StatusFromFlag(int flag);
-int WindowAndWidgetStatus(Window win, Widget w);
 
 #endif

@@ -1,6 +1,5 @@
 #include "model/modelhelpers.h"
 
-#include "foundation/animmsg.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
@@ -168,6 +167,8 @@ WidRec *FindChildById(CtRec *ct, const char *id) {
     if (s->Self && Same(s->Self->ID, id)) return s->Self;
   return nullptr;
 }
+
+int AttachmentHasWidget(const AttRec *att) { return att && QStringNonEmpty(att->WidId); }
 
 void DropAttachmentsTo(WidRec *wid) {
   if (!wid || !wid->Owner || wid->Owner->Self == wid || !wid->ID) return;

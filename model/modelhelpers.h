@@ -43,6 +43,9 @@ class ChildIdIndexScope {
    identifier; null otherwise. */
 MenuRec *FindMenuBarById(CtRec *ct, const char *id);
 
+/* True when the attachment is present and names a target widget. */
+int AttachmentHasWidget(const AttRec *att);
+
 /* Frees every attachment of the widget's siblings (and of the sibling
    containers' own widgets) that refers to the widget's identifier. */
 void DropAttachmentsTo(WidRec *wid);

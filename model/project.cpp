@@ -1,8 +1,7 @@
 #include "model/project.h"
 
 #include "foundation/dbg.h"
-#include "shell/appres.h"
-#include "shell/workbench.h"
+#include "model/notify.h"
 #include <Xm/XQuon.h>
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +120,7 @@ void SetNewProjectOptions(PrjOptions *o) {
   o->SaveTime = 5;
   o->AutoSaveOn = 0;
   o->AutoSaveLocked = 0;
-  o->UseFvwmWorkaround = GetUseFvwm();
+  ModelNotify(MODEL_NEW_OPTIONS, o);
   o->AutoHtml = 0;
   o->GenOneHtmlFile = 0;
   o->ScaleFactor = 4;
@@ -157,7 +156,7 @@ const char *GetInstallDir(void) {
 
 void SetCurrentProject(PrjRec *prj) {
   g_project = prj;
-  if (prj) WorkbenchSetProject(prj);
+  if (prj) ModelNotify(MODEL_PROJECT_SET, prj);
 }
 
 DlgRec *GetCurrentDialog(void) { return g_dialog; }
@@ -262,7 +261,7 @@ int AddCallback(WidRec *wid, CbRec *cb) {
   CbRec **link = &wid->Callbacks;
   while (*link) link = &(*link)->Next;
   *link = cb;
-  WorkbenchUpdateCallbacks();
+  ModelNotify(MODEL_CALLBACKS_CHANGED);
   return 1;
 }
 

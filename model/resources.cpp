@@ -1,9 +1,9 @@
 #include "model/resources.h"
 
-#include "editors/font_util.h"
 #include "foundation/dbg.h"
 #include "foundation/windows.h"
 #include "model/codewriter.h"
+#include "model/fonttable.h"
 #include "model/project.h"
 #include "model/rescatalog.h"
 #include "model/resname.h"

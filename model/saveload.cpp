@@ -8,9 +8,9 @@
 #include "foundation/windows.h"
 #include "model/delete.h"
 #include "model/fileops.h"
+#include "model/notify.h"
 #include "model/prjfile.h"
 #include "model/project.h"
-#include "shell/versionbox.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -291,7 +291,7 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
             return;
           }
           if (CompareProjectVersion(version, release) > 0)
-            if (Widget main = GetMainWindow()) ProjectVersion_Create(main);
+            if (Widget main = GetMainWindow()) ModelNotify(MODEL_NEWER_FILE_READ, main);
         }
 
         /* The record becomes the project being read. */

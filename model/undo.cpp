@@ -2,10 +2,10 @@
 
 #include "foundation/dbg.h"
 #include "model/destroy.h"
+#include "model/notify.h"
 #include "model/panes.h"
 #include "model/resources.h"
 #include "model/visitors.h"
-#include "shell/workbench.h"
 #include "types/classmessage.h"
 
 #include <cstdio>
@@ -356,7 +356,7 @@ int UndoRestore(PrjRec *prj, UndoRec *u) {
       default: break;
     }
   }
-  if (u->Kind >= UNDO_DIALOG && u->Kind <= UNDO_MENU) WorkbenchUpdateCallbacks();
+  if (u->Kind >= UNDO_DIALOG && u->Kind <= UNDO_MENU) ModelNotify(MODEL_CALLBACKS_CHANGED);
 
   /* What the discard below frees: the replaced object, or nothing. */
   u->Copy = (u->Flags & UNDO_FREE_OLD) ? old : nullptr;

@@ -1,11 +1,10 @@
 #include "model/visitors.h"
 
-#include "designer/editor.h"
-#include "designer/search.h"
 #include "foundation/dbg.h"
 #include "model/codewriter.h"
 #include "model/project.h"
 #include "model/menus.h"
+#include "model/notify.h"
 #include "model/traverse.h"
 #include <Xm/XQuon.h>
 #include <Xm/XsNumberEntry.h>
@@ -197,7 +196,10 @@ void SetUserData(T *object, int (*walk)(T *, StepVisitor *), bool menu = false) 
 /* ---- editor references ---------------------------------------------------- */
 
 void Detach(EditorRec **slot, int id) {
-  if (slot && *slot && (id == -1 || (*slot)->id == id)) *slot = nullptr;
+  if (!slot || !*slot) return;
+  ModelEditorMatch match = {*slot, id, id == -1};
+  if (!match.same) ModelNotify(MODEL_EDITOR_MATCH, &match);
+  if (match.same) *slot = nullptr;
 }
 
 /* Clears every editor reference of the object presented: a deep copy that
@@ -243,8 +245,10 @@ void RelinkHook(StepVisitor *v) {
   CbRec *cb = v->callback;
   if (!cb->CodeEd && !cb->DokuEd) return;
   WidRec *owner = v->widget ? v->widget : FindWidgetOfCallback(GetCurrentProject(), cb);
-  if (cb->CodeEd) cb->CodeEd->owner = owner;
-  if (cb->DokuEd) cb->DokuEd->owner = owner;
+  for (EditorRec *ed : {cb->CodeEd, cb->DokuEd}) {
+    ModelEditorOwner follow = {ed, owner};
+    if (ed) ModelNotify(MODEL_EDITOR_OWNER, &follow);
+  }
 }
 
 template <class T>
@@ -254,9 +258,8 @@ void RelinkEditors(T *object, int (*walk)(T *, StepVisitor *)) {
 }
 
 void CloseSearchHook(StepVisitor *v) {
-  EditorRec *ed = v->editorSlot ? *v->editorSlot : nullptr;
-  if (ed && ed->openedBy == EDIT_OPENED_BY_SEARCH && ed->projectSearch && ed->continueBox)
-    SrSearchEnd(ed);
+  if (EditorRec *ed = v->editorSlot ? *v->editorSlot : nullptr)
+    ModelNotify(MODEL_SEARCH_EDITOR_CLOSING, ed);
 }
 
 /* ---- event handlers and resource names ------------------------------------ */

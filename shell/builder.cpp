@@ -4,12 +4,13 @@
 #include "designer/disp.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/recent.h"
 #include "model/defaults.h"
 #include "model/project.h"
+#include "model/recent.h"
 #include "model/rescatalog.h"
 #include "model/saveload.h"
 #include "shell/appres.h"
+#include "shell/follow.h"
 #include "shell/hover.h"
 #include "shell/intro.h"
 #include "shell/mainwindow.h"
@@ -116,6 +117,7 @@ void QuitBuilder(Widget, XtPointer, XtPointer) {
 void BuilderMain(int argc, char **argv) {
   printf("\nQuon Version: %s\n", QUON_VERSION_TEXT);
   fflush(stdout);
+  FollowModel();
   CheckInstallDir();
   InstallBuilderHost();
 

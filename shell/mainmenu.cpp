@@ -6,7 +6,7 @@
 #include "foundation/menukit.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
-#include "foundation/recent.h"
+#include "model/recent.h"
 #include "generator/gencmds.h"
 #include "model/project.h"
 #include "shell/dlgimport.h"

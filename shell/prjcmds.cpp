@@ -5,7 +5,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
-#include "foundation/recent.h"
+#include "model/recent.h"
 #include "foundation/texthelp.h"
 #include "model/defaults.h"
 #include "model/delete.h"

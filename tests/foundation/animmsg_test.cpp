@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/catalogue.h"
+#include "model/modelhelpers.h"
 #include "model/records.h"
 #include "support/files.h"
 #include "support/xtest.h"

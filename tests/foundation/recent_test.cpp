@@ -1,6 +1,6 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/recent.h"
+#include "model/recent.h"
 #include "model/defaults.h"
 #include "model/destroy.h"
 #include "model/saveload.h"

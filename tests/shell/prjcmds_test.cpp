@@ -4,7 +4,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/quickhelp.h"
-#include "foundation/recent.h"
+#include "model/recent.h"
 #include "foundation/texthelp.h"
 #include "model/defaults.h"
 #include "model/delete.h"

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "shell/follow.h"
+
 namespace {
 
 // The test running now, kept where a crash handler can reach it without
@@ -81,8 +83,10 @@ int main(int argc, char **argv) {
   static char out_buffer[BUFSIZ];
   setvbuf(stdout, out_buffer, isatty(1) ? _IOLBF : _IOFBF, sizeof out_buffer);
   setlocale(LC_ALL, "C");
-  // The widget types reach the builder through its table, as in the builder.
+  // The widget types reach the builder through its table, and the builder's
+  // windows follow the model, as in the builder.
   InstallBuilderHost();
+  FollowModel();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentTest);
   return RUN_ALL_TESTS();

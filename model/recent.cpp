@@ -1,4 +1,4 @@
-#include "foundation/recent.h"
+#include "model/recent.h"
 
 #include "foundation/dbg.h"
 #include "model/defaults.h"

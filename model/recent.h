@@ -3,8 +3,8 @@
  * most recent first, kept in the per-user defaults under "DefPrjAnz" and
  * "DefPrj0" .. "DefPrj3").
  */
-#ifndef QUON_FOUNDATION_RECENT_H
-#define QUON_FOUNDATION_RECENT_H
+#ifndef QUON_MODEL_RECENT_H
+#define QUON_MODEL_RECENT_H
 
 enum { RECENT_PROJECTS_MAX = 4 };
 
