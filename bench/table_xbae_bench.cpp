@@ -46,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -68,8 +69,7 @@ Widget OpenShell() {
 
 XmFontList Fonts() {
   static XmFontList fonts = [] {
-    XmFontListEntry entry = XmFontListEntryLoad(g_dpy, const_cast<char *>("fixed"),
-                                                XmFONT_IS_FONT,
+    XmFontListEntry entry = XmFontListEntryLoad(g_dpy, const_cast<char *>("fixed"), XmFONT_IS_FONT,
                                                 const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
     XmFontList list = XmFontListAppendEntry(nullptr, entry);
     XmFontListEntryFree(&entry);
@@ -133,10 +133,10 @@ struct XbaeSubject : Subject {
   void Create(int n) override {
     rows = n;
     std::vector<short> widths(kColumns, kColumnChars);
-    widget = XtVaCreateManagedWidget(
-        "matrix", xbaeMatrixWidgetClass, NewShell(), XmNrows, n, XmNcolumns, kColumns,
-        XmNvisibleRows, kVisibleRows, XmNvisibleColumns, kColumns, XmNcolumnWidths, widths.data(),
-        XmNfontList, Fonts(), nullptr);
+    widget =
+        XtVaCreateManagedWidget("matrix", xbaeMatrixWidgetClass, NewShell(), XmNrows, n, XmNcolumns,
+                                kColumns, XmNvisibleRows, kVisibleRows, XmNvisibleColumns, kColumns,
+                                XmNcolumnWidths, widths.data(), XmNfontList, Fonts(), nullptr);
     XtRealizeWidget(toplevel);
   }
   void Set(int r, int c, const char *text) override {
@@ -174,10 +174,10 @@ struct TableSubject : Subject {
   }
   void Create(int n) override {
     rows = n;
-    widget = XtVaCreateManagedWidget(
-        "table", xsTableWidgetClass, NewShell(), XsNrowNumber, n, XsNcolumnNumber, kColumns,
-        XmNfontList, Fonts(), XtVaTypedArg, XsNcolumnGeometry, XtRString,
-        ColumnGeometry().c_str(), ColumnGeometry().size() + 1, nullptr);
+    widget = XtVaCreateManagedWidget("table", xsTableWidgetClass, NewShell(), XsNrowNumber, n,
+                                     XsNcolumnNumber, kColumns, XmNfontList, Fonts(), XtVaTypedArg,
+                                     XsNcolumnGeometry, XtRString, ColumnGeometry().c_str(),
+                                     ColumnGeometry().size() + 1, nullptr);
     // The table has no preferred size of its own: it gets the size its
     // headers, scroll bars, 40 rows and 20 columns take.
     XsTablePart &t = Part();
@@ -206,8 +206,7 @@ struct TableSubject : Subject {
   void ShowPage(int top) override {
     Widget bar = XsTableVerticalBar(reinterpret_cast<XsTableWidget>(widget));
     int maximum = 0, slider = 1, minimum = 0;
-    XtVaGetValues(bar, XmNmaximum, &maximum, XmNminimum, &minimum, XmNsliderSize, &slider,
-                  nullptr);
+    XtVaGetValues(bar, XmNmaximum, &maximum, XmNminimum, &minimum, XmNsliderSize, &slider, nullptr);
     const int value = std::min(top, maximum - slider);
     XmScrollBarSetValues(bar, std::max(minimum, value), slider, 1, slider, True);
   }
@@ -380,8 +379,7 @@ void RunPhase(benchmark::State &state, bool xbae, Phase phase, int rows) {
       Fail("the widget shows " + std::to_string(g_report.view.rows) + " x " +
            std::to_string(g_report.view.columns) + " cells fully, not 40 x 20");
     if (g_report.view.top != top)
-      Fail("the top row is " + std::to_string(g_report.view.top) + ", not " +
-           std::to_string(top));
+      Fail("the top row is " + std::to_string(g_report.view.top) + ", not " + std::to_string(top));
     g_report.checked = CheckCells(*s, stem);
     g_report.seconds = seconds;
     state.SetIterationTime(seconds);
@@ -395,17 +393,6 @@ class Quiet : public benchmark::BenchmarkReporter {
   bool ReportContext(const Context &) override { return true; }
   void ReportRuns(const std::vector<Run> &) override {}
 };
-
-void Pin(int cpu) {
-  if (cpu < 0) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (sched_setaffinity(0, sizeof set, &set) != 0) {
-    perror("table_xbae_bench: sched_setaffinity");
-    exit(2);
-  }
-}
 
 int Child(bool xbae, Phase phase, int rows) {
   OpenShell();
@@ -432,40 +419,12 @@ int Child(bool xbae, Phase phase, int rows) {
   return 0;
 }
 
-// Runs this program again with `args`; its exit status, and what it printed
-// on its standard output in `text` (its errors go to ours).
-int Spawn(const std::vector<std::string> &args, std::string *text) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  fflush(stdout);
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    std::vector<char *> argv;
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(got));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
   std::string text;
-  const int status = Spawn({"table_xbae_bench", "--child", xbae ? "xbae" : "table",
-                            kPhaseNames[phase], std::to_string(rows), "--cpu",
-                            std::to_string(cpu)},
-                           &text);
+  const int status = benchfresh::SpawnSelf(
+      {"table_xbae_bench", "--child", xbae ? "xbae" : "table", kPhaseNames[phase],
+       std::to_string(rows), "--cpu", std::to_string(cpu)},
+      {}, &text);
   const size_t at = text.find(kResult);
   if (status != 0 || at == std::string::npos) {
     fprintf(stderr, "FAIL: %s, %s, %d rows: status %d\n%s", xbae ? "Xbae" : "table",
@@ -536,8 +495,8 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
   printf("\n%d core(s) online; each side in a fresh process%s; spread: (max - min) / median\n",
          static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)),
          cpu >= 0 ? (", held to cpu " + std::to_string(cpu)).c_str() : "");
-  printf("%-15s %6s %3s   %10s %7s   %10s %7s   %11s\n", "phase", "rows", "n", "Xbae ms",
-         "spread", "table ms", "spread", "table/Xbae");
+  printf("%-15s %6s %3s   %10s %7s   %10s %7s   %11s\n", "phase", "rows", "n", "Xbae ms", "spread",
+         "table ms", "spread", "table/Xbae");
   for (Phase phase : phases)
     for (int rows : sizes) {
       const Series &x = xbae[{phase, rows}], &t = table[{phase, rows}];
@@ -548,9 +507,10 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
   for (int rows : sizes) {
     if (!xbae.count({kFill, rows})) continue;
     const Series &x = xbae[{kFill, rows}], &t = table[{kFill, rows}];
-    printf("\n%d rows, after the first fill: heap bytes per cell Xbae %.1f, table %.1f; "
-           "server pixmap bytes Xbae %.0f, table %.0f",
-           rows, x.heapPerCell, t.heapPerCell, x.pixmapBytes, t.pixmapBytes);
+    printf(
+        "\n%d rows, after the first fill: heap bytes per cell Xbae %.1f, table %.1f; "
+        "server pixmap bytes Xbae %.0f, table %.0f",
+        rows, x.heapPerCell, t.heapPerCell, x.pixmapBytes, t.pixmapBytes);
   }
   printf("\n");
   return 0;
@@ -573,7 +533,7 @@ int main(int argc, char **argv) {
       const int phase = phaseOf(args[i + 2]);
       if (phase < 0) return 2;
       for (size_t j = i + 4; j + 1 < args.size(); j++)
-        if (args[j] == "--cpu") Pin(std::stoi(args[j + 1]));
+        if (args[j] == "--cpu") benchfresh::PinToCpu(std::stoi(args[j + 1]), "table_xbae_bench");
       return Child(args[i + 1] == "xbae", static_cast<Phase>(phase), std::stoi(args[i + 3]));
     } else if (args[i] == "--runs" && i + 1 < args.size()) {
       runs = std::max(1, std::stoi(args[++i]));

@@ -56,6 +56,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fresh.h"
 #include "scene3d/Dev.h"
 #include "scene3d/DevPpm.h"
 #include "scene3d/Sc.h"
@@ -820,39 +821,10 @@ struct Side {
 const char *kFastMalloc[] = {"MALLOC_TRIM_THRESHOLD_=1073741824",
                              "MALLOC_MMAP_THRESHOLD_=1073741824", "MALLOC_TOP_PAD_=268435456"};
 
-// Runs this program again with `args` and the extra environment; its
-// exit status, and what it printed in `text`.
-int Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env,
-          std::string *text) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
-    std::vector<char *> argv;
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(got));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 bool RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env,
               Measured *out, std::string *why) {
   std::string text;
-  const int status = Spawn(args, env, &text);
+  const int status = benchfresh::SpawnSelf(args, env, &text);
   if (status != 0)
     return *why = "the run ended with status " + std::to_string(status) + ":\n" + text, false;
   const size_t at = text.find("zelv_bench-result ");
@@ -961,16 +933,6 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
   return 0;
 }
 
-void Pin(int cpu) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (sched_setaffinity(0, sizeof set, &set) != 0) {
-    perror("zelv_bench: sched_setaffinity");
-    exit(2);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -983,7 +945,7 @@ int main(int argc, char **argv) {
       return gate ? 0 : 1;
     } else if (args[i] == "--case" && i + 3 < args.size()) {
       for (size_t j = i + 4; j + 1 < args.size(); j++)
-        if (args[j] == "--cpu") Pin(std::stoi(args[j + 1]));
+        if (args[j] == "--cpu") benchfresh::PinToCpu(std::stoi(args[j + 1]), "zelv_bench");
       RegisterCase(args[i + 1], args[i + 2])
           ->Iterations(std::max(1, std::stoi(args[i + 3])))
           ->Repetitions(1)
@@ -1019,7 +981,7 @@ int main(int argc, char **argv) {
   if (cpu == -2) cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
   // The pictures first: a side that draws something else is not timed.
   std::string gate;
-  const int status = Spawn({"zelv_bench", "--gate-only"}, {}, &gate);
+  const int status = benchfresh::SpawnSelf({"zelv_bench", "--gate-only"}, {}, &gate);
   printf("%s", gate.c_str());
   if (status != 0) {
     printf("FAIL: the gate (status %d)\n", status);

@@ -1,0 +1,65 @@
+// Benchmarks whose every timed run is a fresh process: the driver starts
+// this program again for each side and run, reads what the child printed,
+// and may hold the child to one core.
+#ifndef QUON_BENCH_FRESH_H
+#define QUON_BENCH_FRESH_H
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace benchfresh {
+
+// Runs this program again with `args` and the extra environment (NAME=VALUE
+// each); its exit status, and what it printed on its standard output in
+// `text` (its errors go to ours).
+inline int SpawnSelf(const std::vector<std::string> &args, const std::vector<std::string> &env,
+                     std::string *text) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
+    std::vector<char *> argv;
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(got));
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Holds this process (and the threads it starts later) to one core; a
+// negative cpu leaves it free.
+inline void PinToCpu(int cpu, const char *program) {
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) {
+    fprintf(stderr, "%s: ", program);
+    perror("sched_setaffinity");
+    exit(2);
+  }
+}
+
+}  // namespace benchfresh
+
+#endif
