@@ -348,8 +348,9 @@ void CloseBoxCb(Widget w, XtPointer, XtPointer) {
   DestroyWhenIdle(shell && XtIsShell(shell) ? shell : w);
 }
 
-void CloseProjectEditors(PrjRec *prj) {
-  if (!prj) return;
+/* Every code and documentation text of the project with the slot of its
+   editor. */
+static std::vector<EditorText> ProjectEditorTexts(PrjRec *prj) {
   std::vector<EditorText> list;
   StepVisitor *v = TravCreate(TRAV_ALL);
   v->onCode = CollectCode;
@@ -359,7 +360,12 @@ void CloseProjectEditors(PrjRec *prj) {
   TravFree(v);
   list.push_back(EditorText{&prj->ResContEd, &prj->ResCont});
   list.push_back(EditorText{&prj->FbContEd, &prj->FbCont});
-  for (const EditorText &entry : list) CloseEditor(entry.editor, entry.text);
+  return list;
+}
+
+void CloseProjectEditors(PrjRec *prj) {
+  if (!prj) return;
+  for (const EditorText &entry : ProjectEditorTexts(prj)) CloseEditor(entry.editor, entry.text);
 }
 
 Widget GetEditorQuestionBox(void) { return g_editor_question; }
@@ -367,16 +373,7 @@ Widget GetEditorQuestionBox(void) { return g_editor_question; }
 /* True when the project's file does not hold the project as it stands,
    counting changes still in open editors. */
 static bool HasUnsavedChanges(PrjRec *prj) {
-  std::vector<EditorText> list;
-  StepVisitor *v = TravCreate(TRAV_ALL);
-  v->onCode = CollectCode;
-  v->onDoc = CollectDoc;
-  v->listTail = &list;
-  TravProject(prj, v);
-  TravFree(v);
-  list.push_back(EditorText{&prj->ResContEd, &prj->ResCont});
-  list.push_back(EditorText{&prj->FbContEd, &prj->FbCont});
-  for (const EditorText &entry : list)
+  for (const EditorText &entry : ProjectEditorTexts(prj))
     if (entry.editor && *entry.editor && EditHasChanges(*entry.editor)) return true;
   return !ProjectMatchesFile(prj, ProjectFilePath(prj).c_str());
 }
