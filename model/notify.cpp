@@ -21,6 +21,12 @@ int ModelSubscribe(ModelEvent event, ModelSubscriber fn) {
   return 1;
 }
 
+void ModelUnsubscribe(ModelEvent event, ModelSubscriber fn) {
+  if (event < 0 || event >= MODEL_EVENT_COUNT) return;
+  std::vector<ModelSubscriber> &list = Subscribers(event);
+  list.erase(std::remove(list.begin(), list.end(), fn), list.end());
+}
+
 void ModelNotify(ModelEvent event, void *record) {
   if (event < 0 || event >= MODEL_EVENT_COUNT) return;
   /* A copy: a subscriber may subscribe others. */

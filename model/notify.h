@@ -58,6 +58,10 @@ typedef void (*ModelSubscriber)(void *record);
    keeps one. Returns 1, so a file can subscribe in a static initialiser. */
 int ModelSubscribe(ModelEvent event, ModelSubscriber fn);
 
+/* Takes a subscriber off the event again; one that is not there is no
+   error. */
+void ModelUnsubscribe(ModelEvent event, ModelSubscriber fn);
+
 /* Calls the event's subscribers in the order they subscribed. */
 void ModelNotify(ModelEvent event, void *record = nullptr);
 

@@ -32,4 +32,12 @@ TEST(ModelNotify, SubscribersHearTheirEventInOrderOnce) {
   static char b[] = "b";
   ModelNotify(MODEL_EVENT_COUNT, b);
   EXPECT_EQ(g_heard, "");
+
+  // Taken off again, they hear nothing more: the tests after this one
+  // measure the heap around the model's announcements.
+  ModelUnsubscribe(event, First);
+  ModelUnsubscribe(event, Second);
+  ModelUnsubscribe(event, Second);
+  ModelNotify(event, a);
+  EXPECT_EQ(g_heard, "");
 }
