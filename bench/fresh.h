@@ -4,6 +4,7 @@
 #ifndef QUON_BENCH_FRESH_H
 #define QUON_BENCH_FRESH_H
 
+#include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,17 @@ inline void PinToCpu(int cpu, const char *program) {
     perror("sched_setaffinity");
     exit(2);
   }
+}
+
+// Runs the benchmarks a child registered with the reporter given, as
+// `program` with no arguments of Google Benchmark's own.
+inline void RunRegistered(const char *program, benchmark::BenchmarkReporter *reporter) {
+  std::string name = program;
+  char *argv[] = {&name[0], nullptr};
+  int argc = 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks(reporter);
+  benchmark::Shutdown();
 }
 
 }  // namespace benchfresh

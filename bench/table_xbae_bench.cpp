@@ -401,13 +401,8 @@ int Child(bool xbae, Phase phase, int rows) {
       ->Iterations(1)
       ->Repetitions(1)
       ->UseManualTime();
-  char name[] = "table_xbae_bench";
-  char *bargv[] = {name, nullptr};
-  int bargc = 1;
-  benchmark::Initialize(&bargc, bargv);
   Quiet quiet;
-  benchmark::RunSpecifiedBenchmarks(&quiet);
-  benchmark::Shutdown();
+  benchfresh::RunRegistered("table_xbae_bench", &quiet);
   if (!g_failure.empty()) {
     fprintf(stderr, "FAIL (%s, %s, %d rows): %s\n", xbae ? "Xbae" : "table", kPhaseNames[phase],
             rows, g_failure.c_str());

@@ -950,12 +950,8 @@ int main(int argc, char **argv) {
           ->Iterations(std::max(1, std::stoi(args[i + 3])))
           ->Repetitions(1)
           ->UseRealTime();
-      char name[] = "zelv_bench";
-      char *bargv[] = {name, nullptr};
-      int bargc = 1;
-      benchmark::Initialize(&bargc, bargv);
       ChildReporter reporter;
-      benchmark::RunSpecifiedBenchmarks(&reporter);
+      benchfresh::RunRegistered("zelv_bench", &reporter);
       printf("zelv_bench-result %.9g %zu", g_measured.seconds, g_measured.covered.size());
       for (long c : g_measured.covered) printf(" %ld", c);
       printf("\n");
