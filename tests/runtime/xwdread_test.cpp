@@ -281,9 +281,9 @@ TEST_F(ReadXWDTest, DirectColourFileWithEntriesIsShownInTheDefaultVisual) {
   colours[1].pixel = 0xff000000;
   colours[1].red = colours[1].green = colours[1].blue = 0xffff;
   Bytes data(32, 0);
-  data[3] = 0x01;                 // (0, 0): blue from entry 1
-  data[5] = 0x01;                 // (1, 0): red from entry 1
-  data[9] = data[10] = 0x01;      // (2, 0): red and green from entry 1
+  data[3] = 0x01;             // (0, 0): blue from entry 1
+  data[5] = 0x01;             // (1, 0): red from entry 1
+  data[9] = data[10] = 0x01;  // (2, 0): red and green from entry 1
   std::string path = Write("cells.xwd", FileBytes(h, colours, data));
   XErrorHandler old = XSetErrorHandler([](Display *, XErrorEvent *) -> int {
     ADD_FAILURE() << "X error";
@@ -400,42 +400,6 @@ class OtherScreen {
   Widget shell_ = nullptr;
 };
 
-TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
-  // The server offers 24- and 32-bit visuals beside its 16-bit default one;
-  // an image for those would fit no window or pixmap of the screen.
-  OtherScreen screen(16);
-  ASSERT_NE(screen.Shell(), nullptr) << "no 16-bit server";
-  Display *dpy = screen.Dpy();
-  std::vector<XColor> colours(2);
-  colours[0].red = 0xffff;
-  colours[1].blue = 0xffff;
-  XWDFileHeader p8 = Pseudo8(2);
-  std::string pseudo = Write("p8.xwd", FileBytes(p8, colours, Bytes{0, 1, 1, 0, 1, 1, 0, 0}));
-  ImageRec *rgb = CreateRgbImage(1, 1);
-  rgb->data[0] = 0xff;
-  rgb->data[1] = 0xff;
-  rgb->data[2] = 0;
-  std::string own = dir_.File("rgb.xwd");
-  ASSERT_EQ(WriteXWD(own.c_str(), rgb), 0);
-  ReleaseImage(rgb);
-  // 16-bit TrueColor pixels as 5-6-5.
-  const std::pair<std::string, unsigned long> cases[] = {{pseudo, 0xf800}, {own, 0xffe0}};
-  for (const auto &c : cases) {
-    XImage *img = ReadXWD(c.first.c_str(), screen.Shell());
-    ASSERT_NE(img, nullptr) << c.first;
-    EXPECT_EQ(img->depth, 16) << c.first;
-    EXPECT_EQ(XGetPixel(img, 0, 0), c.second) << c.first;
-    // It goes into a pixmap of the screen's depth.
-    Pixmap pixmap = XCreatePixmap(dpy, XtWindow(screen.Shell()), 4, 2, 16);
-    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
-    XPutImage(dpy, pixmap, gc, img, 0, 0, 0, 0, 1, 1);
-    XFreeGC(dpy, gc);
-    XFreePixmap(dpy, pixmap);
-    XSync(dpy, False);  // an image of another depth would end the program here
-    XDestroyImage(img);
-  }
-}
-
 // Runs `body` in a child process and collects what it writes to the
 // descriptor it is given; answers the child's wait status, or -1 when it
 // has not ended within the time (it is then killed).
@@ -474,13 +438,63 @@ int RunBounded(const std::function<void(int)> &body, std::string *out, int max_m
   return ended ? status : -1;
 }
 
+// The other server's display goes with a process of its own: Motif keeps
+// per-display state that outlives a closed connection in the test process.
+TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
+  std::vector<XColor> colours(2);
+  colours[0].red = 0xffff;
+  colours[1].blue = 0xffff;
+  XWDFileHeader p8 = Pseudo8(2);
+  std::string pseudo = Write("p8.xwd", FileBytes(p8, colours, Bytes{0, 1, 1, 0, 1, 1, 0, 0}));
+  ImageRec *rgb = CreateRgbImage(1, 1);
+  rgb->data[0] = 0xff;
+  rgb->data[1] = 0xff;
+  rgb->data[2] = 0;
+  std::string own = dir_.File("rgb.xwd");
+  ASSERT_EQ(WriteXWD(own.c_str(), rgb), 0);
+  ReleaseImage(rgb);
+  std::string said;
+  const int status = RunBounded(
+      [&](int fd) {
+        auto say = [fd](const std::string &text) {
+          if (write(fd, text.data(), text.size()) < 0) _exit(5);
+        };
+        // The server offers 24- and 32-bit visuals beside its 16-bit
+        // default one; an image for those would fit no window or pixmap.
+        OtherScreen screen(16);
+        if (!screen.Shell()) return say("no 16-bit server\n");
+        Display *dpy = screen.Dpy();
+        // 16-bit TrueColor pixels as 5-6-5.
+        const std::pair<std::string, unsigned long> cases[] = {{pseudo, 0xf800}, {own, 0xffe0}};
+        for (const auto &c : cases) {
+          XImage *img = ReadXWD(c.first.c_str(), screen.Shell());
+          if (!img) return say(c.first + ": no image\n");
+          if (img->depth != 16) say(c.first + ": depth " + std::to_string(img->depth) + "\n");
+          if (XGetPixel(img, 0, 0) != c.second)
+            say(c.first + ": pixel " + std::to_string(XGetPixel(img, 0, 0)) + "\n");
+          // It goes into a pixmap of the screen's depth.
+          Pixmap pixmap = XCreatePixmap(dpy, XtWindow(screen.Shell()), 4, 2, 16);
+          GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+          XPutImage(dpy, pixmap, gc, img, 0, 0, 0, 0, 1, 1);
+          XFreeGC(dpy, gc);
+          XFreePixmap(dpy, pixmap);
+          XSync(dpy, False);  // an image of another depth would end the program here
+          XDestroyImage(img);
+        }
+      },
+      &said, 60000);
+  ASSERT_NE(status, -1) << "the pictures did not load in time";
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(said, "");
+}
+
 TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
   quontest::ExtraXvfb server(8);
   ASSERT_FALSE(server.Name().empty()) << "no 8-bit server";
   // Another client takes every free cell of the default colormap: greys,
   // and one red near the picture's.
   std::unique_ptr<Display, int (*)(Display *)> connection(XOpenDisplay(server.Name().c_str()),
-                                                           XCloseDisplay);
+                                                          XCloseDisplay);
   Display *other = connection.get();
   ASSERT_NE(other, nullptr);
   Colormap map = DefaultColormap(other, DefaultScreen(other));
@@ -514,8 +528,8 @@ TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
   int status = RunBounded(
       [&](int fd) {
         int argc = 0;
-        Display *dpy = XtOpenDisplay(quontest::App(), name.c_str(), "xwd", "Xwd",
-                                     nullptr, 0, &argc, nullptr);
+        Display *dpy =
+            XtOpenDisplay(quontest::App(), name.c_str(), "xwd", "Xwd", nullptr, 0, &argc, nullptr);
         if (!dpy) _exit(2);
         Widget shell = XtVaAppCreateShell("xwd", "Xwd", applicationShellWidgetClass, dpy, nullptr);
         XImage *img = ReadXWD(path.c_str(), shell);
@@ -543,7 +557,8 @@ TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
   for (int i = 0; i < 3; i++) {
     ASSERT_LT(px[i], 256u);
     long long best = distance(colours[static_cast<size_t>(i)], cells[0]);
-    for (const XColor &c : cells) best = std::min(best, distance(colours[static_cast<size_t>(i)], c));
+    for (const XColor &c : cells)
+      best = std::min(best, distance(colours[static_cast<size_t>(i)], c));
     EXPECT_EQ(distance(colours[static_cast<size_t>(i)], cells[px[i]]), best) << i;
   }
 }
