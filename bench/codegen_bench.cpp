@@ -117,7 +117,8 @@ bool WriteProject(const std::string &dir, int n) {
     cb->Type = Text("XtPointer");
     cb->Code = Text("static void cb_" + id +
                     "(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n{\n"
-                    "  puts(\"" + id + "\");\n}\n");
+                    "  puts(\"" +
+                    id + "\");\n}\n");
     cb->Generate = 1;
     AddCallback(w, cb);
     *tail = w;
@@ -184,16 +185,16 @@ int GenerateChild(const char *file) {
 
 std::string g_self;
 
-// Runs the command in a fresh process in `dir`; seconds of wall time, or
-// a negative value when it did not exit with 0.
-double Run(const std::string &dir, const std::vector<std::string> &args) {
+// Runs the command in a fresh process; seconds of wall time, or a negative
+// value when it did not exit with 0. Both sides are given whole paths, so
+// the child keeps the bench's working directory.
+double Run(const std::vector<std::string> &args) {
   std::vector<char *> argv;
   for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -205,8 +206,8 @@ double Run(const std::string &dir, const std::vector<std::string> &args) {
 }
 
 // Checks one side's output of a run for n buttons; false after saying why.
-bool SameWork(const char *side, const std::string &text, const char *create,
-              const char *attach, int n) {
+bool SameWork(const char *side, const std::string &text, const char *create, const char *attach,
+              int n) {
   const size_t counts[3] = {Count(text, create), Count(text, attach), Count(text, "  puts(\"b")};
   if (counts[0] == static_cast<size_t>(n) && counts[1] == static_cast<size_t>(n) &&
       counts[2] == static_cast<size_t>(n))
@@ -220,7 +221,7 @@ bool SameWork(const char *side, const std::string &text, const char *create,
 
 bool QuonRun(const std::string &dir, int n, double *seconds) {
   unlink((dir + "/bench.c").c_str());
-  *seconds = Run(dir, {g_self, "--generate", dir + "/bench.prj"});
+  *seconds = Run({g_self, "--generate", dir + "/bench.prj"});
   if (*seconds < 0) {
     fprintf(stderr, "codegen_bench: the Quon run failed\n");
     return false;
@@ -236,7 +237,8 @@ bool QuonRun(const std::string &dir, int n, double *seconds) {
 
 bool FluidRun(const std::string &dir, int n, double *seconds) {
   unlink((dir + "/bench.cxx").c_str());
-  *seconds = Run(dir, {"fluid", "-c", "bench.fl"});
+  *seconds =
+      Run({"fluid", "-c", "-o", dir + "/bench.cxx", "-h", dir + "/bench.h", dir + "/bench.fl"});
   if (*seconds < 0) {
     fprintf(stderr, "codegen_bench: `fluid -c` failed (Debian package \"fluid\")\n");
     return false;
