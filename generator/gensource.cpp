@@ -19,6 +19,7 @@
 #include "types/classmessage.h"
 
 #include <Xm/Xm.h>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -150,8 +151,14 @@ namespace {
 struct CallbackIndex {
   PrjRec *prj = nullptr;
   std::unordered_map<std::string_view, CbRec *> first; /* the records' own names */
+  /* The types' answers for the call-data structure, by widget type and,
+     for the types that answer by callback, its callback type. */
+  std::map<std::pair<int, std::string>, std::string> structTypes;
 };
 CallbackIndex *g_cbIndex = nullptr;
+
+/* The HTML view, the matrix and the list tree answer by callback. */
+bool AnswersByCallback(int typ) { return typ == 508 || typ == 509 || typ == 510; }
 int g_cbIndexDepth = 0;
 
 CbRec *ProjectCallback(const char *name) {
@@ -198,8 +205,7 @@ char *GenCallbackStructType(int typ, CbRec *cb) {
     return nullptr;
   }
   w->Typ = typ;
-  /* The HTML view, the matrix and the list tree answer by callback. */
-  if ((typ == 508 || typ == 509 || typ == 510) && cb) m->cbName = DBG_STRDUP(cb->CbTyp);
+  if (AnswersByCallback(typ) && cb) m->cbName = DBG_STRDUP(cb->CbTyp);
   char *answer = nullptr;
   if (ClassMessage(MSG_GET_CBS_TYPE, nullptr, w, m.get())) {
     answer = m->text;
@@ -210,10 +216,22 @@ char *GenCallbackStructType(int typ, CbRec *cb) {
 }
 
 char *CallbackStructTypeText(int typ, CbRec *cb) {
+  /* A type's answer depends only on the type (and the callback's type for
+     the three that answer by callback): during a run each is asked once. */
+  std::string *known = nullptr;
+  if (g_cbIndex) {
+    std::pair<int, std::string> key(typ, AnswersByCallback(typ) && cb && cb->CbTyp ? cb->CbTyp : "");
+    auto [at, added] = g_cbIndex->structTypes.try_emplace(std::move(key));
+    if (!added) return DBG_STRDUP(at->second.c_str());
+    known = &at->second;
+  }
   char *text = GenCallbackStructType(typ, cb);
-  if (text && *text) return text;
-  DBG_FREE(text);
-  return DBG_STRDUP("XmAnyCallbackStruct");
+  if (!text || !*text) {
+    DBG_FREE(text);
+    text = DBG_STRDUP("XmAnyCallbackStruct");
+  }
+  if (known && text) *known = text;
+  return text;
 }
 
 /* ---- fallback resources ------------------------------------------------------- */
@@ -275,6 +293,9 @@ int GenerateProject(int pause) {
     RemoveLinkedDialogs(prj);
     return 0;
   }
+  /* The source of a large project runs to megabytes: write it in large
+     blocks rather than the stream's default few kilobytes. */
+  setvbuf(file, nullptr, _IOFBF, 1 << 16);
   SetAutoSaveLocked(1);
   ShowStatus(GEN_WORKING);
   WriteCodeReset();

@@ -12,7 +12,8 @@
 #include <X11/Intrinsic.h>
 #include <cstring>
 #include <algorithm>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <string>
 
 namespace {
@@ -108,7 +109,9 @@ void AttachmentsOf(FILE *file, WidRec *w) {
 struct BodyRun {
   FILE *file;
   PrjRec *prj;
-  std::set<std::string> written; /* function names whose body is there */
+  /* Function names whose body is there; the names are the project's own
+     and outlive the run. */
+  std::unordered_set<std::string_view> written;
 };
 
 void CallbackBody(BodyRun &run, WidRec *w, CbRec *cb) {

@@ -51,25 +51,31 @@ void Rule(FILE *file, const char *c) {
 int WriteCode(FILE *file, const char *format, ...) {
   int start = g_startLine = g_line;
   if (!format) return start;
+  /* Almost every text is a line or two: it is formatted once on the stack;
+     only a longer one is formatted again into a buffer of its size. */
+  char small[1024];
   va_list ap;
   va_start(ap, format);
   va_list again;
   va_copy(again, ap);
-  int n = vsnprintf(nullptr, 0, format, ap);
+  int n = vsnprintf(small, sizeof small, format, ap);
   va_end(ap);
   if (n < 0) {
     va_end(again);
     return start;
   }
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  vsnprintf(&text[0], text.size(), format, again);
+  const char *text = small;
+  std::string large;
+  if (static_cast<size_t>(n) >= sizeof small) {
+    large.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(&large[0], large.size(), format, again);
+    text = large.c_str();
+  }
   va_end(again);
-  text.resize(static_cast<size_t>(n));
-  for (char c : text)
-    if (c == '\n') g_line++;
-  if (!g_seen && !g_watched.empty() && FindIdentifierFrom(text.c_str(), text.c_str(), g_watched.c_str()))
-    g_seen = true;
-  if (file) fwrite(text.data(), 1, text.size(), file);
+  const char *end = text + n;
+  for (const char *p = text; (p = static_cast<const char *>(memchr(p, '\n', end - p))); p++) g_line++;
+  if (!g_seen && !g_watched.empty() && FindIdentifierFrom(text, text, g_watched.c_str())) g_seen = true;
+  if (file) fwrite(text, 1, static_cast<size_t>(n), file);
   return start;
 }
 

@@ -3,6 +3,7 @@
 #include "model/project.h"
 #include "support/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <cstdlib>
@@ -101,6 +102,32 @@ TEST(WriteCode, CountsLinesAndAnswersStartLine) {
   fclose(f);
   EXPECT_EQ(std::string("#include \"a.xpm\"\nx5\ny\nno newline\f\r\n"), std::string(buf, size));
   free(buf);
+}
+
+// Callback bodies and documentation can be far longer than a line: such a
+// text is written whole, its lines are counted and a watched word in it is
+// seen, at every length around the point where formatting needs more room.
+TEST(WriteCode, LongTextsWholeWithTheirLines) {
+  for (size_t length : {1000u, 1022u, 1023u, 1024u, 1025u, 5000u}) {
+    std::string text;
+    while (text.size() < length) text += text.size() % 50 == 49 ? '\n' : 'a';
+    text.replace(length / 2, 6, " word ");
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&buf, &size);
+    ASSERT_NE(nullptr, f);
+    SetCodeLine(1);
+    WatchCodeWord("word");
+    EXPECT_EQ(1, WriteCode(f, "%s|%d", text.c_str(), 7));
+    fclose(f);
+    const std::string want = text + "|7";
+    EXPECT_EQ(want, std::string(buf, size)) << length;
+    EXPECT_EQ(1 + std::count(text.begin(), text.end(), '\n'), WriteCodeLine()) << length;
+    EXPECT_EQ(1, CodeWordSeen()) << length;
+    WatchCodeWord(nullptr);
+    free(buf);
+  }
+  WriteCodeReset();
 }
 
 using quontest::Written;

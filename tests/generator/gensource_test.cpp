@@ -344,6 +344,32 @@ TEST_F(Generator, CallbackTextsAsTheSearchFindsThemWithAndWithoutIndex) {
   EXPECT_STREQ("changed", GetCallbackCode("f"));
 }
 
+// During a run the types' answers for the call-data structure are kept:
+// the matrix answers by callback, so each of its callbacks keeps its own.
+TEST_F(Generator, CallDataStructureAnswersKeptPerTypeAndCallback) {
+  auto answer = [](int typ, const char *cbTyp) {
+    CbRec *cb = DBG_NEW(CbRec);
+    cb->CbTyp = DBG_STRDUP(cbTyp);
+    OwnedText text(CallbackStructTypeText(typ, cb));
+    FreeCallbacks(cb);
+    return std::string(text.get());
+  };
+  struct Case {
+    int typ;
+    const char *cbTyp, *want;
+  } cases[] = {
+      {509, "enterCellCallback", "XbaeMatrixEnterCellCallbackStruct"},
+      {509, "drawCellCallback", "XbaeMatrixDrawCellCallbackStruct"},
+      {509, "noSuchCallback", "XmAnyCallbackStruct"},
+      {WT_PUSH, "activateCallback", "XmPushButtonCallbackStruct"},
+      {WT_PUSH, "armCallback", "XmPushButtonCallbackStruct"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.want, answer(c.typ, c.cbTyp)) << c.cbTyp;
+  CallbackIndexScope index;
+  for (int round = 0; round < 2; round++)
+    for (const Case &c : cases) EXPECT_EQ(c.want, answer(c.typ, c.cbTyp)) << c.cbTyp << round;
+}
+
 // The whole program source of a project in a scratch directory.
 class WholeSource : public Generator {
  protected:
