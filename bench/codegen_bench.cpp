@@ -26,7 +26,6 @@
 #include "generator/gencmds.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
-#include "model/delete.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/saveload.h"
@@ -163,6 +162,7 @@ bool WriteFluidDesign(const std::string &dir, int n) {
 // The child side of a Quon run: load, then source, Makefile and resource
 // file, as Generate > Project writes them.
 int GenerateChild(const char *file) {
+  PreferLargeHeapPages(); /* as the builder starts */
   SetLanguage(0);
   // The loader and the generator report on standard output.
   if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 1);
@@ -177,8 +177,9 @@ int GenerateChild(const char *file) {
   const std::string res = std::string(prj->ProDir) + prj->ProResName;
   FILE *out = fopen(res.c_str(), "w");
   ok = ok && out && GenerateResourceFile(out, prj) == 1;
+  /* The process ends here and its memory with it, as the peer's does: the
+     project is not taken apart record by record. */
   SetCurrentProject(nullptr);
-  DiscardProject(prj);
   if (!ok) fprintf(stderr, "codegen_bench: generation of %s failed\n", file);
   return ok ? 0 : 1;
 }

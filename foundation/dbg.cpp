@@ -8,6 +8,10 @@
 #include <Xm/XmP.h>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 void *DbgMalloc(size_t size, const char *, int) {
   void *p = malloc(size ? size : 1);
@@ -33,6 +37,34 @@ int DbgStrcmp(const char *a, const char *b, const char *, int) { return strcmp(a
 size_t DbgStrlen(const char *text, const char *, int) { return strlen(text); }
 
 void DbgExit(int status, const char *, int) { exit(status); }
+
+void PreferLargeHeapPages(void) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  static bool done = false;
+  if (done) return;
+  done = true;
+  /* The heap grows with brk; a region of it grown later is a mapping of its
+     own without the huge-page advice, so the heap is made to grow by a
+     large step now and the advice is given for the whole step. Blocks
+     above malloc's mmap threshold are mapped apart and stay as they are. */
+  constexpr size_t kStep = size_t{64} << 20;
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (mallopt(M_TOP_PAD, static_cast<int>(kStep)) != 1) return;
+  char *before = static_cast<char *>(sbrk(0));
+  std::vector<void *> probes;
+  while (static_cast<char *>(sbrk(0)) == before && probes.size() < 64) {
+    void *p = malloc(32 * 1024);
+    if (!p) break;
+    probes.push_back(p);
+  }
+  char *after = static_cast<char *>(sbrk(0));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(after) & ~(kHuge - 1);
+  if (after != before && to > from)
+    madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE); /* advice only */
+  for (void *p : probes) free(p);
+#endif
+}
 
 char *TextGetStringDup(Widget w, const char *file, int line) {
   char *s = XmTextGetString(w);

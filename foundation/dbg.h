@@ -21,6 +21,12 @@ int DbgStrcmp(const char *a, const char *b, const char *file, int line);
 size_t DbgStrlen(const char *text, const char *file, int line);
 void DbgExit(int status, const char *file, int line);
 
+/* Lets the heap grow in large steps backed by huge pages where the system
+   offers them on request, so that building the records of a large project
+   takes a page fault per two megabytes instead of one per four kilobytes.
+   Called once, first thing at start-up; elsewhere it changes nothing. */
+void PreferLargeHeapPages(void);
+
 char *TextGetStringDup(Widget w, const char *file, int line);
 char *TextFieldGetStringDup(Widget w, const char *file, int line);
 int IsLiveWidget(Widget w, const char *file, int line);

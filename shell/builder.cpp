@@ -115,6 +115,7 @@ void QuitBuilder(Widget, XtPointer, XtPointer) {
 }
 
 void BuilderMain(int argc, char **argv) {
+  PreferLargeHeapPages();
   printf("\nQuon Version: %s\n", QUON_VERSION_TEXT);
   fflush(stdout);
   FollowModel();
