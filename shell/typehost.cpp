@@ -3,6 +3,7 @@
 #include "designer/disp.h"
 #include "designer/dispint.h"
 #include "designer/visdialog.h"
+#include "editors/tableeditor.h"
 #include "shell/helppages.h"
 #include "shell/services.h"
 #include "types/host.h"
@@ -16,6 +17,7 @@ void InstallBuilderHost(void) {
   g_typeHost.VisDialog_ShowAttachments = VisDialog_ShowAttachments;
   g_typeHost.VisAddCrossingHandlers = VisAddCrossingHandlers;
   g_typeHost.SetLabelTextField = SetLabelTextField;
+  g_typeHost.TableEditor_Create = TableEditor_Create;
   g_typeHost.VisDialog_OkCb = VisDialog_OkCb;
   g_typeHost.VisDialog_EditFrameCb = VisDialog_EditFrameCb;
   g_typeHost.HelpPageCb = HelpPageCb;

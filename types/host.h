@@ -1,7 +1,7 @@
 /*
  * The few services of the running builder that the widget types call: the
  * design command, the attribute dialog's buttons, the help pages, the focus
- * and crossing handlers. The builder fills the table once at start-up
+ * and crossing handlers, the table content editor. The builder fills the table once at start-up
  * (before any widget type runs); the types call through the wrappers below,
  * which stop with a clear message when an entry was never filled.
  *
@@ -78,6 +78,7 @@ struct TypeHost {
   void (*VisDialog_ShowAttachments)(WidRec *w);
   void (*VisAddCrossingHandlers)(Widget w);
   void (*SetLabelTextField)(Widget w);
+  Widget (*TableEditor_Create)(Widget parent, WidRec *w);
   XtCallbackProc VisDialog_OkCb;
   XtCallbackProc VisDialog_EditFrameCb;
   XtCallbackProc HelpPageCb;
@@ -111,6 +112,9 @@ inline int HostOpenDialog(Widget parent, WidRec *w) {
 inline void HostShowAttachments(WidRec *w) { QUON_HOST_ENTRY(VisDialog_ShowAttachments)(w); }
 inline void HostAddCrossingHandlers(Widget w) { QUON_HOST_ENTRY(VisAddCrossingHandlers)(w); }
 inline void HostSetLabelTextField(Widget w) { QUON_HOST_ENTRY(SetLabelTextField)(w); }
+inline Widget HostOpenTableEditor(Widget parent, WidRec *w) {
+  return QUON_HOST_ENTRY(TableEditor_Create)(parent, w);
+}
 
 /* ---- handlers, read when they are registered (the builder's own function,
    so removing or comparing them works as on the builder's side) ---------- */
