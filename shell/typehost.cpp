@@ -5,6 +5,7 @@
 #include "designer/visdialog.h"
 #include "editors/tableeditor.h"
 #include "shell/helppages.h"
+#include "shell/queries.h"
 #include "shell/services.h"
 #include "types/host.h"
 
@@ -18,6 +19,7 @@ void InstallBuilderHost(void) {
   g_typeHost.VisAddCrossingHandlers = VisAddCrossingHandlers;
   g_typeHost.SetLabelTextField = SetLabelTextField;
   g_typeHost.TableEditor_Create = TableEditor_Create;
+  g_typeHost.FindOwningOptionMenu = FindOwningOptionMenu;
   g_typeHost.VisDialog_OkCb = VisDialog_OkCb;
   g_typeHost.VisDialog_EditFrameCb = VisDialog_EditFrameCb;
   g_typeHost.HelpPageCb = HelpPageCb;

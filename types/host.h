@@ -1,7 +1,8 @@
 /*
  * The few services of the running builder that the widget types call: the
  * design command, the attribute dialog's buttons, the help pages, the focus
- * and crossing handlers, the table content editor. The builder fills the table once at start-up
+ * and crossing handlers, the table content editor, the option-menu lookup
+ * of the project queries. The builder fills the table once at start-up
  * (before any widget type runs); the types call through the wrappers below,
  * which stop with a clear message when an entry was never filled.
  *
@@ -79,6 +80,7 @@ struct TypeHost {
   void (*VisAddCrossingHandlers)(Widget w);
   void (*SetLabelTextField)(Widget w);
   Widget (*TableEditor_Create)(Widget parent, WidRec *w);
+  WidRec *(*FindOwningOptionMenu)(WidRec *w);
   XtCallbackProc VisDialog_OkCb;
   XtCallbackProc VisDialog_EditFrameCb;
   XtCallbackProc HelpPageCb;
@@ -114,6 +116,9 @@ inline void HostAddCrossingHandlers(Widget w) { QUON_HOST_ENTRY(VisAddCrossingHa
 inline void HostSetLabelTextField(Widget w) { QUON_HOST_ENTRY(SetLabelTextField)(w); }
 inline Widget HostOpenTableEditor(Widget parent, WidRec *w) {
   return QUON_HOST_ENTRY(TableEditor_Create)(parent, w);
+}
+inline WidRec *HostFindOwningOptionMenu(WidRec *w) {
+  return QUON_HOST_ENTRY(FindOwningOptionMenu)(w);
 }
 
 /* ---- handlers, read when they are registered (the builder's own function,

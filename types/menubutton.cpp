@@ -11,7 +11,6 @@
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/queries.h"
 #include "types/pagekit.h"
 #include "types/pulldown.h"
 #include "types/typekit.h"
@@ -311,7 +310,7 @@ void ResourceLine(FILE *f, const char *path, const char *resource, const char *v
 
 int GenerateResources(WidRec *w, MsgRec *m) {
   if (!m || !TypeTextSet(Text(w))) return 1;
-  if (FindOwningOptionMenu(w)) {
+  if (HostFindOwningOptionMenu(w)) {
     OwnedText path(GetResourcePath(w));
     ResourceLine(m->file, path.get(), "labelString", Text(w));
     return 1;

@@ -12,10 +12,10 @@
 #include "model/delete.h"
 #include "model/geometry.h"
 #include "model/menus.h"
+#include "model/notify.h"
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/workbench.h"
 #include "types/manager.h"
 #include "types/menubutton.h"
 #include "types/pagekit.h"
@@ -329,7 +329,7 @@ void DeleteCb(Widget, XtPointer, XtPointer) {
   ClearField();
   if (entry) {
     RemoveCascadeItem(g_page.option, entry);
-    WorkbenchUpdateCallbacks();
+    ModelNotify(MODEL_CALLBACKS_CHANGED);
   }
   ResetEditor();
 }
