@@ -1,7 +1,6 @@
 #include "types/menubutton.h"
 
 #include "types/host.h"
-#include "designer/menu.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -55,13 +54,13 @@ int New(WidRec *w, MsgRec *m) {
        submenu of its own; the menu bar's own entries are cascade buttons. */
     const char *base = m && m->state == MENU_STATE_IN_PULLDOWN ? "pushButton" : "cascadeButton";
     char *fresh = OptionEntry(m) ? UniqueContainerResName(w, "cascadeButton")
-                                 : UniqueMenuResName(MenuGetCurrent(), base);
+                                 : UniqueMenuResName(HostCurrentMenu(), base);
     DbgFree(w->ResName, AT);
     w->ResName = fresh;
   }
   if (!TypeTextSet(w->ID)) {
     char *fresh = OptionEntry(m) ? MakeVarName(w)
-                                 : MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
+                                 : MakeWidgetId(HostCurrentMenu(), m ? m->parentItem : nullptr, w);
     DbgFree(w->ID, AT);
     w->ID = fresh;
   }
@@ -147,8 +146,8 @@ int AddFull(Widget parent, WidRec *w, MsgRec *m) {
   if (!live) return 0;
   XtOverrideTranslations(live, XtParseTranslationTable("<Btn2Down>:   "));
   XtManageChild(live);
-  XtAddCallback(live, XmNactivateCallback, MenuItemEditCb, w);
-  XtAddEventHandler(live, ButtonPressMask, False, MenuItemPressCb, w);
+  XtAddCallback(live, XmNactivateCallback, HostMenuItemEditCb(), w);
+  XtAddEventHandler(live, ButtonPressMask, False, HostMenuItemPressCb(), w);
   if (PayloadInt(w, MENUBUTTON_HELP_WORD) && !OptionEntry(m))
     XtVaSetValues(parent, XmNmenuHelpWidget, live, nullptr);
   return 1;
@@ -324,6 +323,12 @@ int GenerateResources(WidRec *w, MsgRec *m) {
 }
 
 }  // namespace
+
+int MenuSetItemText(Widget, const char *text, WidRec *item) {
+  if (!item) return 0;
+  SetPayloadText(item, MENUBUTTON_TEXT_WORD, text ? DbgStrdup(text, AT) : nullptr);
+  return 1;
+}
 
 const PayloadTable kMenubuttonPayload = {"menubutton", MENUBUTTON_WORDS, kMenubuttonFields,
                                          PayloadFieldCount(kMenubuttonFields)};

@@ -1,7 +1,6 @@
 #include "types/option.h"
 
 #include "types/host.h"
-#include "designer/menu.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -232,7 +231,7 @@ void EnterCb(Widget, XtPointer, XtPointer) {
   } else if (pos <= 0) {
     /* Nothing selected to rename: the text becomes a new entry, so that
        the list and the entries stay alike. */
-    if (MenuAppendItem(g_page.option, text.get())) {
+    if (HostAppendMenuItem(g_page.option, text.get())) {
       XmListAddItemUnselected(g_page.list, item, 0);
       XmListSetBottomItem(g_page.list, item);
     }
@@ -519,7 +518,7 @@ int Generate(WidRec *w, MsgRec *m) {
     DBG_REPLACE(&m->text, "OptionPulldown");
     m->context = MENU_CONTEXT_OPTION;
     m->parentItem = w;
-    MenuSetCurrent(nullptr);
+    HostSetCurrentMenu(nullptr);
     if (!ClassMessage(MSG_GENERATE_WIDGET, nullptr, e, m))
       XtWarning("Undef Function in MSG_GENERATE_WIDGET");
     if (Marked(e)) history = e->ID ? e->ID : "";
@@ -551,7 +550,7 @@ Widget OptionAddEntries(Widget pulldown, WidRec *first) {
   MsgGuard m;
   if (!m.get()) return nullptr;
   m->context = MENU_CONTEXT_OPTION;
-  MenuSetCurrent(nullptr);
+  HostSetCurrentMenu(nullptr);
   Widget history = nullptr;
   for (WidRec *e = first; e; e = e->Next) {
     if (!ClassMessage(MSG_ADD_WIDGET, pulldown, e, m.get())) continue;
