@@ -3,9 +3,10 @@
  * design command, the attribute dialog's buttons, the help pages, the focus
  * and crossing handlers, the preview's rebuild, the scratch editor, the
  * menu being edited and the handlers of live menu entries, the table
- * content editor, the option-menu lookup of the project queries. The builder fills the table once at start-up
- * (before any widget type runs); the types call through the wrappers below,
- * which stop with a clear message when an entry was never filled.
+ * content editor, the option-menu lookup of the project queries. The
+ * builder fills the table once at start-up (before any widget type runs);
+ * the types call through the wrappers below, which stop with a clear
+ * message when an entry was never filled.
  *
  * The design-command codes the types read live here too, so that the types
  * need nothing of the designer's headers.

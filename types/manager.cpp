@@ -369,6 +369,4 @@ void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w) {
   WriteCode(f, "  }\n");
 }
 
-void ScratchEditorCb(Widget, XtPointer, XtPointer) {
-  HostOpenScratchEditor(0);
-}
+void ScratchEditorCb(Widget, XtPointer, XtPointer) { HostOpenScratchEditor(0); }
