@@ -4,7 +4,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
-#include "foundation/freelabel.h"
+#include "model/freelabel.h"
 #include "model/codenames.h"
 #include "model/codewriter.h"
 #include "model/project.h"

@@ -3,7 +3,7 @@
 #include "types/host.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/freelabel.h"
+#include "model/freelabel.h"
 #include "foundation/texthelp.h"
 #include "model/codenames.h"
 #include "model/codewriter.h"

@@ -4,7 +4,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
-#include "foundation/freelabel.h"
+#include "model/freelabel.h"
 #include "foundation/kittext.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
