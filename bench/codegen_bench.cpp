@@ -29,6 +29,7 @@
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/saveload.h"
+#include "shell/typehost.h"
 
 #include <algorithm>
 #include <chrono>
@@ -164,6 +165,9 @@ bool WriteFluidDesign(const std::string &dir, int n) {
 int GenerateChild(const char *file) {
   PreferLargeHeapPages(); /* as the builder starts */
   SetLanguage(0);
+  // The widget types reach the builder through its table, as in the
+  // builder (a menu entry's resource lines ask for its option menu).
+  InstallBuilderHost();
   // The loader and the generator report on standard output.
   if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 1);
   PrjRec *prj = DBG_NEW(PrjRec);

@@ -556,6 +556,10 @@ EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, 
   return ed;
 }
 
+EditorRec *EditOpenScratch(int wordWrap) {
+  return EditCreate(GetMainWindow(), "", nullptr, EDIT_SCRATCH, wordWrap, EDIT_CONTEXT_DESIGNER);
+}
+
 int EditRaise(EditorRec *ed) {
   if (!ed || !Alive(ed->shell) || !XtIsRealized(ed->shell)) return 0;
   Widget form = XtNameToWidget(ed->shell, "Form");

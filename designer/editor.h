@@ -101,6 +101,9 @@ struct EditorRec {
  */
 EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, int startLine,
                       int context);
+/* The designer's scratch editor over the main window, on the open page's
+   label text field; word wrap when wordWrap is non-zero (EditCreate). */
+EditorRec *EditOpenScratch(int wordWrap);
 /* Closes the window, keeps its geometry in the record that owns the text,
    clears that record's editor reference and frees the editor. */
 void EditDestroy(EditorRec *ed);

@@ -305,12 +305,6 @@ void MenuDestroyLiveBar(void) {
   if (dlg) MenuDestroyLive(dlg->MenuBar);
 }
 
-int MenuSetItemText(Widget, const char *text, WidRec *item) {
-  if (!item) return 0;
-  SetPayloadText(item, kLabelWord, text ? DbgStrdup(text, AT) : nullptr);
-  return 1;
-}
-
 void MenuItemEditCb(Widget w, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
   XEvent *event = cbs ? cbs->event : nullptr;

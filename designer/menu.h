@@ -49,10 +49,6 @@ int MenuAppendItem(WidRec *optionMenu, const char *label);
    (the position is not used). */
 int MenuSetEntryLabel(const char *text, WidRec *item, int position);
 
-/* The item's label becomes a copy of the text (the first argument is not
-   used); 0 for a null item, else 1. */
-int MenuSetItemText(Widget ignored, const char *text, WidRec *item);
-
 /* The text by which the menu editors list the item (MSG_GET_MENU_NAME);
    false when the item's type gives none. */
 bool MenuItemListText(WidRec *item, std::string *text);

@@ -6,7 +6,6 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/uihelpers.h"
-#include "generator/codewriter.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/List.h>
@@ -182,7 +181,8 @@ Widget ErrorBox(Widget parent, long message_id) {
 
 Widget ErrorTextBox(Widget parent, const char *text) { return ErrorBoxWith(parent, Lines(text)); }
 
-Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer, XtPointer) {
+Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer,
+                  XtCallbackProc cancel) {
   BoxTexts t;
   t.title = Title("Compile...");
   t.message = Segment(GetMessage(message_id));
@@ -192,7 +192,7 @@ Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer, XtP
   Widget box = MakeMessageBox(parent, XmCreateWorkingDialog, "Warning", t);
   HideChild(box, XmDIALOG_HELP_BUTTON);
   SetDeleteWindowCb(box, XtParent(box), NoopCb);
-  XtAddCallback(box, XmNcancelCallback, GenPrjWaitCloseCb, nullptr);
+  XtAddCallback(box, XmNcancelCallback, cancel ? cancel : DestroyBoxCb, nullptr);
   if (timer) AddWidgetTimer(box, XtWidgetToApplicationContext(parent), 1000, timer);
   return box;
 }
@@ -337,6 +337,8 @@ void SetDeleteWindowCb(Widget w, Widget shell, XtCallbackProc callback) {
   if (!w) return;
   InstallCloseHandler(shell, callback, shell);
 }
+
+void NoopCb(Widget /*w*/, XtPointer /*client*/, XtPointer /*call*/) {}
 
 void InstallCloseHandler(Widget shell, XtCallbackProc callback, XtPointer client) {
   if (!shell) return;

@@ -27,11 +27,11 @@ Widget ErrorBox(Widget parent, long message_id);
 /* As ErrorBox with a text of the caller, broken at its newlines. */
 Widget ErrorTextBox(Widget parent, const char *text);
 /* Working box "Warning" titled "Compile...": OK labelled STOP_COMPILE
-   (the caller adds its callback), Cancel labelled CLOSE_COMPILE closes the
-   box through the generator, no Help, the window manager cannot close it.
-   A given timer procedure runs after 1000 ms with the box as client data.
-   The last argument is not used. */
-Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer, XtPointer unused);
+   (the caller adds its callback), Cancel labelled CLOSE_COMPILE runs the
+   cancel callback (the generator's, which closes its wait box; without one
+   Cancel destroys the box), no Help, the window manager cannot close it.
+   A given timer procedure runs after 1000 ms with the box as client data. */
+Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer, XtCallbackProc cancel);
 /* Working box "Warning" titled "Working..." without buttons, which the
    window manager cannot close; it destroys itself `milliseconds` after it
    is first exposed. */
@@ -80,6 +80,8 @@ Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCall
 /* Makes the window manager's close request of shell call the callback
    (with the shell as client data) instead of closing. */
 void SetDeleteWindowCb(Widget w, Widget shell, XtCallbackProc callback);
+/* A callback that does nothing (window close of boxes that must stay). */
+void NoopCb(Widget w, XtPointer client, XtPointer call);
 /* The shell's close box runs the callback with the client data and
    nothing else (the shell's delete response becomes "do nothing"). */
 void InstallCloseHandler(Widget shell, XtCallbackProc callback, XtPointer client);

@@ -5,7 +5,6 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/windows.h"
-#include "model/records.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -163,37 +162,6 @@ void ListSortKeyCb(Widget w, XtPointer, XEvent *event, Boolean *) {
   if (event->xkey.state != ControlMask) return;
   const char *name = XKeysymToString(keysym);
   if (name && strcmp(name, "s") == 0) QListSortItems(w);
-}
-
-// ---- blinking ---------------------------------------------------------------
-
-namespace {
-
-const int kBlinkSwaps = 4;
-const unsigned long kBlinkInterval = 260;
-
-// One swap of the colours; the client value counts the swaps still to come.
-// The widget timer never runs for a destroyed widget.
-void BlinkTimeout(Widget w, XtPointer client) {
-  intptr_t swaps_left = reinterpret_cast<intptr_t>(client);
-  Pixel fg = 0, bg = 0;
-  XtVaGetValues(w, XmNforeground, &fg, XmNbackground, &bg, nullptr);
-  XtVaSetValues(w, XmNforeground, bg, XmNbackground, fg, nullptr);
-  if (--swaps_left > 0)
-    AddWidgetTimerData(w, kBlinkInterval, BlinkTimeout, reinterpret_cast<XtPointer>(swaps_left));
-}
-
-void BlinkStart(WidRec *rec, unsigned long first) {
-  if (!rec || !IsLiveWidget(rec->Live, __FILE__, __LINE__)) return;
-  AddWidgetTimerData(rec->Live, first, BlinkTimeout,
-                     reinterpret_cast<XtPointer>(intptr_t{kBlinkSwaps}));
-}
-
-}  // namespace
-
-void BlinkWidgets(WidRec *a, WidRec *b) {
-  BlinkStart(a, 0);
-  BlinkStart(b, kBlinkInterval / 2);
 }
 
 // ---- windows and timing -----------------------------------------------------

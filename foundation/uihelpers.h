@@ -1,14 +1,12 @@
 /*
  * Small helpers of the builder's own user interface: a file-access test that
  * explains a failure, named colours, integers in text widgets, list items as
- * texts, blinking designed widgets, keeping a window on top, timing output.
+ * texts, keeping a window on top, timing output.
  */
 #ifndef QUON_FOUNDATION_UIHELPERS_H
 #define QUON_FOUNDATION_UIHELPERS_H
 
 #include <X11/Intrinsic.h>
-
-struct WidRec;
 
 /* 1 when access(path, mode) succeeds; otherwise 0, after showing an error
    dialog "ERROR" under parent (the main window when parent is NULL) that
@@ -42,11 +40,6 @@ char *GetListItemText(Widget list, int position);
    sorts the list's items, ignoring case. Other widgets and keys are left
    alone. */
 void ListSortKeyCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
-
-/* Makes the live widgets of a and b (either may be NULL) blink in turn:
-   4 exchanges of foreground and background, 260 ms apart; b starts 130 ms
-   after a. A widget destroyed meanwhile just stops blinking. */
-void BlinkWidgets(WidRec *a, WidRec *b);
 
 /* Event handler for VisibilityChangeMask: raises the widget's window. */
 void RaiseWindowCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);

@@ -340,7 +340,7 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
 
   /* Messages of an earlier build must not stand for this one. */
   unlink((dir + "errorlog").c_str());
-  g_waitBox = CompileBox(main, WAIT_FOR_COMPILE, nullptr, nullptr);
+  g_waitBox = CompileBox(main, WAIT_FOR_COMPILE, nullptr, GenPrjWaitCloseCb);
   XtAddCallback(g_waitBox, XmNokCallback, GenPrjKillCb, nullptr);
   XtAddCallback(g_waitBox, XmNdestroyCallback, WaitBoxGoneCb, nullptr);
   g_output = OutputFile();
@@ -375,8 +375,6 @@ void GenPrjWaitCloseCb(Widget w, XtPointer, XtPointer) {
   }
   if (w) XtDestroyWidget(w);
 }
-
-void NoopCb(Widget /*w*/, XtPointer /*client*/, XtPointer /*call*/) {}
 
 int GenPrjMakeRunning(void) { return g_running != 0; }
 

@@ -1,5 +1,5 @@
-/* The callbacks of the generator's boxes; the writer of generated sources
-   itself is the model's (model/codewriter.h). */
+/* The callback of the generator's compile box; the writer of generated
+   sources itself is the model's (model/codewriter.h). */
 #ifndef QUON_GENERATOR_CODEWRITER_H
 #define QUON_GENERATOR_CODEWRITER_H
 
@@ -8,8 +8,5 @@
 
 /* Cancel callback of the compile box: destroys the box and forgets it. */
 void GenPrjWaitCloseCb(Widget w, XtPointer client, XtPointer call);
-
-/* A callback that does nothing (window close of boxes that must stay). */
-void NoopCb(Widget w, XtPointer client, XtPointer call);
 
 #endif

@@ -13,6 +13,7 @@
 #include "shell/queries.h"
 #include "types/classmessage.h"
 #include "types/manager.h"
+#include "types/widgetcode.h"
 
 #include <X11/Intrinsic.h>
 #include <Xm/Text.h>

@@ -8,6 +8,7 @@
 #include "shell/cbheader.h"
 #include "types/classmessage.h"
 #include "types/manager.h"
+#include "types/widgetcode.h"
 
 #include <X11/Intrinsic.h>
 #include <cstring>
@@ -213,27 +214,6 @@ void GenerateContainers(FILE *file, CtRec *first, DlgRec *dlg) {
     WriteCode(file, "  XtManageChild(%s);\n\n", Text(self->ID));
     if (parentSelf && parentSelf->Typ == WT_PANED) return;
   }
-}
-
-void GenerateWidgets(FILE *file, WidRec *w, DlgRec *dlg, WidRec *item, const char *menuName) {
-  if (!w) return;
-  MsgGuard m;
-  if (!m.get()) return;
-  m->file = file;
-  m->dialog = dlg;
-  if (item) {
-    m->parentItem = item;
-    if (!IsSet(menuName)) XtWarning("GenerateWidgets: No Parent ID!");
-    m->text = DBG_STRDUP(menuName);
-  }
-  WriteCode(file, "\n  n = 0;\n");
-  if (!ClassMessage(MSG_GENERATE_POSITION, nullptr, w, m.get())) {
-    XtWarning("ERROR IN MSG_GENERATE_POSITION");
-    return;
-  }
-  if (!w->Active) WriteCode(file, "  XtSetArg(args[n], XmNsensitive, FALSE); n++;\n");
-  if (!ClassMessage(MSG_GENERATE_WIDGET, nullptr, w, m.get()))
-    XtWarning("Undef Function in MSG_GENERATE_WIDGET");
 }
 
 void GenerateMenus(FILE *file, DlgRec *dlg) {

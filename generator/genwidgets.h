@@ -18,10 +18,6 @@
    after that pane; a box's work-area list is left out when the box has no
    work area. */
 void GenerateContainers(FILE *file, CtRec *first, DlgRec *dlg);
-/* The code of one widget: position arguments, the sensitive argument of an
-   inactive widget, then its type's creation code. For a menu entry the
-   entry (`item`) and the variable of its menu go with the message. */
-void GenerateWidgets(FILE *file, WidRec *w, DlgRec *dlg, WidRec *item, const char *menuName);
 /* The menu bar and the popup menu of the dialog, through the menu types. */
 void GenerateMenus(FILE *file, DlgRec *dlg);
 

@@ -2,10 +2,12 @@
 
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
+#include "foundation/widgettimer.h"
 #include "foundation/windows.h"
 #include "model/project.h"
 #include "model/visitors.h"
 #include <Xm/XQuon.h>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -232,3 +234,32 @@ int MenuHasManagedSubmenu(DlgRec *dlg) {
 int PixelsToDialogUnitsX(DlgRec *dlg, int pixels) { return ToDialogUnits(dlg, pixels, XmHORIZONTAL); }
 
 int PixelsToDialogUnitsY(DlgRec *dlg, int pixels) { return ToDialogUnits(dlg, pixels, XmVERTICAL); }
+
+namespace {
+
+const int kBlinkSwaps = 4;
+const unsigned long kBlinkInterval = 260;
+
+// One swap of the colours; the client value counts the swaps still to come.
+// The widget timer never runs for a destroyed widget.
+void BlinkTimeout(Widget w, XtPointer client) {
+  intptr_t swaps_left = reinterpret_cast<intptr_t>(client);
+  Pixel fg = 0, bg = 0;
+  XtVaGetValues(w, XmNforeground, &fg, XmNbackground, &bg, nullptr);
+  XtVaSetValues(w, XmNforeground, bg, XmNbackground, fg, nullptr);
+  if (--swaps_left > 0)
+    AddWidgetTimerData(w, kBlinkInterval, BlinkTimeout, reinterpret_cast<XtPointer>(swaps_left));
+}
+
+void BlinkStart(WidRec *rec, unsigned long first) {
+  if (!rec || !IsLiveWidget(rec->Live, __FILE__, __LINE__)) return;
+  AddWidgetTimerData(rec->Live, first, BlinkTimeout,
+                     reinterpret_cast<XtPointer>(intptr_t{kBlinkSwaps}));
+}
+
+}  // namespace
+
+void BlinkWidgets(WidRec *a, WidRec *b) {
+  BlinkStart(a, 0);
+  BlinkStart(b, kBlinkInterval / 2);
+}

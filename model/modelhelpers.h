@@ -1,7 +1,8 @@
 /*
  * Helpers over the project tree shared by several builder modules: widget
  * type usage, attachment targets and their upkeep when widgets are renamed
- * or deleted, menu-bar state and dialog units.
+ * or deleted, menu-bar state, dialog units and the blinking of designed
+ * widgets.
  */
 #ifndef QUON_MODEL_MODELHELPERS_H
 #define QUON_MODEL_MODELHELPERS_H
@@ -69,5 +70,10 @@ int MenuHasManagedSubmenu(DlgRec *dlg);
    font units); other unit types give the value unchanged. */
 int PixelsToDialogUnitsX(DlgRec *dlg, int pixels);
 int PixelsToDialogUnitsY(DlgRec *dlg, int pixels);
+
+/* Makes the live widgets of a and b (either may be NULL) blink in turn:
+   4 exchanges of foreground and background, 260 ms apart; b starts 130 ms
+   after a. A widget destroyed meanwhile just stops blinking. */
+void BlinkWidgets(WidRec *a, WidRec *b);
 
 #endif

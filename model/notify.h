@@ -10,8 +10,9 @@
 #define QUON_MODEL_NOTIFY_H
 
 enum ModelEvent {
-  /* A callback was added to or removed from a widget, or an undo put
-     callbacks back; no record. */
+  /* A callback was added to or removed from a widget, an option menu's
+     entry went with its callbacks, or an undo put callbacks back; no
+     record. */
   MODEL_CALLBACKS_CHANGED,
   /* The PrjRec became the current project. */
   MODEL_PROJECT_SET,

@@ -10,7 +10,7 @@
 #ifndef QUON_SHELL_SERVICES_H
 #define QUON_SHELL_SERVICES_H
 
-#include "generator/codewriter.h"
+#include "foundation/msgbox.h"
 #include <X11/Intrinsic.h>
 
 /* New string (DbgFree): the path up to and including its last '/'; "" for no
@@ -74,8 +74,8 @@ void ClearAttrDialogBusy(void);
 int IsAttrDialogBusy(void);
 
 /* A callback that does nothing, for slots that must not act (such as a
-   window-close protocol handler): the generator's NoopCb under the shell's
-   name. */
+   window-close protocol handler): NoopCb of the message boxes under the
+   shell's name. */
 inline constexpr XtCallbackProc NoOpCb = NoopCb;
 
 /* Moves the keyboard focus to the target widget given as client data;

@@ -1,9 +1,12 @@
 /*
  * The few services of the running builder that the widget types call: the
  * design command, the attribute dialog's buttons, the help pages, the focus
- * and crossing handlers. The builder fills the table once at start-up
- * (before any widget type runs); the types call through the wrappers below,
- * which stop with a clear message when an entry was never filled.
+ * and crossing handlers, the preview's rebuild, the scratch editor, the
+ * menu being edited and the handlers of live menu entries, the table
+ * content editor, the option-menu lookup of the project queries. The
+ * builder fills the table once at start-up (before any widget type runs);
+ * the types call through the wrappers below, which stop with a clear
+ * message when an entry was never filled.
  *
  * The design-command codes the types read live here too, so that the types
  * need nothing of the designer's headers.
@@ -13,6 +16,8 @@
 
 #include <X11/Intrinsic.h>
 
+struct EditorRec;
+struct MenuRec;
 struct WidRec;
 
 /* Purposes of the design command, read by the type pages to decide how
@@ -78,11 +83,20 @@ struct TypeHost {
   void (*VisDialog_ShowAttachments)(WidRec *w);
   void (*VisAddCrossingHandlers)(Widget w);
   void (*SetLabelTextField)(Widget w);
+  Widget (*TableEditor_Create)(Widget parent, WidRec *w);
+  WidRec *(*FindOwningOptionMenu)(WidRec *w);
+  void (*VisRefreshDialog)(void);
+  EditorRec *(*EditOpenScratch)(int wordWrap);
+  MenuRec *(*MenuGetCurrent)(void);
+  void (*MenuSetCurrent)(MenuRec *menu);
+  int (*MenuAppendItem)(WidRec *optionMenu, const char *label);
   XtCallbackProc VisDialog_OkCb;
   XtCallbackProc VisDialog_EditFrameCb;
   XtCallbackProc HelpPageCb;
   XtCallbackProc SetFocusCb;
   XtEventHandler VisCrossingCb;
+  XtCallbackProc MenuItemEditCb;
+  XtEventHandler MenuItemPressCb;
 };
 
 /* The one table; all entries null until the builder fills it. */
@@ -111,6 +125,19 @@ inline int HostOpenDialog(Widget parent, WidRec *w) {
 inline void HostShowAttachments(WidRec *w) { QUON_HOST_ENTRY(VisDialog_ShowAttachments)(w); }
 inline void HostAddCrossingHandlers(Widget w) { QUON_HOST_ENTRY(VisAddCrossingHandlers)(w); }
 inline void HostSetLabelTextField(Widget w) { QUON_HOST_ENTRY(SetLabelTextField)(w); }
+inline Widget HostOpenTableEditor(Widget parent, WidRec *w) {
+  return QUON_HOST_ENTRY(TableEditor_Create)(parent, w);
+}
+inline WidRec *HostFindOwningOptionMenu(WidRec *w) {
+  return QUON_HOST_ENTRY(FindOwningOptionMenu)(w);
+}
+inline void HostRefreshDialog(void) { QUON_HOST_ENTRY(VisRefreshDialog)(); }
+inline void HostOpenScratchEditor(int wordWrap) { QUON_HOST_ENTRY(EditOpenScratch)(wordWrap); }
+inline MenuRec *HostCurrentMenu(void) { return QUON_HOST_ENTRY(MenuGetCurrent)(); }
+inline void HostSetCurrentMenu(MenuRec *menu) { QUON_HOST_ENTRY(MenuSetCurrent)(menu); }
+inline int HostAppendMenuItem(WidRec *optionMenu, const char *label) {
+  return QUON_HOST_ENTRY(MenuAppendItem)(optionMenu, label);
+}
 
 /* ---- handlers, read when they are registered (the builder's own function,
    so removing or comparing them works as on the builder's side) ---------- */
@@ -119,5 +146,7 @@ inline XtCallbackProc HostEditFrameCb(void) { return QUON_HOST_ENTRY(VisDialog_E
 inline XtCallbackProc HostHelpPageCb(void) { return QUON_HOST_ENTRY(HelpPageCb); }
 inline XtCallbackProc HostSetFocusCb(void) { return QUON_HOST_ENTRY(SetFocusCb); }
 inline XtEventHandler HostCrossingCb(void) { return QUON_HOST_ENTRY(VisCrossingCb); }
+inline XtCallbackProc HostMenuItemEditCb(void) { return QUON_HOST_ENTRY(MenuItemEditCb); }
+inline XtEventHandler HostMenuItemPressCb(void) { return QUON_HOST_ENTRY(MenuItemPressCb); }
 
 #endif

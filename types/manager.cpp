@@ -1,7 +1,5 @@
 #include "types/manager.h"
 
-#include "designer/editor.h"
-#include "designer/vis.h"
 #include "types/host.h"
 #include "foundation/windows.h"
 #include "foundation/dbg.h"
@@ -318,7 +316,7 @@ int ManagerRedisplay(Widget parent, WidRec *w, MsgRec *m) {
     /* The whole preview of the open dialog is torn down and built anew.
        The container is not destroyed on its own first: the walk over the
        tree would then meet its freed widget. */
-    VisRefreshDialog();
+    HostRefreshDialog();
     return 1;
   }
   ClassMessage(MSG_DESTROY_WIDGET, parent, w, m);
@@ -371,6 +369,4 @@ void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w) {
   WriteCode(f, "  }\n");
 }
 
-void ScratchEditorCb(Widget, XtPointer, XtPointer) {
-  EditCreate(GetMainWindow(), "", nullptr, EDIT_SCRATCH, 0, EDIT_CONTEXT_DESIGNER);
-}
+void ScratchEditorCb(Widget, XtPointer, XtPointer) { HostOpenScratchEditor(0); }

@@ -1,17 +1,15 @@
 #include "types/menubutton.h"
 
 #include "types/host.h"
-#include "designer/menu.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
-#include "foundation/freelabel.h"
 #include "model/codenames.h"
 #include "model/codewriter.h"
+#include "model/freelabel.h"
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/queries.h"
 #include "types/pagekit.h"
 #include "types/pulldown.h"
 #include "types/typekit.h"
@@ -56,13 +54,13 @@ int New(WidRec *w, MsgRec *m) {
        submenu of its own; the menu bar's own entries are cascade buttons. */
     const char *base = m && m->state == MENU_STATE_IN_PULLDOWN ? "pushButton" : "cascadeButton";
     char *fresh = OptionEntry(m) ? UniqueContainerResName(w, "cascadeButton")
-                                 : UniqueMenuResName(MenuGetCurrent(), base);
+                                 : UniqueMenuResName(HostCurrentMenu(), base);
     DbgFree(w->ResName, AT);
     w->ResName = fresh;
   }
   if (!TypeTextSet(w->ID)) {
     char *fresh = OptionEntry(m) ? MakeVarName(w)
-                                 : MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
+                                 : MakeWidgetId(HostCurrentMenu(), m ? m->parentItem : nullptr, w);
     DbgFree(w->ID, AT);
     w->ID = fresh;
   }
@@ -148,8 +146,8 @@ int AddFull(Widget parent, WidRec *w, MsgRec *m) {
   if (!live) return 0;
   XtOverrideTranslations(live, XtParseTranslationTable("<Btn2Down>:   "));
   XtManageChild(live);
-  XtAddCallback(live, XmNactivateCallback, MenuItemEditCb, w);
-  XtAddEventHandler(live, ButtonPressMask, False, MenuItemPressCb, w);
+  XtAddCallback(live, XmNactivateCallback, HostMenuItemEditCb(), w);
+  XtAddEventHandler(live, ButtonPressMask, False, HostMenuItemPressCb(), w);
   if (PayloadInt(w, MENUBUTTON_HELP_WORD) && !OptionEntry(m))
     XtVaSetValues(parent, XmNmenuHelpWidget, live, nullptr);
   return 1;
@@ -311,7 +309,7 @@ void ResourceLine(FILE *f, const char *path, const char *resource, const char *v
 
 int GenerateResources(WidRec *w, MsgRec *m) {
   if (!m || !TypeTextSet(Text(w))) return 1;
-  if (FindOwningOptionMenu(w)) {
+  if (HostFindOwningOptionMenu(w)) {
     OwnedText path(GetResourcePath(w));
     ResourceLine(m->file, path.get(), "labelString", Text(w));
     return 1;
@@ -325,6 +323,12 @@ int GenerateResources(WidRec *w, MsgRec *m) {
 }
 
 }  // namespace
+
+int MenuSetItemText(Widget, const char *text, WidRec *item) {
+  if (!item) return 0;
+  SetPayloadText(item, MENUBUTTON_TEXT_WORD, text ? DbgStrdup(text, AT) : nullptr);
+  return 1;
+}
 
 const PayloadTable kMenubuttonPayload = {"menubutton", MENUBUTTON_WORDS, kMenubuttonFields,
                                          PayloadFieldCount(kMenubuttonFields)};

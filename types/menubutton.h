@@ -26,6 +26,11 @@ enum { MENU_STATE_IN_PULLDOWN = 33 };
 
 int MenubuttonClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 
+/* The menu item's label (the first word of menu buttons and menu toggles)
+   becomes a copy of the text (the first argument is not used); 0 for a null
+   item, else 1. */
+int MenuSetItemText(Widget ignored, const char *text, WidRec *item);
+
 extern const PayloadTable kMenubuttonPayload;
 
 #endif

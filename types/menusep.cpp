@@ -1,7 +1,6 @@
 #include "types/menusep.h"
 
 #include "types/host.h"
-#include "designer/menu.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -35,7 +34,7 @@ int New(WidRec *w, MsgRec *m) {
     w->ResName = fresh;
   }
   if (!TypeTextSet(w->ID)) {
-    char *fresh = MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
+    char *fresh = MakeWidgetId(HostCurrentMenu(), m ? m->parentItem : nullptr, w);
     DbgFree(w->ID, AT);
     w->ID = fresh;
   }

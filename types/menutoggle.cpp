@@ -1,13 +1,12 @@
 #include "types/menutoggle.h"
 
 #include "types/host.h"
-#include "designer/menu.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/freelabel.h"
 #include "foundation/texthelp.h"
 #include "model/codenames.h"
 #include "model/codewriter.h"
+#include "model/freelabel.h"
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/resname.h"
@@ -33,12 +32,12 @@ const char *Label(const WidRec *w) { return PayloadText(w, TOGGLE_LABEL_WORD); }
 
 int New(WidRec *w, MsgRec *m) {
   if (!TypeTextSet(w->ResName)) {
-    char *fresh = UniqueMenuResName(MenuGetCurrent(), "toggleButton");
+    char *fresh = UniqueMenuResName(HostCurrentMenu(), "toggleButton");
     DbgFree(w->ResName, AT);
     w->ResName = fresh;
   }
   if (!TypeTextSet(w->ID)) {
-    char *fresh = MakeWidgetId(MenuGetCurrent(), m ? m->parentItem : nullptr, w);
+    char *fresh = MakeWidgetId(HostCurrentMenu(), m ? m->parentItem : nullptr, w);
     DbgFree(w->ID, AT);
     w->ID = fresh;
   }
@@ -104,8 +103,8 @@ int AddFull(Widget parent, WidRec *w) {
   if (!live) return 0;
   XtOverrideTranslations(live, XtParseTranslationTable("<Btn2Down>:   "));
   XtManageChild(live);
-  XtAddCallback(live, XmNvalueChangedCallback, MenuItemEditCb, w);
-  XtAddEventHandler(live, ButtonPressMask, False, MenuItemPressCb, w);
+  XtAddCallback(live, XmNvalueChangedCallback, HostMenuItemEditCb(), w);
+  XtAddEventHandler(live, ButtonPressMask, False, HostMenuItemPressCb(), w);
   if (PayloadInt(w, TOGGLE_SET_WORD)) XmToggleButtonSetState(live, True, False);
   return 1;
 }

@@ -1,21 +1,20 @@
 #include "types/option.h"
 
 #include "types/host.h"
-#include "designer/menu.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
-#include "foundation/freelabel.h"
 #include "foundation/texthelp.h"
 #include "model/codenames.h"
 #include "model/codewriter.h"
 #include "model/delete.h"
+#include "model/freelabel.h"
 #include "model/geometry.h"
 #include "model/menus.h"
+#include "model/notify.h"
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
-#include "shell/workbench.h"
 #include "types/manager.h"
 #include "types/menubutton.h"
 #include "types/pagekit.h"
@@ -232,7 +231,7 @@ void EnterCb(Widget, XtPointer, XtPointer) {
   } else if (pos <= 0) {
     /* Nothing selected to rename: the text becomes a new entry, so that
        the list and the entries stay alike. */
-    if (MenuAppendItem(g_page.option, text.get())) {
+    if (HostAppendMenuItem(g_page.option, text.get())) {
       XmListAddItemUnselected(g_page.list, item, 0);
       XmListSetBottomItem(g_page.list, item);
     }
@@ -329,7 +328,7 @@ void DeleteCb(Widget, XtPointer, XtPointer) {
   ClearField();
   if (entry) {
     RemoveCascadeItem(g_page.option, entry);
-    WorkbenchUpdateCallbacks();
+    ModelNotify(MODEL_CALLBACKS_CHANGED);
   }
   ResetEditor();
 }
@@ -519,7 +518,7 @@ int Generate(WidRec *w, MsgRec *m) {
     DBG_REPLACE(&m->text, "OptionPulldown");
     m->context = MENU_CONTEXT_OPTION;
     m->parentItem = w;
-    MenuSetCurrent(nullptr);
+    HostSetCurrentMenu(nullptr);
     if (!ClassMessage(MSG_GENERATE_WIDGET, nullptr, e, m))
       XtWarning("Undef Function in MSG_GENERATE_WIDGET");
     if (Marked(e)) history = e->ID ? e->ID : "";
@@ -551,7 +550,7 @@ Widget OptionAddEntries(Widget pulldown, WidRec *first) {
   MsgGuard m;
   if (!m.get()) return nullptr;
   m->context = MENU_CONTEXT_OPTION;
-  MenuSetCurrent(nullptr);
+  HostSetCurrentMenu(nullptr);
   Widget history = nullptr;
   for (WidRec *e = first; e; e = e->Next) {
     if (!ClassMessage(MSG_ADD_WIDGET, pulldown, e, m.get())) continue;

@@ -1,9 +1,9 @@
 #include "types/pulldown.h"
 
 #include "foundation/dbg.h"
-#include "generator/genwidgets.h"
 #include "model/codewriter.h"
 #include "types/typekit.h"
+#include "types/widgetcode.h"
 #include <Xm/RowColumn.h>
 
 #include <vector>

@@ -23,8 +23,7 @@ bool MenuAcceptsWithoutEffect(int msg);
 const char *MenuRootVariable(const DlgRec *dlg);
 
 /* The creation code of every entry of the message's menu, in order, each
-   with the menu's variable as its parent (the generator's per-widget
-   writer). */
+   with the menu's variable as its parent (GenerateWidgets). */
 void MenuGenerateEntries(MsgRec *m);
 
 #endif

@@ -1,7 +1,6 @@
 #include "types/s_entry.h"
 
 #include "types/host.h"
-#include "designer/editor.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -126,8 +125,7 @@ int AddFull(Widget parent, WidRec *w) {
 /* The "....." button: the scratch editor on the value field's text, with
    word wrap as the page's toggle shows it. */
 void OpenEditorCb(Widget, XtPointer, XtPointer) {
-  EditCreate(GetMainWindow(), "", nullptr, EDIT_SCRATCH, PageToggleState(g_page.wrap),
-             EDIT_CONTEXT_DESIGNER);
+  HostOpenScratchEditor(PageToggleState(g_page.wrap));
 }
 
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {

@@ -1,7 +1,6 @@
 #include "types/table.h"
 
 #include "types/host.h"
-#include "editors/tableeditor.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
@@ -184,7 +183,7 @@ void EditorCb(Widget button, XtPointer client, XtPointer) {
   if (!w) return;
   SetPayloadInt(w, TABLE_ROWS_WORD, ExtraFieldNumber(g_rowsField));
   SetPayloadInt(w, TABLE_COLUMNS_WORD, ExtraFieldNumber(g_columnsField));
-  TableEditor_Create(button, w);
+  HostOpenTableEditor(button, w);
 }
 
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {

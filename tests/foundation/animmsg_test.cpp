@@ -1,5 +1,6 @@
 #include "foundation/animmsg.h"
-#include "foundation/freelabel.h"
+#include "model/animdialog.h"
+#include "model/freelabel.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/Text.h>

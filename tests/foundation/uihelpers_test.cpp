@@ -1,6 +1,7 @@
 #include "foundation/uihelpers.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "model/modelhelpers.h"
 #include "model/records.h"
 #include "support/xtest.h"
 #include "support/files.h"

@@ -18,6 +18,7 @@
 #include "support/xtest.h"
 #include "support/xvfb.h"
 #include "types/manager.h"
+#include "types/widgetcode.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>

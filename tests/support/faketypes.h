@@ -4,9 +4,9 @@
 // message on to the handler it replaced. Menus (types 12, 13) write their
 // items through GenerateWidgets, as the menu types do.
 #pragma once
-#include "generator/genwidgets.h"
 #include "model/codewriter.h"
 #include "types/typetable.h"
+#include "types/widgetcode.h"
 
 #include <initializer_list>
 #include <map>

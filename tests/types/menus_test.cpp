@@ -28,6 +28,7 @@
 #include "types/option.h"
 #include "types/pulldown.h"
 #include "types/typepage.h"
+#include "types/widgetcode.h"
 #include <Xm/CascadeB.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>

@@ -1,4 +1,4 @@
-#include "foundation/freelabel.h"
+#include "model/freelabel.h"
 
 #include "model/records.h"
 

@@ -1,6 +1,6 @@
 /* Whether generated code frees the compound string of a label. */
-#ifndef QUON_FOUNDATION_FREELABEL_H
-#define QUON_FOUNDATION_FREELABEL_H
+#ifndef QUON_MODEL_FREELABEL_H
+#define QUON_MODEL_FREELABEL_H
 
 struct PrjRec;
 
