@@ -48,34 +48,70 @@ void Rule(FILE *file, const char *c) {
 
 }  // namespace
 
+namespace {
+
+/* Whether every conversion of the format is a plain "%s", "%d" or "%%",
+   which is what nearly all generated lines use. */
+bool PlainConversions(const char *format) {
+  for (const char *p = strchr(format, '%'); p; p = strchr(p + 2, '%'))
+    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+  return true;
+}
+
+/* The text of a format with plain conversions only, as vsnprintf makes it
+   (a null text is "(null)"), appended to out. */
+void FormatPlain(std::string &out, const char *format, va_list ap) {
+  for (const char *p = format;;) {
+    const char *conv = strchr(p, '%');
+    if (!conv) {
+      out.append(p);
+      return;
+    }
+    out.append(p, static_cast<size_t>(conv - p));
+    if (conv[1] == 's') {
+      const char *text = va_arg(ap, const char *);
+      out.append(text ? text : "(null)");
+    } else if (conv[1] == 'd') {
+      char digits[16];
+      const int n = snprintf(digits, sizeof digits, "%d", va_arg(ap, int));
+      out.append(digits, static_cast<size_t>(n));
+    } else {
+      out.push_back('%');
+    }
+    p = conv + 2;
+  }
+}
+
+}  // namespace
+
 int WriteCode(FILE *file, const char *format, ...) {
   int start = g_startLine = g_line;
   if (!format) return start;
-  /* Almost every text is a line or two: it is formatted once on the stack;
-     only a longer one is formatted again into a buffer of its size. */
-  char small[1024];
+  /* One buffer for every text: it grows to the longest and stays. */
+  static std::string text;
+  text.clear();
   va_list ap;
   va_start(ap, format);
-  va_list again;
-  va_copy(again, ap);
-  int n = vsnprintf(small, sizeof small, format, ap);
-  va_end(ap);
-  if (n < 0) {
+  if (PlainConversions(format)) {
+    FormatPlain(text, format, ap);
+  } else {
+    va_list again;
+    va_copy(again, ap);
+    const int n = vsnprintf(nullptr, 0, format, again);
     va_end(again);
-    return start;
+    if (n < 0) {
+      va_end(ap);
+      return start;
+    }
+    text.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(&text[0], text.size(), format, ap);
+    text.resize(static_cast<size_t>(n));
   }
-  const char *text = small;
-  std::string large;
-  if (static_cast<size_t>(n) >= sizeof small) {
-    large.resize(static_cast<size_t>(n) + 1);
-    vsnprintf(&large[0], large.size(), format, again);
-    text = large.c_str();
-  }
-  va_end(again);
-  const char *end = text + n;
-  for (const char *p = text; (p = static_cast<const char *>(memchr(p, '\n', end - p))); p++) g_line++;
-  if (!g_seen && !g_watched.empty() && FindIdentifierFrom(text, text, g_watched.c_str())) g_seen = true;
-  if (file) fwrite(text, 1, static_cast<size_t>(n), file);
+  va_end(ap);
+  const char *begin = text.data(), *end = begin + text.size();
+  for (const char *p = begin; (p = static_cast<const char *>(memchr(p, '\n', end - p))); p++) g_line++;
+  if (!g_seen && !g_watched.empty() && FindIdentifierFrom(begin, begin, g_watched.c_str())) g_seen = true;
+  if (file) fwrite(begin, 1, text.size(), file);
   return start;
 }
 

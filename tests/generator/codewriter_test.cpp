@@ -130,6 +130,36 @@ TEST(WriteCode, LongTextsWholeWithTheirLines) {
   WriteCodeReset();
 }
 
+// Whatever its conversions, a text comes out as printf makes it.
+TEST(WriteCode, TextsAsPrintfMakesThem) {
+  auto written = [](auto... args) {
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&buf, &size);
+    WriteCode(f, args...);
+    fclose(f);
+    std::string text(buf, size);
+    free(buf);
+    return text;
+  };
+  auto printed = [](auto... args) {
+    char text[256];
+    snprintf(text, sizeof text, args...);
+    return std::string(text);
+  };
+  EXPECT_EQ(printed("%s = %d;%%\n", "x", -42), written("%s = %d;%%\n", "x", -42));
+  static const char *volatile kNone = nullptr; // a null the compiler cannot see
+  const char *none = kNone;
+  EXPECT_EQ("[(null)]", written("[%s]", none)); // as glibc's printf writes it
+  EXPECT_EQ(printed("%d%d%s", 2147483647, -2147483647 - 1, ""),
+            written("%d%d%s", 2147483647, -2147483647 - 1, ""));
+  EXPECT_EQ(printed("plain line\n"), written("plain line\n"));
+  EXPECT_EQ(printed("%-23s|%5d|%lu|%f", "name", 7, 15ul, 0.5),
+            written("%-23s|%5d|%lu|%f", "name", 7, 15ul, 0.5));
+  EXPECT_EQ(printed("100%% %s", "sure"), written("100%% %s", "sure"));
+  WriteCodeReset();
+}
+
 using quontest::Written;
 
 TEST(CommentBrackets, FollowProjectLanguage) {
