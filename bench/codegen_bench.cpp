@@ -39,6 +39,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -224,8 +225,14 @@ bool SameWork(const char *side, const std::string &text, const char *create, con
   return false;
 }
 
+// Removes a side's outputs of the run before, so that every file a run is
+// checked on was written by that run.
+void RemoveOutputs(const std::string &dir, std::initializer_list<const char *> files) {
+  for (const char *file : files) unlink((dir + file).c_str());
+}
+
 bool QuonRun(const std::string &dir, int n, double *seconds) {
-  unlink((dir + "/bench.c").c_str());
+  RemoveOutputs(dir, {"/bench.c", "/Makefile", "/Bench"});
   *seconds = Run({g_self, "--generate", dir + "/bench.prj"});
   if (*seconds < 0) {
     fprintf(stderr, "codegen_bench: the Quon run failed\n");
@@ -241,7 +248,7 @@ bool QuonRun(const std::string &dir, int n, double *seconds) {
 }
 
 bool FluidRun(const std::string &dir, int n, double *seconds) {
-  unlink((dir + "/bench.cxx").c_str());
+  RemoveOutputs(dir, {"/bench.cxx", "/bench.h"});
   *seconds =
       Run({"fluid", "-c", "-o", dir + "/bench.cxx", "-h", dir + "/bench.h", dir + "/bench.fl"});
   if (*seconds < 0) {
