@@ -190,6 +190,11 @@ int GenerateMakefile(PrjRec *prj) {
   }
   std::string tmpl = std::string(GetInstallDir()) + "/data/makefiles/Makefile.LINUX";
   if (!CopyTemplate(out, tmpl, prj)) WriteDefault(out, prj);
-  fclose(out);
+  /* Buffered text reaches the disk at the latest when the file is closed. */
+  const bool failed = ferror(out) != 0;
+  if (fclose(out) != 0 || failed) {
+    SetQuickHelpText(GetQuickHelpLine(), GetMessage(MAKEFILE_ERROR));
+    return 0;
+  }
   return 1;
 }

@@ -100,6 +100,12 @@ TEST_F(Makefile, UnwritableDirectoryGivesZero) {
   EXPECT_EQ(GenerateMakefile(nullptr), 0);
 }
 
+// A Makefile whose text does not all reach the disk is no success.
+TEST_F(Makefile, FullDiskGivesZero) {
+  ASSERT_EQ(0, symlink("/dev/full", dir_.File("Makefile").c_str()));
+  EXPECT_EQ(GenerateMakefile(&prj_), 0);
+}
+
 TEST(DeclText, ReturnTypeAndParameters) {
   struct Case {
     const char *text, *ret, *params;
