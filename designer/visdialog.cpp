@@ -65,14 +65,11 @@ struct Level {
   Widget shell;        /* null while the level is closed */
   AttrDialogRec *rec;  /* kept after closing until the level opens again */
   WidRec *frameCopy;   /* a frame record's values as the level found them */
+  UndoRec *undo;       /* the edited record as the level found it */
 };
 
 Level g_levels[VIS_DIALOG_LEVELS];
 int g_level = -1;
-
-/* The one undo snapshot of the stack and the level that took it. */
-UndoRec *g_undo;
-int g_undoLevel = -1;
 
 /* The attachment arrows of the dialog built last: left, right, top, bottom. */
 Widget g_arrows[4];
@@ -335,10 +332,19 @@ void FillForEditing(AttrDialogRec *r, WidRec *w) {
   }
 }
 
-/* The snapshot of a record opened for editing; none when it hangs nowhere. */
+/* Forgets the level's snapshot without using it. */
+void DropSnapshot(Level &l) {
+  if (l.undo) UndoDiscard(GetCurrentProject(), l.undo);
+  l.undo = nullptr;
+}
+
+/* The snapshot of a record opened for editing, kept by its level; none
+   when it hangs nowhere, and none for the scale (504) and the HTML view
+   (508), whose Cancel keeps what their pages did. Each level keeps its own, so that a level opened above
+   (an option menu's entry) leaves the lower level's Cancel intact. */
 void TakeSnapshot(WidRec *w) {
   PrjRec *prj = GetCurrentProject();
-  if (!prj || !w) return;
+  if (!prj || !w || w->Typ == 504 || w->Typ == 508) return;
   UndoRec *u = nullptr;
   if (CtRec *ct = OwnCt(w)) {
     CtRec **link = FindContainerLink(prj, ct);
@@ -348,9 +354,8 @@ void TakeSnapshot(WidRec *w) {
     if (link) u = RememberWidget(prj, link, UNDO_KEEP_LIVE | UNDO_FREE_OLD);
   }
   if (!u) return;
-  if (g_undo) UndoDiscard(prj, g_undo);
-  g_undo = u;
-  g_undoLevel = g_level;
+  DropSnapshot(*Top());
+  Top()->undo = u;
 }
 
 /* Lower levels take no input while a level above them is open. */
@@ -638,11 +643,7 @@ void VisDialog_OkCb(Widget button, XtPointer client, XtPointer) {
     if (purpose == PURPOSE_OPTION_ITEM) refresh = true;
     if (prj && prj->Options && prj->Options->Refr && w->Typ != 25) refresh = true;
   }
-  if (g_undo && g_undoLevel == g_level) {
-    UndoDiscard(GetCurrentProject(), g_undo);
-    g_undo = nullptr;
-    g_undoLevel = -1;
-  }
+  DropSnapshot(*Top());
   EndLevel();
   /* The preview is rebuilt once the dialog is gone: the page's widgets
      are no longer read. */
@@ -669,14 +670,8 @@ void VisDialog_CancelCb(Widget, XtPointer, XtPointer) {
     DispForgetWidget(w);
     FreeUnlinked(w);
   }
-  if (g_undo && g_undoLevel == g_level) {
-    if (!w || (w->Typ != 504 && w->Typ != 508))
-      UndoRestore(GetCurrentProject(), g_undo);
-    else
-      UndoDiscard(GetCurrentProject(), g_undo);
-    g_undo = nullptr;
-    g_undoLevel = -1;
-  }
+  if (Top()->undo) UndoRestore(GetCurrentProject(), Top()->undo);
+  Top()->undo = nullptr;
   EndLevel();
 }
 
@@ -689,11 +684,7 @@ void VisDialog_Close(void) {
   DropFrameValues(*top);
   if (Live(shell)) XtDestroyWidget(shell);
   /* A snapshot that neither OK nor Cancel used ends with its level. */
-  if (g_undo && g_undoLevel == g_level) {
-    UndoDiscard(GetCurrentProject(), g_undo);
-    g_undo = nullptr;
-    g_undoLevel = -1;
-  }
+  DropSnapshot(*top);
   SetQuickHelpLine(nullptr);
   if (g_level == 0) {
     VisSetSensitive();

@@ -249,6 +249,46 @@ TEST_F(AttrTest, CancelAfterEditingRestoresTheRecord) {
   EXPECT_NE(now->Live, nullptr) << "the live widget stays with the restored record";
 }
 
+// A level opened above an edited record (as an option menu's entry opens
+// above the option menu's page) keeps its own snapshot: whatever it ends
+// with, Cancel on the level below still gives back that level's record.
+TEST_F(AttrTest, CancelBelowANestedEditStillRestores) {
+  for (bool upperOk : {true, false}) {
+    const std::string suffix = upperOk ? "1" : "2";
+    WidRec *below = Put(root_, W(("below" + suffix).c_str()));
+    WidRec *above = Put(root_, W(("above" + suffix).c_str()));
+    Open();
+    DispSetCommand(PURPOSE_EDIT);
+    VisDialog_Edit(below);
+    ASSERT_EQ(VisDialog_OpenLevels(), 1);
+    DBG_REPLACE(&below->Qhelp_name, "changed below");
+    DispSetCommand(PURPOSE_OPTION_ITEM);
+    ASSERT_EQ(VisDialog_Open(XtParent(Rec()->IdField), above), 1);
+    ASSERT_EQ(VisDialog_OpenLevels(), 2);
+    DBG_REPLACE(&above->Qhelp_name, "changed above");
+    Type(Rec()->IdField, ("above" + suffix).c_str());
+    Type(Rec()->ResNameField, ("above" + suffix).c_str());
+    if (upperOk)
+      Ok();
+    else
+      Cancel();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << upperOk;
+    ASSERT_EQ(VisDialog_OpenLevels(), 1) << upperOk;
+    Cancel();
+    ASSERT_EQ(VisDialog_OpenLevels(), 0);
+    auto find = [&](const std::string &id) -> WidRec * {
+      for (WidRec *w = root_->Widgets; w; w = w->Next)
+        if (w->ID && id == w->ID) return w;
+      return nullptr;
+    };
+    ASSERT_NE(find("below" + suffix), nullptr);
+    ASSERT_NE(find("above" + suffix), nullptr);
+    EXPECT_EQ(find("below" + suffix)->Qhelp_name, nullptr) << upperOk;
+    EXPECT_EQ(find("above" + suffix)->Qhelp_name == nullptr, !upperOk) << upperOk;
+    VisCloseDesigner();
+  }
+}
+
 TEST_F(AttrTest, EditingRenamesOnlyWhenTheIdChanges) {
   root_->Self->Typ = 1003;
   WidRec *a = Put(root_, W("a"));
