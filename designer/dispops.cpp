@@ -345,20 +345,6 @@ WidRec *PasteReference(void *source, int kind) {
   return nullptr;
 }
 
-/* The pasted record's attachments to widgets stay behind, as a move into
-   another container leaves them: they name siblings of the container it
-   was copied from, which the pasted set does not hold. Those sides keep
-   their plain position; attachments to the form stay. */
-void DropSiblingAttachments(WidRec *w) {
-  if (!w) return;
-  for (AttRec *&a : w->Att) {
-    if (!a || (a->Type != ATTACH_WIDGET && a->Type != ATTACH_OPPOSITE_WIDGET)) continue;
-    DbgFree(a->WidId, __FILE__, __LINE__);
-    DbgFree(a, __FILE__, __LINE__);
-    a = nullptr;
-  }
-}
-
 void EndPaste(DesignState *s) {
   s->busy = 0;
   s->pasteSource = nullptr;
@@ -373,7 +359,10 @@ void PasteContainer(DesignState *s, CtRec *source, CtRec *pc) {
   copy->Next = nullptr;
   DispResolvePastedContainerNames(copy, GetCurrentProject());
   WidRec *self = copy->Self;
-  DropSiblingAttachments(self);
+  /* Its attachments to widgets name siblings of the container it was
+     copied from, which the pasted set does not hold: those sides keep their
+     plain position. Attachments to the form stay. */
+  FreeWidgetAttachments(self);
   int width = static_cast<int>(GetWidgetWidth(self)), height = static_cast<int>(GetWidgetHeight(self));
   SetWidgetLeft(self, s->left);
   SetWidgetTop(self, s->top);
@@ -395,7 +384,7 @@ void PasteWidget(DesignState *s, WidRec *source, CtRec *pc) {
   if (!copy) return;
   copy->Next = nullptr;
   DispResolvePastedWidgetNames(copy);
-  DropSiblingAttachments(copy);
+  FreeWidgetAttachments(copy); /* as for a pasted container */
   int width = static_cast<int>(GetWidgetWidth(copy)), height = static_cast<int>(GetWidgetHeight(copy));
   SetWidgetLeft(copy, s->left);
   SetWidgetTop(copy, s->top);

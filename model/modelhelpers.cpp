@@ -124,12 +124,10 @@ int g_childIdsDepth = 0;
 /* The answers of the walk below for every identifier at once: the first
    one met wins, as there. */
 void GatherChildIds(CtRec *ct, ChildIds &ids) {
-  if (!ct->Parent) {
-    DlgRec *dlg = DialogOfRoot(ct);
-    if (!dlg) return;
-    /* The bar answers no widget, and hides a widget of its name. */
-    if (dlg->MenuBar && dlg->MenuBar->ID) ids.emplace(dlg->MenuBar->ID, nullptr);
-  }
+  /* A root container's menu bar answers no widget, and hides a widget of
+     its name; a root in no dialog has no bar. */
+  DlgRec *dlg = ct->Parent ? nullptr : DialogOfRoot(ct);
+  if (dlg && dlg->MenuBar && dlg->MenuBar->ID) ids.emplace(dlg->MenuBar->ID, nullptr);
   for (WidRec *w = ct->Widgets; w; w = w->Next)
     if (w->ID) ids.emplace(w->ID, w);
   for (CtRec *s = ct->Subs; s; s = s->Next)
@@ -218,6 +216,14 @@ void FreeAttachments(WidRec *wid, int side) {
     default:
       break;
   }
+}
+
+void FreeWidgetAttachments(WidRec *wid) {
+  if (!wid) return;
+  for (int side = 0; side < 4; side++)
+    if (wid->Att[side] &&
+        (wid->Att[side]->Type == ATTACH_WIDGET || wid->Att[side]->Type == ATTACH_OPPOSITE_WIDGET))
+      FreeAtt(wid, side);
 }
 
 int MenuHasManagedSubmenu(DlgRec *dlg) {

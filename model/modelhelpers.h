@@ -62,6 +62,10 @@ enum { FREE_ATT_ALL = 0, FREE_ATT_RIGHT = 1, FREE_ATT_TOP = 2, FREE_ATT_BOTTOM =
    1 the right, 2 the top, 3 the bottom one; other codes free nothing. */
 void FreeAttachments(WidRec *wid, int side);
 
+/* Frees the widget's attachments that name another widget (to it or to its
+   opposite side); attachments to the form and positions stay. */
+void FreeWidgetAttachments(WidRec *wid);
+
 /* 1 when an item of the dialog's menu bar has a managed pulldown. */
 int MenuHasManagedSubmenu(DlgRec *dlg);
 

@@ -307,6 +307,16 @@ struct AttRec {
   char *WidId;
 };
 
+/* AttRec.Type values. */
+enum {
+  ATTACH_FORM = 4,
+  ATTACH_OPPOSITE_FORM = 5,
+  ATTACH_WIDGET = 6,
+  ATTACH_OPPOSITE_WIDGET = 7,
+  ATTACH_NONE = 8,
+  ATTACH_POSITION = 9
+};
+
 /* Where a resource setting goes (ResRec.Location). */
 enum {
   RES_NOT_SET = 0,

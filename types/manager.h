@@ -69,15 +69,7 @@ void ScratchEditorCb(Widget w, XtPointer client, XtPointer call);
 
 /* ---- form attachments ---------------------------------------------------- */
 
-/* AttRec.Type values. */
-enum {
-  ATTACH_FORM = 4,
-  ATTACH_OPPOSITE_FORM = 5,
-  ATTACH_WIDGET = 6,
-  ATTACH_OPPOSITE_WIDGET = 7,
-  ATTACH_NONE = 8,
-  ATTACH_POSITION = 9
-};
+/* The AttRec.Type values (ATTACH_FORM ...) are the model's: model/records.h. */
 
 /* The live widget that the parent container places: a container's frame,
    else the widget's outer widget when it has one, else its live widget. */

@@ -198,6 +198,14 @@ TEST_F(Helpers, FindChildById) {
     EXPECT_EQ(FindChildById(root_, "menuBar"), nullptr) << "an entry is not the bar";
     delete index;
   }
+  // A root container that hangs in no dialog has no bar: its widgets answer.
+  dlg_->Containers = nullptr;
+  for (bool indexed : {false, true}) {
+    ChildIdIndexScope *index = indexed ? new ChildIdIndexScope : nullptr;
+    EXPECT_EQ(FindChildById(root_, "B"), b_) << indexed;
+    delete index;
+  }
+  dlg_->Containers = root_;
   EXPECT_EQ(FindMenuBarById(root_, "menuBar"), bar);
   EXPECT_EQ(FindMenuBarById(sub_, "menuBar"), nullptr);  // only for a root container
   EXPECT_EQ(FindMenuBarById(root_, "B"), nullptr);
@@ -262,6 +270,21 @@ TEST_F(Helpers, FreeAttachmentsBySideCode) {
     FreeAttachments(a_, 0);
   }
   FreeAttachments(nullptr, 0);
+}
+
+TEST_F(Helpers, FreeWidgetAttachmentsKeepsTheFormAndPositions) {
+  const int types[4] = {ATTACH_WIDGET, ATTACH_OPPOSITE_WIDGET, ATTACH_FORM, ATTACH_POSITION};
+  for (int s = 0; s < 4; s++) {
+    a_->Att[s] = Att(s < 2 ? "B" : nullptr);
+    a_->Att[s]->Type = types[s];
+  }
+  FreeWidgetAttachments(a_);
+  EXPECT_EQ(a_->Att[0], nullptr);
+  EXPECT_EQ(a_->Att[1], nullptr);
+  EXPECT_NE(a_->Att[2], nullptr);
+  EXPECT_NE(a_->Att[3], nullptr);
+  FreeAttachments(a_, FREE_ATT_ALL);
+  FreeWidgetAttachments(nullptr);
 }
 
 class HelpersX : public quontest::XTest {};
