@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchfresh {
@@ -70,6 +72,29 @@ inline void RunRegistered(const char *program, benchmark::BenchmarkReporter *rep
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks(reporter);
   benchmark::Shutdown();
+}
+
+// The middle of the times (the mean of the two middle ones for an even
+// count); 0 for none.
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The smallest and the largest time; 0 and 0 for none.
+inline std::pair<double, double> Bounds(const std::vector<double> &v) {
+  if (v.empty()) return {0, 0};
+  const auto mm = std::minmax_element(v.begin(), v.end());
+  return {*mm.first, *mm.second};
+}
+
+// How far the times scatter: (max - min) / median, a fraction; 0 for none.
+inline double Spread(const std::vector<double> &v) {
+  if (v.empty()) return 0;
+  const std::pair<double, double> b = Bounds(v);
+  return (b.second - b.first) / std::max(1e-12, Median(v));
 }
 
 }  // namespace benchfresh

@@ -439,18 +439,9 @@ bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
 struct Series {
   std::vector<double> seconds;
   double heapPerCell = 0, pixmapBytes = 0;
-  double Median() const {
-    std::vector<double> v = seconds;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
+  double Median() const { return benchfresh::Median(seconds); }
   // (max - min) / median, in per cent.
-  double Spread() const {
-    if (seconds.empty()) return 0;
-    const auto mm = std::minmax_element(seconds.begin(), seconds.end());
-    return 100.0 * (*mm.second - *mm.first) / std::max(1e-12, Median());
-  }
+  double Spread() const { return 100.0 * benchfresh::Spread(seconds); }
 };
 
 int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Phase> &phases) {

@@ -425,19 +425,8 @@ bool Gate() {
   return ok && allocations == 0;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Spread: (max - min) / median of the per-run frame times.
-double Spread(const std::vector<double> &v) {
-  if (v.empty()) return 0;
-  const auto mm = std::minmax_element(v.begin(), v.end());
-  return (*mm.second - *mm.first) / Median(v);
-}
+using benchfresh::Median;
+using benchfresh::Spread;
 
 // ---- the lit sphere through the whole pipeline
 constexpr int kLitN = 224;
