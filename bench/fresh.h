@@ -49,6 +49,30 @@ inline int SpawnSelf(const std::vector<std::string> &args, const std::vector<std
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// What a child run of this program printed.
+struct ChildResult {
+  int status = -1;     // its exit status
+  std::string text;    // all it printed on its standard output
+  bool found = false;  // it printed the marker
+  std::string line;    // the rest of the marker's line, after the marker
+};
+
+// Runs this program again as SpawnSelf does and finds the line of the
+// child's result by the marker it starts with; each bench reads the fields
+// of that line itself.
+inline ChildResult RunForResult(const std::vector<std::string> &args,
+                                const std::vector<std::string> &env, const std::string &marker) {
+  ChildResult run;
+  run.status = SpawnSelf(args, env, &run.text);
+  const size_t at = run.text.find(marker);
+  if (at == std::string::npos) return run;
+  run.found = true;
+  const size_t from = at + marker.size();
+  const size_t end = run.text.find('\n', from);
+  run.line = run.text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  return run;
+}
+
 // Holds this process (and the threads it starts later) to one core; a
 // negative cpu leaves it free.
 inline void PinToCpu(int cpu, const char *program) {

@@ -415,22 +415,20 @@ int Child(bool xbae, Phase phase, int rows) {
 }
 
 bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
-  std::string text;
-  const int status = benchfresh::SpawnSelf(
+  const benchfresh::ChildResult run = benchfresh::RunForResult(
       {"table_xbae_bench", "--child", xbae ? "xbae" : "table", kPhaseNames[phase],
        std::to_string(rows), "--cpu", std::to_string(cpu)},
-      {}, &text);
-  const size_t at = text.find(kResult);
-  if (status != 0 || at == std::string::npos) {
+      {}, kResult);
+  if (run.status != 0 || !run.found) {
     fprintf(stderr, "FAIL: %s, %s, %d rows: status %d\n%s", xbae ? "Xbae" : "table",
-            kPhaseNames[phase], rows, status, text.c_str());
+            kPhaseNames[phase], rows, run.status, run.text.c_str());
     return false;
   }
-  std::istringstream in(text.substr(at + sizeof kResult - 1));
+  std::istringstream in(run.line);
   in >> out->seconds >> out->heapPerCell >> out->pixmapBytes >> out->view.rows >>
       out->view.columns >> out->view.top >> out->checked;
   if (!in) {
-    fprintf(stderr, "FAIL: an unreadable result: %s\n", text.c_str());
+    fprintf(stderr, "FAIL: an unreadable result: %s\n", run.text.c_str());
     return false;
   }
   return true;

@@ -98,6 +98,8 @@ const int kW = 1024, kH = 768;
 const int kHueLevels = 6;
 const int kHueStep = 65536 / kHueLevels;
 const int kBatch = 1000;  // the front end's triangle buffer
+// Starts the line of a child's result.
+const char kResult[] = "zelv_bench-result ";
 
 struct Workload {
   const char *name;
@@ -812,18 +814,17 @@ const char *kFastMalloc[] = {"MALLOC_TRIM_THRESHOLD_=1073741824",
 
 bool RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env,
               Measured *out, std::string *why) {
-  std::string text;
-  const int status = benchfresh::SpawnSelf(args, env, &text);
-  if (status != 0)
-    return *why = "the run ended with status " + std::to_string(status) + ":\n" + text, false;
-  const size_t at = text.find("zelv_bench-result ");
-  if (at == std::string::npos) return *why = "no result:\n" + text, false;
-  std::istringstream in(text.substr(at + 18));
+  const benchfresh::ChildResult run = benchfresh::RunForResult(args, env, kResult);
+  if (run.status != 0)
+    return *why = "the run ended with status " + std::to_string(run.status) + ":\n" + run.text,
+           false;
+  if (!run.found) return *why = "no result:\n" + run.text, false;
+  std::istringstream in(run.line);
   size_t count = 0;
   in >> out->seconds >> count;
   out->covered.assign(count, 0);
   for (long &c : out->covered) in >> c;
-  if (!in || count == 0) return *why = "an unreadable result:\n" + text, false;
+  if (!in || count == 0) return *why = "an unreadable result:\n" + run.text, false;
   return true;
 }
 
@@ -941,7 +942,7 @@ int main(int argc, char **argv) {
           ->UseRealTime();
       ChildReporter reporter;
       benchfresh::RunRegistered("zelv_bench", &reporter);
-      printf("zelv_bench-result %.9g %zu", g_measured.seconds, g_measured.covered.size());
+      printf("%s%.9g %zu", kResult, g_measured.seconds, g_measured.covered.size());
       for (long c : g_measured.covered) printf(" %ld", c);
       printf("\n");
       return g_measured.seconds > 0 ? 0 : 1;
