@@ -73,6 +73,16 @@ inline ChildResult RunForResult(const std::vector<std::string> &args,
   return run;
 }
 
+// The driver's cpu for its children when none is given: the last online
+// one (a negative cpu other than this leaves them free).
+inline constexpr int kLastCpu = -2;
+
+// The cpu the children are held to: `cpu`, or for kLastCpu the number of
+// the last online cpu.
+inline int ResolveCpu(int cpu) {
+  return cpu == kLastCpu ? static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1 : cpu;
+}
+
 // Holds this process (and the threads it starts later) to one core; a
 // negative cpu leaves it free.
 inline void PinToCpu(int cpu, const char *program) {

@@ -504,7 +504,7 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
 
 int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  int cpu = -2, runs = 5;  // -2: the last online cpu
+  int cpu = benchfresh::kLastCpu, runs = 5;
   std::vector<int> sizes = {10000, 30000};
   std::vector<Phase> phases;
   auto phaseOf = [](const std::string &name) {
@@ -550,6 +550,6 @@ int main(int argc, char **argv) {
   }
   if (phases.empty())
     for (int p = kCreate; p <= kOffset; p++) phases.push_back(static_cast<Phase>(p));
-  if (cpu == -2) cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+  cpu = benchfresh::ResolveCpu(cpu);
   return Drive(runs, cpu, sizes, phases);
 }

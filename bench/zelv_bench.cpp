@@ -927,7 +927,7 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
 
 int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  int cpu = -2, runs = 5;  // -2: the last online cpu
+  int cpu = benchfresh::kLastCpu, runs = 5;
   std::vector<std::string> only;
   for (size_t i = 0; i < args.size(); i++) {
     if (args[i] == "--gate-only") {
@@ -964,7 +964,7 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  if (cpu == -2) cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+  cpu = benchfresh::ResolveCpu(cpu);
   // The pictures first: a side that draws something else is not timed.
   std::string gate;
   const int status = benchfresh::SpawnSelf({"zelv_bench", "--gate-only"}, {}, &gate);
