@@ -97,6 +97,13 @@ inline void PinToCpu(int cpu, const char *program) {
   }
 }
 
+// Holds a child to the core its arguments from `from` on ask for with
+// "--cpu N"; without one it stays free.
+inline void PinAsAsked(const std::vector<std::string> &args, size_t from, const char *program) {
+  for (size_t i = from; i + 1 < args.size(); i++)
+    if (args[i] == "--cpu") PinToCpu(std::stoi(args[i + 1]), program);
+}
+
 // Runs the benchmarks a child registered with the reporter given, as
 // `program` with no arguments of Google Benchmark's own.
 inline void RunRegistered(const char *program, benchmark::BenchmarkReporter *reporter) {

@@ -516,8 +516,7 @@ int main(int argc, char **argv) {
     if (args[i] == "--child" && i + 3 < args.size()) {
       const int phase = phaseOf(args[i + 2]);
       if (phase < 0) return 2;
-      for (size_t j = i + 4; j + 1 < args.size(); j++)
-        if (args[j] == "--cpu") benchfresh::PinToCpu(std::stoi(args[j + 1]), "table_xbae_bench");
+      benchfresh::PinAsAsked(args, i + 4, "table_xbae_bench");
       return Child(args[i + 1] == "xbae", static_cast<Phase>(phase), std::stoi(args[i + 3]));
     } else if (args[i] == "--runs" && i + 1 < args.size()) {
       runs = std::max(1, std::stoi(args[++i]));

@@ -934,8 +934,7 @@ int main(int argc, char **argv) {
       const bool gate = Gate() & LitGate();
       return gate ? 0 : 1;
     } else if (args[i] == "--case" && i + 3 < args.size()) {
-      for (size_t j = i + 4; j + 1 < args.size(); j++)
-        if (args[j] == "--cpu") benchfresh::PinToCpu(std::stoi(args[j + 1]), "zelv_bench");
+      benchfresh::PinAsAsked(args, i + 4, "zelv_bench");
       RegisterCase(args[i + 1], args[i + 2])
           ->Iterations(std::max(1, std::stoi(args[i + 3])))
           ->Repetitions(1)
