@@ -23,6 +23,7 @@
 // design and checks the work only (the CTest case); it times nothing.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "fresh.h"
 #include "generator/gencmds.h"
 #include "generator/gensource.h"
 #include "generator/makefile.h"
@@ -263,12 +264,6 @@ bool FluidRun(const std::string &dir, int n, double *seconds) {
                   "->callback((Fl_Callback*)cb_b", n);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 struct Case {
   int n;
   std::vector<double> quon, fluid;
@@ -343,14 +338,11 @@ int main(int argc, char **argv) {
     printf("%8s  %-22s  %-22s  %s\n", "buttons", "Quon median (min..max)",
            "fluid median (min..max)", "Quon/fluid");
     for (const Case &c : cases) {
-      const double q = Median(c.quon), f = Median(c.fluid);
+      const double q = benchfresh::Median(c.quon), f = benchfresh::Median(c.fluid);
+      const auto qb = benchfresh::Bounds(c.quon), fb = benchfresh::Bounds(c.fluid);
       char qs[64], fs[64];
-      snprintf(qs, sizeof qs, "%.3f (%.3f..%.3f)", q,
-               *std::min_element(c.quon.begin(), c.quon.end()),
-               *std::max_element(c.quon.begin(), c.quon.end()));
-      snprintf(fs, sizeof fs, "%.3f (%.3f..%.3f)", f,
-               *std::min_element(c.fluid.begin(), c.fluid.end()),
-               *std::max_element(c.fluid.begin(), c.fluid.end()));
+      snprintf(qs, sizeof qs, "%.3f (%.3f..%.3f)", q, qb.first, qb.second);
+      snprintf(fs, sizeof fs, "%.3f (%.3f..%.3f)", f, fb.first, fb.second);
       printf("%8d  %-22s  %-22s  %.2fx\n", c.n, qs, fs, q / f);
     }
     // Linear growth doubles the time with the buttons, less the fixed cost
@@ -359,7 +351,7 @@ int main(int argc, char **argv) {
       for (const Case &large : cases)
         if (large.n == 2 * small.n)
           printf("Quon %d over %d buttons: %.2fx\n", large.n, small.n,
-                 Median(large.quon) / Median(small.quon));
+                 benchfresh::Median(large.quon) / benchfresh::Median(small.quon));
   }
   if (status == 0 && gate) printf("both sides generated %d buttons with callbacks\n", sizes[0]);
   std::error_code gone;

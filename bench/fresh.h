@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchfresh {
@@ -47,6 +49,40 @@ inline int SpawnSelf(const std::vector<std::string> &args, const std::vector<std
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// What a child run of this program printed.
+struct ChildResult {
+  int status = -1;     // its exit status
+  std::string text;    // all it printed on its standard output
+  bool found = false;  // it printed the marker
+  std::string line;    // the rest of the marker's line, after the marker
+};
+
+// Runs this program again as SpawnSelf does and finds the line of the
+// child's result by the marker it starts with; each bench reads the fields
+// of that line itself.
+inline ChildResult RunForResult(const std::vector<std::string> &args,
+                                const std::vector<std::string> &env, const std::string &marker) {
+  ChildResult run;
+  run.status = SpawnSelf(args, env, &run.text);
+  const size_t at = run.text.find(marker);
+  if (at == std::string::npos) return run;
+  run.found = true;
+  const size_t from = at + marker.size();
+  const size_t end = run.text.find('\n', from);
+  run.line = run.text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  return run;
+}
+
+// The driver's cpu for its children when none is given: the last online
+// one (a negative cpu other than this leaves them free).
+inline constexpr int kLastCpu = -2;
+
+// The cpu the children are held to: `cpu`, or for kLastCpu the number of
+// the last online cpu.
+inline int ResolveCpu(int cpu) {
+  return cpu == kLastCpu ? static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1 : cpu;
+}
+
 // Holds this process (and the threads it starts later) to one core; a
 // negative cpu leaves it free.
 inline void PinToCpu(int cpu, const char *program) {
@@ -61,6 +97,13 @@ inline void PinToCpu(int cpu, const char *program) {
   }
 }
 
+// Holds a child to the core its arguments from `from` on ask for with
+// "--cpu N"; without one it stays free.
+inline void PinAsAsked(const std::vector<std::string> &args, size_t from, const char *program) {
+  for (size_t i = from; i + 1 < args.size(); i++)
+    if (args[i] == "--cpu") PinToCpu(std::stoi(args[i + 1]), program);
+}
+
 // Runs the benchmarks a child registered with the reporter given, as
 // `program` with no arguments of Google Benchmark's own.
 inline void RunRegistered(const char *program, benchmark::BenchmarkReporter *reporter) {
@@ -70,6 +113,29 @@ inline void RunRegistered(const char *program, benchmark::BenchmarkReporter *rep
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks(reporter);
   benchmark::Shutdown();
+}
+
+// The middle of the times (the mean of the two middle ones for an even
+// count); 0 for none.
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The smallest and the largest time; 0 and 0 for none.
+inline std::pair<double, double> Bounds(const std::vector<double> &v) {
+  if (v.empty()) return {0, 0};
+  const auto mm = std::minmax_element(v.begin(), v.end());
+  return {*mm.first, *mm.second};
+}
+
+// How far the times scatter: (max - min) / median, a fraction; 0 for none.
+inline double Spread(const std::vector<double> &v) {
+  if (v.empty()) return 0;
+  const std::pair<double, double> b = Bounds(v);
+  return (b.second - b.first) / std::max(1e-12, Median(v));
 }
 
 }  // namespace benchfresh

@@ -415,22 +415,20 @@ int Child(bool xbae, Phase phase, int rows) {
 }
 
 bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
-  std::string text;
-  const int status = benchfresh::SpawnSelf(
+  const benchfresh::ChildResult run = benchfresh::RunForResult(
       {"table_xbae_bench", "--child", xbae ? "xbae" : "table", kPhaseNames[phase],
        std::to_string(rows), "--cpu", std::to_string(cpu)},
-      {}, &text);
-  const size_t at = text.find(kResult);
-  if (status != 0 || at == std::string::npos) {
+      {}, kResult);
+  if (run.status != 0 || !run.found) {
     fprintf(stderr, "FAIL: %s, %s, %d rows: status %d\n%s", xbae ? "Xbae" : "table",
-            kPhaseNames[phase], rows, status, text.c_str());
+            kPhaseNames[phase], rows, run.status, run.text.c_str());
     return false;
   }
-  std::istringstream in(text.substr(at + sizeof kResult - 1));
+  std::istringstream in(run.line);
   in >> out->seconds >> out->heapPerCell >> out->pixmapBytes >> out->view.rows >>
       out->view.columns >> out->view.top >> out->checked;
   if (!in) {
-    fprintf(stderr, "FAIL: an unreadable result: %s\n", text.c_str());
+    fprintf(stderr, "FAIL: an unreadable result: %s\n", run.text.c_str());
     return false;
   }
   return true;
@@ -439,18 +437,9 @@ bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
 struct Series {
   std::vector<double> seconds;
   double heapPerCell = 0, pixmapBytes = 0;
-  double Median() const {
-    std::vector<double> v = seconds;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
+  double Median() const { return benchfresh::Median(seconds); }
   // (max - min) / median, in per cent.
-  double Spread() const {
-    if (seconds.empty()) return 0;
-    const auto mm = std::minmax_element(seconds.begin(), seconds.end());
-    return 100.0 * (*mm.second - *mm.first) / std::max(1e-12, Median());
-  }
+  double Spread() const { return 100.0 * benchfresh::Spread(seconds); }
 };
 
 int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Phase> &phases) {
@@ -515,7 +504,7 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
 
 int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  int cpu = -2, runs = 5;  // -2: the last online cpu
+  int cpu = benchfresh::kLastCpu, runs = 5;
   std::vector<int> sizes = {10000, 30000};
   std::vector<Phase> phases;
   auto phaseOf = [](const std::string &name) {
@@ -527,8 +516,7 @@ int main(int argc, char **argv) {
     if (args[i] == "--child" && i + 3 < args.size()) {
       const int phase = phaseOf(args[i + 2]);
       if (phase < 0) return 2;
-      for (size_t j = i + 4; j + 1 < args.size(); j++)
-        if (args[j] == "--cpu") benchfresh::PinToCpu(std::stoi(args[j + 1]), "table_xbae_bench");
+      benchfresh::PinAsAsked(args, i + 4, "table_xbae_bench");
       return Child(args[i + 1] == "xbae", static_cast<Phase>(phase), std::stoi(args[i + 3]));
     } else if (args[i] == "--runs" && i + 1 < args.size()) {
       runs = std::max(1, std::stoi(args[++i]));
@@ -561,6 +549,6 @@ int main(int argc, char **argv) {
   }
   if (phases.empty())
     for (int p = kCreate; p <= kOffset; p++) phases.push_back(static_cast<Phase>(p));
-  if (cpu == -2) cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+  cpu = benchfresh::ResolveCpu(cpu);
   return Drive(runs, cpu, sizes, phases);
 }

@@ -98,6 +98,8 @@ const int kW = 1024, kH = 768;
 const int kHueLevels = 6;
 const int kHueStep = 65536 / kHueLevels;
 const int kBatch = 1000;  // the front end's triangle buffer
+// Starts the line of a child's result.
+const char kResult[] = "zelv_bench-result ";
 
 struct Workload {
   const char *name;
@@ -425,19 +427,8 @@ bool Gate() {
   return ok && allocations == 0;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Spread: (max - min) / median of the per-run frame times.
-double Spread(const std::vector<double> &v) {
-  if (v.empty()) return 0;
-  const auto mm = std::minmax_element(v.begin(), v.end());
-  return (*mm.second - *mm.first) / Median(v);
-}
+using benchfresh::Median;
+using benchfresh::Spread;
 
 // ---- the lit sphere through the whole pipeline
 constexpr int kLitN = 224;
@@ -823,18 +814,17 @@ const char *kFastMalloc[] = {"MALLOC_TRIM_THRESHOLD_=1073741824",
 
 bool RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env,
               Measured *out, std::string *why) {
-  std::string text;
-  const int status = benchfresh::SpawnSelf(args, env, &text);
-  if (status != 0)
-    return *why = "the run ended with status " + std::to_string(status) + ":\n" + text, false;
-  const size_t at = text.find("zelv_bench-result ");
-  if (at == std::string::npos) return *why = "no result:\n" + text, false;
-  std::istringstream in(text.substr(at + 18));
+  const benchfresh::ChildResult run = benchfresh::RunForResult(args, env, kResult);
+  if (run.status != 0)
+    return *why = "the run ended with status " + std::to_string(run.status) + ":\n" + run.text,
+           false;
+  if (!run.found) return *why = "no result:\n" + run.text, false;
+  std::istringstream in(run.line);
   size_t count = 0;
   in >> out->seconds >> count;
   out->covered.assign(count, 0);
   for (long &c : out->covered) in >> c;
-  if (!in || count == 0) return *why = "an unreadable result:\n" + text, false;
+  if (!in || count == 0) return *why = "an unreadable result:\n" + run.text, false;
   return true;
 }
 
@@ -937,22 +927,21 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
 
 int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  int cpu = -2, runs = 5;  // -2: the last online cpu
+  int cpu = benchfresh::kLastCpu, runs = 5;
   std::vector<std::string> only;
   for (size_t i = 0; i < args.size(); i++) {
     if (args[i] == "--gate-only") {
       const bool gate = Gate() & LitGate();
       return gate ? 0 : 1;
     } else if (args[i] == "--case" && i + 3 < args.size()) {
-      for (size_t j = i + 4; j + 1 < args.size(); j++)
-        if (args[j] == "--cpu") benchfresh::PinToCpu(std::stoi(args[j + 1]), "zelv_bench");
+      benchfresh::PinAsAsked(args, i + 4, "zelv_bench");
       RegisterCase(args[i + 1], args[i + 2])
           ->Iterations(std::max(1, std::stoi(args[i + 3])))
           ->Repetitions(1)
           ->UseRealTime();
       ChildReporter reporter;
       benchfresh::RunRegistered("zelv_bench", &reporter);
-      printf("zelv_bench-result %.9g %zu", g_measured.seconds, g_measured.covered.size());
+      printf("%s%.9g %zu", kResult, g_measured.seconds, g_measured.covered.size());
       for (long c : g_measured.covered) printf(" %ld", c);
       printf("\n");
       return g_measured.seconds > 0 ? 0 : 1;
@@ -974,7 +963,7 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  if (cpu == -2) cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+  cpu = benchfresh::ResolveCpu(cpu);
   // The pictures first: a side that draws something else is not timed.
   std::string gate;
   const int status = benchfresh::SpawnSelf({"zelv_bench", "--gate-only"}, {}, &gate);
