@@ -420,7 +420,9 @@ LinearSteps LinearScaleSteps(const XsMeterPart &m) {
   return st;
 }
 
-// Makes the labels of the ticks the dial draws.
+// Makes the labels of the ticks the dial draws. They follow the range, the
+// graduations, the decimal points and the radius, so they are made with the
+// layout and a new value only redraws.
 void KeepLabels(Widget w) {
   XsMeterPart &m = M(w);
   FreeLabels(w);
@@ -650,7 +652,6 @@ void Label(Widget w, double degrees, double distance, int index) {
 
 void DrawDial(Widget w) {
   XsMeterPart &m = M(w);
-  KeepLabels(w);
   m.tick_count = 0;
   if (!m.dial || !m.text_gc) return;
   Display *dpy = XtDisplay(w);
@@ -778,6 +779,7 @@ void Initialize(Widget, Widget w, ArgList, Cardinal *) {
   if (w->core.width == 0) w->core.width = 100;
   if (w->core.height == 0) w->core.height = 100;
   Layout(w);
+  KeepLabels(w);
   MakePixmaps(w);
   if (m.scale_background == 0) {
     Widget parent = XtParent(w);
@@ -802,6 +804,7 @@ void Destroy(Widget w) {
 
 void Relayout(Widget w) {
   Layout(w);
+  KeepLabels(w);
   MakePixmaps(w);
   DrawDial(w);
 }
@@ -891,6 +894,7 @@ Boolean SetValues(Widget cur, Widget, Widget w, ArgList, Cardinal *) {
   if (new_gcs) MakeGCs(w);
   if (new_layout) {
     Layout(w);
+    KeepLabels(w);
     MakePixmaps(w);
   }
   if (new_gcs || new_layout || new_labels || m.value != old.value) redraw = true;
