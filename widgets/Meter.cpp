@@ -340,11 +340,18 @@ XmString MakeLabel(const XsMeterPart &m, int value) {
   return XmStringCreate((char *)text.c_str(), (char *)"FONTLIST_DEFAULT_TAG_STRING");
 }
 
+// The decades a logarithmic scale labels: 10^lo is at or below the
+// minimum, 10^hi at or below the maximum.
+void LogDecades(const XsMeterPart &m, int *lo, int *hi) {
+  *lo = (int)log10((double)std::max(m.minimum, 1));
+  *hi = (int)log10((double)std::max(m.maximum, 1));
+}
+
 // The values of the first and the last label of the whole scale.
 void LabelRange(const XsMeterPart &m, int *first, int *last) {
   if (m.scale_log) {
-    int lo = (int)log10((double)std::max(m.minimum, 1));
-    int hi = (int)log10((double)std::max(m.maximum, 1));
+    int lo, hi;
+    LogDecades(m, &lo, &hi);
     *first = (int)(pow(10.0, lo) + 0.5);
     *last = (int)(pow(10.0, hi) + 0.5);
   } else {
@@ -428,8 +435,8 @@ void KeepLabels(Widget w) {
   FreeLabels(w);
   std::vector<int> values;
   if (m.scale_log) {
-    int lo = (int)log10((double)std::max(m.minimum, 1));
-    int hi = (int)log10((double)std::max(m.maximum, 1));
+    int lo, hi;
+    LogDecades(m, &lo, &hi);
     for (int i = 0; i <= hi - lo; i++) values.push_back((int)(pow(10.0, lo + i) + 0.5));
   } else {
     LinearSteps st = LinearScaleSteps(m);
@@ -684,8 +691,8 @@ void DrawDial(Widget w) {
       r + sqrt((double)m.label_width * m.label_width + (double)m.label_height * m.label_height) / 2;
   double start = StartAngle(m);
   if (m.scale_log) {
-    int lo = (int)log10((double)std::max(m.minimum, 1));
-    int hi = (int)log10((double)std::max(m.maximum, 1));
+    int lo, hi;
+    LogDecades(m, &lo, &hi);
     int n = hi - lo;
     for (int k = 0; k <= n; k++) {
       double a = n > 0 ? start - (double)m.scale_angle * k / n : start;
