@@ -68,6 +68,17 @@ bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool) {
 
 bool CellRemoved(XsCellDataList cell) { return runDepth > 0 && Removed().count(cell) > 0; }
 
+void CallDependants(Widget w, XsCellDataList cell, int reason) {
+  CellRun run;
+  std::vector<XsCellDataList> dependants;
+  for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
+  for (XsCellDataList d : dependants) {
+    if (CellRemoved(d) || !d->functions) continue;
+    XsCellProcCallbackStruct call = {reason, 0, 0, 0, 0};
+    XsCallCellFunctionList(w, d, d->functions, &call);
+  }
+}
+
 }  // namespace xstable
 
 extern "C" {
@@ -238,14 +249,8 @@ void XsCallCellFunctionList(Widget w, XsCellDataList cell, XsCellFunction *funct
   }
   if (TextOf(cell) == before) return;
   XsRecomputeCell(w, cell);
-  std::vector<XsCellDataList> dependants;
-  for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
   spreadDepth++;
-  for (XsCellDataList d : dependants) {
-    if (CellRemoved(d) || !d->functions) continue;
-    XsCellProcCallbackStruct spread = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
-    XsCallCellFunctionList(w, d, d->functions, &spread);
-  }
+  CallDependants(w, cell, XsCELL_CHANGED_REASON);
   spreadDepth--;
 }
 
