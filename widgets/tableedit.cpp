@@ -72,7 +72,7 @@ void PassString(Widget from, Widget to, int row, int column) {
       XsRecomputeCell(to, cell);
       CallDependants(to, cell, XsCELL_CHANGED_REASON);
     } else if (!text.empty()) {
-      cell = XsAllocCellData(1);
+      cell = NewRecord(to);
       cell->row = row + 1;
       cell->column = column + 1;
       cell->text = XmStringCreate(const_cast<char *>(text.c_str()),

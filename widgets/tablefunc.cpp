@@ -95,7 +95,7 @@ void XsSetCellDependence(Widget w, XsCellDataList owner, int sr, int sc, int er,
     for (int c = std::max(sc, 1); c <= ec && c <= t.columnNumber; c++) {
       XsCellDataList cell = t.cellMatrix[r - 1][c - 1];
       if (!cell) {
-        cell = XsAllocCellData(1);
+        cell = NewRecord(w);
         cell->row = r;
         cell->column = c;
         t.cellMatrix[r - 1][c - 1] = cell;
@@ -163,7 +163,7 @@ void XsAddCellFunction(Widget w, int r, int c, XsCellProc f, XtPointer d, int sr
   }
   XsCellDataList owner = t.cellMatrix[r - 1][c - 1];
   if (!owner) {
-    owner = XsAllocCellData(1);
+    owner = NewRecord(w);
     owner->row = r;
     owner->column = c;
     t.cellMatrix[r - 1][c - 1] = owner;
