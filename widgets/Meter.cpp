@@ -340,11 +340,18 @@ XmString MakeLabel(const XsMeterPart &m, int value) {
   return XmStringCreate((char *)text.c_str(), (char *)"FONTLIST_DEFAULT_TAG_STRING");
 }
 
+// The decades a logarithmic scale labels: 10^lo is at or below the
+// minimum, 10^hi at or below the maximum.
+void LogDecades(const XsMeterPart &m, int *lo, int *hi) {
+  *lo = (int)log10((double)std::max(m.minimum, 1));
+  *hi = (int)log10((double)std::max(m.maximum, 1));
+}
+
 // The values of the first and the last label of the whole scale.
 void LabelRange(const XsMeterPart &m, int *first, int *last) {
   if (m.scale_log) {
-    int lo = (int)log10((double)std::max(m.minimum, 1));
-    int hi = (int)log10((double)std::max(m.maximum, 1));
+    int lo, hi;
+    LogDecades(m, &lo, &hi);
     *first = (int)(pow(10.0, lo) + 0.5);
     *last = (int)(pow(10.0, hi) + 0.5);
   } else {
@@ -420,14 +427,16 @@ LinearSteps LinearScaleSteps(const XsMeterPart &m) {
   return st;
 }
 
-// Makes the labels of the ticks the dial draws.
+// Makes the labels of the ticks the dial draws. They follow the range, the
+// graduations, the decimal points and the radius, so they are made with the
+// layout and a new value only redraws.
 void KeepLabels(Widget w) {
   XsMeterPart &m = M(w);
   FreeLabels(w);
   std::vector<int> values;
   if (m.scale_log) {
-    int lo = (int)log10((double)std::max(m.minimum, 1));
-    int hi = (int)log10((double)std::max(m.maximum, 1));
+    int lo, hi;
+    LogDecades(m, &lo, &hi);
     for (int i = 0; i <= hi - lo; i++) values.push_back((int)(pow(10.0, lo + i) + 0.5));
   } else {
     LinearSteps st = LinearScaleSteps(m);
@@ -650,7 +659,6 @@ void Label(Widget w, double degrees, double distance, int index) {
 
 void DrawDial(Widget w) {
   XsMeterPart &m = M(w);
-  KeepLabels(w);
   m.tick_count = 0;
   if (!m.dial || !m.text_gc) return;
   Display *dpy = XtDisplay(w);
@@ -683,8 +691,8 @@ void DrawDial(Widget w) {
       r + sqrt((double)m.label_width * m.label_width + (double)m.label_height * m.label_height) / 2;
   double start = StartAngle(m);
   if (m.scale_log) {
-    int lo = (int)log10((double)std::max(m.minimum, 1));
-    int hi = (int)log10((double)std::max(m.maximum, 1));
+    int lo, hi;
+    LogDecades(m, &lo, &hi);
     int n = hi - lo;
     for (int k = 0; k <= n; k++) {
       double a = n > 0 ? start - (double)m.scale_angle * k / n : start;
@@ -778,6 +786,7 @@ void Initialize(Widget, Widget w, ArgList, Cardinal *) {
   if (w->core.width == 0) w->core.width = 100;
   if (w->core.height == 0) w->core.height = 100;
   Layout(w);
+  KeepLabels(w);
   MakePixmaps(w);
   if (m.scale_background == 0) {
     Widget parent = XtParent(w);
@@ -802,6 +811,7 @@ void Destroy(Widget w) {
 
 void Relayout(Widget w) {
   Layout(w);
+  KeepLabels(w);
   MakePixmaps(w);
   DrawDial(w);
 }
@@ -891,6 +901,7 @@ Boolean SetValues(Widget cur, Widget, Widget w, ArgList, Cardinal *) {
   if (new_gcs) MakeGCs(w);
   if (new_layout) {
     Layout(w);
+    KeepLabels(w);
     MakePixmaps(w);
   }
   if (new_gcs || new_layout || new_labels || m.value != old.value) redraw = true;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace xstable {
 
@@ -71,17 +70,9 @@ void PassString(Widget from, Widget to, int row, int column) {
       if (cell->text) XmStringFree(cell->text);
       cell->text = XmStringCreate(const_cast<char *>(text.c_str()), cell->tag);
       XsRecomputeCell(to, cell);
-      // The functions may change the list while it is walked.
-      CellRun run;
-      std::vector<XsCellDataList> dependants;
-      for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
-      for (XsCellDataList d : dependants) {
-        if (CellRemoved(d) || !d->functions) continue;
-        XsCellProcCallbackStruct call = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
-        XsCallCellFunctionList(to, d, d->functions, &call);
-      }
+      CallDependants(to, cell, XsCELL_CHANGED_REASON);
     } else if (!text.empty()) {
-      cell = XsAllocCellData(1);
+      cell = NewRecord(to);
       cell->row = row + 1;
       cell->column = column + 1;
       cell->text = XmStringCreate(const_cast<char *>(text.c_str()),

@@ -68,6 +68,17 @@ bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool) {
 
 bool CellRemoved(XsCellDataList cell) { return runDepth > 0 && Removed().count(cell) > 0; }
 
+void CallDependants(Widget w, XsCellDataList cell, int reason) {
+  CellRun run;
+  std::vector<XsCellDataList> dependants;
+  for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
+  for (XsCellDataList d : dependants) {
+    if (CellRemoved(d) || !d->functions) continue;
+    XsCellProcCallbackStruct call = {reason, 0, 0, 0, 0};
+    XsCallCellFunctionList(w, d, d->functions, &call);
+  }
+}
+
 }  // namespace xstable
 
 extern "C" {
@@ -84,7 +95,7 @@ void XsSetCellDependence(Widget w, XsCellDataList owner, int sr, int sc, int er,
     for (int c = std::max(sc, 1); c <= ec && c <= t.columnNumber; c++) {
       XsCellDataList cell = t.cellMatrix[r - 1][c - 1];
       if (!cell) {
-        cell = XsAllocCellData(1);
+        cell = NewRecord(w);
         cell->row = r;
         cell->column = c;
         t.cellMatrix[r - 1][c - 1] = cell;
@@ -152,7 +163,7 @@ void XsAddCellFunction(Widget w, int r, int c, XsCellProc f, XtPointer d, int sr
   }
   XsCellDataList owner = t.cellMatrix[r - 1][c - 1];
   if (!owner) {
-    owner = XsAllocCellData(1);
+    owner = NewRecord(w);
     owner->row = r;
     owner->column = c;
     t.cellMatrix[r - 1][c - 1] = owner;
@@ -238,14 +249,8 @@ void XsCallCellFunctionList(Widget w, XsCellDataList cell, XsCellFunction *funct
   }
   if (TextOf(cell) == before) return;
   XsRecomputeCell(w, cell);
-  std::vector<XsCellDataList> dependants;
-  for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
   spreadDepth++;
-  for (XsCellDataList d : dependants) {
-    if (CellRemoved(d) || !d->functions) continue;
-    XsCellProcCallbackStruct spread = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
-    XsCallCellFunctionList(w, d, d->functions, &spread);
-  }
+  CallDependants(w, cell, XsCELL_CHANGED_REASON);
   spreadDepth--;
 }
 

@@ -83,6 +83,10 @@ class CellRun {
 bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool);
 // Whether the record was removed during the current run.
 bool CellRemoved(XsCellDataList cell);
+// Runs the functions of the cell's dependants with `reason`, in a run of
+// their own. The functions may change the list: it is walked as it was when
+// the call began, and dependants removed meanwhile are skipped.
+void CallDependants(Widget w, XsCellDataList cell, int reason);
 
 // ---- geometry lists, visible counts, layout (tablelayout.cpp) ------------
 // Builds the full row (column) list from the current rowGeometry

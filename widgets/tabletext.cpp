@@ -4,8 +4,6 @@
 
 #include <X11/IntrinsicP.h>
 
-#include <vector>
-
 using namespace xstable;
 
 namespace {
@@ -60,19 +58,15 @@ bool SetBlockCell(Widget w, int r, int c, String value) {
 
 void NotifyBlock(Widget w, int sr, int sc, int er, int ec) {
   XsTablePart &t = T(w);
+  // One run over the whole block: records the functions remove are freed
+  // after its last cell.
   CellRun run;
   for (int r = sr; r <= er; r++)
     for (int c = sc; c <= ec; c++) {
       if (!InTable(t, r, c)) continue;
       XsCellDataList cell = t.cellMatrix[r - 1][c - 1];
       if (!cell || !cell->dependants) continue;
-      std::vector<XsCellDataList> dependants;
-      for (XsCellDataList *d = cell->dependants; *d; d++) dependants.push_back(*d);
-      for (XsCellDataList d : dependants) {
-        if (CellRemoved(d) || !d->functions) continue;
-        XsCellProcCallbackStruct call = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
-        XsCallCellFunctionList(w, d, d->functions, &call);
-      }
+      CallDependants(w, cell, XsCELL_CHANGED_REASON);
     }
 }
 
@@ -103,16 +97,7 @@ Boolean XsTableSetCellString(Widget w, int row, int col, String value, Boolean n
       PassToField(w, row, col);
     }
     if (!t.lockUpdate) XsRecomputeCell(w, cell);
-    if (notify && cell->dependants) {
-      CellRun run;
-      std::vector<XsCellDataList> dependants;
-      for (XsCellDataList *d = cell->dependants; *d; d++) dependants.push_back(*d);
-      for (XsCellDataList d : dependants) {
-        if (CellRemoved(d) || !d->functions) continue;
-        XsCellProcCallbackStruct call = {XsCELL_SET_REASON, 0, 0, 0, 0};
-        XsCallCellFunctionList(w, d, d->functions, &call);
-      }
-    }
+    if (notify && cell->dependants) CallDependants(w, cell, XsCELL_SET_REASON);
     if (t.lockUpdate) return True;
   } else {
     if (!value) return False;

@@ -279,6 +279,37 @@ TEST_F(Meter, WideRangesKeepNoMoreTicksAndLabelsThanTheArcHasPixels) {
   }
 }
 
+// The labels are made with the layout: a change of the value alone keeps
+// them, a new size or range makes them again.
+TEST_F(Meter, LabelsAreKeptWhileOnlyTheValueChanges) {
+  Widget w = Make({{XsNminimum, 0},
+                   {XsNmaximum, 1000000000},
+                   {XsNgraduation, 1},
+                   {XsNsubGraduation, 1},
+                   {XmNwidth, 300},
+                   {XmNheight, 300}});
+  XsMeterPart &m = Part(w);
+  ASSERT_GE(m.label_count, 2);
+  // A first label the widget never makes: it stays only while the labels
+  // are kept.
+  auto mark = [&m] {
+    XmStringFree(m.labels[0]);
+    m.labels[0] = XmStringCreate((char *)"mark", (char *)"FONTLIST_DEFAULT_TAG_STRING");
+  };
+  mark();
+  XtVaSetValues(w, XsNvalue, 500000000, nullptr);
+  EXPECT_EQ(m.value, 500000000);
+  EXPECT_EQ(Labels(w)[0], "mark");
+  int before = m.label_count;
+  // A larger dial has room for more labels of this range.
+  XtResizeWidget(w, 600, 600, 0);
+  EXPECT_EQ(Labels(w)[0], "0");
+  EXPECT_GT(m.label_count, before);
+  mark();
+  XtVaSetValues(w, XsNmaximum, 30, XsNgraduation, 10, XsNvalue, 20, nullptr);
+  EXPECT_EQ(Labels(w), (std::vector<std::string>{"0", "10", "20", "30"}));
+}
+
 TEST_F(Meter, SetValuesRestoresTheSideThatWasNotChanged) {
   Widget w = Make({{XsNminimum, 10}, {XsNmaximum, 100}});
   {
