@@ -8,7 +8,7 @@
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
-#include "generator/codewriter.h"
+#include "model/codewriter.h"
 #include "generator/errorbench.h"
 #include "generator/gencmds.h"
 #include "generator/gensource.h"
@@ -92,6 +92,15 @@ void CloseWaitBox() {
 
 void WaitBoxGoneCb(Widget w, XtPointer, XtPointer) {
   if (w == g_waitBox) g_waitBox = nullptr;
+}
+
+/* Cancel of the compile box: the wait box closes with its dialog shell. */
+void GenPrjWaitCloseCb(Widget w, XtPointer, XtPointer) {
+  if (w == g_waitBox) {
+    CloseWaitBox();
+    return;
+  }
+  if (w) XtDestroyWidget(w);
 }
 
 /* The end of the make child, on the main loop. */
@@ -366,14 +375,6 @@ void GenPrjKillCb(Widget w, XtPointer, XtPointer) {
   }
   g_child = 0;
   if (w) XtUnmanageChild(w);
-}
-
-void GenPrjWaitCloseCb(Widget w, XtPointer, XtPointer) {
-  if (w == g_waitBox) {
-    CloseWaitBox();
-    return;
-  }
-  if (w) XtDestroyWidget(w);
 }
 
 int GenPrjMakeRunning(void) { return g_running != 0; }
