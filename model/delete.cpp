@@ -153,6 +153,8 @@ int RemoveCascadeItem(WidRec *cascade, WidRec *item) {
   if (!item) return 0;
   int position = UnlinkMenuItem(nullptr, cascade, item);
   RemoveWidget(item);
+  /* An option menu's entry goes with its callbacks. */
+  ModelNotify(MODEL_CALLBACKS_CHANGED);
   return position;
 }
 

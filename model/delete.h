@@ -50,9 +50,9 @@ int DeleteDialogMenu(DlgRec *dlg, int kind);
    a cascade's child list, at any depth) and deletes it with its submenu.
    0; nothing for a null argument. */
 int RemoveMenuItem(MenuRec *menu, WidRec *item);
-/* Unlinks the item from the cascade's child list and deletes it; its former
-   1-based position, 0 when it was not in that list (it is deleted all the
-   same), -1 without cascade. */
+/* Unlinks the item from the cascade's child list and deletes it, and
+   announces MODEL_CALLBACKS_CHANGED; its former 1-based position, 0 when it
+   was not in that list (it is deleted all the same), -1 without cascade. */
 int RemoveCascadeItem(WidRec *cascade, WidRec *item);
 
 /* Deletes the pane at the 0-based index of the paned window's order from

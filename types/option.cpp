@@ -11,7 +11,6 @@
 #include "model/freelabel.h"
 #include "model/geometry.h"
 #include "model/menus.h"
-#include "model/notify.h"
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
@@ -326,10 +325,7 @@ void DeleteCb(Widget, XtPointer, XtPointer) {
   WidRec *entry = SelectedEntry(pos);
   XmListDeletePos(g_page.list, pos);
   ClearField();
-  if (entry) {
-    RemoveCascadeItem(g_page.option, entry);
-    ModelNotify(MODEL_CALLBACKS_CHANGED);
-  }
+  if (entry) RemoveCascadeItem(g_page.option, entry);
   ResetEditor();
 }
 

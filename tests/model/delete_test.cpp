@@ -1,6 +1,7 @@
 #include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "model/delete.h"
+#include "model/notify.h"
 #include "model/destroy.h"
 #include "model/menus.h"
 #include "model/modelhelpers.h"
@@ -209,8 +210,16 @@ TEST_F(Delete, Callbacks) {
   EXPECT_EQ(RemoveCallback(cb, b_), 1);
 }
 
+static int g_callbacksChanged = 0;
+static void CountCallbacksChanged(void *) { g_callbacksChanged++; }
+
 TEST_F(Delete, MenuItems) {
+  // An entry goes with its callbacks, which the windows that list them hear.
+  g_callbacksChanged = 0;
+  ModelSubscribe(MODEL_CALLBACKS_CHANGED, CountCallbacksChanged);
   EXPECT_EQ(RemoveCascadeItem(file_, open_), 1);
+  ModelUnsubscribe(MODEL_CALLBACKS_CHANGED, CountCallbacksChanged);
+  EXPECT_EQ(g_callbacksChanged, 1);
   EXPECT_EQ(Ids(file_->Children), "Recent,Quit");
   EXPECT_EQ(RemoveCascadeItem(nullptr, quit_), -1);
   EXPECT_EQ(RemoveCascadeItem(file_, quit_), 2);
