@@ -89,21 +89,7 @@ XmString Text(const std::string &s) {
 /* One line of the compound string per line of the text: a line break is a
    separator, never a glyph of the font. */
 XmString TextLines(const std::string &s) {
-  XmString all = nullptr;
-  size_t start = 0;
-  for (;;) {
-    size_t nl = s.find('\n', start);
-    XmString line = Text(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (all) {
-      XmString sep = XmStringSeparatorCreate();
-      XmString joined = XmStringConcatAndFree(all, sep);
-      all = XmStringConcatAndFree(joined, line);
-    } else {
-      all = line;
-    }
-    if (nl == std::string::npos) return all;
-    start = nl + 1;
-  }
+  return XmStringCreateLtoR(const_cast<char *>(s.c_str()), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
 }
 
 /* Reads the file into lines; false when it is missing, unreadable or
