@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/nestedindex.h"
 #include "foundation/quickhelp.h"
 #include "foundation/windows.h"
 #include "generator/gendialog.h"
@@ -155,11 +156,10 @@ struct CallbackIndex {
      for the types that answer by callback, its callback type. */
   std::map<std::pair<int, std::string>, std::string> structTypes;
 };
-CallbackIndex *g_cbIndex = nullptr;
+NestedIndex<CallbackIndex> g_cbIndex;
 
 /* The HTML view, the matrix and the list tree answer by callback. */
 bool AnswersByCallback(int typ) { return typ == 508 || typ == 509 || typ == 510; }
-int g_cbIndexDepth = 0;
 
 CbRec *ProjectCallback(const char *name) {
   PrjRec *prj = GetCurrentProject();
@@ -172,20 +172,18 @@ CbRec *ProjectCallback(const char *name) {
 }  // namespace
 
 CallbackIndexScope::CallbackIndexScope() {
-  if (g_cbIndexDepth++ > 0) return;
-  g_cbIndex = new CallbackIndex;
-  g_cbIndex->prj = GetCurrentProject();
-  g_cbIndex->first.reserve(static_cast<size_t>(CountProjectCallbacks(g_cbIndex->prj)));
-  ForEachProjectCallback(g_cbIndex->prj, [](CbRec *cb) {
-    if (cb->Name) g_cbIndex->first.emplace(cb->Name, cb);
+  g_cbIndex.Enter([] {
+    auto *index = new CallbackIndex;
+    index->prj = GetCurrentProject();
+    index->first.reserve(static_cast<size_t>(CountProjectCallbacks(index->prj)));
+    ForEachProjectCallback(index->prj, [index](CbRec *cb) {
+      if (cb->Name) index->first.emplace(cb->Name, cb);
+    });
+    return index;
   });
 }
 
-CallbackIndexScope::~CallbackIndexScope() {
-  if (--g_cbIndexDepth > 0) return;
-  delete g_cbIndex;
-  g_cbIndex = nullptr;
-}
+CallbackIndexScope::~CallbackIndexScope() { g_cbIndex.Leave(); }
 
 const char *GetCallbackCode(const char *name) {
   CbRec *cb = ProjectCallback(name);

@@ -1,6 +1,7 @@
 #include "model/modelhelpers.h"
 
 #include "foundation/dbg.h"
+#include "foundation/nestedindex.h"
 #include "foundation/texthelp.h"
 #include "foundation/widgettimer.h"
 #include "foundation/windows.h"
@@ -118,8 +119,7 @@ namespace {
 /* Per container, each identifier with what FindChildById answers for it;
    set while a ChildIdIndexScope lives. */
 using ChildIds = std::unordered_map<std::string, WidRec *>;
-std::unordered_map<const CtRec *, ChildIds> *g_childIds = nullptr;
-int g_childIdsDepth = 0;
+NestedIndex<std::unordered_map<const CtRec *, ChildIds>> g_childIds;
 
 /* The answers of the walk below for every identifier at once: the first
    one met wins, as there. */
@@ -137,15 +137,10 @@ void GatherChildIds(CtRec *ct, ChildIds &ids) {
 }  // namespace
 
 ChildIdIndexScope::ChildIdIndexScope() {
-  if (g_childIdsDepth++ > 0) return;
-  g_childIds = new std::unordered_map<const CtRec *, ChildIds>;
+  g_childIds.Enter([] { return new std::unordered_map<const CtRec *, ChildIds>; });
 }
 
-ChildIdIndexScope::~ChildIdIndexScope() {
-  if (--g_childIdsDepth > 0) return;
-  delete g_childIds;
-  g_childIds = nullptr;
-}
+ChildIdIndexScope::~ChildIdIndexScope() { g_childIds.Leave(); }
 
 WidRec *FindChildById(CtRec *ct, const char *id) {
   if (!ct || !id) return nullptr;

@@ -1,6 +1,7 @@
 #include "model/resname.h"
 
 #include "foundation/dbg.h"
+#include "foundation/nestedindex.h"
 #include "model/project.h"
 #include "model/visitors.h"
 #include "types/classmessage.h"
@@ -88,34 +89,30 @@ struct MenuItemIndex {
   PrjRec *prj = nullptr;
   std::unordered_map<const WidRec *, DlgRec *> dialog;
 };
-MenuItemIndex *g_itemIndex = nullptr;
-int g_itemIndexDepth = 0;
+NestedIndex<MenuItemIndex> g_itemIndex;
 
-void IndexItems(const WidRec *list, DlgRec *d) {
+void IndexItems(MenuItemIndex &index, const WidRec *list, DlgRec *d) {
   for (; list; list = list->Next) {
-    g_itemIndex->dialog.emplace(list, d);
-    IndexItems(list->Children, d);
+    index.dialog.emplace(list, d);
+    IndexItems(index, list->Children, d);
   }
 }
 
 }  // namespace
 
 MenuItemIndexScope::MenuItemIndexScope() {
-  if (g_itemIndexDepth++ > 0) return;
-  g_itemIndex = new MenuItemIndex;
-  g_itemIndex->prj = GetCurrentProject();
-  if (!g_itemIndex->prj) return;
-  for (DlgRec *d = g_itemIndex->prj->Dialogs; d; d = d->Next) {
-    if (d->Popup) IndexItems(d->Popup->Items, d);
-    if (d->MenuBar) IndexItems(d->MenuBar->Items, d);
-  }
+  g_itemIndex.Enter([] {
+    auto *index = new MenuItemIndex;
+    index->prj = GetCurrentProject();
+    for (DlgRec *d = index->prj ? index->prj->Dialogs : nullptr; d; d = d->Next) {
+      if (d->Popup) IndexItems(*index, d->Popup->Items, d);
+      if (d->MenuBar) IndexItems(*index, d->MenuBar->Items, d);
+    }
+    return index;
+  });
 }
 
-MenuItemIndexScope::~MenuItemIndexScope() {
-  if (--g_itemIndexDepth > 0) return;
-  delete g_itemIndex;
-  g_itemIndex = nullptr;
-}
+MenuItemIndexScope::~MenuItemIndexScope() { g_itemIndex.Leave(); }
 
 char *UniqueResourceName(WidRec *w, const char *base) {
   if (!w) return nullptr;

@@ -1,5 +1,6 @@
 #include "shell/queries.h"
 
+#include "foundation/nestedindex.h"
 #include "foundation/texthelp.h"
 #include "model/project.h"
 
@@ -124,9 +125,8 @@ void OptionEntriesIn(CtRec *ct, std::unordered_map<const WidRec *, WidRec *> &ou
 
 /* Per owner container, its reachable option entries; set while an
    OptionMenuIndexScope lives. */
-std::unordered_map<const CtRec *, std::unordered_map<const WidRec *, WidRec *>> *g_optionIndex =
-    nullptr;
-int g_optionIndexDepth = 0;
+using OptionIndex = std::unordered_map<const CtRec *, std::unordered_map<const WidRec *, WidRec *>>;
+NestedIndex<OptionIndex> g_optionIndex;
 
 /* First text field marked as quick-help display; child lists are searched
    only below text fields. */
@@ -232,15 +232,10 @@ WidRec *FindOwningOptionMenu(WidRec *w) {
 }
 
 OptionMenuIndexScope::OptionMenuIndexScope() {
-  if (g_optionIndexDepth++ > 0) return;
-  g_optionIndex = new std::unordered_map<const CtRec *, std::unordered_map<const WidRec *, WidRec *>>;
+  g_optionIndex.Enter([] { return new OptionIndex; });
 }
 
-OptionMenuIndexScope::~OptionMenuIndexScope() {
-  if (--g_optionIndexDepth > 0) return;
-  delete g_optionIndex;
-  g_optionIndex = nullptr;
-}
+OptionMenuIndexScope::~OptionMenuIndexScope() { g_optionIndex.Leave(); }
 
 const char *GetQuickhelpFieldId(DlgRec *dlg) {
   if (!dlg) return nullptr;
