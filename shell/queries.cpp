@@ -51,47 +51,46 @@ CbRec *OwnCallback(WidRec *w, const char *name) {
   return nullptr;
 }
 
-/* The widget's own callbacks, then its child tree. */
-CbRec *CallbackInTree(WidRec *w, const char *name) {
-  if (CbRec *cb = OwnCallback(w, name)) return cb;
-  for (WidRec *c = w->Children; c; c = c->Next)
-    if (CbRec *cb = CallbackInTree(c, name)) return cb;
-  return nullptr;
+/* The project's callbacks in the order of the search for a name: per
+   dialog its containers (each one's widget list, its own widget, its
+   sub-containers), then the menu bar's and the popup's items; a widget's
+   own callbacks before its child tree. `stop` answers true to end the walk;
+   true when it did. */
+using CallbackStop = std::function<bool(CbRec *)>;
+
+bool WalkTree(WidRec *w, const CallbackStop &stop);
+
+bool WalkOwn(WidRec *w, const CallbackStop &stop) {
+  for (CbRec *cb = w->Callbacks; cb; cb = cb->Next)
+    if (stop(cb)) return true;
+  return false;
 }
 
-CbRec *CallbackInList(WidRec *list, const char *name) {
+bool WalkList(WidRec *list, const CallbackStop &stop) {
   for (WidRec *w = list; w; w = w->Next)
-    if (CbRec *cb = CallbackInTree(w, name)) return cb;
-  return nullptr;
+    if (WalkTree(w, stop)) return true;
+  return false;
 }
 
-CbRec *CallbackInContainers(CtRec *ct, const char *name) {
-  for (; ct; ct = ct->Next) {
-    if (CbRec *cb = CallbackInList(ct->Widgets, name)) return cb;
-    if (ct->Self)
-      if (CbRec *cb = OwnCallback(ct->Self, name)) return cb;
-    if (CbRec *cb = CallbackInContainers(ct->Subs, name)) return cb;
-  }
-  return nullptr;
+bool WalkTree(WidRec *w, const CallbackStop &stop) {
+  return WalkOwn(w, stop) || WalkList(w->Children, stop);
 }
 
-/* The same order as the searches above, every callback in turn. */
-void EachInTree(WidRec *w, const std::function<void(CbRec *)> &fn) {
-  for (CbRec *cb = w->Callbacks; cb; cb = cb->Next) fn(cb);
-  for (WidRec *c = w->Children; c; c = c->Next) EachInTree(c, fn);
+bool WalkContainers(CtRec *ct, const CallbackStop &stop) {
+  for (; ct; ct = ct->Next)
+    if (WalkList(ct->Widgets, stop) || (ct->Self && WalkOwn(ct->Self, stop)) ||
+        WalkContainers(ct->Subs, stop))
+      return true;
+  return false;
 }
 
-void EachInList(WidRec *list, const std::function<void(CbRec *)> &fn) {
-  for (WidRec *w = list; w; w = w->Next) EachInTree(w, fn);
-}
-
-void EachInContainers(CtRec *ct, const std::function<void(CbRec *)> &fn) {
-  for (; ct; ct = ct->Next) {
-    EachInList(ct->Widgets, fn);
-    if (ct->Self)
-      for (CbRec *cb = ct->Self->Callbacks; cb; cb = cb->Next) fn(cb);
-    EachInContainers(ct->Subs, fn);
-  }
+bool WalkProject(PrjRec *prj, const CallbackStop &stop) {
+  for (DlgRec *dlg = prj ? prj->Dialogs : nullptr; dlg; dlg = dlg->Next)
+    if (WalkContainers(dlg->Containers, stop) ||
+        (dlg->MenuBar && WalkList(dlg->MenuBar->Items, stop)) ||
+        (dlg->Popup && WalkList(dlg->Popup->Items, stop)))
+      return true;
+  return false;
 }
 
 bool InTree(WidRec *list, WidRec *target) {
@@ -199,24 +198,20 @@ CbRec *FindCallback(const char *name, WidRec *w) {
 }
 
 CbRec *FindProjectCallback(PrjRec *prj, const char *name) {
-  if (!prj || !name) return nullptr;
-  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
-    if (CbRec *cb = CallbackInContainers(dlg->Containers, name)) return cb;
-    if (dlg->MenuBar)
-      if (CbRec *cb = CallbackInList(dlg->MenuBar->Items, name)) return cb;
-    if (dlg->Popup)
-      if (CbRec *cb = CallbackInList(dlg->Popup->Items, name)) return cb;
-  }
-  return nullptr;
+  if (!name) return nullptr;
+  CbRec *found = nullptr;
+  WalkProject(prj, [&](CbRec *cb) {
+    if (Same(cb->Name, name)) found = cb;
+    return found != nullptr;
+  });
+  return found;
 }
 
 void ForEachProjectCallback(PrjRec *prj, const std::function<void(CbRec *)> &fn) {
-  if (!prj) return;
-  for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
-    EachInContainers(dlg->Containers, fn);
-    if (dlg->MenuBar) EachInList(dlg->MenuBar->Items, fn);
-    if (dlg->Popup) EachInList(dlg->Popup->Items, fn);
-  }
+  WalkProject(prj, [&](CbRec *cb) {
+    fn(cb);
+    return false;
+  });
 }
 
 WidRec *FindOwningOptionMenu(WidRec *w) {
