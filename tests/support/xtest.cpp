@@ -329,12 +329,7 @@ void ChooseFromOptionMenu(Widget option, Widget entry) {
     ADD_FAILURE() << "No option menu or no entry to choose";
     return;
   }
-  Position x = 0, y = 0;
-  Dimension width = 0, height = 0;
-  XtVaGetValues(button, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
-  PointerTo(option, x + width / 2, y + height / 2);
-  ButtonDown(1);
-  ButtonUp(1);
+  PressMiddle(button);
   if (!PumpUntil([&] { return Unreachable(entry).empty(); }, 3000))
     ADD_FAILURE() << "The option menu of " << XtName(entry) << " did not post";
   PressEntry(entry);
