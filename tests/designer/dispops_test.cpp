@@ -48,11 +48,7 @@ Widget PopupTitled(const char *title) {
     if (shell->core.being_destroyed) continue;
     char *t = nullptr;
     XtVaGetValues(shell, XmNtitle, &t, nullptr);
-    if (t && std::string(t) == title && XtIsRealized(shell)) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) && a.map_state == IsViewable)
-        return shell;
-    }
+    if (t && std::string(t) == title && quontest::Viewable(shell)) return shell;
   }
   return nullptr;
 }
@@ -375,18 +371,14 @@ TEST_F(Ops, HideThenRefreshShowsTheWidgetAgain) {
   quontest::PointerTo(go->Live, 5, 5);
   quontest::ButtonDown(1);
   quontest::ButtonUp(1);
-  auto viewable = [](Widget w) {
-    XWindowAttributes a;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-  };
-  EXPECT_TRUE(quontest::PumpUntil([&] { return !viewable(go->Live); }));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return !quontest::Viewable(go->Live); }));
   EXPECT_TRUE(XtIsManaged(go->Live)) << "the layout keeps its place";
   EXPECT_EQ("go", Ids(root->Widgets));
   EXPECT_EQ((Rect{100, 100, 160, 130}), Edges(go));
   EXPECT_EQ(nullptr, DispState()->pendingUndo);
   /* The root container is not hidden. */
   DispHideWidget(root->Self);
-  EXPECT_TRUE(viewable(root->Self->Live));
+  EXPECT_TRUE(quontest::Viewable(root->Self->Live));
 }
 
 /* ---- duplicate ------------------------------------------------------------------ */

@@ -71,6 +71,17 @@ Widget NewestBox(Widget shell, const char *name);
 // pressed: a person could not press it either.
 void Click(Widget button);
 
+// Whether a person sees the widget: it is realised and its window (a
+// gadget's: its parent's) is mapped with all its ancestors.
+bool Viewable(Widget w);
+
+// A person's click of pointer button 1 at a point of a widget or gadget (in
+// its own coordinates; its middle where a coordinate is negative), then the
+// events it caused are processed. A widget that does not become sensitive,
+// managed and shown within a few seconds fails the test and is not clicked;
+// answers whether the click was made.
+bool PointerClick(Widget w, int x = -1, int y = -1);
+
 // Chooses an entry of an option menu as a person does: a click on the
 // option menu's button posts its pulldown, then the entry is clicked.
 void ChooseFromOptionMenu(Widget option, Widget entry);

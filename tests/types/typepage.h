@@ -279,11 +279,7 @@ class PlaceTest : public XTest {
     if (!XtIsManaged(root->Frame->Live)) XtManageChild(root->Frame->Live);
     VisAddCrossingHandlers(root->Self->Live);
     XtRealizeWidget(shell);
-    ASSERT_TRUE(PumpUntil([&] {
-      XWindowAttributes a;
-      return XGetWindowAttributes(XtDisplay(shell), XtWindow(root->Self->Live), &a) &&
-             a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(root->Self->Live); }));
   }
   void TearDown() override {
     if (DispState() && DispState()->busy) ButtonUp(1);
