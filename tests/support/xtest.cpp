@@ -230,6 +230,16 @@ void InsideDispatch(Widget w, const std::function<void()> &work) {
   XtRemoveEventHandler(w, NoEventMask, True, RunOnMessage, client);
 }
 
+unsigned long PixelFor(Display *dpy, unsigned long rgb) {
+  XColor c;
+  c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
+  c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
+  c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
+  c.flags = DoRed | DoGreen | DoBlue;
+  EXPECT_TRUE(XAllocColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &c));
+  return c.pixel;
+}
+
 bool Viewable(Widget w) {
   if (w && !XtIsWidget(w)) w = XtParent(w);
   XWindowAttributes a;

@@ -42,6 +42,12 @@ Geometry WindowGeometry(Widget w);
 // Reads a resource of integral type (Dimension, Position, int, Boolean ...).
 long GetIntResource(Widget w, const char *name, size_t size);
 
+// The pixel value the display's default colormap gives a colour of 8-bit
+// components (0xRRGGBB): the colour itself on a 24-bit TrueColor screen,
+// its nearest on a 16-bit one, the shared cell of that colour on an 8-bit
+// one. A colour the colormap cannot give fails the test.
+unsigned long PixelFor(Display *dpy, unsigned long rgb);
+
 // Text of a label's or button's labelString.
 std::string GetLabelText(Widget w);
 
