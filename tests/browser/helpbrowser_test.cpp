@@ -255,26 +255,6 @@ class Browser : public quontest::XTest {
   }
   Widget ManagedBox(const char *name) { return browsertest::ManagedNamed(rec_->shell, name); }
 
-  // A person's click: the pointer on the middle of a widget or gadget that
-  // is shown and sensitive, button 1 down and up.
-  static bool Viewable(Widget w) {
-    if (w && !XtIsWidget(w)) w = XtParent(w);
-    XWindowAttributes a;
-    return w && XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) &&
-           a.map_state == IsViewable;
-  }
-  void Press(Widget w, int x = -1, int y = -1) {
-    ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(w); }, 3000))
-        << (w ? XtName(w) : "(none)") << " is not shown";
-    ASSERT_TRUE(XtIsSensitive(w)) << XtName(w) << " is insensitive";
-    Widget window = XtIsWidget(w) ? w : XtParent(w);
-    int left = XtIsWidget(w) ? 0 : w->core.x, top = XtIsWidget(w) ? 0 : w->core.y;
-    quontest::PointerTo(window, left + (x < 0 ? w->core.width / 2 : x),
-                        top + (y < 0 ? w->core.height / 2 : y));
-    quontest::ButtonDown(1);
-    quontest::ButtonUp(1);
-    quontest::Pump();
-  }
   Widget ToolButton(int n) {  // Back, Forward, Home, Contents, Index
     CompositeWidget row = reinterpret_cast<CompositeWidget>(XtParent(rec_->back));
     return row->composite.children[n];
@@ -314,7 +294,7 @@ class Browser : public quontest::XTest {
     // A click that comes while the menu still takes the pointer is lost;
     // the menu then stays up and the entry is clicked again.
     for (int attempt = 0; attempt < 3 && XtIsManaged(rec_->popup); attempt++) {
-      Press(XtNameToWidget(rec_->popup, entry));
+      quontest::PointerClick(XtNameToWidget(rec_->popup, entry));
       quontest::PumpUntil([&] { return !XtIsManaged(rec_->popup); }, 1000);
     }
     ASSERT_FALSE(XtIsManaged(rec_->popup)) << entry << " was not taken";
@@ -324,7 +304,7 @@ class Browser : public quontest::XTest {
     ChooseFromPopup("Add Bookmark");
     Widget box = nullptr;
     ASSERT_TRUE(quontest::PumpUntil([&] { return (box = ManagedBox("promptDialog1")) != nullptr; }));
-    Press(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    quontest::PointerClick(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
     XtDestroyWidget(XtParent(box));
     quontest::Pump();
   }
@@ -597,7 +577,7 @@ TEST_F(Browser, TheWindowNamesThePageItShows) {
     const char *title;
   } steps[] = {{0, "Page A"}, {1, "Page B"}, {2, "Page A"}, {3, "TOC"}};
   for (const Step &s : steps) {
-    Press(ToolButton(s.button));
+    quontest::PointerClick(ToolButton(s.button));
     EXPECT_EQ(s.title, Title()) << "button " << s.button;
   }
   EXPECT_EQ(Page("a.html"), Str(rec_->file)) << "Contents leaves the current page";
@@ -607,7 +587,7 @@ TEST_F(Browser, TheWindowNamesThePageItShows) {
   XtAddCallback(help, XmNactivateCallback, HelpPageCb, const_cast<char *>("help.html#two"));
   quontest::Pump();
   XRaiseWindow(XtDisplay(top_), XtWindow(top_));
-  Press(help);
+  quontest::PointerClick(help);
   EXPECT_EQ(dir_.Path() + "/data/html/help.html#two", FieldText(rec_->location));
   EXPECT_EQ("Help page", Title());
 }
@@ -627,21 +607,21 @@ TEST_F(Browser, NamePromptsLeaveTheBookmarkListInSight) {
   // The rename prompt from the dialog's Edit, the add prompt from the popup
   // while the dialog is open.
   for (bool rename : {true, false}) {
-    Press(XtNameToWidget(rec_->form, "pushButton1"));
+    quontest::PointerClick(XtNameToWidget(rec_->form, "pushButton1"));
     Widget box = nullptr;
     ASSERT_TRUE(quontest::PumpUntil([&] { return (box = ManagedBox("selectionBox1")) != nullptr; }));
     Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
     if (rename) {
-      Press(list, 20, 8);
-      Press(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+      quontest::PointerClick(list, 20, 8);
+      quontest::PointerClick(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
     } else {
-      ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(list); }));
+      ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(list); }));
       XRaiseWindow(XtDisplay(rec_->shell), XtWindow(rec_->shell));
       ChooseFromPopup("Add Bookmark");
     }
     Widget prompt = nullptr;
     ASSERT_TRUE(quontest::PumpUntil([&] {
-      return (prompt = ManagedBox("promptDialog1")) != nullptr && Viewable(prompt);
+      return (prompt = ManagedBox("promptDialog1")) != nullptr && quontest::Viewable(prompt);
     })) << rename;
     if (rename) {
       EXPECT_EQ("one", FieldText(XmSelectionBoxGetChild(prompt, XmDIALOG_TEXT)));

@@ -112,11 +112,7 @@ class Design : public quontest::XTest {
     if (!XtIsManaged(root->Frame->Live)) XtManageChild(root->Frame->Live);
     VisAddCrossingHandlers(root->Self->Live);
     XtRealizeWidget(shell);
-    ASSERT_TRUE(quontest::PumpUntil([&] {
-      XWindowAttributes a;
-      return XGetWindowAttributes(XtDisplay(shell), XtWindow(root->Self->Live), &a) &&
-             a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(root->Self->Live); }));
   }
   Widget Area(CtRec *ct) { return ct->Self->Live; }
   /* Button 1 pressed at a point of a widget, dragged through the points of

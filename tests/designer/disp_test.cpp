@@ -313,11 +313,7 @@ TEST_F(Design, ADragReleasedOutsideThePreviewEnds) {
   Widget besideForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, beside, XmNwidth, 100,
                                               XmNheight, 100, nullptr);
   XtRealizeWidget(beside);
-  ASSERT_TRUE(quontest::PumpUntil([&] {
-    XWindowAttributes a;
-    return XGetWindowAttributes(XtDisplay(beside), XtWindow(besideForm), &a) &&
-           a.map_state == IsViewable;
-  }));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(besideForm); }));
   DispSetCommand(MODE_ACTION);
   struct Case {
     const char *what;

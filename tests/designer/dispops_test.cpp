@@ -32,10 +32,12 @@ namespace {
 
 enum { WT_MATRIX = 509, WT_FILE_BOX_ROOT = 2002 };
 
-AttRec *AttTo(const char *id) {
+/* An attachment record of the given type (ATTACH_WIDGET ...) to the
+   widget of that ID; none for the form's attachments. */
+AttRec *AttTo(int type, const char *id) {
   AttRec *a = DBG_NEW(AttRec);
-  a->Type = XmATTACH_WIDGET;
-  a->WidId = S(id);
+  a->Type = type;
+  a->WidId = id ? S(id) : nullptr;
   return a;
 }
 
@@ -48,11 +50,7 @@ Widget PopupTitled(const char *title) {
     if (shell->core.being_destroyed) continue;
     char *t = nullptr;
     XtVaGetValues(shell, XmNtitle, &t, nullptr);
-    if (t && std::string(t) == title && XtIsRealized(shell)) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) && a.map_state == IsViewable)
-        return shell;
-    }
+    if (t && std::string(t) == title && quontest::Viewable(shell)) return shell;
   }
   return nullptr;
 }
@@ -265,8 +263,8 @@ TEST_F(Ops, AlignsTheSelection) {
 TEST_F(Ops, AnAlignedEdgeDropsTheAttachmentsEqualWidthsKeepThem) {
   WidRec *a = Button(root, "a", {30, 0, 50, 10});
   WidRec *b = Button(root, "b", {10, 40, 40, 60});
-  a->Att[ATT_TOP] = AttTo("b");
-  b->Att[ATT_LEFT] = AttTo("a");
+  a->Att[ATT_TOP] = AttTo(ATTACH_WIDGET, "b");
+  b->Att[ATT_LEFT] = AttTo(ATTACH_WIDGET, "a");
   DesignState *s = DispState();
   s->selection = static_cast<WidRec **>(DbgMalloc(3 * sizeof(WidRec *), __FILE__, __LINE__));
   s->selection[0] = a;
@@ -333,7 +331,7 @@ TEST_F(Ops, AFreedRecordLeavesTheSelection) {
 TEST_F(Ops, DeleteDropsAttachmentsAndUndoBringsTheWidgetBack) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   WidRec *other = Button(root, "other", {200, 100, 260, 130});
-  other->Att[ATT_LEFT] = AttTo("go");
+  other->Att[ATT_LEFT] = AttTo(ATTACH_WIDGET, "go");
   Show();
   DispSetCommand(MODE_KILL);
   quontest::PointerTo(go->Live, 5, 5);
@@ -375,18 +373,14 @@ TEST_F(Ops, HideThenRefreshShowsTheWidgetAgain) {
   quontest::PointerTo(go->Live, 5, 5);
   quontest::ButtonDown(1);
   quontest::ButtonUp(1);
-  auto viewable = [](Widget w) {
-    XWindowAttributes a;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-  };
-  EXPECT_TRUE(quontest::PumpUntil([&] { return !viewable(go->Live); }));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return !quontest::Viewable(go->Live); }));
   EXPECT_TRUE(XtIsManaged(go->Live)) << "the layout keeps its place";
   EXPECT_EQ("go", Ids(root->Widgets));
   EXPECT_EQ((Rect{100, 100, 160, 130}), Edges(go));
   EXPECT_EQ(nullptr, DispState()->pendingUndo);
   /* The root container is not hidden. */
   DispHideWidget(root->Self);
-  EXPECT_TRUE(viewable(root->Self->Live));
+  EXPECT_TRUE(quontest::Viewable(root->Self->Live));
 }
 
 /* ---- duplicate ------------------------------------------------------------------ */
@@ -567,16 +561,10 @@ TEST_F(Ops, APasteDropsAttachmentsToWidgetsOutsideWhatIsPasted) {
   WidRec *a = Button(box, "a", {5, 5, 40, 25});
   WidRec *b = Button(box, "b", {50, 5, 90, 25});
   CtRec *other = Sub(root, Form("other", WT_STATIC, 200, 100, 390, 290));
-  auto att = [](int type, const char *id) {
-    AttRec *r = DBG_NEW(AttRec);
-    r->Type = type;
-    r->WidId = id ? S(id) : nullptr;
-    return r;
-  };
-  go->Att[ATT_LEFT] = att(ATTACH_WIDGET, "mark");
-  go->Att[ATT_TOP] = att(ATTACH_FORM, nullptr);
-  box->Self->Att[ATT_TOP] = att(ATTACH_OPPOSITE_WIDGET, "mark");
-  b->Att[ATT_LEFT] = att(ATTACH_WIDGET, "a");
+  go->Att[ATT_LEFT] = AttTo(ATTACH_WIDGET, "mark");
+  go->Att[ATT_TOP] = AttTo(ATTACH_FORM, nullptr);
+  box->Self->Att[ATT_TOP] = AttTo(ATTACH_OPPOSITE_WIDGET, "mark");
+  b->Att[ATT_LEFT] = AttTo(ATTACH_WIDGET, "a");
   (void)a;
   (void)mark;
   Show();
@@ -617,7 +605,7 @@ TEST_F(Ops, APasteDropsAttachmentsToWidgetsOutsideWhatIsPasted) {
 TEST_F(Ops, ResolvingAWidgetCopyLeavesTheNewSiblingsAlone) {
   WidRec *go = Button(root, "go", {100, 100, 160, 130});
   WidRec *other = Button(root, "other", {200, 100, 260, 130});
-  other->Att[ATT_LEFT] = AttTo("go");
+  other->Att[ATT_LEFT] = AttTo(ATTACH_WIDGET, "go");
   WidRec *copy = CopyWidgetTree(go, root, 0, 0, 1);
   copy->Next = nullptr;
   DispResolvePastedWidgetNames(copy);

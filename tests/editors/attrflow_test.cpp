@@ -41,19 +41,13 @@ Widget ShellOf(Widget w) {
   return w;
 }
 
-bool Viewable(Widget w) {
-  if (!w || !XtIsRealized(w)) return false;
-  XWindowAttributes a;
-  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-}
-
 /* The viewable widget below the root (with its popups) that `match`
    accepts; the newest one when there are several. */
 template <class Match>
 Widget Find(Widget root, Match match) {
   Widget found = nullptr;
   for (Widget w : Descendants(root))
-    if (XtIsWidget(w) && Viewable(w) && match(w)) found = w;
+    if (XtIsWidget(w) && quontest::Viewable(w) && match(w)) found = w;
   return found;
 }
 
@@ -69,7 +63,7 @@ int Height(Widget w) { return static_cast<int>(w->core.height); }
 /* A click of a real pointer button in the middle of the widget, its shell
    raised first as a window manager would on a click. */
 void Press(Widget w, unsigned button = 1) {
-  ASSERT_TRUE(w && Viewable(w));
+  ASSERT_TRUE(quontest::Viewable(w));
   XRaiseWindow(XtDisplay(w), XtWindow(ShellOf(w)));
   quontest::PointerTo(w, Width(w) / 2, Height(w) / 2);
   quontest::ButtonDown(button);
@@ -163,7 +157,7 @@ class AttributeEditorsEndToEnd : public DesignerTest {
   /* The attribute dialog of the widget, opened with button 2 on it. */
   Widget AttributesOf(WidRec *w) {
     Press(w->Live, 2);
-    EXPECT_TRUE(quontest::PumpUntil([] { return Viewable(VisDialog_GetShell(0)); }));
+    EXPECT_TRUE(quontest::PumpUntil([] { return quontest::Viewable(VisDialog_GetShell(0)); }));
     return VisDialog_GetShell(0);
   }
   WidRec *a_ = nullptr, *b_ = nullptr;
@@ -172,7 +166,7 @@ class AttributeEditorsEndToEnd : public DesignerTest {
 TEST_F(AttributeEditorsEndToEnd, AttachmentEventAndHintReachTheRunningProgram) {
   Open();
   ASSERT_TRUE(a_->Live && b_->Live);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(b_->Live); }));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(b_->Live); }));
   Widget attributes = AttributesOf(b_);
   ASSERT_NE(attributes, nullptr);
 

@@ -2,6 +2,9 @@
 // one side, the event handlers and the quick-help text, driven through
 // their controls on the private Xvfb.
 #include <gtest/gtest.h>
+
+#include <set>
+
 #include <Xm/Label.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
@@ -17,7 +20,6 @@
 #include "support/listtext.h"
 
 namespace {
-#include <set>
 
 using namespace designertest;
 using quontest::Pump;

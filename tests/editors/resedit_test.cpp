@@ -200,25 +200,6 @@ class ResEditTest : public DesignerTest {
     return nullptr;
   }
 
-  // A person's click through the pointer: the widget must be shown and
-  // sensitive.
-  static bool Viewable(Widget w) {
-    if (!w || !XtIsRealized(w)) return false;
-    XWindowAttributes a;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-  }
-  static void HandClickAt(Widget w, int x, int y) {
-    ASSERT_TRUE(Viewable(w)) << XtName(w);
-    ASSERT_TRUE(XtIsSensitive(w)) << XtName(w);
-    quontest::PointerTo(w, x, y);
-    quontest::ButtonDown(1);
-    quontest::ButtonUp(1);
-    quontest::Pump();
-  }
-  static void HandClick(Widget w) {
-    quontest::Geometry g = quontest::WindowGeometry(w);
-    HandClickAt(w, static_cast<int>(g.width) / 2, static_cast<int>(g.height) / 2);
-  }
   // Clicks the list's line (scrolled into view first, as a person would).
   static void HandSelect(Widget list, const std::string &text) {
     int pos = Position(list, text);
@@ -235,7 +216,7 @@ class ResEditTest : public DesignerTest {
     static std::chrono::steady_clock::time_point last;
     auto apart = std::chrono::milliseconds(XtGetMultiClickTime(XtDisplay(list)) + 50);
     quontest::PumpUntil([&] { return std::chrono::steady_clock::now() - last > apart; });
-    HandClickAt(list, x + 10, y + h / 2);
+    quontest::PointerClick(list, x + 10, y + h / 2);
     last = std::chrono::steady_clock::now();
     ASSERT_TRUE(XmListPosSelected(list, pos)) << text;
   }
@@ -472,15 +453,15 @@ TEST_F(ResEditTest, OkAfterReselectingATakenValueKeepsItWithoutAsking) {
   prj_->Options->Refr = 1;
   Widget attr = ThroughAttributeDialog();
   ASSERT_NE(Form(), nullptr);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return Viewable(ResList()); }));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(ResList()); }));
   HandSelect(ResList(), "background");
   XmTextFieldSetString(ValueField(), const_cast<char *>("pink"));
-  HandClick(ResEdit_GetTakeButton());
+  quontest::PointerClick(ResEdit_GetTakeButton());
   EXPECT_EQ(FieldText(MessageLine()), "THE RESOURCE WAS SET FOR XmNbackground");
   HandSelect(ResList(), "borderWidth");
   HandSelect(ResList(), "background");
   ASSERT_EQ(FieldText(ValueField()), "pink");
-  HandClick(Button("OK"));
+  quontest::PointerClick(Button("OK"));
   ASSERT_EQ(Form(), nullptr) << "closed without a question: " << BoxText();
   quontest::Click(Labelled(attr, "OK"));
   EXPECT_EQ(VisDialog_OpenLevels(), 0);

@@ -1147,9 +1147,11 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
   ASSERT_NE(cb, nullptr);
   EXPECT_STREQ(cb->Code, "ok();");
   EXPECT_EQ(cb->Doku, nullptr);
-  for (CbRec *refused = cb->Next; refused; refused = refused->Next)
-    EXPECT_EQ(refused->Code, nullptr) << refused->Name;
-  ASSERT_NE(cb->Next, nullptr);
+  /* The three refused callbacks stay, without their code. */
+  std::vector<CbRec *> refused_cbs;
+  for (CbRec *refused = cb->Next; refused; refused = refused->Next) refused_cbs.push_back(refused);
+  ASSERT_EQ(refused_cbs.size(), 3u);
+  for (CbRec *refused : refused_cbs) EXPECT_EQ(refused->Code, nullptr) << refused->Name;
   ASSERT_NE(d->Next, nullptr);
   EXPECT_EQ(d->Next->Init, nullptr);
   EXPECT_EQ(d->Next->Typ, 2);

@@ -27,27 +27,15 @@
 namespace {
 
 using quontest::Dpy;
+using quontest::PixelFor;
 using quontest::Pump;
 using quontest::PumpFor;
 using quontest::TempDir;
 
-// The pixel value the default colormap gives a colour (0xRRGGBB): the
-// colour itself on a 24-bit TrueColor screen, its nearest on a 16-bit one,
-// the shared cell of that colour on an 8-bit one.
-unsigned long Px(unsigned long rgb) {
-  XColor c;
-  c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
-  c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
-  c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
-  c.flags = DoRed | DoGreen | DoBlue;
-  EXPECT_TRUE(XAllocColor(Dpy(), DefaultColormap(Dpy(), DefaultScreen(Dpy())), &c));
-  return c.pixel;
-}
-
 // The colour (0xRRGGBB) the screen shows when asked for a colour.
 unsigned Shown(unsigned long rgb) {
   XColor c;
-  c.pixel = Px(rgb);
+  c.pixel = PixelFor(Dpy(), rgb);
   XQueryColor(Dpy(), DefaultColormap(Dpy(), DefaultScreen(Dpy())), &c);
   return (unsigned(c.red >> 8) << 16) | (unsigned(c.green >> 8) << 8) | unsigned(c.blue >> 8);
 }
@@ -185,11 +173,11 @@ TEST_F(Picture, SavedXpmAndXwdFilesComeBack) {
   DrawableSize(Dpy(), w, &width, &height, nullptr);
   EXPECT_EQ(width, 7);
   EXPECT_EQ(height, 5);
-  EXPECT_EQ(PixelAt(area, 3, 3), Px(0x0000ff));
+  EXPECT_EQ(PixelAt(area, 3, 3), PixelFor(Dpy(), 0x0000ff));
   EXPECT_EQ(QLoadXWD(area, const_cast<char *>("/nonexistent-dir/x.xwd")), 0u);
   Pixmap shown = QShowXPM(area, const_cast<char *>(xpm.c_str()));
   EXPECT_NE(shown, 0u);
-  EXPECT_EQ(PixelAt(area, 1, 1), Px(0x00ff00));
+  EXPECT_EQ(PixelAt(area, 1, 1), PixelFor(Dpy(), 0x00ff00));
   // An unrealised widget has no window to draw into.
   Widget later = XmCreateDrawingArea(form_, const_cast<char *>("later"), nullptr, 0);
   EXPECT_EQ(QShowXPM(later, const_cast<char *>(xpm.c_str())), 0u);
@@ -222,7 +210,7 @@ TEST_F(Picture, SavedWindowIsReadByImageMagick) {
 }
 
 TEST_F(Picture, NamedColours) {
-  EXPECT_EQ(QGetPixel(const_cast<char *>("red"), form_), Px(0xff0000));
+  EXPECT_EQ(QGetPixel(const_cast<char *>("red"), form_), PixelFor(Dpy(), 0xff0000));
   EXPECT_EQ(QGetPixel(const_cast<char *>("no-such-colour-here"), form_),
             BlackPixel(Dpy(), DefaultScreen(Dpy())));
   EXPECT_EQ(QGetPixel(nullptr, form_), BlackPixel(Dpy(), DefaultScreen(Dpy())));
@@ -244,17 +232,19 @@ TEST_F(Picture, PictureButtonShowsLogoDotZeroInsideItsShadow) {
   Widget button = Show(QCreatePixmapButton(form_, const_cast<char *>("pic"),
                                            const_cast<char *>(logo.c_str()), args_, n));
   EXPECT_EQ(quontest::GetIntResource(button, XmNrecomputeSize, sizeof(Boolean)), 0);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 4, 4) == Px(0xff0000); }));
-  EXPECT_EQ(PixelAt(button, 95, 35), Px(0xff0000));
-  EXPECT_NE(PixelAt(button, 96, 35), Px(0xff0000));
-  EXPECT_NE(PixelAt(button, 95, 36), Px(0xff0000));
-  EXPECT_NE(PixelAt(button, 3, 4), Px(0xff0000));
+  ASSERT_TRUE(
+      quontest::PumpUntil([&] { return PixelAt(button, 4, 4) == PixelFor(Dpy(), 0xff0000); }));
+  EXPECT_EQ(PixelAt(button, 95, 35), PixelFor(Dpy(), 0xff0000));
+  EXPECT_NE(PixelAt(button, 96, 35), PixelFor(Dpy(), 0xff0000));
+  EXPECT_NE(PixelAt(button, 95, 36), PixelFor(Dpy(), 0xff0000));
+  EXPECT_NE(PixelAt(button, 3, 4), PixelFor(Dpy(), 0xff0000));
 
   ASSERT_EQ(remove((logo + ".0").c_str()), 0);
   XClearArea(Dpy(), XtWindow(button), 0, 0, 0, 0, False);
-  ASSERT_NE(PixelAt(button, 10, 10), Px(0xff0000));
+  ASSERT_NE(PixelAt(button, 10, 10), PixelFor(Dpy(), 0xff0000));
   Reexpose(button);
-  EXPECT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 10, 10) == Px(0xff0000); }));
+  EXPECT_TRUE(
+      quontest::PumpUntil([&] { return PixelAt(button, 10, 10) == PixelFor(Dpy(), 0xff0000); }));
 }
 
 TEST_F(Picture, PictureButtonWithoutItsFileComplainsAtEveryExposure) {
@@ -342,7 +332,8 @@ TEST_F(Animation, PlaysTheFramesInTurnAndKeepsTheLast) {
   std::vector<unsigned long> seen = Watch(button, 2000);
   std::vector<unsigned long> expected = {bg};
   for (int loop = 0; loop < 2; loop++)
-    for (unsigned long rgb : {0xff0000, 0x00ff00, 0x0000ff, 0xffff00}) expected.push_back(Px(rgb));
+    for (unsigned long rgb : {0xff0000, 0x00ff00, 0x0000ff, 0xffff00})
+      expected.push_back(PixelFor(Dpy(), rgb));
   EXPECT_EQ(seen, expected);
   Reexpose(button);
   EXPECT_EQ(PixelAt(button, 5, 5), bg) << "an ended animation draws nothing more";
@@ -352,15 +343,16 @@ TEST_F(Animation, UnmanagedAnimationEndsAndDoesNotRestart) {
   std::string base = Frames({"#ff0000", "#00ff00"});
   Widget button = Create(base, 2, 0, 40);
   XtManageChild(button);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == Px(0xff0000); }));
+  ASSERT_TRUE(
+      quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == PixelFor(Dpy(), 0xff0000); }));
   XtUnmanageChild(button);
   PumpFor(150);
   XtManageChild(button);
   Pump();
   std::vector<unsigned long> seen = Watch(button, 300);
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0], Px(0xff0000));
-  EXPECT_NE(seen[0], Px(0x00ff00));
+  EXPECT_NE(seen[0], PixelFor(Dpy(), 0xff0000));
+  EXPECT_NE(seen[0], PixelFor(Dpy(), 0x00ff00));
 }
 
 // A button destroyed while its animation runs takes the pending tick with it.
@@ -368,7 +360,8 @@ TEST_F(Animation, DestroyedWhileRunning) {
   std::string base = Frames({"#ff0000", "#00ff00"});
   Widget button = Create(base, 2, 0, 20);
   XtManageChild(button);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == Px(0xff0000); }));
+  ASSERT_TRUE(
+      quontest::PumpUntil([&] { return PixelAt(button, 5, 5) == PixelFor(Dpy(), 0xff0000); }));
   XtDestroyWidget(button);
   // A marker timer due three ticks later: Xt dispatches timers in the order
   // they fall due, so a tick left behind would come first.
@@ -409,9 +402,9 @@ TEST_F(Animation, XpmProbeFileLeadsToTheNumberedXpmFrames) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   XtManageChild(button);
   std::vector<unsigned long> seen = Watch(button, 400);
-  EXPECT_NE(std::find(seen.begin(), seen.end(), Px(0xff0000)), seen.end());
-  EXPECT_EQ(seen.back(), Px(0x00ff00));
-  EXPECT_EQ(std::find(seen.begin(), seen.end(), Px(0x0000ff)), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), PixelFor(Dpy(), 0xff0000)), seen.end());
+  EXPECT_EQ(seen.back(), PixelFor(Dpy(), 0x00ff00));
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), PixelFor(Dpy(), 0x0000ff)), seen.end());
 }
 
 TEST_F(Animation, MissingFramesGiveAButtonWithoutPictures) {
@@ -428,7 +421,7 @@ TEST_F(Animation, MissingFramesGiveAButtonWithoutPictures) {
   XtManageChild(none);
   std::vector<unsigned long> seen = Watch(partial, 100);
   EXPECT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0], Px(0xff0000));
+  EXPECT_NE(seen[0], PixelFor(Dpy(), 0xff0000));
   Widget plain = Create(base, 0, 1, 20);
   EXPECT_TRUE(XtIsSubclass(plain, xmDrawnButtonWidgetClass));
 }

@@ -5,7 +5,6 @@
 #include <X11/StringDefs.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -163,17 +162,6 @@ class ReadXWDTest : public ::testing::Test {
     XQueryColor(D(), DefaultColormap(D(), DefaultScreen(D())), &c);
     return ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
   }
-  // The pixel value the default colormap gives a colour of 8-bit components
-  // (0xRRGGBB), as near as the screen's depth allows.
-  unsigned long PixelFor(unsigned long rgb) {
-    XColor c;
-    c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
-    c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
-    c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
-    c.flags = DoRed | DoGreen | DoBlue;
-    EXPECT_TRUE(XAllocColor(D(), DefaultColormap(D(), DefaultScreen(D())), &c));
-    return c.pixel;
-  }
   TempDir dir_;
 };
 
@@ -248,15 +236,15 @@ TEST_F(ReadXWDTest, OwnTrueColourAndImageMagickFilesShowTheirColours) {
   XImage *img = ReadXWD(own.c_str(), W());
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
-  EXPECT_EQ(XGetPixel(img, 0, 0), PixelFor(0x123456));
-  EXPECT_EQ(XGetPixel(img, 1, 0), PixelFor(0xffff00));
+  EXPECT_EQ(XGetPixel(img, 0, 0), quontest::PixelFor(D(), 0x123456));
+  EXPECT_EQ(XGetPixel(img, 1, 0), quontest::PixelFor(D(), 0xffff00));
   XDestroyImage(img);
 
   std::string blue = dir_.File("b.xwd");
   ASSERT_EQ(quontest::RunProgram({"convert", "-size", "4x4", "xc:blue", blue}), 0);
   img = ReadXWD(blue.c_str(), W());
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(XGetPixel(img, 3, 3), PixelFor(0x0000ff));
+  EXPECT_EQ(XGetPixel(img, 3, 3), quontest::PixelFor(D(), 0x0000ff));
   XDestroyImage(img);
 }
 
@@ -295,7 +283,8 @@ TEST_F(ReadXWDTest, DirectColourFileWithEntriesIsShownInTheDefaultVisual) {
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->depth, DefaultDepth(D(), DefaultScreen(D())));
   const unsigned long want[4] = {0x0000ff, 0xff0000, 0xffff00, 0x000000};
-  for (int x = 0; x < 4; x++) EXPECT_EQ(XGetPixel(img, x, 0), PixelFor(want[x])) << x;
+  for (int x = 0; x < 4; x++)
+    EXPECT_EQ(XGetPixel(img, x, 0), quontest::PixelFor(D(), want[x])) << x;
   XDestroyImage(img);
 }
 
@@ -400,44 +389,6 @@ class OtherScreen {
   Widget shell_ = nullptr;
 };
 
-// Runs `body` in a child process and collects what it writes to the
-// descriptor it is given; answers the child's wait status, or -1 when it
-// has not ended within the time (it is then killed).
-int RunBounded(const std::function<void(int)> &body, std::string *out, int max_ms = 20000) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    close(fds[0]);
-    body(fds[1]);
-    _exit(0);
-  }
-  close(fds[1]);
-  out->clear();
-  bool ended = false;
-  for (int waited = 0; waited < max_ms;) {
-    struct pollfd pfd = {fds[0], POLLIN, 0};
-    int r = poll(&pfd, 1, 100);
-    waited += 100;
-    if (r <= 0) continue;
-    char buf[256];
-    ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n > 0) {
-      out->append(buf, static_cast<size_t>(n));
-      continue;
-    }
-    ended = true;  // the child closed its end: it is done
-    break;
-  }
-  close(fds[0]);
-  if (!ended) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return ended ? status : -1;
-}
-
 // The other server's display goes with a process of its own: Motif keeps
 // per-display state that outlives a closed connection in the test process.
 TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
@@ -454,7 +405,7 @@ TEST_F(ReadXWDTest, ColourFilesOnASixteenBitScreenComeBackInItsDepth) {
   ASSERT_EQ(WriteXWD(own.c_str(), rgb), 0);
   ReleaseImage(rgb);
   std::string said;
-  const int status = RunBounded(
+  const int status = quontest::RunBounded(
       [&](int fd) {
         auto say = [fd](const std::string &text) {
           if (write(fd, text.data(), text.size()) < 0) _exit(5);
@@ -525,7 +476,7 @@ TEST_F(ReadXWDTest, FullDefaultColormapGivesTheNearestCellsAndNeverBlocks) {
   std::string name = server.Name();
   std::string got;
   W();  // the child opens its display in the test's application context
-  int status = RunBounded(
+  int status = quontest::RunBounded(
       [&](int fd) {
         int argc = 0;
         Display *dpy =

@@ -100,13 +100,15 @@ bool Draw(const Look &look, int mode, const ScDeviceInfo &device, Setup setup) {
   return true;
 }
 
-// The same into a PPM file at `path`.
+// The same into a file at `path` of the target (ScTARGET_PPM or
+// ScTARGET_EPS).
 template <typename Setup>
-bool Render(const Look &look, int mode, const std::string &path, Setup setup) {
+bool Render(const Look &look, int mode, const std::string &path, Setup setup,
+            int target = ScTARGET_PPM) {
   FILE *out = fopen(path.c_str(), "wb");
   if (!out) return false;
   ScDeviceInfo info{};
-  info.target = ScTARGET_PPM;
+  info.target = target;
   info.stream = out;
   const bool drawn = Draw(look, mode, info, setup);
   return (fclose(out) == 0) && drawn;
@@ -179,18 +181,6 @@ TEST(SceneRender, OverlaysMatchTheirGoldenImage) {
   MatchesGolden("overlays", ppm, golden, 9);
 }
 
-// The same into an EPS file at `path`.
-template <typename Setup>
-bool RenderEps(const Look &look, int mode, const std::string &path, Setup setup) {
-  FILE *out = fopen(path.c_str(), "wb");
-  if (!out) return false;
-  ScDeviceInfo info{};
-  info.target = ScTARGET_EPS;
-  info.stream = out;
-  const bool drawn = Draw(look, mode, info, setup);
-  return (fclose(out) == 0) && drawn;
-}
-
 // The pixels of a binary PPM file, row by row, three bytes each.
 struct Picture {
   int width = 0, height = 0;
@@ -251,8 +241,8 @@ TEST(SceneRender, TextsGoIntoFilesWithoutADisplay) {
   if (pid == 0) {
     unsetenv("DISPLAY");
     XwSetDefaultDisplayName(nullptr);
-    const bool ok = RenderEps(look, ScLINE, eps, add_text) && Render(look, ScLINE, without) &&
-                    Render(look, ScLINE, with_text, add_text);
+    const bool ok = Render(look, ScLINE, eps, add_text, ScTARGET_EPS) &&
+                    Render(look, ScLINE, without) && Render(look, ScLINE, with_text, add_text);
     fflush(nullptr);
     _exit(ok ? 0 : 1);
   }

@@ -3,9 +3,11 @@
 #pragma once
 #include "support/files.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -139,6 +141,44 @@ inline int RunUnprivileged(const std::function<int()> &body) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Runs `body` in a child process and collects what it writes to the
+// descriptor it is given; answers the child's wait status, or -1 when it
+// has not ended within the time (it is then killed).
+inline int RunBounded(const std::function<void(int)> &body, std::string *out, int max_ms = 20000) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    close(fds[0]);
+    body(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  out->clear();
+  bool ended = false;
+  for (int waited = 0; waited < max_ms;) {
+    struct pollfd pfd = {fds[0], POLLIN, 0};
+    int r = poll(&pfd, 1, 100);
+    waited += 100;
+    if (r <= 0) continue;
+    char buf[256];
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      out->append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    ended = true;  // the child closed its end: it is done
+    break;
+  }
+  close(fds[0]);
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return ended ? status : -1;
 }
 
 }  // namespace quontest

@@ -230,6 +230,23 @@ void InsideDispatch(Widget w, const std::function<void()> &work) {
   XtRemoveEventHandler(w, NoEventMask, True, RunOnMessage, client);
 }
 
+unsigned long PixelFor(Display *dpy, unsigned long rgb) {
+  XColor c;
+  c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);
+  c.green = static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257);
+  c.blue = static_cast<unsigned short>((rgb & 0xff) * 257);
+  c.flags = DoRed | DoGreen | DoBlue;
+  EXPECT_TRUE(XAllocColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &c));
+  return c.pixel;
+}
+
+bool Viewable(Widget w) {
+  if (w && !XtIsWidget(w)) w = XtParent(w);
+  XWindowAttributes a;
+  return w && XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) &&
+         a.map_state == IsViewable;
+}
+
 namespace {
 
 // Why a person could not press the button, empty when they could: it must
@@ -241,10 +258,7 @@ std::string Unreachable(Widget button) {
     if (!XtIsManaged(w)) return std::string("unmanaged (") + XtName(w) + ")";
   Widget windowed = XtIsWidget(button) ? button : XtParent(button);
   if (!windowed || !XtIsRealized(windowed)) return "not realised";
-  XWindowAttributes attrs;
-  if (!XGetWindowAttributes(XtDisplay(windowed), XtWindow(windowed), &attrs) ||
-      attrs.map_state != IsViewable)
-    return "not mapped";
+  if (!Viewable(windowed)) return "not mapped";
   return std::string();
 }
 
@@ -279,23 +293,20 @@ void Click(Widget button) {
 
 namespace {
 
-// A click of the real pointer in the middle of a widget or gadget.
-void PressMiddle(Widget w) {
+// A click of the real pointer at a point of a widget or gadget (its middle
+// where a coordinate is negative).
+void PressAt(Widget w, int x, int y) {
   Widget windowed = XtIsWidget(w) ? w : XtParent(w);
-  Position x = 0, y = 0;
+  Position left = 0, top = 0;
   Dimension width = 0, height = 0;
   XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
-  if (!XtIsWidget(w)) XtVaGetValues(w, XmNx, &x, XmNy, &y, nullptr);
-  PointerTo(windowed, x + width / 2, y + height / 2);
+  if (!XtIsWidget(w)) XtVaGetValues(w, XmNx, &left, XmNy, &top, nullptr);
+  PointerTo(windowed, left + (x < 0 ? width / 2 : x), top + (y < 0 ? height / 2 : y));
   ButtonDown(1);
   ButtonUp(1);
 }
 
-bool Shown(Widget shell) {
-  XWindowAttributes a;
-  return shell && XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
-         a.map_state == IsViewable;
-}
+void PressMiddle(Widget w) { PressAt(w, -1, -1); }
 
 // Chooses the entry of a posted menu; the menu is then taken down as a
 // person's click on the entry takes it down (Escape ends a menu that the
@@ -310,18 +321,33 @@ void PressEntry(Widget entry) {
   bool gone = false;
   XtAddCallback(shell, XtNdestroyCallback, SetGone, &gone);
   Click(entry);
-  if (!gone && Shown(shell)) {
+  if (!gone && Viewable(shell)) {
     KeyCode escape = XKeysymToKeycode(g_dpy, XK_Escape);
     XTestFakeKeyEvent(g_dpy, escape, True, CurrentTime);
     XTestFakeKeyEvent(g_dpy, escape, False, CurrentTime);
     Pump();
   }
-  if (!PumpUntil([&] { return gone || !Shown(shell); }, 3000))
+  if (!PumpUntil([&] { return gone || !Viewable(shell); }, 3000))
     ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
   if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
 }
 
 }  // namespace
+
+bool PointerClick(Widget w, int x, int y) {
+  if (!w) {
+    ADD_FAILURE() << "Pointer click on a missing widget";
+    return false;
+  }
+  std::string why;
+  if (!PumpUntil([&] { return (why = Unreachable(w)).empty(); }, 3000)) {
+    ADD_FAILURE() << "Pointer click on " << XtName(w) << ", which is " << why;
+    return false;
+  }
+  PressAt(w, x, y);
+  Pump();
+  return true;
+}
 
 void ChooseFromOptionMenu(Widget option, Widget entry) {
   Widget button = option ? XmOptionButtonGadget(option) : nullptr;
@@ -329,12 +355,7 @@ void ChooseFromOptionMenu(Widget option, Widget entry) {
     ADD_FAILURE() << "No option menu or no entry to choose";
     return;
   }
-  Position x = 0, y = 0;
-  Dimension width = 0, height = 0;
-  XtVaGetValues(button, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
-  PointerTo(option, x + width / 2, y + height / 2);
-  ButtonDown(1);
-  ButtonUp(1);
+  PressMiddle(button);
   if (!PumpUntil([&] { return Unreachable(entry).empty(); }, 3000))
     ADD_FAILURE() << "The option menu of " << XtName(entry) << " did not post";
   PressEntry(entry);

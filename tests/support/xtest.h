@@ -42,6 +42,12 @@ Geometry WindowGeometry(Widget w);
 // Reads a resource of integral type (Dimension, Position, int, Boolean ...).
 long GetIntResource(Widget w, const char *name, size_t size);
 
+// The pixel value the display's default colormap gives a colour of 8-bit
+// components (0xRRGGBB): the colour itself on a 24-bit TrueColor screen,
+// its nearest on a 16-bit one, the shared cell of that colour on an 8-bit
+// one. A colour the colormap cannot give fails the test.
+unsigned long PixelFor(Display *dpy, unsigned long rgb);
+
 // Text of a label's or button's labelString.
 std::string GetLabelText(Widget w);
 
@@ -70,6 +76,17 @@ Widget NewestBox(Widget shell, const char *name);
 // that is insensitive, unmanaged or not shown fails the test and is not
 // pressed: a person could not press it either.
 void Click(Widget button);
+
+// Whether a person sees the widget: it is realised and its window (a
+// gadget's: its parent's) is mapped with all its ancestors.
+bool Viewable(Widget w);
+
+// A person's click of pointer button 1 at a point of a widget or gadget (in
+// its own coordinates; its middle where a coordinate is negative), then the
+// events it caused are processed. A widget that does not become sensitive,
+// managed and shown within a few seconds fails the test and is not clicked;
+// answers whether the click was made.
+bool PointerClick(Widget w, int x = -1, int y = -1);
 
 // Chooses an entry of an option menu as a person does: a click on the
 // option menu's button posts its pulldown, then the entry is clicked.

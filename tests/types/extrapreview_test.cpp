@@ -495,11 +495,7 @@ class PlaceExtras : public quontest::XTest {
     if (!XtIsManaged(root->Frame->Live)) XtManageChild(root->Frame->Live);
     VisAddCrossingHandlers(root->Self->Live);
     XtRealizeWidget(shell);
-    ASSERT_TRUE(quontest::PumpUntil([&] {
-      XWindowAttributes a;
-      return XGetWindowAttributes(XtDisplay(shell), XtWindow(root->Self->Live), &a) &&
-             a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(root->Self->Live); }));
   }
   void TearDown() override {
     if (DispState() && DispState()->busy) quontest::ButtonUp(1);

@@ -15,6 +15,7 @@
 #include "support/process.h"
 #include "support/xtest.h"
 #include "types/classmessage.h"
+#include "types/typepage.h"
 #include "types/typetable.h"
 
 #include <Xm/Xm.h>
@@ -32,38 +33,8 @@
 namespace {
 
 using namespace treetest;
-
-std::vector<std::string> Items(int msg, WidRec *w, const char *cbName = nullptr) {
-  MsgGuard count;
-  count->cbName = cbName ? DbgStrdup(cbName, "test", 0) : nullptr;
-  int countMsg = msg == MSG_GET_CALLBACKS ? MSG_GET_CALLBACK_COUNT : MSG_GET_CBS_MEMBER_COUNT;
-  if (ClassMessage(countMsg, nullptr, w, count.get()) != 1 || count->count <= 0) return {};
-  int n = count->count;
-  MsgGuard m;
-  m->cbName = cbName ? DbgStrdup(cbName, "test", 0) : nullptr;
-  m->items = static_cast<XmString *>(DbgMalloc(sizeof(XmString) * static_cast<size_t>(n), "test", 0));
-  m->count = n;
-  if (ClassMessage(msg, nullptr, w, m.get()) != 1) {
-    DbgFree(m->items, "test", 0);
-    m->items = nullptr;
-    return {};
-  }
-  return quontest::TakeTexts(m->items, n);
-}
-
-std::string Indexed(int msg, WidRec *w, int index, const char *cbName = nullptr) {
-  MsgGuard m;
-  m->cbName = cbName ? DbgStrdup(cbName, "test", 0) : nullptr;
-  m->count = index;
-  if (!ClassMessage(msg, nullptr, w, m.get())) return "";
-  return m->text ? m->text : "";
-}
-
-int Count(int msg, WidRec *w) {
-  MsgGuard m;
-  if (ClassMessage(msg, nullptr, w, m.get()) != 1) return 0;
-  return m->count;
-}
+using quontest::ListItems;
+using quontest::TextAnswer;
 
 // The function a prototype "name(...)" names is declared (a macro of that
 // name is the header's own).
@@ -100,24 +71,27 @@ TEST_F(Offered, MembersAndPrototypesCompileAgainstTheInstalledHeaders) {
     // A type whose members are the same for all its callbacks offers them
     // for its default callback's structure; one with call data of its own
     // per callback for each.
-    std::string byDefault = Indexed(MSG_GET_DEFAULT_CALLBACK, w, 0);
-    std::vector<std::string> common = Items(MSG_GET_CBS_MEMBERS, w, byDefault.c_str());
-    for (const std::string &cb : Items(MSG_GET_CALLBACKS, w)) {
-      std::string cbs = Indexed(MSG_GET_CBS_TYPE, w, 0, cb.c_str());
-      std::vector<std::string> members = Items(MSG_GET_CBS_MEMBERS, w, cb.c_str());
-      if (cbs.empty() || (cb != byDefault && members == common)) continue;
+    std::string byDefault = TextAnswer(MSG_GET_DEFAULT_CALLBACK, w);
+    std::vector<std::string> common =
+        ListItems(MSG_GET_CBS_MEMBER_COUNT, MSG_GET_CBS_MEMBERS, w, byDefault.c_str());
+    for (const std::string &cb : ListItems(MSG_GET_CALLBACK_COUNT, MSG_GET_CALLBACKS, w)) {
+      std::string cbs = TextAnswer(MSG_GET_CBS_TYPE, w, cb.c_str());
+      std::vector<std::string> members =
+          ListItems(MSG_GET_CBS_MEMBER_COUNT, MSG_GET_CBS_MEMBERS, w, cb.c_str());
+      if (cbs.empty() || cbs == "<unanswered>" || (cb != byDefault && members == common)) continue;
       source += type + "/* " + cb + " */\nvoid members" + std::to_string(n++) + "(" + cbs +
                 " *cbs)\n{\n";
       for (size_t k = 0; k < members.size(); k++) {
-        std::string expr = Indexed(MSG_GET_CBS_MEMBER, w, static_cast<int>(k + 1), cb.c_str());
+        std::string expr = TextAnswer(MSG_GET_CBS_MEMBER, w, cb.c_str(), static_cast<int>(k + 1));
         source += "  (void) " + expr + "; /* " + members[k] + " */\n";
       }
       source += "}\n";
     }
-    int funcs = Count(MSG_GET_HELPFUNC_COUNT, w);
+    size_t funcs = ListItems(MSG_GET_HELPFUNC_COUNT, MSG_GET_HELPFUNCS, w).size();
     if (funcs > 0) {
       source += type + "void functions" + std::to_string(n++) + "(void)\n{\n";
-      for (int k = 1; k <= funcs; k++) source += DeclaredCheck(Indexed(MSG_GET_HELPFUNC, w, k));
+      for (size_t k = 1; k <= funcs; k++)
+        source += DeclaredCheck(TextAnswer(MSG_GET_HELPFUNC, w, nullptr, static_cast<int>(k)));
       source += "}\n";
     }
     FreeWidget(w);
@@ -157,7 +131,7 @@ TEST_F(Offered, KitCallbacksAreResourcesOfTheirClasses) {
     XtGetResourceList(k.cls, &list, &count);
     WidRec *w = W("probe", k.typ);
     ClassMessage(MSG_NEW, nullptr, w, nullptr);
-    for (const std::string &cb : Items(MSG_GET_CALLBACKS, w)) {
+    for (const std::string &cb : ListItems(MSG_GET_CALLBACK_COUNT, MSG_GET_CALLBACKS, w)) {
       bool found = false;
       for (Cardinal i = 0; i < count; i++) found = found || cb == list[i].resource_name;
       EXPECT_TRUE(found) << cb;

@@ -68,31 +68,62 @@ inline void ExpectUserLineAfterTypeLines(const std::string &lines, const std::st
 }
 
 // The text a message answers for the record (the call-data messages with
-// the callback named); "<unanswered>" when the type does not answer.
-inline std::string TextAnswer(int msg, WidRec *w, const char *cbName = nullptr) {
+// the callback named, the indexed ones with the 1-based index);
+// "<unanswered>" when the type does not answer.
+inline std::string TextAnswer(int msg, WidRec *w, const char *cbName = nullptr, int index = 0) {
   MsgGuard m;
   if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
+  m->count = index;
   if (ClassMessage(msg, nullptr, w, m.get()) != 1) return "<unanswered>";
   return m->text ? m->text : "";
 }
 
-// A list answer: the count message, then the list message with room for
-// the count; "<count>:" and the names joined by "|".
-inline std::string ListAnswer(int countMsg, int listMsg, WidRec *w,
-                              const char *cbName = nullptr) {
+// What a list is asked with: the count message, then the list message with
+// room for the count.
+struct ListReply {
+  bool counted = false;  // the count message was answered
+  bool listed = false;   // the list message was answered
+  int count = 0;
+  std::vector<std::string> names;
+};
+inline ListReply AskList(int countMsg, int listMsg, WidRec *w, const char *cbName) {
+  ListReply r;
   MsgGuard m;
   if (cbName) m->cbName = DbgStrdup(cbName, "test", 0);
-  if (ClassMessage(countMsg, nullptr, w, m.get()) != 1) return "<unanswered>";
-  int n = m->count;
-  std::vector<XmString> items(static_cast<size_t>(n > 0 ? n : 1), nullptr);
+  if (ClassMessage(countMsg, nullptr, w, m.get()) != 1) return r;
+  r.counted = true;
+  r.count = m->count;
+  std::vector<XmString> items(static_cast<size_t>(r.count > 0 ? r.count : 1), nullptr);
   m->items = items.data();
-  std::string all = std::to_string(n) + ":";
-  if (ClassMessage(listMsg, nullptr, w, m.get()) != 1) return all + "<no list>";
-  for (int i = 0; i < n; i++) {
-    all += (i ? "|" : "") + XmStringPlainText(items[static_cast<size_t>(i)]);
+  if (ClassMessage(listMsg, nullptr, w, m.get()) != 1) return r;
+  r.listed = true;
+  for (int i = 0; i < r.count; i++) {
+    r.names.push_back(XmStringPlainText(items[static_cast<size_t>(i)]));
     XmStringFree(items[static_cast<size_t>(i)]);
   }
+  return r;
+}
+
+// A list answer: "<count>:" and the names joined by "|".
+inline std::string ListAnswer(int countMsg, int listMsg, WidRec *w,
+                              const char *cbName = nullptr) {
+  ListReply r = AskList(countMsg, listMsg, w, cbName);
+  if (!r.counted) return "<unanswered>";
+  std::string all = std::to_string(r.count) + ":";
+  if (!r.listed) return all + "<no list>";
+  for (size_t i = 0; i < r.names.size(); i++) all += (i ? "|" : "") + r.names[i];
   return all;
+}
+
+// The names of a list answer; none when the type does not answer the count.
+// A count answered without its list fails the test.
+inline std::vector<std::string> ListItems(int countMsg, int listMsg, WidRec *w,
+                                          const char *cbName = nullptr) {
+  ListReply r = AskList(countMsg, listMsg, w, cbName);
+  if (r.counted && !r.listed)
+    ADD_FAILURE() << "a count of " << r.count << " answered without its list (message " << listMsg
+                  << ")";
+  return r.names;
 }
 
 // The Xt warnings issued while the trap lives.
@@ -279,11 +310,7 @@ class PlaceTest : public XTest {
     if (!XtIsManaged(root->Frame->Live)) XtManageChild(root->Frame->Live);
     VisAddCrossingHandlers(root->Self->Live);
     XtRealizeWidget(shell);
-    ASSERT_TRUE(PumpUntil([&] {
-      XWindowAttributes a;
-      return XGetWindowAttributes(XtDisplay(shell), XtWindow(root->Self->Live), &a) &&
-             a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(root->Self->Live); }));
   }
   void TearDown() override {
     if (DispState() && DispState()->busy) ButtonUp(1);
