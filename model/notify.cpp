@@ -25,6 +25,8 @@ void ModelUnsubscribe(ModelEvent event, ModelSubscriber fn) {
   if (event < 0 || event >= MODEL_EVENT_COUNT) return;
   std::vector<ModelSubscriber> &list = Subscribers(event);
   list.erase(std::remove(list.begin(), list.end(), fn), list.end());
+  /* A subscriber that came and went leaves no memory behind. */
+  list.shrink_to_fit();
 }
 
 void ModelNotify(ModelEvent event, void *record) {
