@@ -138,7 +138,9 @@ void CallbackBody(BodyRun &run, WidRec *w, CbRec *cb) {
                       Text(cb->Name), IsSet(cb->Type) ? cb->Type : "XtPointer", cbs.get());
     last = WriteCodeLine() - 1;
   } else {
-    const char *brace = strchr(code, '{');
+    /* The body starts at the header's own "{", not at one in a comment
+       before the header. */
+    const char *brace = FuncBodyBrace(code);
     OwnedText head(RewriteFuncHeader(code, o ? o->Lan : LAN_ANSI_C, 0));
     if (brace && head.get()) {
       first = WriteCode(file, "%s%s\n", head.get(), brace + 1);

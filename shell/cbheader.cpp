@@ -12,6 +12,7 @@ struct Header {
   std::string ret, name;
   std::string type[3], param[3];
   size_t close = 0; /* offset of the ")" that ends the parameter list */
+  size_t brace = 0; /* offset of the "{" that opens the body, or npos */
 };
 
 bool IsIdentChar(char c) {
@@ -34,10 +35,26 @@ int SplitParameter(const std::string &p, size_t begin, size_t delim, std::string
   return HEADER_OK;
 }
 
+/* The first `c` at or after `from` that stands outside a comment, or npos:
+   a bracket or brace inside a comment before or within the header is text,
+   not code. */
+size_t FindInCode(const std::string &t, size_t from, char c) {
+  for (size_t i = from; i < t.size(); i++) {
+    if (t[i] == '/' && i + 1 < t.size() && (t[i + 1] == '*' || t[i + 1] == '/')) {
+      size_t end = t[i + 1] == '*' ? t.find("*/", i + 2) : t.find('\n', i + 2);
+      if (end == std::string::npos) return std::string::npos;
+      i = t[i + 1] == '*' ? end + 1 : end;
+      continue;
+    }
+    if (t[i] == c) return i;
+  }
+  return std::string::npos;
+}
+
 int Parse(const char *text, Header *h) {
   if (!text) return HEADER_NO_TEXT;
   const std::string t = text;
-  size_t bracket = t.find('(');
+  size_t bracket = FindInCode(t, 0, '(');
   if (bracket == std::string::npos) return HEADER_NO_BRACKET;
 
   size_t end = bracket; /* one past the name */
@@ -51,17 +68,18 @@ int Parse(const char *text, Header *h) {
 
   /* The parameters lie between the bracket and the first ")" after it:
      commas of the body never count as parameter separators. */
-  size_t close = t.find(')', bracket);
+  size_t close = FindInCode(t, bracket, ')');
   if (close == std::string::npos) return HEADER_BAD_PARAMETER;
-  size_t comma1 = t.find(',', bracket + 1);
+  size_t comma1 = FindInCode(t, bracket + 1, ',');
   if (comma1 == std::string::npos || comma1 > close) return HEADER_BAD_PARAMETER;
-  size_t comma2 = t.find(',', comma1 + 1);
+  size_t comma2 = FindInCode(t, comma1 + 1, ',');
   if (comma2 == std::string::npos || comma2 > close) return HEADER_BAD_PARAMETER;
   if (SplitParameter(t, bracket + 1, comma1, &h->type[0], &h->param[0]) ||
       SplitParameter(t, comma1 + 1, comma2, &h->type[1], &h->param[1]) ||
       SplitParameter(t, comma2 + 1, close, &h->type[2], &h->param[2]))
     return HEADER_BAD_PARAMETER;
   h->close = close;
+  h->brace = FindInCode(t, close + 1, '{');
   return HEADER_OK;
 }
 
@@ -99,6 +117,12 @@ char *RewriteFuncHeader(const char *text, int style, int prototype) {
   Header h;
   if (Parse(text, &h) != HEADER_OK) return nullptr;
   return DBG_STRDUP(Format(h, style, prototype != 0));
+}
+
+const char *FuncBodyBrace(const char *code) {
+  Header h;
+  if (Parse(code, &h) != HEADER_OK || h.brace == std::string::npos) return nullptr;
+  return code + h.brace;
 }
 
 char *SetHeaderDataType(const char *code, const char *type) {

@@ -5,8 +5,9 @@
  * pairs and joined again in K&R or ANSI form; the body is never touched.
  *
  * Only headers with exactly three typed parameters parse; K&R headers
- * (names alone inside the brackets) do not. Results are allocated with
- * DbgMalloc and freed by the caller with DbgFree.
+ * (names alone inside the brackets) do not. Brackets, commas and braces
+ * inside comments are not code: a comment before the header may hold them.
+ * Results are allocated with DbgMalloc and freed by the caller with DbgFree.
  */
 #ifndef QUON_SHELL_CBHEADER_H
 #define QUON_SHELL_CBHEADER_H
@@ -28,6 +29,12 @@ enum {
    parameter). The header alone; NULL when the text does not parse or the
    style is not 1, 2 or 3. */
 char *RewriteFuncHeader(const char *text, int style, int prototype);
+
+/* The "{" that opens the body of the code: the first one after the ")"
+   that ends the header, outside comments (a comment before the header may
+   hold braces of its own). NULL when the header does not parse or no "{"
+   follows it. */
+const char *FuncBodyBrace(const char *code);
 
 /* The code with a rebuilt ANSI header whose second parameter has the new
    type, followed by the code after the header's ")". A header that does not

@@ -18,6 +18,8 @@
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,6 +81,58 @@ class ErrorBench : public quontest::XTest {
     XTest::TearDown();
   }
   void Errorlog(const std::string &text) { std::ofstream(dir_.File("errorlog")) << text; }
+  // The dialog, the push button and its callback made a program.
+  void MakeBuildable() {
+    DBG_REPLACE(&dlg_->Init, nullptr);
+    dlg_->Main = 1;
+    dlg_->Width = 200;
+    dlg_->Height = 100;
+    prj_->ProResName = S("Calc");
+    prj_->Options->GenMain = 1;
+    dlg_->Containers->Self->Typ = 1002;
+    dlg_->Containers->Self->Active = 1;
+    dlg_->Containers->Self->Right = 200;
+    dlg_->Containers->Self->Bottom = 100;
+    WidRec *push = dlg_->Containers->Widgets;
+    push->Active = 1;
+    push->Right = 80;
+    push->Bottom = 30;
+    cb_->Generate = 1;
+    cb_->CbTyp = S("activateCallback");
+    cb_->Type = S("XtPointer");
+  }
+  // Generates the program in the language and builds it with make; the
+  // lines of the callback's code that its compiler errors open, in order.
+  std::vector<int> LinesOpenedByBuild(int lan, std::string *out) {
+    quontest::EnvOverride quon("QUON", quontest::InstallTree());
+    std::vector<int> opened;
+    // make would take a source of another language left from before.
+    for (const char *file : {"calc.c", "calc.cc", "calc.o", "calc", "errorlog"})
+      unlink(dir_.File(file).c_str());
+    prj_->Options->Lan = lan;
+    SetCodeLine(1);
+    EXPECT_EQ(GenerateProject(0), 1);
+    EXPECT_EQ(GenerateMakefile(prj_), 1);
+    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj_);
+    out->clear();
+    const bool built = quontest::BuildWithMake(dir_.Path(), out) == 0;
+    std::stringstream lines(*out);
+    for (std::string l; std::getline(lines, l);) {
+      if (l.find("error:") == std::string::npos) continue;
+      std::string file;
+      int line = -2;
+      WbParseLine(l.c_str(), &file, &line);
+      WbOpenElementAtLine(file.c_str(), line);
+      quontest::Pump();
+      EXPECT_NE(cb_->CodeEd, nullptr) << l;
+      if (!cb_->CodeEd) continue;
+      opened.push_back(cb_->CodeEd->startLine);
+      EditDestroy(cb_->CodeEd);
+      quontest::Pump();
+    }
+    EXPECT_EQ(built, opened.empty()) << *out;
+    return opened;
+  }
   quontest::TempDir dir_;
   Widget main_ = nullptr;
   PrjRec *prj_ = nullptr;
@@ -202,53 +256,42 @@ TEST_F(ErrorBench, LinesLeadToTheirCodeTexts) {
 // written in the project's language takes more lines (K&R) or fewer (the
 // code's "{" on its header line) than the code's own.
 TEST_F(ErrorBench, CompilerErrorsOpenTheirCallbackLineInEachLanguage) {
-  DBG_REPLACE(&dlg_->Init, nullptr);
-  dlg_->Main = 1;
-  dlg_->Width = 200;
-  dlg_->Height = 100;
-  prj_->ProResName = S("Calc");
-  prj_->Options->GenMain = 1;
-  dlg_->Containers->Self->Typ = 1002;
-  dlg_->Containers->Self->Active = 1;
-  dlg_->Containers->Self->Right = 200;
-  dlg_->Containers->Self->Bottom = 100;
-  WidRec *push = dlg_->Containers->Widgets;
-  push->Active = 1;
-  push->Right = 80;
-  push->Bottom = 30;
-  cb_->Generate = 1;
-  cb_->CbTyp = S("activateCallback");
-  cb_->Type = S("XtPointer");
+  MakeBuildable();
   DBG_REPLACE(&cb_->Code,
               "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs) "
               "{ int a = missingFirst;\n"
               "  (void) parent; (void) data; (void) cbs;\n"
               "  a = missingLast; }\n");
-  quontest::EnvOverride quon("QUON", quontest::InstallTree());
   for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
     SCOPED_TRACE(lan);
-    prj_->Options->Lan = lan;
-    SetCodeLine(1);
-    ASSERT_EQ(GenerateProject(0), 1);
-    ASSERT_EQ(GenerateMakefile(prj_), 1);
-    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj_);
     std::string out;
-    EXPECT_NE(quontest::BuildWithMake(dir_.Path(), &out), 0);
-    std::vector<int> opened;
-    std::stringstream lines(out);
-    for (std::string l; std::getline(lines, l);) {
-      if (l.find("error:") == std::string::npos) continue;
-      std::string file;
-      int line = -2;
-      WbParseLine(l.c_str(), &file, &line);
-      WbOpenElementAtLine(file.c_str(), line);
-      quontest::Pump();
-      ASSERT_NE(cb_->CodeEd, nullptr) << l;
-      opened.push_back(cb_->CodeEd->startLine);
-      EditDestroy(cb_->CodeEd);
-      quontest::Pump();
-    }
-    EXPECT_EQ(opened, (std::vector<int>{1, 3})) << out;
+    EXPECT_EQ(LinesOpenedByBuild(lan, &out), (std::vector<int>{1, 3})) << out;
+  }
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
+// A comment before the callback's header may hold braces and brackets: the
+// body starts at the header's own "{". The program builds in each
+// language, and an error in the body opens the callback at its line.
+TEST_F(ErrorBench, ACommentBeforeTheHeaderStaysAComment) {
+  MakeBuildable();
+  const std::string comment = "/* Sets {x} (the count) to one. */\n";
+  const std::string head =
+      "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+      "{\n"
+      "  int x = 0;\n"
+      "  (void) parent; (void) data; (void) cbs;\n";
+  const std::string tail = "  (void) x;\n}\n";
+  for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
+    SCOPED_TRACE(lan);
+    DBG_REPLACE(&cb_->Code, (comment + head + "  x = 1;\n" + tail).c_str());
+    std::string out;
+    EXPECT_EQ(LinesOpenedByBuild(lan, &out), std::vector<int>{}) << out;
+    EXPECT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
+    EXPECT_EQ(quontest::ReadText(dir_.File("errorlog")), "") << out;
+    // Line 6 of the code text is the assignment.
+    DBG_REPLACE(&cb_->Code, (comment + head + "  x = missing;\n" + tail).c_str());
+    EXPECT_EQ(LinesOpenedByBuild(lan, &out), (std::vector<int>{6})) << out;
   }
   EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
 }

@@ -62,6 +62,42 @@ TEST(CbHeader, ParseCases) {
   }
 }
 
+// Brackets, commas and braces in comments before or inside the header are
+// text: the header and the body's "{" are the code's own.
+TEST(CbHeader, CommentsHoldNoCode) {
+  struct {
+    const char *code;
+    const char *ansi; /* the rebuilt prototype, or null */
+    long brace;       /* offset of the body's "{", -1 for none */
+  } cases[] = {
+      {"void cb(Widget w, XtPointer d, XtPointer c)\n{ }",
+       "void  cb(Widget w,  XtPointer d,  XtPointer c)", 44},
+      {"/* Sets {x} to one. */\nvoid cb(Widget w, XtPointer d, XtPointer c)\n{ x = 1; }",
+       "/* Sets {x} to one. */\nvoid  cb(Widget w,  XtPointer d,  XtPointer c)", 67},
+      {"/* f(a, b) { */\nvoid cb(Widget w, XtPointer d, XtPointer c) {}",
+       "/* f(a, b) { */\nvoid  cb(Widget w,  XtPointer d,  XtPointer c)", 60},
+      {"// g(x) {\nvoid cb(Widget w, XtPointer d, XtPointer c) /* { */ {}",
+       "// g(x) {\nvoid  cb(Widget w,  XtPointer d,  XtPointer c)", 62},
+      // A comment that never ends hides what follows it.
+      {"/* open (\nvoid cb(Widget w, XtPointer d, XtPointer c)\n{}", nullptr, -1},
+      {"void cb(Widget w, XtPointer d, XtPointer c) /* {",
+       "void  cb(Widget w,  XtPointer d,  XtPointer c)", -1},
+      {"void cb(Widget w, XtPointer d, XtPointer c)",
+       "void  cb(Widget w,  XtPointer d,  XtPointer c)", -1},
+      {"void cb(w, d, c)\nWidget w;\nXtPointer d;\nXtPointer c;\n{", nullptr, -1},
+      {nullptr, nullptr, -1},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.code ? c.code : "null");
+    EXPECT_EQ(c.ansi ? c.ansi : "<null>", Take(RewriteFuncHeader(c.code, 2, 1)));
+    const char *brace = FuncBodyBrace(c.code);
+    EXPECT_EQ(c.brace, brace ? brace - c.code : -1);
+    if (brace) {
+      EXPECT_EQ('{', *brace);
+    }
+  }
+}
+
 TEST(CbHeader, SetDataTypeAndName) {
   const char code[] = "void cb(Widget w, XtPointer d, XtPointer c)\n{ g(d, c); }\n";
   EXPECT_EQ("void  cb(Widget w, MyRec * d,  XtPointer c)\n{ g(d, c); }\n",
