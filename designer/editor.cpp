@@ -645,25 +645,9 @@ long RenameMessage(int code) {
 /* Writes the Makefile beside the old one and renames it into place, so a
    failed write never leaves a truncated Makefile. */
 bool WriteMakefile(const std::string &path, const char *text) {
-  std::string tmpl = path + ".XXXXXX";
-  int fd = mkstemp(&tmpl[0]);
-  if (fd < 0) return false;
-  FILE *out = fdopen(fd, "w");
-  if (!out) {
-    close(fd);
-    unlink(tmpl.c_str());
-    return false;
-  }
-  size_t len = strlen(text);
-  bool ok = fwrite(text, 1, len, out) == len;
-  if (fflush(out) != 0) ok = false;
-  struct stat st;
-  if (ok && stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-  else if (ok) fchmod(fd, 0644);
-  if (fclose(out) != 0) ok = false;
-  if (ok && rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(tmpl.c_str());
-  return ok;
+  ReplacingFile makefile(path);
+  if (FILE *out = makefile.Stream()) fputs(text, out);
+  return makefile.Commit();
 }
 
 /* The name the text declares, or NULL. */

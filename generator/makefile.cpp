@@ -3,6 +3,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/quickhelp.h"
+#include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "model/codewriter.h"
 #include "model/project.h"
@@ -182,17 +183,15 @@ int GenerateResourceFile(FILE *out, PrjRec *prj) {
 
 int GenerateMakefile(PrjRec *prj) {
   if (!prj) return 0;
-  std::string target = std::string(prj->ProDir ? prj->ProDir : "") + "Makefile";
-  FILE *out = fopen(target.c_str(), "w");
-  if (!out) {
-    SetQuickHelpText(GetQuickHelpLine(), GetMessage(MAKEFILE_ERROR));
-    return 0;
+  /* Build writes a Makefile only when there is none: one cut short by a
+     failed write would be used as it is. The new text replaces the old
+     Makefile only once all of it is on the disk. */
+  ReplacingFile makefile(std::string(prj->ProDir ? prj->ProDir : "") + "Makefile");
+  if (FILE *out = makefile.Stream()) {
+    std::string tmpl = std::string(GetInstallDir()) + "/data/makefiles/Makefile.LINUX";
+    if (!CopyTemplate(out, tmpl, prj)) WriteDefault(out, prj);
   }
-  std::string tmpl = std::string(GetInstallDir()) + "/data/makefiles/Makefile.LINUX";
-  if (!CopyTemplate(out, tmpl, prj)) WriteDefault(out, prj);
-  /* Buffered text reaches the disk at the latest when the file is closed. */
-  const bool failed = ferror(out) != 0;
-  if (fclose(out) != 0 || failed) {
+  if (!makefile.Commit()) {
     SetQuickHelpText(GetQuickHelpLine(), GetMessage(MAKEFILE_ERROR));
     return 0;
   }

@@ -6,8 +6,11 @@
 #include "model/records.h"
 #include "support/files.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -100,10 +103,66 @@ TEST_F(Makefile, UnwritableDirectoryGivesZero) {
   EXPECT_EQ(GenerateMakefile(nullptr), 0);
 }
 
-// A Makefile whose text does not all reach the disk is no success.
-TEST_F(Makefile, FullDiskGivesZero) {
-  ASSERT_EQ(0, symlink("/dev/full", dir_.File("Makefile").c_str()));
+// A Makefile whose text does not all reach the disk is no success, and
+// leaves no Makefile cut short: Build writes one only when there is none,
+// so it would take the rest as it is. The old Makefile, or none, stays.
+TEST_F(Makefile, FullDiskGivesZeroAndLeavesTheOldMakefile) {
+  // A template longer than the disk takes (no notice on standard output,
+  // which the limit would cut as well).
+  mkdir((install_.Path() + "/data").c_str(), 0755);
+  mkdir((install_.Path() + "/data/makefiles").c_str(), 0755);
+  std::ofstream(install_.Path() + "/data/makefiles/Makefile.LINUX")
+      << "ALL = &&\n"
+      << std::string(8192, '#') << "\n";
+  const std::string path = dir_.File("Makefile");
+  for (bool old : {true, false}) {
+    SCOPED_TRACE(old ? "old Makefile" : "none");
+    if (old) std::ofstream(path) << "all:\n\ttrue\n";
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    struct rlimit small = limit;
+    small.rlim_cur = 4096;
+    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int written = GenerateMakefile(&prj_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(written, 0);
+    if (old) {
+      EXPECT_EQ(FileText(path), "all:\n\ttrue\n");
+    } else {
+      EXPECT_NE(access(path.c_str(), F_OK), 0);
+    }
+    EXPECT_EQ(dir_.Count(), old ? 1 : 0) << "no temporary file left";
+    unlink(path.c_str());
+  }
+  // A Makefile that is a device is not replaced.
+  ASSERT_EQ(0, symlink("/dev/full", path.c_str()));
   EXPECT_EQ(GenerateMakefile(&prj_), 0);
+  struct stat st;
+  ASSERT_EQ(0, stat("/dev/full", &st));
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(dir_.Count(), 1);
+}
+
+// A Makefile that is a link to a shared one stays a link: the file it
+// leads to gets the new text.
+TEST_F(Makefile, ALinkedMakefileStaysALink) {
+  quontest::TempDir shared;
+  const std::string target = shared.File("Makefile.shared");
+  std::ofstream(target) << "old\n";
+  chmod(target.c_str(), 0640);
+  ASSERT_EQ(0, symlink(target.c_str(), dir_.File("Makefile").c_str()));
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(GenerateMakefile(&prj_), 1);
+  testing::internal::GetCapturedStdout();
+  struct stat st;
+  ASSERT_EQ(0, lstat(dir_.File("Makefile").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_NE(FileText(target).find("ALL = calc\n"), std::string::npos);
+  ASSERT_EQ(0, stat(target.c_str(), &st));
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(shared.Count(), 1);
 }
 
 TEST(DeclText, ReturnTypeAndParameters) {
