@@ -495,6 +495,7 @@ void Realize(Widget w, XtValueMask *mask, XSetWindowAttributes *attributes) {
 // and button lists and the cursors.
 void Destroy(Widget w) {
   if (!IsTable(w)) return;
+  NoteTableGone(w);
   XsTablePart &t = T(w);
   static const char *const lists[] = {"selectCallback", "valueChangedCallback",
                                       "modifyVerifyCallback", "motionVerifyCallback"};

@@ -197,9 +197,16 @@ bool Block(Widget w, bool move, int sr, int sc, int wd, int ht, int dr, int dc, 
         CopyOne(w, sr + i, sc + j, dr + i, dc + j, false);
     }
   }
-  if (notify)
+  if (notify) {
+    // A function may destroy the table: the run held here keeps that known
+    // until the table is left alone.
+    CellRun run;
     for (int r = dr; r < dr + ht; r++)
-      for (int c = dc; c < dc + wd; c++) RunFunctions(w, t.cellMatrix[r - 1][c - 1]);
+      for (int c = dc; c < dc + wd; c++) {
+        RunFunctions(w, t.cellMatrix[r - 1][c - 1]);
+        if (TableGone(w)) return true;
+      }
+  }
   if (!t.lockUpdate) RedrawTable(w);
   return true;
 }

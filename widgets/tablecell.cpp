@@ -7,6 +7,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -26,9 +33,15 @@ using CellPos = std::pair<int, int>;
 // size and no allocation of its own. Blocks grow from 64 records to 4096,
 // so that a small table keeps a small block. The pages of a large block are
 // made present in one call: touched one by one as records are carved, each
-// page costs a fault of its own. The blocks go with the table.
+// page costs a fault of its own. The blocks go with the table. Under the
+// address sanitizer the records not handed out are poisoned, so that a
+// record read after it went back to the pool is caught on the very path a
+// release build takes.
 struct RecordPool {
   static constexpr size_t kFirst = 64, kLargest = 4096;  // records per block
+  // Whole 8-byte granules of the sanitizer's shadow: poisoning a record
+  // never reaches into its neighbour.
+  static_assert(sizeof(XsCellData) % 8 == 0, "a record fills whole granules");
   struct Block {
     XsCellData *start;
     size_t count;
@@ -41,7 +54,10 @@ struct RecordPool {
   RecordPool(const RecordPool &) = delete;
   RecordPool &operator=(const RecordPool &) = delete;
   ~RecordPool() {
-    for (const Block &block : blocks) XtFree(reinterpret_cast<char *>(block.start));
+    for (const Block &block : blocks) {
+      ASAN_UNPOISON_MEMORY_REGION(block.start, block.count * sizeof(XsCellData));
+      XtFree(reinterpret_cast<char *>(block.start));
+    }
   }
   static uintptr_t Address(const void *p) { return reinterpret_cast<uintptr_t>(p); }
   static bool AddressBefore(const void *p, const Block &b) { return Address(p) < Address(b.start); }
@@ -58,12 +74,8 @@ struct RecordPool {
 #endif
   }
   XsCellDataList Take() {
-#ifdef __SANITIZE_ADDRESS__
-    // Under the address sanitizer every record is an allocation of its own,
-    // so that a record read after it was freed is caught.
-    return reinterpret_cast<XsCellDataList>(XtMalloc(sizeof(XsCellData)));
-#endif
     if (XsCellDataList cell = unused) {
+      ASAN_UNPOISON_MEMORY_REGION(cell, sizeof *cell);
       unused = cell->next;
       return cell;
     }
@@ -72,11 +84,14 @@ struct RecordPool {
       const size_t bytes = size * sizeof(XsCellData);
       newest = reinterpret_cast<XsCellData *>(XtMalloc(bytes));
       if (size == kLargest) Populate(newest, bytes);
+      ASAN_POISON_MEMORY_REGION(newest, bytes);
       blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), newest, AddressBefore),
                     Block{newest, size});
       carved = 0;
     }
-    return &newest[carved++];
+    XsCellDataList cell = &newest[carved++];
+    ASAN_UNPOISON_MEMORY_REGION(cell, sizeof *cell);
+    return cell;
   }
   bool Owns(const XsCellData *cell) const {
     auto it = std::upper_bound(blocks.begin(), blocks.end(), cell, AddressBefore);
@@ -87,6 +102,7 @@ struct RecordPool {
   void Give(XsCellDataList cell) {
     cell->next = unused;
     unused = cell;
+    ASAN_POISON_MEMORY_REGION(cell, sizeof *cell);
   }
 };
 
@@ -306,8 +322,12 @@ XsCellDataList NewRecord(Widget w) {
 }
 
 void DestroyCellIndex(Widget w) {
-  delete IndexOf(w);
+  CellIndex *index = IndexOf(w);
   T(w).cellIndex = nullptr;
+  // Records set aside by a running function go back into the pool when
+  // the run ends: the pool goes after them.
+  if (!ReleaseAfterRun([](void *data) { delete static_cast<CellIndex *>(data); }, index))
+    delete index;
 }
 
 void FreeOwnCells(Widget w) {

@@ -30,49 +30,78 @@ bool InTable(XsTablePart &t, int r, int c) {
   return r >= 1 && r <= t.rowNumber && c >= 1 && c <= t.columnNumber;
 }
 
-// The runs going on, and the records removed during them.
-int runDepth = 0;
+// The runs going on: the records removed during them, and what a table
+// destroyed meanwhile released (a record pool goes only after the records
+// set aside from it) with the tables themselves.
 struct SetAsideRecord {
   Display *display;
   XsCellDataList cell;
   void *pool;
 };
-std::vector<SetAsideRecord> &SetAside() {
-  static auto *records = new std::vector<SetAsideRecord>;
-  return *records;
-}
-std::unordered_set<XsCellDataList> &Removed() {
-  static auto *records = new std::unordered_set<XsCellDataList>;
-  return *records;
+struct Release {
+  void (*release)(void *);
+  void *data;
+};
+struct Runs {
+  int depth = 0;
+  std::vector<SetAsideRecord> setAside;
+  std::unordered_set<XsCellDataList> removed;
+  std::vector<Release> releases;
+  std::unordered_set<Widget> goneTables;
+};
+Runs &Running() {
+  static auto *runs = new Runs;
+  return *runs;
 }
 
 }  // namespace
 
 namespace xstable {
 
-CellRun::CellRun() { runDepth++; }
+CellRun::CellRun() { Running().depth++; }
 
 CellRun::~CellRun() {
-  if (--runDepth > 0) return;
+  Runs &runs = Running();
+  if (--runs.depth > 0) return;
   std::vector<SetAsideRecord> records;
-  records.swap(SetAside());
-  Removed().clear();
+  records.swap(runs.setAside);
+  runs.removed.clear();
   for (const SetAsideRecord &r : records) FreeCellRecord(r.display, r.cell, r.pool);
+  std::vector<Release> releases;
+  releases.swap(runs.releases);
+  runs.goneTables.clear();
+  for (const Release &r : releases) r.release(r.data);
 }
 
-bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool) {
-  if (runDepth == 0 || !Removed().insert(cell).second) return runDepth > 0;
-  SetAside().push_back({display, cell, pool});
+bool ReleaseAfterRun(void (*release)(void *), void *data) {
+  if (Running().depth == 0) return false;
+  Running().releases.push_back({release, data});
   return true;
 }
 
-bool CellRemoved(XsCellDataList cell) { return runDepth > 0 && Removed().count(cell) > 0; }
+void NoteTableGone(Widget w) {
+  if (Running().depth > 0) Running().goneTables.insert(w);
+}
+
+bool TableGone(Widget w) { return Running().depth > 0 && Running().goneTables.count(w) > 0; }
+
+bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool) {
+  Runs &runs = Running();
+  if (runs.depth == 0 || !runs.removed.insert(cell).second) return runs.depth > 0;
+  runs.setAside.push_back({display, cell, pool});
+  return true;
+}
+
+bool CellRemoved(XsCellDataList cell) {
+  return Running().depth > 0 && Running().removed.count(cell) > 0;
+}
 
 void CallDependants(Widget w, XsCellDataList cell, int reason) {
   CellRun run;
   std::vector<XsCellDataList> dependants;
   for (XsCellDataList *d = cell->dependants; d && *d; d++) dependants.push_back(*d);
   for (XsCellDataList d : dependants) {
+    if (TableGone(w)) return;
     if (CellRemoved(d) || !d->functions) continue;
     XsCellProcCallbackStruct call = {reason, 0, 0, 0, 0};
     XsCallCellFunctionList(w, d, d->functions, &call);
@@ -244,8 +273,9 @@ void XsCallCellFunctionList(Widget w, XsCellDataList cell, XsCellFunction *funct
     call.end_column = f.end_column;
     if (call_data) *call_data = call;
     f.proc(w, cell, f.client_data, call_data ? call_data : &call);
-    // A function that removed its own cell ends the cell's run.
-    if (CellRemoved(cell)) return;
+    // A function that removed its own cell, or destroyed the table, ends
+    // the cell's run.
+    if (CellRemoved(cell) || TableGone(w)) return;
   }
   if (TextOf(cell) == before) return;
   XsRecomputeCell(w, cell);

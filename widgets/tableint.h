@@ -83,6 +83,15 @@ class CellRun {
 bool SetAsideWhileRunning(Display *display, XsCellDataList cell, void *pool);
 // Whether the record was removed during the current run.
 bool CellRemoved(XsCellDataList cell);
+// A table that a function destroys while a run goes on (outside event
+// dispatch the toolkit destroys it at once) is gone before the run ends:
+// its record pool is released only when the outermost run has freed the
+// records set aside (true: `release` is called then), and whoever called
+// the functions asks TableGone before it touches the table again, inside a
+// run that it holds itself.
+bool ReleaseAfterRun(void (*release)(void *), void *data);
+void NoteTableGone(Widget w);
+bool TableGone(Widget w);
 // Runs the functions of the cell's dependants with `reason`, in a run of
 // their own. The functions may change the list: it is walked as it was when
 // the call began, and dependants removed meanwhile are skipped.

@@ -56,7 +56,8 @@ bool SetBlockCell(Widget w, int r, int c, String value) {
   return true;
 }
 
-void NotifyBlock(Widget w, int sr, int sc, int er, int ec) {
+// False when a function destroyed the table.
+bool NotifyBlock(Widget w, int sr, int sc, int er, int ec) {
   XsTablePart &t = T(w);
   // One run over the whole block: records the functions remove are freed
   // after its last cell.
@@ -67,7 +68,9 @@ void NotifyBlock(Widget w, int sr, int sc, int er, int ec) {
       XsCellDataList cell = t.cellMatrix[r - 1][c - 1];
       if (!cell || !cell->dependants) continue;
       CallDependants(w, cell, XsCELL_CHANGED_REASON);
+      if (TableGone(w)) return false;
     }
+  return true;
 }
 
 }  // namespace
@@ -97,7 +100,13 @@ Boolean XsTableSetCellString(Widget w, int row, int col, String value, Boolean n
       PassToField(w, row, col);
     }
     if (!t.lockUpdate) XsRecomputeCell(w, cell);
-    if (notify && cell->dependants) CallDependants(w, cell, XsCELL_SET_REASON);
+    if (notify && cell->dependants) {
+      // A function may destroy the table: the run held here keeps that
+      // known until the table is left alone.
+      CellRun run;
+      CallDependants(w, cell, XsCELL_SET_REASON);
+      if (TableGone(w)) return True;
+    }
     if (t.lockUpdate) return True;
   } else {
     if (!value) return False;
@@ -136,7 +145,7 @@ Boolean XsTableSetCellStrings(Widget w, int st_r, int st_c, int end_r, int end_c
   int k = 0;
   for (int r = st_r; r <= end_r; r++)
     for (int c = st_c; c <= end_c; c++) changed |= SetBlockCell(w, r, c, value ? value[k++] : nullptr);
-  if (changed && n) NotifyBlock(w, st_r, st_c, end_r, end_c);
+  if (changed && n && !NotifyBlock(w, st_r, st_c, end_r, end_c)) return True;
   if (changed) Redraw(w);
   return True;
 }
@@ -166,7 +175,7 @@ Boolean XsTableSetCellStringArea(Widget w, int st_r, int st_c, int end_r, int en
     for (int c = st_c; c <= end_c; c++)
       changed |= SetBlockCell(w, r, c, row ? row[c - st_c] : nullptr);
   }
-  if (changed && n) NotifyBlock(w, st_r, st_c, end_r, end_c);
+  if (changed && n && !NotifyBlock(w, st_r, st_c, end_r, end_c)) return True;
   if (changed) Redraw(w);
   return True;
 }

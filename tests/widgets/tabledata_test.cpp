@@ -191,6 +191,68 @@ TEST_F(TableDataTest, FunctionsMayRemoveCellsWhileTheyRun) {
   }
 }
 
+// A cell function that destroys its table, and a timer that sets the cell
+// it reads: outside event dispatch the toolkit destroys the table at once,
+// inside the function run.
+void Destroyer(Widget table, XsCellDataList, XtPointer, XsCellProcCallbackStruct *) {
+  XtDestroyWidget(table);
+}
+
+void TableGoneCb(Widget, XtPointer client, XtPointer) { *static_cast<bool *>(client) = true; }
+
+struct SetterRun {
+  const char *name;
+  Boolean (*set)(Widget table);
+  Widget table = nullptr;
+  Boolean answer = False;
+  bool ran = false;
+};
+
+void RunSetter(XtPointer client, XtIntervalId *) {
+  auto *run = static_cast<SetterRun *>(client);
+  run->answer = run->set(run->table);
+  run->ran = true;
+}
+
+TEST_F(TableDataTest, AFunctionMayDestroyItsTableFromATimer) {
+  static char x[] = "x";
+  static String one[] = {x};
+  static String *area[] = {one};
+  SetterRun runs[] = {
+      {"cell", [](Widget t) { return XsTableSetCellString(t, 1, 1, x, True); }},
+      {"cells", [](Widget t) { return XsTableSetCellStrings(t, 1, 1, 1, 1, one, True); }},
+      {"area", [](Widget t) { return XsTableSetCellStringArea(t, 1, 1, 1, 1, area, True); }},
+      {"copy", [](Widget t) { return XsTableCopyCell(t, 3, 3, 1, 2, True); }},
+      {"copy block", [](Widget t) { return XsTableCopyCells(t, 3, 3, 2, 1, 1, 2, True); }},
+      {"move block", [](Widget t) { return XsTableMoveCells(t, 3, 3, 2, 1, 1, 2, True); }},
+  };
+  for (SetterRun &run : runs) {
+    SCOPED_TRACE(run.name);
+    Widget table = Make(4, 4);
+    bool gone = false;
+    XtAddCallback(table, XmNdestroyCallback, TableGoneCb, &gone);
+    // Every cell holds a record from the table's record pool, some with
+    // functions of their own: all of them are set aside during the run.
+    for (int r = 1; r <= 4; r++)
+      for (int c = 1; c <= 4; c++) XsTableSetCellString(table, r, c, x, False);
+    XsAddCellFunction(table, 4, 4, Noop, nullptr, 2, 1, 2, 4);
+    XsAddCellFunction(table, 1, 2, Destroyer, nullptr, 1, 1, 1, 1);
+    XsAddCellFunction(table, 1, 3, Noop, nullptr, 1, 2, 1, 2);
+    XsAddCellFunction(table, 3, 3, Destroyer, nullptr, 1, 1, 1, 1);
+    run.table = table;
+    XtAppAddTimeOut(App(), 0, RunSetter, &run);
+    ASSERT_TRUE(quontest::PumpUntil([&run] { return run.ran; }));
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(run.answer);
+    // The next table takes records from a pool of its own, and works.
+    Widget next = Make(2, 2);
+    XsAddCellFunction(next, 2, 2, CopyFirst, nullptr, 1, 1, 1, 1);
+    EXPECT_TRUE(XsTableSetCellString(next, 1, 1, x, True));
+    EXPECT_EQ(Text(next, 2, 2), "x");
+    XtDestroyWidget(next);
+  }
+}
+
 TEST_F(TableDataTest, FunctionMessages) {
   Widget table = Make(3, 3);
   WarningTrap trap;
