@@ -108,6 +108,15 @@ long NameMessage(int code) {
   }
 }
 
+/* The name of the callback's function: the field's filter takes only
+   identifier characters from the keyboard, but a name from a project file
+   shows as it is and may be edited into another that is none. */
+bool IdentifierName(const std::string &name) {
+  if (IsCIdentifier(name.c_str())) return true;
+  AttentionBox(g.shell, CALLBACK_NAME_NO_IDENTIFIER, FocusNameCb, nullptr, nullptr);
+  return false;
+}
+
 /* A name that will be visible project-wide; false after a box said why. */
 bool CheckName(const std::string &name) {
   int code = CheckNameInProject(GetCurrentProject(), nullptr, name.c_str());
@@ -237,7 +246,7 @@ void EditTextCb(Widget, XtPointer client, XtPointer) {
     CbRec *cb = g.edited;
     if (!cb) return;
     if (name != (cb->Name ? cb->Name : "")) {
-      if (!CheckName(name)) return;
+      if (!IdentifierName(name) || !CheckName(name)) return;
       Rename(cb, name);
       DBG_REPLACE(&g.name, name.c_str());
     }
@@ -450,7 +459,12 @@ int VisCb_InsertData(const char *name) {
   }
   g.edited = cb;
   SetField(VISCB_TYPE_FIELD, cb->CbTyp);
+  /* The stored name shows as it is, also one the filter would not take
+     from the keyboard (read from a project file), so that the user sees
+     which callback to rename. */
+  XtRemoveCallback(C(VISCB_NAME_FIELD), XmNmodifyVerifyCallback, CoIdentifierVerifyCb, nullptr);
   SetField(VISCB_NAME_FIELD, cb->Name);
+  XtAddCallback(C(VISCB_NAME_FIELD), XmNmodifyVerifyCallback, CoIdentifierVerifyCb, nullptr);
   SetField(VISCB_DATA_TYPE_FIELD, cb->Type);
   SetField(VISCB_DATA_FIELD, cb->Data);
   XmToggleButtonSetState(C(VISCB_EXTERN_TOGGLE), cb->ExternCb != 0, False);
@@ -470,6 +484,7 @@ void VisCb_OkCb(Widget, XtPointer, XtPointer) {
     AttentionBox(g.shell, CALLBACK_NO_TYP, nullptr, nullptr, nullptr);
     return;
   }
+  if (!IdentifierName(name)) return;
   bool external = Toggled(VISCB_EXTERN_TOGGLE);
   if (g.mode == VISCB_EDIT) {
     CbRec *cb = g.edited;

@@ -327,6 +327,7 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
     AttentionBox(main, GEN_NO_PROGRAM_NAME, nullptr, nullptr, nullptr);
     return;
   }
+  if (!GenCallbackNamesUsable(prj)) return;
   if (!prj->Options || prj->Options->FirstTime) GenPrjSetDefaults(prj);
   if (prj->Path && prj->ProName && strcmp(prj->Path, prj->ProName) == 0) {
     AttentionBox(main, GEN_WRONG_PROG_NAME, nullptr, nullptr, nullptr);

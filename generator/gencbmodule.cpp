@@ -170,6 +170,7 @@ void GenerateCallbackFile(Widget, XtPointer client, XtPointer) {
   const char *path = static_cast<const char *>(client);
   PrjRec *prj = GetCurrentProject();
   if (!IsSet(path) || !prj) return;
+  if (!GenCallbackNamesUsable(prj)) return;
   /* The user's module is moved aside, never overwritten: when it cannot be
      moved nothing is written. */
   if (Exists(path)) {

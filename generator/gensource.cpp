@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/nestedindex.h"
 #include "foundation/quickhelp.h"
 #include "foundation/windows.h"
@@ -268,12 +269,29 @@ void GenFallbackResources(FILE *file, PrjRec *prj) {
 
 /* ---- the driver ----------------------------------------------------------------- */
 
+int GenCallbackNamesUsable(PrjRec *prj) {
+  CbRec *cb = FindUnusableCallbackName(prj);
+  if (!cb) return 1;
+  ShowStatus(GEN_BAD_CALLBACK_NAME);
+  std::string text = std::string(GetMessage(GEN_BAD_CALLBACK_NAME)) + "\n\n\"" +
+                     CStringLiteralText(cb->Name) + "\"";
+  if (Widget main = GetMainWindow()) ErrorTextBox(main, text.c_str());
+  return 0;
+}
+
 int GenerateProject(int pause) {
   PrjRec *prj = GetCurrentProject();
   ShowStatus(GEN_LOAD_LINKED);
   if (LoadLinkedProjects(prj) > 0) {
     GenProgressClose();
     ShowStatus(GEN_LOAD_LINKED_ERROR);
+    return 0;
+  }
+  /* A function the compiler refuses is not written: the source stays as
+     the last generation left it. */
+  if (!GenCallbackNamesUsable(prj)) {
+    GenProgressClose();
+    RemoveLinkedDialogs(prj);
     return 0;
   }
   ShowStatus(PLEASE_WAIT);

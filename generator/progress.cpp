@@ -143,6 +143,7 @@ void GenPrjSourceCb(Widget, XtPointer, XtPointer) {
     AttentionBox(main, GEN_NO_PROGRAM_NAME, nullptr, nullptr, nullptr);
     return;
   }
+  if (!GenCallbackNamesUsable(prj)) return;
   BusyCursorScope busy(main);
   UpdateMainDisplay();
   if (!prj->Options || prj->Options->FirstTime) GenPrjSetDefaults(prj);

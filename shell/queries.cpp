@@ -2,6 +2,7 @@
 
 #include "foundation/nestedindex.h"
 #include "foundation/texthelp.h"
+#include "model/namecheck.h"
 #include "model/project.h"
 
 #include <cstring>
@@ -202,6 +203,15 @@ CbRec *FindProjectCallback(PrjRec *prj, const char *name) {
   CbRec *found = nullptr;
   WalkProject(prj, [&](CbRec *cb) {
     if (Same(cb->Name, name)) found = cb;
+    return found != nullptr;
+  });
+  return found;
+}
+
+CbRec *FindUnusableCallbackName(PrjRec *prj) {
+  CbRec *found = nullptr;
+  WalkProject(prj, [&](CbRec *cb) {
+    if (!IsCIdentifier(cb->Name)) found = cb;
     return found != nullptr;
   });
   return found;

@@ -15,6 +15,8 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <Xm/Form.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
@@ -215,6 +217,55 @@ TEST_F(VisCb, RenameInEditModeChangesTheHeaderAndTheList) {
   EXPECT_STREQ(declared, "LeaveCb") << cb->Code;
   DBG_FREE(declared);
   EXPECT_EQ(quontest::ListItems(list_), (std::vector<std::string>{"OkCb", "LeaveCb"}));
+}
+
+/* Types with the real keyboard into the widget that has the focus; '\b' is
+   BackSpace. Without a window manager the keys go where the pointer is;
+   a menu posted by a test before may have left the server's focus on
+   none when its window went. */
+void Type(const std::string &text) {
+  Display *dpy = quontest::Dpy();
+  XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+  for (char ch : text) {
+    KeySym sym = ch == '\b' ? XK_BackSpace : XStringToKeysym(std::string(1, ch).c_str());
+    KeyCode key = XKeysymToKeycode(dpy, sym);
+    XTestFakeKeyEvent(dpy, key, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, key, False, CurrentTime);
+  }
+  XSync(dpy, False);
+  quontest::Pump();
+}
+
+/* A callback name read from a project file that names no function shows
+   as it is, so that the user sees what to rename; OK takes only a C
+   identifier, and the rename rewrites the code's header. */
+TEST_F(VisCb, ANameFromTheFileShowsAsItIsAndBecomesAnIdentifier) {
+  XmString s = XmStringCreateLocalized(const_cast<char *>("p q"));
+  XmListAddItem(list_, s, 0);
+  XmStringFree(s);
+  CbRec *cb = FindCallback("OkCb", ok_);
+  DBG_REPLACE(&cb->Name, "p q");
+  DBG_REPLACE(&cb->Code,
+              "static void OkCb(Widget parent, XtPointer data, XmAnyCallbackStruct *cbs)\n"
+              "{\n  done();\n}\n");
+  Open(VISCB_EDIT, ok_, "p q");
+  Widget field = Ctl(VISCB_NAME_FIELD);
+  EXPECT_EQ(quontest::TextFieldValue(field), "p q");
+  quontest::Click(Ctl(VISCB_OK));
+  EXPECT_EQ(BoxText(VisCb_GetShell()), GetMessage(CALLBACK_NAME_NO_IDENTIFIER));
+  quontest::Click(XmMessageBoxGetChild(Box(VisCb_GetShell(), "Warning"), XmDIALOG_OK_BUTTON));
+  EXPECT_STREQ(cb->Name, "p q");
+  // The user clicks behind the name and replaces " q" by "q".
+  ASSERT_TRUE(quontest::PointerClick(field, quontest::WindowGeometry(field).width - 4));
+  Type("\b\bq");
+  EXPECT_EQ(quontest::TextFieldValue(field), "pq");
+  quontest::Click(Ctl(VISCB_OK));
+  EXPECT_EQ(VisCb_GetShell(), nullptr);
+  EXPECT_STREQ(cb->Name, "pq");
+  EXPECT_EQ(std::string(cb->Code),
+            "static void  pq (Widget parent,  XtPointer data,  XmAnyCallbackStruct *cbs)\n"
+            "{\n  done();\n}\n");
+  EXPECT_EQ(quontest::ListItems(list_), (std::vector<std::string>{"OkCb", "pq"}));
 }
 
 TEST_F(VisCb, DeleteAsksAndRemovesTheCallback) {

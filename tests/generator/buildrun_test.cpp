@@ -1,6 +1,8 @@
 #include "generator/buildrun.h"
 #include "generator/errorbench.h"
 #include "generator/gencmds.h"
+#include "generator/gensource.h"
+#include "generator/makefile.h"
 #include "generator/progress.h"
 
 #include "designer/editor.h"
@@ -11,6 +13,7 @@
 #include "model/records.h"
 #include "model/saveload.h"
 #include "model/tree_builder.h"
+#include "shell/cbheader.h"
 #include "support/files.h"
 #include "support/install.h"
 #include "support/xtest.h"
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -327,6 +331,68 @@ TEST_F(BuildRun, AProgramNameFromTheFileNeverRunsAsAMakeFunction) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(quontest::MessageText(box), GetMessage(GEN_NO_PROGRAM_NAME));
   XtDestroyWidget(XtParent(box));
+}
+
+/* A callback name from the project file that cannot name a function is
+   read with its code: Make and Generate refuse with a box that names it,
+   write no source and run nothing; renamed, the callback builds. */
+TEST_F(BuildRun, ACallbackNameFromTheFileThatNamesNoFunctionStopsTheBuild) {
+  // The file's name was changed by hand; the code still reads "pushCb".
+  const std::string name = "p$(shell touch marker)";
+  const std::string code = kGoodCode;
+  DBG_REPLACE(&cb_->Name, name.c_str());
+  DBG_REPLACE(&cb_->Code, code.c_str());
+  std::string saved = dir_.File("named.prj");
+  ASSERT_EQ(SaveProject(prj_, saved.c_str(), 0), 1);
+  SetCurrentProject(nullptr);
+  DiscardProject(prj_);
+  ReleaseProjectLocks();
+  prj_ = DBG_NEW(PrjRec);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(LoadProject(saved.c_str(), nullptr, prj_, LOAD_ALL, 0), LOAD_READ);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("the callback name \"" + name + "\" is not usable"), std::string::npos) << out;
+  SetCurrentProject(prj_);
+  DBG_REPLACE(&prj_->ProDir, (dir_.Path() + "/").c_str());
+  cb_ = prj_->Dialogs->Containers->Widgets->Callbacks;
+  ASSERT_STREQ(cb_->Name, name.c_str());
+  ASSERT_STREQ(cb_->Code, code.c_str());
+
+  const std::string refusal =
+      std::string(GetMessage(GEN_BAD_CALLBACK_NAME)) + "\n\n\"" + name + "\"";
+  // Make, Generate with Make's checks, and Generate.
+  const std::function<void()> commands[] = {
+      [this] { GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr); },
+      [this] { GenPrjMakeCb(main_, nullptr, nullptr); },
+      [this] { GenPrjSourceCb(main_, nullptr, nullptr); },
+  };
+  for (const auto &command : commands) {
+    command();
+    EXPECT_FALSE(GenPrjMakeRunning());
+    EXPECT_EQ(GenProgressDialog(), nullptr);
+    Widget box = quontest::NewestBox(main_, "Warning");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(quontest::MessageText(box), refusal);
+    XtDestroyWidget(XtParent(box));
+  }
+  // The generator itself writes nothing either.
+  EXPECT_EQ(GenerateProject(0), 0);
+  if (Widget box = quontest::NewestBox(main_, "Warning")) XtDestroyWidget(XtParent(box));
+  EXPECT_NE(access(dir_.File("mainpush.c").c_str(), F_OK), 0);
+  EXPECT_NE(access(dir_.File("Makefile").c_str(), F_OK), 0);
+  EXPECT_NE(access(dir_.File("marker").c_str(), F_OK), 0);
+
+  // Renamed as the callback editor renames it, the program builds.
+  char *renamed = SetHeaderFuncName(cb_->Code, "pushCb");
+  DBG_REPLACE(&cb_->Code, renamed);
+  DbgFree(renamed, __FILE__, __LINE__);
+  DBG_REPLACE(&cb_->Name, "pushCb");
+  ASSERT_EQ(GenerateProject(0), 1);
+  ASSERT_EQ(GenerateMakefile(prj_), 1);
+  std::string made;
+  EXPECT_EQ(quontest::BuildWithMake(dir_.Path(), &made), 0) << made;
+  EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << made;
+  EXPECT_NE(access(dir_.File("marker").c_str(), F_OK), 0);
 }
 
 /* In a UTF-8 locale gcc quotes with typographic marks the builder's fonts

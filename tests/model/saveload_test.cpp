@@ -6,6 +6,7 @@
 #include "model/panes.h"
 #include "model/prjfile.h"
 #include "model/project.h"
+#include "model/resources.h"
 #include "model/saveload.h"
 #include "model/undo.h"
 #include "model/visitors.h"
@@ -1455,6 +1456,48 @@ TEST_F(SaveLoadXTest, SaveShowsItsTextInTheStatusLine) {
   XtFree(text);
   SetMainQuickHelpLine(before);
   XtDestroyWidget(line);
+}
+
+/* A callback's name is the name of its function in the generated code: one
+   that is not a C identifier is read with a message that names it, and the
+   callback keeps it and its code, so that the user can rename it (the
+   generation refuses the project meanwhile). */
+TEST_F(SaveLoadTest, UnusableCallbackNamesAreReadWithAMessageAndKept) {
+  const struct {
+    const char *name;
+    bool usable;
+  } cases[] = {
+      {"okCb", true},
+      {"_cb_2", true},
+      {"p q", false},
+      {"p;touch X", false},
+      {"p$(shell touch X)", false},
+      {"1st", false},
+      {"a\"b\nc", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string code = std::string("static void ") + c.name +
+                             "(Widget w, XtPointer d, XtPointer c)\n{\n  run();\n}\n";
+    Bytes file = OneContainer(1, [&](BinFile &f) {
+      f.Widget(WT_PUSH, "push").Int("Wid.EV_NO", 0).Int("CB.Num", 1);
+      f.Str("CB.Name", c.name).Str("CB.Type", "XtPointer").Str("CB.Data", "NULL");
+      f.Str("CB.CbTyp", "activateCallback").Int("CB.ExternCb", 0).Str("CB.Code", code);
+      f.Int("Wid.SubWidAnz", 0);
+    });
+    PrjRec *p = nullptr;
+    std::string out;
+    ASSERT_EQ(LoadBytes(file, &p, &out), LOAD_READ) << out;
+    CbRec *cb = p->Dialogs->Containers->Widgets->Callbacks;
+    ASSERT_NE(cb, nullptr);
+    EXPECT_STREQ(cb->Name, c.name);
+    EXPECT_STREQ(cb->Code, code.c_str());
+    const std::string warning = "Warning: the callback name \"" + CStringLiteralText(c.name) +
+                                "\" is not usable in generated code: rename the callback "
+                                "before the program is generated\n";
+    EXPECT_EQ(out, c.usable ? "" : warning);
+    ReleaseProjectLocks();
+  }
 }
 
 /* Widget IDs must be C identifiers and resource names widget names of the
