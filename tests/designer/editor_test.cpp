@@ -14,8 +14,6 @@
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
 
-#include <sys/resource.h>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -237,15 +235,8 @@ TEST_F(Editor, MakefileIsGeneratedWhenMissingAndNeverLeftTruncated) {
   /* A write that fails half way (the file-size limit) keeps the old file. */
   std::string big(1 << 16, '#');
   XmTextSetString(ed->text, const_cast<char *>(big.c_str()));
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  int saved = EditSaveText(ed);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, old_handler);
+  int saved = -1;
+  quontest::WithFileSizeLimit(4096, [&] { saved = EditSaveText(ed); });
   EXPECT_EQ(saved, EDIT_NOT_SAVED);
   EXPECT_EQ(FileText(path), generated);
   EXPECT_EQ(dir_.Count(), 1); /* no temporary file left */

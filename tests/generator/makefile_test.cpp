@@ -6,11 +6,8 @@
 #include "model/records.h"
 #include "support/files.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -118,15 +115,8 @@ TEST_F(Makefile, FullDiskGivesZeroAndLeavesTheOldMakefile) {
   for (bool old : {true, false}) {
     SCOPED_TRACE(old ? "old Makefile" : "none");
     if (old) std::ofstream(path) << "all:\n\ttrue\n";
-    struct rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    struct rlimit small = limit;
-    small.rlim_cur = 4096;
-    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int written = GenerateMakefile(&prj_);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, handler);
+    int written = -1;
+    quontest::WithFileSizeLimit(4096, [&] { written = GenerateMakefile(&prj_); });
     EXPECT_EQ(written, 0);
     if (old) {
       EXPECT_EQ(FileText(path), "all:\n\ttrue\n");

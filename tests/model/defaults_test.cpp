@@ -2,7 +2,6 @@
 #include "model/defaults.h"
 #include "support/files.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -226,17 +224,12 @@ TEST_F(DefaultsTest, FailedWriteKeepsTheOldFile) {
   Bytes old = MakeFile({{"HtmlDir", 2}}, std::string("a\0", 2));
   WriteBytes(file_, old);
   StoreDefault("HtmlDir", 1, "b");
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStderr();
-  WriteDefaults();
-  std::string err = testing::internal::GetCapturedStderr();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, handler);
+  std::string err;
+  quontest::WithFileSizeLimit(1000, [&] {
+    testing::internal::CaptureStderr();
+    WriteDefaults();
+    err = testing::internal::GetCapturedStderr();
+  });
   EXPECT_EQ(err, "Quon : Warning : Can't access '" + file_ + "'\n");
   EXPECT_EQ(ReadBytes(file_), old);
   EXPECT_EQ(StrayFiles(), 0);

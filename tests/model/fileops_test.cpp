@@ -2,13 +2,11 @@
 #include "model/fileops.h"
 #include "support/files.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -427,18 +425,13 @@ TEST_F(FileOpsTest, NoBackupForNewFile) {
 TEST_F(FileOpsTest, FailedWriteEndsWithItsCode) {
   std::string path = dir_.File("big.prj");
   ASSERT_EQ(OpenProjectFile(path.c_str(), PRJ_OPEN_WRITE), 1);
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string big(1 << 20, 'x');
   int code = 0;
-  int ok = RunAtRecoveryPoint([&] { FileOps.WriteString("Big", big.c_str(), "writer.cpp", 12); },
-                              &code);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  int ok = 0;
+  quontest::WithFileSizeLimit(4096, [&] {
+    ok = RunAtRecoveryPoint([&] { FileOps.WriteString("Big", big.c_str(), "writer.cpp", 12); },
+                            &code);
+  });
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(code, PRJ_FAIL_WRITE_TEXT);
   EXPECT_EQ(GetProjectErrorLine(), 12);

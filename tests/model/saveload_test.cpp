@@ -21,7 +21,6 @@
 #include <Xm/MessageB.h>
 #include <Xm/TextF.h>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1220,16 +1219,11 @@ TEST_F(SaveLoadTest, FailedSaveKeepsThePreviousFile) {
   unchanged();
 
   /* A full disk: the file-size limit stops the write. */
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 200;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStdout();
-  int rc = SaveProject(p, path.c_str(), 0);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  int rc = -1;
+  quontest::WithFileSizeLimit(200, [&] {
+    testing::internal::CaptureStdout();
+    rc = SaveProject(p, path.c_str(), 0);
+  });
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(rc, 0);
   unchanged();

@@ -1,11 +1,13 @@
 // Scratch directories and byte files for tests.
 #pragma once
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -166,6 +168,21 @@ std::string Written(Fill fill) {
   std::string text(buf, size);
   free(buf);
   return text;
+}
+
+// Runs `work` as on a disk that fills up: no file may grow past `bytes`,
+// and a write beyond fails (EFBIG) rather than ending the process.
+template <class Work>
+void WithFileSizeLimit(rlim_t bytes, Work work) {
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+  work();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, handler);
 }
 
 // Pieces of the binary project-file layout, written by hand: a field blank
