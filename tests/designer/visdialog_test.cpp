@@ -9,10 +9,17 @@
 #include "model/saveload.h"
 #include "shell/services.h"
 #include "types/classmessage.h"
+#include "types/option.h"
+#include "types/payload.h"
 #include "types/static.h"
+#include "types/typepage.h"
 #include <Xm/ArrowB.h>
+#include <Xm/List.h>
+#include <Xm/Text.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -83,6 +90,56 @@ class AttrTest : public DesignerTest {
     int n = 0;
     for (WidRec *w = ct->Widgets; w; w = w->Next) n++;
     return n;
+  }
+
+  /* What a person does with the real pointer and keyboard. */
+  /* Picks the type by the designer's menu entry and drags its rectangle in
+     the preview's root form. */
+  void DrawNew(const char *entry, int x1, int y1, int x2, int y2) {
+    Widget e = Labelled(VisDialogToplevel, entry);
+    ASSERT_NE(e, nullptr) << entry;
+    quontest::ChooseFromMenu(e);
+    Widget area = root_->Self->Live;
+    ASSERT_TRUE(quontest::Viewable(area));
+    XRaiseWindow(XtDisplay(area), XtWindow(VisGetPreviewShell()));
+    quontest::PointerTo(area, x1, y1);
+    quontest::ButtonDown(1);
+    quontest::PointerTo(area, (x1 + x2) / 2, (y1 + y2) / 2);
+    quontest::PointerTo(area, x2, y2);
+    quontest::ButtonUp(1);
+  }
+  /* The push button or push-button gadget below the root that shows the
+     label. */
+  static Widget ButtonLabelled(Widget root, const std::string &label) {
+    for (Widget w : Descendants(root))
+      if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && quontest::GetLabelText(w) == label)
+        return w;
+    return nullptr;
+  }
+  /* A button of the topmost level's own window, clicked. */
+  void PressOnTop(const char *label) {
+    Widget b = OnLevel(VisDialog_OpenLevels() - 1, label);
+    ASSERT_NE(b, nullptr) << label;
+    quontest::PointerClick(b);
+  }
+  /* A click into a field, then the text typed. */
+  void TypeInto(Widget field, const std::string &text) {
+    quontest::PointerClick(field);
+    quontest::TypeText(text);
+  }
+  /* The text of a text or text-field widget. */
+  static std::string TextOf(Widget w) {
+    char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+    std::string s = t ? t : "";
+    XtFree(t);
+    return s;
+  }
+  /* A click on the list's item at the position. */
+  static void ClickItem(Widget list, int position) {
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0;
+    ASSERT_TRUE(XmListPosToBounds(list, position, &x, &y, &width, &height));
+    quontest::PointerClick(list, x + 4, y + height / 2);
   }
 };
 
@@ -510,6 +567,54 @@ TEST_F(AttrTest, ANewContainerKeepsTheRectangleItWasDrawnWith) {
     VisCloseDesigner();
     DeleteContainer(ct);
   }
+}
+
+// Menu > Option menu and a small rectangle with Edit by create on: the page
+// opens as for every other type, and the option menu shows its placeholder
+// whole. Entries typed into the page and one of them edited on a page of
+// its own leave the new option menu linked with its label and entries.
+TEST_F(AttrTest, ANewOptionMenuOpensItsPageAndShowsItsTextsWhole) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 300;
+  prj_->Options->EdWC = 1;
+  Open();
+  DrawNew("Option menu", 60, 60, 114, 95);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1) << "the page opens";
+  WidRec *w = Rec()->Wid;
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->Typ, WT_OPTION);
+  auto showsWhole = [&](const char *when) {
+    Widget live = w->Live;
+    ASSERT_NE(live, nullptr) << when;
+    XtWidgetGeometry wanted{};
+    XtQueryGeometry(live, nullptr, &wanted);
+    quontest::Geometry g = quontest::WindowGeometry(live);
+    EXPECT_GE(g.width, wanted.width) << when;
+    EXPECT_GE(g.height, wanted.height) << when;
+    EXPECT_EQ(GetWidgetWidth(w), g.width) << when;
+    EXPECT_EQ(GetWidgetHeight(w), g.height) << when;
+  };
+  showsWhole("placed");
+  EXPECT_EQ(quontest::GetLabelText(XmOptionButtonGadget(w->Live)), "OptionButton");
+
+  TypeInto(Rec()->PageText, "Colour");
+  TypeInto(Rec()->ItemEntry, "Red\n");
+  TypeInto(Rec()->ItemEntry, "Green\n");
+  ClickItem(Rec()->ItemList, 1);
+  PressOnTop("Edit");
+  ASSERT_EQ(VisDialog_OpenLevels(), 2) << "the entry's own page";
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 0);
+  EXPECT_TRUE(BoxTexts().empty());
+  ASSERT_EQ(Count(root_), 1) << "linked";
+  w = root_->Widgets;
+  EXPECT_STREQ(PayloadText(w, OPTION_LABEL_WORD), "Colour");
+  int entries = 0;
+  for (WidRec *e = w->Children; e; e = e->Next) entries++;
+  EXPECT_EQ(entries, 2);
+  showsWhole("labelled");
 }
 
 TEST_F(AttrTest, RefreshOptionRebuildsThePreviewOnOk) {
