@@ -573,7 +573,9 @@ Widget VisDialog_Create(Widget form, XtPointer) {
   XtAddCallback(r->ResNameField, XmNactivateCallback, SetFocusCb, ok);
   XtAddCallback(cancel, XmNactivateCallback, VisDialog_CancelCb, w ? w->Live : nullptr);
 
-  if (w && IsEditPurpose(purpose)) FillForEditing(r, w);
+  /* A frame has its values from its container: they show as an edited
+     record's do. */
+  if (w && (IsEditPurpose(purpose) || w->Typ == WT_FRAME)) FillForEditing(r, w);
 
   if (w) {
     MsgGuard m;

@@ -569,6 +569,43 @@ TEST_F(AttrTest, ANewContainerKeepsTheRectangleItWasDrawnWith) {
   }
 }
 
+// Edit by create, a new static container, its frame's page through
+// "Options", a title and a shadow given there and OK; the frame's page
+// opened again shows them, and OK keeps them.
+TEST_F(AttrTest, TheFramePageShowsTheFramesValuesEachTimeItOpens) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 450;
+  prj_->Options->EdWC = 1;
+  Open();
+  DrawNew("Static Container", 240, 200, 480, 420);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  CtRec *ct = Rec()->Wid->Owner;
+  WidRec *frame = ct->Frame;
+  PressOnTop("Options");
+  ASSERT_EQ(VisDialog_OpenLevels(), 2);
+  ASSERT_EQ(Rec()->Wid, frame);
+  TypeInto(Rec()->PageText, "Lbl");
+  quontest::PointerClick(Rec()->PolicyToggles[1]); /* Shadow out */
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  EXPECT_STREQ(PayloadText(frame, FRAME_LABEL_WORD), "Lbl");
+
+  PressOnTop("Options");
+  ASSERT_EQ(VisDialog_OpenLevels(), 2);
+  EXPECT_EQ(TextOf(Rec()->PageText), "Lbl");
+  EXPECT_TRUE(XmToggleButtonGetState(Rec()->PolicyToggles[1])) << "shadow out";
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_EQ(root_->Subs, ct);
+  EXPECT_STREQ(PayloadText(frame, FRAME_LABEL_WORD), "Lbl");
+  EXPECT_EQ(PayloadInt(frame, 2), XmSHADOW_OUT);
+  Widget title = PayloadWidget(frame, FRAME_TITLE_WORD);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(quontest::GetLabelText(title), "Lbl");
+}
+
 // Menu > Option menu and a small rectangle with Edit by create on: the page
 // opens as for every other type, and the option menu shows its placeholder
 // whole. Entries typed into the page and one of them edited on a page of
