@@ -8,6 +8,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
+#include "foundation/windows.h"
 #include "model/delete.h"
 #include "model/menus.h"
 #include "model/project.h"
@@ -233,7 +234,7 @@ void Close(MenuEditorRec *r) {
   g_editors.erase(it);
   if (r == g_barEditor) g_barEditor = nullptr;
   DropCopy(r);
-  if (r->shell) XtDestroyWidget(r->shell);
+  if (r->shell) DestroyShell(r->shell);
 }
 
 void ShellGoneCb(Widget, XtPointer client, XtPointer) {

@@ -693,7 +693,7 @@ void VisDialog_Close(void) {
   Widget shell = top->shell;
   top->shell = nullptr;
   DropFrameValues(*top);
-  if (Live(shell)) XtDestroyWidget(shell);
+  if (Live(shell)) DestroyShell(shell);
   /* A snapshot that neither OK nor Cancel used ends with its level. */
   DropSnapshot(*top);
   SetQuickHelpLine(nullptr);

@@ -654,6 +654,41 @@ TEST_F(AttrTest, ANewOptionMenuOpensItsPageAndShowsItsTextsWhole) {
   showsWhole("labelled");
 }
 
+// A label, a scale and an option menu placed with their pages, and a menu
+// bar built, one after the other and again, as a person does it: every
+// page's OK and the menu-bar editor's OK rebuild the preview while their
+// window goes. The toolkit's grabs stay in order on the way.
+TEST_F(AttrTest, PagesAndTheMenuBarEditorLeaveTheGrabsInOrder) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 400;
+  prj_->Options->EdWC = 1;
+  prj_->Options->Refr = 1;
+  quontest::WarningTrap warnings;
+  Open();
+  for (int round = 0; round < 3; round++) {
+    SCOPED_TRACE(round);
+    int y = 20 + round * 100;
+    DrawNew("Label", 20, y, 120, y + 30);
+    PressOnTop("OK");
+    DrawNew("Scale", 150, y, 300, y + 50);
+    PressOnTop("OK");
+    DrawNew("Option menu", 320, y, 380, y + 40);
+    PressOnTop("OK");
+    ASSERT_EQ(VisDialog_OpenLevels(), 0);
+    quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Pulldown menu"));
+    Widget bar = quontest::NewestBox(VisGetDialogParent(), "Dynamic");
+    ASSERT_NE(bar, nullptr);
+    TypeInto(XtNameToWidget(bar, "Entry"), "Menu" + std::to_string(round) + "\n");
+    quontest::PointerClick(ButtonLabelled(bar, "Ok"));
+    ASSERT_TRUE(quontest::PumpUntil(
+        [&] { return quontest::NewestBox(VisGetDialogParent(), "Dynamic") == nullptr; }));
+  }
+  EXPECT_EQ(Count(root_), 9);
+  VisCloseDesigner();
+  quontest::Pump();
+  EXPECT_EQ(warnings.Count("XtRemoveGrab asked to remove a widget not on the list"), 0);
+}
+
 TEST_F(AttrTest, RefreshOptionRebuildsThePreviewOnOk) {
   WidRec *ok = Put(root_, W("ok"));
   ok->Right = 80;
