@@ -1,5 +1,6 @@
 #include "shell/mainmenu.h"
 
+#include "browser/helpbrowser.h"
 #include "browser/objbrowser.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
@@ -225,6 +226,7 @@ void RelabelMenus(void) {
     XmStringFree(label);
   }
   RelabelMainWindow();
+  HelpBrowser_Relabel();
 }
 
 /* ---- language chooser ----------------------------------------------------- */
