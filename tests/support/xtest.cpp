@@ -403,10 +403,21 @@ void KeyEvent(KeySym key, bool down) {
   XTestFakeKeyEvent(g_dpy, code, down ? True : False, CurrentTime);
 }
 
+/* Without a window manager the keys go to the window under the pointer:
+   the keyboard focus is given back to the pointer root first, which a
+   window of an earlier test may have taken. */
+void FocusFollowsPointer() {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(g_dpy, &focus, &revert);
+  if (focus != PointerRoot) XSetInputFocus(g_dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+}
+
 }  // namespace
 
 void KeyTap(KeySym key, std::initializer_list<KeySym> held) {
   Init();
+  FocusFollowsPointer();
   for (KeySym h : held) KeyEvent(h, true);
   KeyEvent(key, true);
   KeyEvent(key, false);

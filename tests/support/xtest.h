@@ -114,10 +114,10 @@ void ButtonUp(unsigned button);
 // Real keyboard input through the XTEST extension: a key pressed and
 // released with the modifier keys given held down around it, and a text
 // typed character by character (Shift where the keyboard needs it, Return
-// for a newline). The keys go where the keyboard focus is: tests move the
-// pointer into the window first (there is no window manager). Then the
-// events they caused are processed. A character the keyboard cannot type
-// fails the test.
+// for a newline). As without a window manager, the keys go to the window
+// under the pointer (the keyboard focus follows the pointer): tests move
+// the pointer into the window first. Then the events they caused are
+// processed. A character the keyboard cannot type fails the test.
 void KeyTap(KeySym key, std::initializer_list<KeySym> held = {});
 void TypeText(const std::string &text);
 
