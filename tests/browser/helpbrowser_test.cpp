@@ -8,6 +8,7 @@
 #include "shell/mainmenu.h"
 #include "boxes.h"
 #include "support/files.h"
+#include "support/helpbrowser.h"
 #include "support/install.h"
 #include "support/xtest.h"
 
@@ -200,18 +201,13 @@ class Browser : public quontest::XTest {
                               "<a name=\"end\">end</a>" + Lines(200) + "</body></html>");
     Write("data/html/HandbuchIX.doc.html", "<html><head><title>Index</title></head></html>");
     Write("data/html/HandbuchTOC.doc.html", "<html><head><title>TOC</title></head></html>");
-    if (!GetHelpBrowserForm()) {
-      Widget shell = XtVaAppCreateShell("Quon", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
-                                        XmNmappedWhenManaged, False, nullptr);
-      Widget form = ShowHelpBrowser(shell, "ignored", nullptr);
-      ASSERT_NE(nullptr, form);
-      XtManageChild(form);
-      XtRealizeWidget(shell);
-      rec_ = GetHelpBrowserRec();
+    bool fresh = !GetHelpBrowserForm();
+    rec_ = quontest::HelpBrowserOfProgram();
+    ASSERT_NE(nullptr, GetHelpBrowserForm());
+    if (fresh) {
       EXPECT_EQ("HTML Viewer", ShellString(XmNtitle));
       EXPECT_EQ("Quon help", ShellString(XmNiconName));
     }
-    rec_ = GetHelpBrowserRec();
     HelpBrowser_CloseCb(nullptr, nullptr, nullptr);
     XtSetSensitive(rec_->back, False);
     XtSetSensitive(rec_->forward, False);

@@ -4,16 +4,15 @@
 // entries, and what is saved.
 #include "designer/designer_fixture.h"
 
-#include "browser/helpbrowser.h"
 #include "designer/menu.h"
 #include "designer/menuedit.h"
 #include "foundation/texthelp.h"
 #include "model/menus.h"
 #include "types/menubutton.h"
 #include "types/menusep.h"
+#include "support/helpbrowser.h"
 #include "types/typepage.h"
 #include <X11/IntrinsicP.h>
-#include <X11/Shell.h>
 #include <Xm/CascadeB.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
@@ -425,15 +424,8 @@ TEST_F(MenuEditTest, EditOfANewSubmenuEntryAndEditWithoutSelection) {
 // button of that box shows the popup editor's help page in the help
 // browser.
 TEST_F(MenuEditTest, HelpOfTheSelectEntryBoxShowsThePopupEditorsHelp) {
-  if (!GetHelpBrowserForm()) {
-    Widget shell = XtVaAppCreateShell("Quon", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
-                                      XmNmappedWhenManaged, False, nullptr);
-    Widget form = ShowHelpBrowser(shell, "ignored", nullptr);
-    ASSERT_NE(form, nullptr);
-    XtManageChild(form);
-    XtRealizeWidget(shell);
-  }
-  HelpBrowserRec *browser = GetHelpBrowserRec();
+  HelpBrowserRec *browser = quontest::HelpBrowserOfProgram();
+  ASSERT_NE(GetHelpBrowserForm(), nullptr);
   Open();
   quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Popup menu"));
   Widget pop = Newest();

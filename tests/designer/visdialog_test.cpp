@@ -92,6 +92,15 @@ class AttrTest : public DesignerTest {
     return n;
   }
 
+  /* The designer opened with "Edit by create" on a root form of that
+     size. */
+  void OpenToPlace(int width, int height) {
+    root_->Self->Right = dlg_->Width = width;
+    root_->Self->Bottom = dlg_->Height = height;
+    prj_->Options->EdWC = 1;
+    Open();
+  }
+
   /* What a person does with the real pointer and keyboard. */
   /* Picks the type by the designer's menu entry and drags its rectangle in
      the preview's root form. */
@@ -573,10 +582,7 @@ TEST_F(AttrTest, ANewContainerKeepsTheRectangleItWasDrawnWith) {
 // "Options", a title and a shadow given there and OK; the frame's page
 // opened again shows them, and OK keeps them.
 TEST_F(AttrTest, TheFramePageShowsTheFramesValuesEachTimeItOpens) {
-  root_->Self->Right = dlg_->Width = 500;
-  root_->Self->Bottom = dlg_->Height = 450;
-  prj_->Options->EdWC = 1;
-  Open();
+  OpenToPlace(500, 450);
   DrawNew("Static Container", 240, 200, 480, 420);
   ASSERT_EQ(VisDialog_OpenLevels(), 1);
   CtRec *ct = Rec()->Wid->Owner;
@@ -611,10 +617,7 @@ TEST_F(AttrTest, TheFramePageShowsTheFramesValuesEachTimeItOpens) {
 // whole. Entries typed into the page and one of them edited on a page of
 // its own leave the new option menu linked with its label and entries.
 TEST_F(AttrTest, ANewOptionMenuOpensItsPageAndShowsItsTextsWhole) {
-  root_->Self->Right = dlg_->Width = 500;
-  root_->Self->Bottom = dlg_->Height = 300;
-  prj_->Options->EdWC = 1;
-  Open();
+  OpenToPlace(500, 300);
   DrawNew("Option menu", 60, 60, 114, 95);
   ASSERT_EQ(VisDialog_OpenLevels(), 1) << "the page opens";
   WidRec *w = Rec()->Wid;
@@ -659,12 +662,9 @@ TEST_F(AttrTest, ANewOptionMenuOpensItsPageAndShowsItsTextsWhole) {
 // page's OK and the menu-bar editor's OK rebuild the preview while their
 // window goes. The toolkit's grabs stay in order on the way.
 TEST_F(AttrTest, PagesAndTheMenuBarEditorLeaveTheGrabsInOrder) {
-  root_->Self->Right = dlg_->Width = 500;
-  root_->Self->Bottom = dlg_->Height = 400;
-  prj_->Options->EdWC = 1;
   prj_->Options->Refr = 1;
   quontest::WarningTrap warnings;
-  Open();
+  OpenToPlace(500, 400);
   for (int round = 0; round < 3; round++) {
     SCOPED_TRACE(round);
     int y = 20 + round * 100;
