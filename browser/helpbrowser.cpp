@@ -4,6 +4,7 @@
 #include "browser/helpbrowser_kit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "model/defaults.h"
 #include "model/project.h"
@@ -135,6 +136,18 @@ void Release() {
   g_rec.file = g_rec.anchor = g_rec.title = nullptr;
 }
 
+/* The window's widgets labelled from the catalogue, with their ids. */
+struct CatalogueText {
+  Widget widget;
+  long id;
+};
+std::vector<CatalogueText> g_texts;
+
+Widget Labelled(Widget w, long id) {
+  if (w) g_texts.push_back({w, id});
+  return w;
+}
+
 void SetLocationText(const char *text) {
   if (g_rec.location) XmTextFieldSetString(g_rec.location, const_cast<char *>(text ? text : ""));
 }
@@ -144,14 +157,14 @@ Widget MakeMenuBar(Widget form) {
   XtVaSetValues(bar, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
                 XmNtopAttachment, XmATTACH_FORM, XmNy, 0, nullptr);
   Widget file = XmCreatePulldownMenu(bar, const_cast<char *>("cascadeButton1"), nullptr, 0);
-  Widget load = MenuPush(file, "cascadeButton4", CLIP_MENU_LOAD);
+  Widget load = Labelled(MenuPush(file, "cascadeButton4", CLIP_MENU_LOAD), CLIP_MENU_LOAD);
   XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, file, nullptr);
-  Widget exit = MenuPush(file, "cascadeButton5", PELK_EXIT);
+  Widget exit = Labelled(MenuPush(file, "cascadeButton5", PELK_EXIT), PELK_EXIT);
   XtAddCallback(load, XmNactivateCallback, HelpBrowser_LoadCb, nullptr);
   XtAddCallback(exit, XmNactivateCallback, HelpBrowser_CloseCb, nullptr);
-  MenuCascade(bar, "cascadeButton1", PELK_FILE, file);
-  MenuCascade(bar, "cascadeButton2", PELK_EDIT, nullptr);
-  Widget help = MenuCascade(bar, "cascadeButton3", HELP, nullptr);
+  Labelled(MenuCascade(bar, "cascadeButton1", PELK_FILE, file), PELK_FILE);
+  Labelled(MenuCascade(bar, "cascadeButton2", PELK_EDIT, nullptr), PELK_EDIT);
+  Widget help = Labelled(MenuCascade(bar, "cascadeButton3", HELP, nullptr), HELP);
   XtAddCallback(help, XmNactivateCallback, HelpBrowser_HelpCb, nullptr);
   XtVaSetValues(bar, XmNmenuHelpWidget, help, nullptr);
   XtManageChild(bar);
@@ -256,7 +269,10 @@ void LinkFollowCb(Widget w, XtPointer client, XtPointer call) {
 void DestroyCb(Widget w, XtPointer, XtPointer) {
   QHtmlClearHistoryCache(w);
   Release();
-  if (w == g_rec.view) g_rec = HelpBrowserRec{};
+  if (w == g_rec.view) {
+    g_rec = HelpBrowserRec{};
+    g_texts.clear();
+  }
 }
 
 Widget Build(Widget shell) {
@@ -299,6 +315,7 @@ Widget Build(Widget shell) {
       XmNleftOffset, 5, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, separator, XmNtopOffset,
       4, nullptr);
   XmStringFree(s);
+  Labelled(marks, HELP_BOOKMARKS);
   s = CatalogueLabel(BROWSER_LOCATION);
   Widget label = XtVaCreateManagedWidget(
       "label1", xmLabelWidgetClass, form, XmNlabelString, s, XmNrecomputeSize, True,
@@ -306,6 +323,7 @@ Widget Build(Widget shell) {
       XmNleftOffset, 10, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, separator,
       XmNtopOffset, 11, nullptr);
   XmStringFree(s);
+  Labelled(label, BROWSER_LOCATION);
   g_rec.location = XtVaCreateManagedWidget(
       "textField1", xmTextFieldWidgetClass, form, XmNeditable, False, XmNmaxLength, 256,
       XmNcursorPositionVisible, False, XmNshadowThickness, 1, XmNleftAttachment, XmATTACH_WIDGET,
@@ -371,6 +389,7 @@ void ShowPage(const char *path, const char *anchor) {
   g_file_base = g_base;
   SetLocationText((shown + (mark ? mark : "")).c_str());
   HelpBrowser_UpdateTitle();
+  HelpBrowser_Relabel();
   MapRaise();
 }
 
@@ -462,6 +481,16 @@ void HelpBrowser_UpdateTitle(void) {
   DBG_FREE(g_rec.title);
   g_rec.title = DBG_STRDUP(title);
   free(title);
+}
+
+void HelpBrowser_Relabel(void) {
+  if (!Exists()) return;
+  for (const CatalogueText &t : g_texts) {
+    if (!XtIsObject(t.widget) || t.widget->core.being_destroyed) continue;
+    /* A label that already reads so keeps its size and is not drawn anew. */
+    if (XmStringResourceText(t.widget, XmNlabelString) != GetMessage(t.id))
+      SetCatalogueLabel(t.widget, XmNlabelString, t.id);
+  }
 }
 
 void HelpBrowser_BackCb(Widget w, XtPointer forward, XtPointer) {

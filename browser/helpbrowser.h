@@ -63,6 +63,12 @@ void HelpBrowser_SetCurrent(const char *location);
 void HelpBrowser_SplitLocation(const char *location, char **file, char **anchor);
 /* Takes the title of the document in the view into the window. */
 void HelpBrowser_UpdateTitle(void);
+/* Labels the menus, the Bookmarks button and the location's label in the
+   catalogue's current language. The browser does so each time it shows a
+   page, and the builder when its language changes, so that the window
+   speaks the builder's language although it is built before the language
+   is read. */
+void HelpBrowser_Relabel(void);
 
 /* Buttons and menu entries of the window. */
 void HelpBrowser_BackCb(Widget w, XtPointer forward, XtPointer call);

@@ -8,6 +8,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
+#include "foundation/windows.h"
 #include "model/delete.h"
 #include "model/menus.h"
 #include "model/project.h"
@@ -154,6 +155,8 @@ WidRec *Identify(const MenuEditorRec *r, int pos, const std::string &text) {
 
 void Warn(const MenuEditorRec *r, Action a) { XtWarning(kWarnings[r->kind][a]); }
 
+void SelectEntryHelpCb(Widget w, XtPointer, XtPointer);
+
 bool IsSeparator(const WidRec *w) { return w && w->Typ == WT_MENUSEP; }
 
 /* The entry, or an entry below it at any depth, is the one. */
@@ -233,7 +236,7 @@ void Close(MenuEditorRec *r) {
   g_editors.erase(it);
   if (r == g_barEditor) g_barEditor = nullptr;
   DropCopy(r);
-  if (r->shell) XtDestroyWidget(r->shell);
+  if (r->shell) DestroyShell(r->shell);
 }
 
 void ShellGoneCb(Widget, XtPointer client, XtPointer) {
@@ -409,7 +412,7 @@ void EditCb(Widget, XtPointer client, XtPointer) {
   if (!Selection(r, &pos, &text)) {
     /* The popup editor's Edit is always sensitive: say what it needs. */
     if (r->kind == kPopupEditor)
-      AttentionBox(r->form, MENU_SELECT_ENTRY, nullptr, nullptr, nullptr);
+      AttentionBox(r->form, MENU_SELECT_ENTRY, nullptr, nullptr, SelectEntryHelpCb);
     return;
   }
   WidRec *entry = Identify(r, pos, text);
@@ -533,6 +536,12 @@ const Layout kPopupLayout = {436, 442, "Popupmenues", "Menues.html#1118", xmPush
 const Layout kSubLayout = {436, 442, "Submenues", "Menues.html#1060", xmPushButtonWidgetClass,
                            xmLabelWidgetClass, 112, 35, 28, 14, 28, 42, 245, 168, 210,
                            21,  168, 308,         273, 322, 371, 7, 392};
+
+/* Help of the box that asks for an entry to be selected: the help of the
+   popup editor that shows it. */
+void SelectEntryHelpCb(Widget w, XtPointer, XtPointer) {
+  HelpPageCb(w, const_cast<char *>(kPopupLayout.help), nullptr);
+}
 
 void ListenCb(Widget w, const char *reason, XtCallbackProc cb, MenuEditorRec *r) {
   XtAddCallback(w, reason, cb, r);

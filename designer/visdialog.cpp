@@ -66,6 +66,7 @@ struct Level {
   AttrDialogRec *rec;  /* kept after closing until the level opens again */
   WidRec *frameCopy;   /* a frame record's values as the level found them */
   UndoRec *undo;       /* the edited record as the level found it */
+  bool placed;         /* its record was placed anew: OK links it, Cancel drops it */
 };
 
 Level g_levels[VIS_DIALOG_LEVELS];
@@ -380,11 +381,18 @@ void ForgetShellCb(Widget shell, XtPointer level, XtPointer) {
   while (g_level >= l) VisDialog_Close();
 }
 
-/* Whether OK links the record and Cancel drops it: a record placed anew.
-   A container's frame is never new on its own: it came with its container
-   and stays with it. */
-bool IsNewRecord(WidRec *w) {
+/* Whether a level opens on a record placed anew, which its OK links and
+   its Cancel drops. It is decided when the level opens: a level opened
+   above it (an option menu's entry) sets a purpose of its own, which must
+   not make the new record an edited one. A container's frame is never new
+   on its own: it came with its container and stays with it. */
+bool OpensNewRecord(WidRec *w) {
   return w && DispGetCommand() == PURPOSE_NEW && w->Typ != WT_FRAME;
+}
+
+bool IsNewRecord(WidRec *w) {
+  Level *top = Top();
+  return w && top && top->placed && top->rec && top->rec->Wid == w;
 }
 
 /* A frame record's values are kept in a copy while its page is open, so
@@ -469,6 +477,7 @@ int VisDialog_Open(Widget parent, WidRec *w) {
   DbgFree(l.rec, AT);
   l.rec = DBG_NEW(AttrDialogRec);
   if (l.rec) l.rec->Wid = w;
+  l.placed = OpensNewRecord(w);
   KeepFrameValues(l, w);
   SetLevelSensitive(g_level, False);
   g_level = next;
@@ -564,7 +573,9 @@ Widget VisDialog_Create(Widget form, XtPointer) {
   XtAddCallback(r->ResNameField, XmNactivateCallback, SetFocusCb, ok);
   XtAddCallback(cancel, XmNactivateCallback, VisDialog_CancelCb, w ? w->Live : nullptr);
 
-  if (w && IsEditPurpose(purpose)) FillForEditing(r, w);
+  /* A frame has its values from its container: they show as an edited
+     record's do. */
+  if (w && (IsEditPurpose(purpose) || w->Typ == WT_FRAME)) FillForEditing(r, w);
 
   if (w) {
     MsgGuard m;
@@ -682,7 +693,7 @@ void VisDialog_Close(void) {
   Widget shell = top->shell;
   top->shell = nullptr;
   DropFrameValues(*top);
-  if (Live(shell)) XtDestroyWidget(shell);
+  if (Live(shell)) DestroyShell(shell);
   /* A snapshot that neither OK nor Cancel used ends with its level. */
   DropSnapshot(*top);
   SetQuickHelpLine(nullptr);
@@ -779,7 +790,7 @@ void VisDialog_NewWidget(DesignState *ds) {
     return;
   }
   Widget live = w->Live;
-  if (EditWhileCreating() && w->Typ != WT_OPTION) {
+  if (EditWhileCreating()) {
     if (!VisDialog_Open(VisGetDialogParent(), w)) {
       /* No dialog: the record is never linked. */
       XtDestroyWidget(w->Outer ? w->Outer : w->Live);

@@ -38,6 +38,14 @@ void ApplyHelpRule(Widget menu, Widget entry, int id) {
   if (id == HELP_MENU) XtVaSetValues(menu, XmNmenuHelpWidget, entry, nullptr);
 }
 
+/* Labels are Latin-1, whose characters are their own keysyms. */
+bool IsLetterOrDigit(unsigned char c) {
+  if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
+bool CanType(Display *dpy, unsigned char c) { return dpy && XKeysymToKeycode(dpy, c) != 0; }
+
 /* A cascade labelled from the catalogue; mnemonicAt < 0 sets no mnemonic. */
 Widget MakeCascade(Widget menu, Widget submenu, int id, int mnemonicAt) {
   std::string text = KitMessage(id);
@@ -47,8 +55,10 @@ Widget MakeCascade(Widget menu, Widget submenu, int id, int mnemonicAt) {
   XtSetArg(args[n], XmNsubMenuId, submenu); n++;
   XtSetArg(args[n], XmNlabelString, label); n++;
   XtSetArg(args[n], XmNuserData, IdData(id)); n++;
-  if (mnemonicAt >= 0 && static_cast<size_t>(mnemonicAt) < text.size()) {
-    XtSetArg(args[n], XmNmnemonic, static_cast<KeySym>(static_cast<unsigned char>(text[mnemonicAt])));
+  KeySym mnemonic =
+      mnemonicAt >= 0 ? CoMnemonicFor(menu, text.c_str(), static_cast<size_t>(mnemonicAt)) : 0;
+  if (mnemonic) {
+    XtSetArg(args[n], XmNmnemonic, mnemonic);
     n++;
   }
   Widget w = XtCreateManagedWidget("menu", xmCascadeButtonWidgetClass, menu, args, n);
@@ -187,6 +197,17 @@ Widget CoCreateCascadeAt(Widget menu, Widget submenu, int labelId, int position)
   Widget w = MakeCascade(menu, submenu, labelId, position);
   ApplyHelpRule(menu, w, labelId);
   return w;
+}
+
+KeySym CoMnemonicFor(Widget w, const char *label, size_t position) {
+  std::string text = label ? label : "";
+  if (position >= text.size()) return 0;
+  Display *dpy = w ? XtDisplayOfObject(w) : nullptr;
+  unsigned char at = static_cast<unsigned char>(text[position]);
+  if (CanType(dpy, at)) return at;
+  for (unsigned char c : text)
+    if (IsLetterOrDigit(c) && CanType(dpy, c)) return c;
+  return 0;
 }
 
 Widget CoCreatePulldown(Widget parent) {

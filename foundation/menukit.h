@@ -26,6 +26,15 @@ Widget CoCreateMenuBarToggle(Widget menu, int labelId, Boolean set);      /* hel
 Widget CoCreateCascade(Widget menu, Widget submenu, int labelId);
 Widget CoCreateCascadeMnemonic(Widget menu, Widget submenu, int labelId); /* help rule */
 Widget CoCreateCascadeAt(Widget menu, Widget submenu, int labelId, int position); /* help rule */
+/* The mnemonic of a label (Latin-1, as the catalogue's texts are) for a
+   menu entry on the widget's display: its character at `position` when the
+   display's keyboard can type it, else the first letter or digit of the
+   label that the keyboard can type; 0 when the position lies at or after
+   the end of the label or no letter of it can be typed. A key the keyboard
+   lacks would make the toolkit warn "Illegal mnemonic character" and could
+   never be pressed. */
+KeySym CoMnemonicFor(Widget w, const char *label, size_t position);
+
 Widget CoCreatePulldown(Widget parent);
 Widget CoCreateTearOffMenu(Widget parent);
 Widget CoCreateSeparator(Widget parent);

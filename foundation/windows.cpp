@@ -6,7 +6,8 @@
 
 #include <Xm/DialogS.h>
 #include <Xm/Form.h>
-#include <X11/Shell.h>
+#include <X11/IntrinsicP.h>
+#include <X11/ShellP.h>
 #include <Xm/XQuon.h>
 
 #include <string>
@@ -193,6 +194,24 @@ Widget CreateRootParent(Widget parent, const char *, int width, int height,
   ManageIf(work);
   ManageIf(menu);
   return form;
+}
+
+void DestroyShell(Widget shell) {
+  if (!shell || !XtIsObject(shell) || shell->core.being_destroyed) return;
+  if (XtIsShell(shell) && reinterpret_cast<ShellWidget>(shell)->shell.popped_up) {
+    if (XmIsDialogShell(shell)) {
+      WidgetList kids = nullptr;
+      Cardinal count = 0;
+      XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+      std::vector<Widget> managed;
+      for (Cardinal i = 0; i < count; i++)
+        if (XtIsManaged(kids[i])) managed.push_back(kids[i]);
+      if (!managed.empty())
+        XtUnmanageChildren(managed.data(), static_cast<Cardinal>(managed.size()));
+    }
+    if (reinterpret_cast<ShellWidget>(shell)->shell.popped_up) XtPopdown(shell);
+  }
+  XtDestroyWidget(shell);
 }
 
 static Widget g_main_form = nullptr;

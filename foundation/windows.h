@@ -32,6 +32,16 @@ Widget CreateMenuFormDialog(Widget parent, const char *title, int x, int y, int 
                             int height, int minWidth, int minHeight, Widget *form,
                             FormBuilderProc menuBar, FormBuilderProc workArea, XtPointer data);
 
+/* Takes a window of the builder down and destroys it. A shell that is up
+   is popped down first (a dialog shell by unmanaging its child), so that
+   the toolkit lifts its grab while the shell is whole: a shell destroyed
+   while up gives its grab back only in the destroy phase at the end of the
+   callback, by which time other windows popped down or up in the same
+   callback have changed the grab list beneath it, and the toolkit's account
+   of the grabs no longer matches the list ("XtRemoveGrab asked to remove a
+   widget not on the list"). */
+void DestroyShell(Widget shell);
+
 /* The main window's body: the form "RootParent" in the application shell,
    returned unmanaged. Its line becomes the main window's quick-help line. */
 Widget CreateRootParent(Widget parent, const char *title, int width, int height,

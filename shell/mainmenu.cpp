@@ -1,5 +1,6 @@
 #include "shell/mainmenu.h"
 
+#include "browser/helpbrowser.h"
 #include "browser/objbrowser.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
@@ -55,13 +56,6 @@ void ForgetItemCb(Widget w, XtPointer, XtPointer) {
     }
 }
 
-/* The label's character at `at` as a mnemonic keysym (Latin-1 codes are
-   their own keysyms); 0 when the label is shorter. */
-KeySym MnemonicOf(const char *label, size_t at) {
-  std::string text = label ? label : "";
-  return at < text.size() ? static_cast<KeySym>(static_cast<unsigned char>(text[at])) : 0;
-}
-
 Widget Pane(Widget parent, bool registered) {
   Widget pane = XmCreatePulldownMenu(parent, const_cast<char *>("menu"), nullptr, 0);
   if (registered) {
@@ -74,9 +68,9 @@ Widget Pane(Widget parent, bool registered) {
 Widget Cascade(Widget parent, Widget pane, long id, size_t mnemonic_at) {
   const char *text = GetMessage(id);
   XmString label = XmStringCreateLocalized(const_cast<char *>(text));
-  Widget w = XtVaCreateManagedWidget("menu", xmCascadeButtonWidgetClass, parent, XmNsubMenuId,
-                                     pane, XmNlabelString, label, XmNuserData, Id(id),
-                                     XmNmnemonic, MnemonicOf(text, mnemonic_at), nullptr);
+  Widget w = XtVaCreateManagedWidget("menu", xmCascadeButtonWidgetClass, parent, XmNsubMenuId, pane,
+                                     XmNlabelString, label, XmNuserData, Id(id), XmNmnemonic,
+                                     CoMnemonicFor(parent, text, mnemonic_at), nullptr);
   XmStringFree(label);
   XtAddEventHandler(w, EnterWindowMask, False, CoQuickHelpEnterHandler, nullptr);
   XtAddEventHandler(w, LeaveWindowMask, False, CoQuickHelpLeaveHandler, nullptr);
@@ -228,10 +222,11 @@ void RelabelMenus(void) {
     if (id == 0) continue;
     const char *text = GetMessage(id);
     XmString label = XmStringCreateLocalized(const_cast<char *>(text));
-    XtVaSetValues(w, XmNlabelString, label, XmNmnemonic, MnemonicOf(text, 0), nullptr);
+    XtVaSetValues(w, XmNlabelString, label, XmNmnemonic, CoMnemonicFor(w, text, 0), nullptr);
     XmStringFree(label);
   }
   RelabelMainWindow();
+  HelpBrowser_Relabel();
 }
 
 /* ---- language chooser ----------------------------------------------------- */

@@ -219,24 +219,21 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
     XtAddCallback(m->helpButton, XmNactivateCallback, HostHelpPageCb(),
                   const_cast<char *>("Widgets_Container.html#1073"));
 
-  switch (HostGetCommand()) {
-    case PURPOSE_NEW:
-      New(w);
-      PageShowText(r->ResNameField, w->ResName);
-      PageShowText(r->IdField, w->ID);
-      SetByValue(VerticalToggles(r), kVerticalPlaces, kVerticalToggles, 1);
-      SetByValue(ShadowToggles(r), kShadowTypes, kShadowToggles, XmSHADOW_ETCHED_IN);
-      XmToggleButtonSetState(align[2], True, False);
-      break;
-    case PURPOSE_EDIT:
-      PageShowText(r->ResNameField, w->ResName);
-      PageShowText(TitleField(r), PayloadText(w, FRAME_LABEL_WORD));
-      VisDialog_SetAlignment(nullptr, PayloadInt(w, kHAlignWord), align[0], align[1], align[2]);
-      SetByValue(ShadowToggles(r), kShadowTypes, kShadowToggles, PayloadInt(w, kShadowTypeWord));
-      SetByValue(VerticalToggles(r), kVerticalPlaces, kVerticalToggles, PayloadInt(w, kVPlaceWord));
-      break;
-    default:
-      break;
+  /* The frame came with its container, which gave it its values: the page
+     shows them each time it opens, also while the container is new, so
+     that opening it again neither loses the title given before nor puts
+     the shadow and the title's place back to their first values. */
+  int purpose = HostGetCommand();
+  if (purpose == PURPOSE_NEW) {
+    TypeNameIfUnnamed(w, "frame");
+    PageShowText(r->IdField, w->ID);
+  }
+  if (purpose == PURPOSE_NEW || purpose == PURPOSE_EDIT) {
+    PageShowText(r->ResNameField, w->ResName);
+    PageShowText(TitleField(r), PayloadText(w, FRAME_LABEL_WORD));
+    VisDialog_SetAlignment(nullptr, PayloadInt(w, kHAlignWord), align[0], align[1], align[2]);
+    SetByValue(ShadowToggles(r), kShadowTypes, kShadowToggles, PayloadInt(w, kShadowTypeWord));
+    SetByValue(VerticalToggles(r), kVerticalPlaces, kVerticalToggles, PayloadInt(w, kVPlaceWord));
   }
   return 1;
 }

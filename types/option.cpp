@@ -26,6 +26,7 @@
 #include <Xm/ToggleB.h>
 
 #include <stdio.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,27 @@ void AddPlace(std::vector<Arg> &args, WidRec *w) {
   TypeAddArg(args, XmNresizeHeight, False);
 }
 
+/*
+ * An option menu is not drawn smaller than it needs to show its label and
+ * its choice whole: a rectangle drawn smaller (the placeholder "OptionButton"
+ * of a new one in a small rectangle showed "nB") grows to that size. The
+ * generated program places the option menu without a size, so that it takes
+ * this size there too. `keep` takes the size into the record as well.
+ */
+void FitToContents(WidRec *w, Widget live, bool keep) {
+  if (!IsLiveWidget(live, AT)) return;
+  XtWidgetGeometry wanted{};
+  XtQueryGeometry(live, nullptr, &wanted);
+  unsigned width = std::max(GetWidgetWidth(w), static_cast<unsigned>(wanted.width));
+  unsigned height = std::max(GetWidgetHeight(w), static_cast<unsigned>(wanted.height));
+  if (keep) {
+    SetWidgetRight(w, GetWidgetLeft(w) + static_cast<int>(width));
+    SetWidgetBottom(w, GetWidgetTop(w) + static_cast<int>(height));
+  }
+  XtVaSetValues(live, XmNwidth, static_cast<Dimension>(width), XmNheight,
+                static_cast<Dimension>(height), nullptr);
+}
+
 int AddFull(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
@@ -115,6 +137,7 @@ int AddFull(Widget parent, WidRec *w) {
   TypeCreateWithResources(parent, w, "rowColumn", XmCreateOptionMenu, args);
   XmStringFree(label);
   w->Outer = w->Live;
+  FitToContents(w, w->Live, false);
   return w->Live ? 1 : 0;
 }
 
@@ -130,6 +153,7 @@ int CreateBare(Widget parent, WidRec *w) {
   w->Live = XmCreateOptionMenu(parent, const_cast<char *>("rowColumn"), args.data(),
                                static_cast<Cardinal>(args.size()));
   w->Outer = w->Live;
+  FitToContents(w, w->Live, true);
   return w->Live ? 1 : 0;
 }
 
@@ -461,6 +485,7 @@ int SetWidget(WidRec *w, MsgRec *m) {
   XtSetValues(live, args.data(), static_cast<Cardinal>(args.size()));
   XmStringFree(label);
   if (pulldown && old && old != pulldown) XtDestroyWidget(old);
+  FitToContents(w, live, true);
   return 1;
 }
 

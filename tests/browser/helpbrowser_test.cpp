@@ -5,8 +5,10 @@
 #include "foundation/dbg.h"
 #include "model/defaults.h"
 #include "shell/helppages.h"
+#include "shell/mainmenu.h"
 #include "boxes.h"
 #include "support/files.h"
+#include "support/helpbrowser.h"
 #include "support/install.h"
 #include "support/xtest.h"
 
@@ -199,18 +201,13 @@ class Browser : public quontest::XTest {
                               "<a name=\"end\">end</a>" + Lines(200) + "</body></html>");
     Write("data/html/HandbuchIX.doc.html", "<html><head><title>Index</title></head></html>");
     Write("data/html/HandbuchTOC.doc.html", "<html><head><title>TOC</title></head></html>");
-    if (!GetHelpBrowserForm()) {
-      Widget shell = XtVaAppCreateShell("Quon", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
-                                        XmNmappedWhenManaged, False, nullptr);
-      Widget form = ShowHelpBrowser(shell, "ignored", nullptr);
-      ASSERT_NE(nullptr, form);
-      XtManageChild(form);
-      XtRealizeWidget(shell);
-      rec_ = GetHelpBrowserRec();
+    bool fresh = !GetHelpBrowserForm();
+    rec_ = quontest::HelpBrowserOfProgram();
+    ASSERT_NE(nullptr, GetHelpBrowserForm());
+    if (fresh) {
       EXPECT_EQ("HTML Viewer", ShellString(XmNtitle));
       EXPECT_EQ("Quon help", ShellString(XmNiconName));
     }
-    rec_ = GetHelpBrowserRec();
     HelpBrowser_CloseCb(nullptr, nullptr, nullptr);
     XtSetSensitive(rec_->back, False);
     XtSetSensitive(rec_->forward, False);
@@ -590,6 +587,50 @@ TEST_F(Browser, TheWindowNamesThePageItShows) {
   quontest::PointerClick(help);
   EXPECT_EQ(dir_.Path() + "/data/html/help.html#two", FieldText(rec_->location));
   EXPECT_EQ("Help page", Title());
+}
+
+// The texts of the window that come from the catalogue: the menu bar's
+// cascades, the File menu's entries, the Bookmarks button and the
+// location's label.
+std::vector<std::string> CatalogueTexts(HelpBrowserRec *rec) {
+  std::vector<std::string> out;
+  Widget bar = XtNameToWidget(rec->form, "menuBar");
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(bar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  Widget file = nullptr;
+  for (Cardinal i = 0; i < n; i++) {
+    out.push_back(quontest::GetLabelText(kids[i]));
+    if (!file) XtVaGetValues(kids[i], XmNsubMenuId, &file, nullptr);
+  }
+  XtVaGetValues(file, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++)
+    if (XmIsPushButton(kids[i])) out.push_back(quontest::GetLabelText(kids[i]));
+  out.push_back(quontest::GetLabelText(XtNameToWidget(rec->form, "pushButton1")));
+  out.push_back(quontest::GetLabelText(XtNameToWidget(rec->form, "label1")));
+  return out;
+}
+
+// The browser is built before the builder reads its language. A Help
+// button pressed while the builder speaks German shows the browser in
+// German, and the open browser follows when the builder's language changes.
+TEST_F(Browser, SpeaksTheBuildersLanguage) {
+  Write("data/html/guide.html", "<html><head><title>Guide</title></head><body>g</body></html>");
+  Widget help = XtVaCreateManagedWidget("help", xmPushButtonWidgetClass, form_, nullptr);
+  XtAddCallback(help, XmNactivateCallback, HelpPageCb, const_cast<char *>("guide.html"));
+  quontest::Pump();
+  XRaiseWindow(XtDisplay(top_), XtWindow(top_));
+  SetLanguage(1);
+  quontest::PointerClick(help);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(rec_->view); }));
+  EXPECT_EQ(CatalogueTexts(rec_), (std::vector<std::string>{"Datei", "Bearbeiten", "Hilfe", "Laden",
+                                                            "Beenden", "Lesezeichen", "Adresse:"}));
+  SetLanguage(0);
+  RelabelMenus();
+  EXPECT_EQ(CatalogueTexts(rec_), (std::vector<std::string>{"File", "Edit", "Help", "Load", "Exit",
+                                                            "Bookmarks", "Location:"}));
+  HelpBrowser_CloseCb(nullptr, nullptr, nullptr);
+  quontest::Pump();
 }
 
 TEST_F(Browser, NamePromptsLeaveTheBookmarkListInSight) {

@@ -10,10 +10,12 @@
 #include "model/menus.h"
 #include "types/menubutton.h"
 #include "types/menusep.h"
+#include "support/helpbrowser.h"
 #include "types/typepage.h"
 #include <X11/IntrinsicP.h>
 #include <Xm/CascadeB.h>
 #include <Xm/List.h>
+#include <Xm/MessageB.h>
 #include <Xm/PushBG.h>
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
@@ -416,6 +418,32 @@ TEST_F(MenuEditTest, EditOfANewSubmenuEntryAndEditWithoutSelection) {
   quontest::Pump();
   EXPECT_EQ(VisDialog_OpenLevels(), 0);
   Press(pop, "Ok");
+}
+
+// Edit in the popup editor with no entry selected asks for one; the Help
+// button of that box shows the popup editor's help page in the help
+// browser.
+TEST_F(MenuEditTest, HelpOfTheSelectEntryBoxShowsThePopupEditorsHelp) {
+  HelpBrowserRec *browser = quontest::HelpBrowserOfProgram();
+  ASSERT_NE(GetHelpBrowserForm(), nullptr);
+  Open();
+  quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Popup menu"));
+  Widget pop = Newest();
+  ASSERT_TRUE(pop);
+  quontest::PointerClick(Button(pop, "Edit"));
+  Widget box = quontest::NewestBox(pop, "Warning");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(quontest::MessageText(box), "Please select an entry first!");
+  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(browser->view); }));
+  EXPECT_EQ(std::string(GetHelpBrowserPath()),
+            std::string(getenv("QUON_SOURCE_DIR")) + "/data/html/Menues.html");
+  EXPECT_STREQ(GetHelpBrowserAnchor(), "#1118");
+  HelpBrowser_CloseCb(nullptr, nullptr, nullptr);
+  quontest::Pump();
+  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(quontest::NewestBox(pop, "Warning"), nullptr);
+  quontest::PointerClick(Button(pop, "Ok"));
 }
 
 TEST_F(MenuEditTest, LiveEntriesReferToTheAcceptedMenuAfterOk) {

@@ -9,6 +9,8 @@
 #include "shell/services.h"
 #include "types/classmessage.h"
 #include "types/payload.h"
+#include <X11/keysym.h>
+#include <Xm/CascadeB.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/SelectioB.h>
@@ -85,6 +87,36 @@ TEST_F(VisTest, ControlWindowIsSizedFromTheDialog) {
 std::vector<std::string> g_warnings;
 void RecordWarning(String text) { g_warnings.push_back(text ? text : ""); }
 int FailingForm(int msg, Widget, WidRec *, MsgRec *) { return msg == MSG_ADD_WIDGET ? 0 : 1; }
+
+// The designer opened in German on a keyboard without umlauts (the
+// private Xvfb's) gives no menu a mnemonic it cannot type: "\xc4ndern"
+// opens with Alt and n, and the toolkit does not warn.
+TEST_F(VisTest, GermanMenusHaveMnemonicsTheKeyboardCanType) {
+  SetLanguage(1);
+  g_warnings.clear();
+  XtErrorHandler old = XtAppSetWarningHandler(quontest::App(), RecordWarning);
+  Open();
+  quontest::Pump();
+  XtAppSetWarningHandler(quontest::App(), old);
+  for (const std::string &w : g_warnings)
+    EXPECT_EQ(w.find("Illegal mnemonic character"), std::string::npos) << w;
+  Widget modify = nullptr;
+  for (Widget w : Descendants(VisDialogToplevel))
+    if (XmIsCascadeButton(w) && quontest::GetLabelText(w) == "\xc4ndern") modify = w;
+  ASSERT_NE(modify, nullptr);
+  KeySym mnemonic = 0;
+  XtVaGetValues(modify, XmNmnemonic, &mnemonic, nullptr);
+  EXPECT_EQ(mnemonic, static_cast<KeySym>(XK_n));
+  Widget pane = nullptr;
+  XtVaGetValues(modify, XmNsubMenuId, &pane, nullptr);
+  XRaiseWindow(XtDisplay(VisDialogToplevel), XtWindow(VisDialogToplevel));
+  quontest::PointerTo(modify, 5, 5);
+  quontest::KeyTap(XK_n, {XK_Alt_L});
+  EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(pane); }, 3000));
+  quontest::KeyTap(XK_Escape);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return !quontest::Viewable(pane); }, 3000));
+  SetLanguage(0);
+}
 
 TEST_F(VisTest, APreviewThatCannotBeBuiltIsNotShown) {
   ClassHandler before = SetClassHandler(1002, FailingForm);

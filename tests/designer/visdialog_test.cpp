@@ -9,10 +9,17 @@
 #include "model/saveload.h"
 #include "shell/services.h"
 #include "types/classmessage.h"
+#include "types/option.h"
+#include "types/payload.h"
 #include "types/static.h"
+#include "types/typepage.h"
 #include <Xm/ArrowB.h>
+#include <Xm/List.h>
+#include <Xm/Text.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -83,6 +90,65 @@ class AttrTest : public DesignerTest {
     int n = 0;
     for (WidRec *w = ct->Widgets; w; w = w->Next) n++;
     return n;
+  }
+
+  /* The designer opened with "Edit by create" on a root form of that
+     size. */
+  void OpenToPlace(int width, int height) {
+    root_->Self->Right = dlg_->Width = width;
+    root_->Self->Bottom = dlg_->Height = height;
+    prj_->Options->EdWC = 1;
+    Open();
+  }
+
+  /* What a person does with the real pointer and keyboard. */
+  /* Picks the type by the designer's menu entry and drags its rectangle in
+     the preview's root form. */
+  void DrawNew(const char *entry, int x1, int y1, int x2, int y2) {
+    Widget e = Labelled(VisDialogToplevel, entry);
+    ASSERT_NE(e, nullptr) << entry;
+    quontest::ChooseFromMenu(e);
+    Widget area = root_->Self->Live;
+    ASSERT_TRUE(quontest::Viewable(area));
+    XRaiseWindow(XtDisplay(area), XtWindow(VisGetPreviewShell()));
+    quontest::PointerTo(area, x1, y1);
+    quontest::ButtonDown(1);
+    quontest::PointerTo(area, (x1 + x2) / 2, (y1 + y2) / 2);
+    quontest::PointerTo(area, x2, y2);
+    quontest::ButtonUp(1);
+  }
+  /* The push button or push-button gadget below the root that shows the
+     label. */
+  static Widget ButtonLabelled(Widget root, const std::string &label) {
+    for (Widget w : Descendants(root))
+      if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && quontest::GetLabelText(w) == label)
+        return w;
+    return nullptr;
+  }
+  /* A button of the topmost level's own window, clicked. */
+  void PressOnTop(const char *label) {
+    Widget b = OnLevel(VisDialog_OpenLevels() - 1, label);
+    ASSERT_NE(b, nullptr) << label;
+    quontest::PointerClick(b);
+  }
+  /* A click into a field, then the text typed. */
+  void TypeInto(Widget field, const std::string &text) {
+    quontest::PointerClick(field);
+    quontest::TypeText(text);
+  }
+  /* The text of a text or text-field widget. */
+  static std::string TextOf(Widget w) {
+    char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+    std::string s = t ? t : "";
+    XtFree(t);
+    return s;
+  }
+  /* A click on the list's item at the position. */
+  static void ClickItem(Widget list, int position) {
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0;
+    ASSERT_TRUE(XmListPosToBounds(list, position, &x, &y, &width, &height));
+    quontest::PointerClick(list, x + 4, y + height / 2);
   }
 };
 
@@ -510,6 +576,117 @@ TEST_F(AttrTest, ANewContainerKeepsTheRectangleItWasDrawnWith) {
     VisCloseDesigner();
     DeleteContainer(ct);
   }
+}
+
+// Edit by create, a new static container, its frame's page through
+// "Options", a title and a shadow given there and OK; the frame's page
+// opened again shows them, and OK keeps them.
+TEST_F(AttrTest, TheFramePageShowsTheFramesValuesEachTimeItOpens) {
+  OpenToPlace(500, 450);
+  DrawNew("Static Container", 240, 200, 480, 420);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  CtRec *ct = Rec()->Wid->Owner;
+  WidRec *frame = ct->Frame;
+  PressOnTop("Options");
+  ASSERT_EQ(VisDialog_OpenLevels(), 2);
+  ASSERT_EQ(Rec()->Wid, frame);
+  TypeInto(Rec()->PageText, "Lbl");
+  quontest::PointerClick(Rec()->PolicyToggles[1]); /* Shadow out */
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  EXPECT_STREQ(PayloadText(frame, FRAME_LABEL_WORD), "Lbl");
+
+  PressOnTop("Options");
+  ASSERT_EQ(VisDialog_OpenLevels(), 2);
+  EXPECT_EQ(TextOf(Rec()->PageText), "Lbl");
+  EXPECT_TRUE(XmToggleButtonGetState(Rec()->PolicyToggles[1])) << "shadow out";
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 0);
+  ASSERT_EQ(root_->Subs, ct);
+  EXPECT_STREQ(PayloadText(frame, FRAME_LABEL_WORD), "Lbl");
+  EXPECT_EQ(PayloadInt(frame, 2), XmSHADOW_OUT);
+  Widget title = PayloadWidget(frame, FRAME_TITLE_WORD);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(quontest::GetLabelText(title), "Lbl");
+}
+
+// Menu > Option menu and a small rectangle with Edit by create on: the page
+// opens as for every other type, and the option menu shows its placeholder
+// whole. Entries typed into the page and one of them edited on a page of
+// its own leave the new option menu linked with its label and entries.
+TEST_F(AttrTest, ANewOptionMenuOpensItsPageAndShowsItsTextsWhole) {
+  OpenToPlace(500, 300);
+  DrawNew("Option menu", 60, 60, 114, 95);
+  ASSERT_EQ(VisDialog_OpenLevels(), 1) << "the page opens";
+  WidRec *w = Rec()->Wid;
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->Typ, WT_OPTION);
+  auto showsWhole = [&](const char *when) {
+    Widget live = w->Live;
+    ASSERT_NE(live, nullptr) << when;
+    XtWidgetGeometry wanted{};
+    XtQueryGeometry(live, nullptr, &wanted);
+    quontest::Geometry g = quontest::WindowGeometry(live);
+    EXPECT_GE(g.width, wanted.width) << when;
+    EXPECT_GE(g.height, wanted.height) << when;
+    EXPECT_EQ(GetWidgetWidth(w), g.width) << when;
+    EXPECT_EQ(GetWidgetHeight(w), g.height) << when;
+  };
+  showsWhole("placed");
+  EXPECT_EQ(quontest::GetLabelText(XmOptionButtonGadget(w->Live)), "OptionButton");
+
+  TypeInto(Rec()->PageText, "Colour");
+  TypeInto(Rec()->ItemEntry, "Red\n");
+  TypeInto(Rec()->ItemEntry, "Green\n");
+  ClickItem(Rec()->ItemList, 1);
+  PressOnTop("Edit");
+  ASSERT_EQ(VisDialog_OpenLevels(), 2) << "the entry's own page";
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 1);
+  PressOnTop("OK");
+  ASSERT_EQ(VisDialog_OpenLevels(), 0);
+  EXPECT_TRUE(BoxTexts().empty());
+  ASSERT_EQ(Count(root_), 1) << "linked";
+  w = root_->Widgets;
+  EXPECT_STREQ(PayloadText(w, OPTION_LABEL_WORD), "Colour");
+  int entries = 0;
+  for (WidRec *e = w->Children; e; e = e->Next) entries++;
+  EXPECT_EQ(entries, 2);
+  showsWhole("labelled");
+}
+
+// A label, a scale and an option menu placed with their pages, and a menu
+// bar built, one after the other and again, as a person does it: every
+// page's OK and the menu-bar editor's OK rebuild the preview while their
+// window goes. The toolkit's grabs stay in order on the way.
+TEST_F(AttrTest, PagesAndTheMenuBarEditorLeaveTheGrabsInOrder) {
+  prj_->Options->Refr = 1;
+  quontest::WarningTrap warnings;
+  OpenToPlace(500, 400);
+  for (int round = 0; round < 3; round++) {
+    SCOPED_TRACE(round);
+    int y = 20 + round * 100;
+    DrawNew("Label", 20, y, 120, y + 30);
+    PressOnTop("OK");
+    DrawNew("Scale", 150, y, 300, y + 50);
+    PressOnTop("OK");
+    DrawNew("Option menu", 320, y, 380, y + 40);
+    PressOnTop("OK");
+    ASSERT_EQ(VisDialog_OpenLevels(), 0);
+    quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Pulldown menu"));
+    Widget bar = quontest::NewestBox(VisGetDialogParent(), "Dynamic");
+    ASSERT_NE(bar, nullptr);
+    TypeInto(XtNameToWidget(bar, "Entry"), "Menu" + std::to_string(round) + "\n");
+    quontest::PointerClick(ButtonLabelled(bar, "Ok"));
+    ASSERT_TRUE(quontest::PumpUntil(
+        [&] { return quontest::NewestBox(VisGetDialogParent(), "Dynamic") == nullptr; }));
+  }
+  EXPECT_EQ(Count(root_), 9);
+  VisCloseDesigner();
+  quontest::Pump();
+  EXPECT_EQ(warnings.Count("XtRemoveGrab asked to remove a widget not on the list"), 0);
 }
 
 TEST_F(AttrTest, RefreshOptionRebuildsThePreviewOnOk) {

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using kittest::FieldText;
 using kittest::PointerAway;
@@ -221,6 +222,95 @@ TEST_F(MenuEntries, CascadeMnemonicIsTheLabelsCharacterAtThePosition) {
     XtVaGetValues(w, XmNmnemonic, &m, nullptr);
     EXPECT_EQ(m, c.expected) << "position " << c.position;
   }
+}
+
+std::vector<std::string> g_warnings;
+void RecordWarning(String text) { g_warnings.push_back(text ? text : ""); }
+
+int MnemonicWarnings() {
+  int n = 0;
+  for (const std::string &w : g_warnings)
+    n += w.find("Illegal mnemonic character") != std::string::npos;
+  return n;
+}
+
+KeySym MnemonicOf(Widget w) {
+  KeySym m = 0;
+  XtVaGetValues(w, XmNmnemonic, &m, nullptr);
+  return m;
+}
+
+// A keycode that the keyboard leaves without keysyms, given Ä and ä while
+// the object lives, as a German keyboard has them.
+class UmlautKey {
+ public:
+  explicit UmlautKey(Display *dpy) : dpy_(dpy) {
+    int min = 0, max = 0, per = 0;
+    XDisplayKeycodes(dpy, &min, &max);
+    KeySym *map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min), max - min + 1, &per);
+    for (int k = max; k >= min && !code_; k--) {
+      bool empty = true;
+      for (int i = 0; i < per; i++) empty = empty && map[(k - min) * per + i] == NoSymbol;
+      if (empty) code_ = k;
+    }
+    XFree(map);
+    if (code_) Map({XK_adiaeresis, XK_Adiaeresis});
+  }
+  ~UmlautKey() {
+    if (code_) Map({NoSymbol, NoSymbol});
+  }
+  int code() const { return code_; }
+
+ private:
+  void Map(std::vector<KeySym> syms) {
+    XChangeKeyboardMapping(dpy_, code_, 2, syms.data(), 1);
+    /* The toolkit takes the change in when its MappingNotify comes. */
+    KeyCode wanted = syms[1] ? static_cast<KeyCode>(code_) : 0;
+    EXPECT_TRUE(
+        quontest::PumpUntil([&] { return XKeysymToKeycode(dpy_, XK_Adiaeresis) == wanted; }, 3000));
+  }
+  Display *dpy_;
+  int code_ = 0;
+};
+
+// A menu's mnemonic is a key the keyboard has: German "Ändern" on a
+// keyboard without Ä takes its n, without the toolkit's "Illegal mnemonic
+// character", and a person opens the menu with Alt and n; a keyboard with
+// an Ä key keeps the label's first character. English "Modify" keeps its M.
+TEST_F(MenuEntries, MnemonicIsAKeyTheKeyboardHas) {
+  g_warnings.clear();
+  XtErrorHandler old = XtAppSetWarningHandler(quontest::App(), RecordWarning);
+  SetLanguage(1);
+  Widget pane = CoCreatePulldown(bar_);
+  CoCreateMenuPush(pane, CHECK_EDIT, "entry");
+  Widget modify = CoCreateCascadeMnemonic(bar_, pane, VIS_MODIFY);
+  ASSERT_EQ(quontest::GetLabelText(modify), "\xc4ndern");
+  Pump();
+  EXPECT_EQ(MnemonicOf(modify), static_cast<KeySym>(XK_n));
+  EXPECT_EQ(MnemonicWarnings(), 0);
+
+  PointerInto(modify);
+  quontest::KeyTap(XK_n, {XK_Alt_L});
+  EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(pane); }, 3000))
+      << "Alt+n posts the menu";
+  quontest::KeyTap(XK_Escape);
+  quontest::PumpUntil([&] { return !quontest::Viewable(pane); }, 3000);
+
+  {
+    UmlautKey umlaut(quontest::Dpy());
+    ASSERT_NE(umlaut.code(), 0) << "no free key to give the umlaut";
+    Widget again = CoCreateCascadeMnemonic(bar_, CoCreatePulldown(bar_), VIS_MODIFY);
+    Pump();
+    EXPECT_EQ(MnemonicOf(again), static_cast<KeySym>(XK_Adiaeresis));
+    XtDestroyWidget(again);
+    Pump();
+  }
+  SetLanguage(0);
+  Widget english = CoCreateCascadeMnemonic(bar_, CoCreatePulldown(bar_), VIS_MODIFY);
+  EXPECT_EQ(MnemonicOf(english), static_cast<KeySym>(XK_M));
+  Pump();
+  EXPECT_EQ(MnemonicWarnings(), 0);
+  XtAppSetWarningHandler(quontest::App(), old);
 }
 
 TEST_F(MenuEntries, MenuEntriesShowTheirQuickHelp) {

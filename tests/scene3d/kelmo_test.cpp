@@ -4,13 +4,16 @@
 // widget, and printing.
 #include <X11/StringDefs.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "scene3d/Dev.h"
 #include "scene3d/Sc.h"
+#include "scene3d/ScText.h"
 #include "scene3d/XwRes.h"
 #include "support/files.h"
+#include "support/install.h"
 #include "viewerfix.h"
 
 namespace {
@@ -296,6 +299,47 @@ TEST_F(Kelmo, PrintWritesWhatTheDeviceProduces) {
   EXPECT_EQ(settings.width, 120);
   EXPECT_EQ(settings.landscape, 1);
   EXPECT_EQ(ZelvPrint(form_, stdout), 0);  // no viewer
+}
+
+// The example scene that comes with the installation (named in the
+// README) reads without a warning into a scene view, with what it
+// describes, and is drawn.
+TEST_F(Kelmo, TheInstalledExampleSceneReadsAndIsDrawn) {
+  const std::string &prefix = quontest::InstallTree();
+  ASSERT_FALSE(prefix.empty());
+  const std::string file = prefix + "/data/scenes/house.scn";
+  Counter values, texts, ready;
+  testing::internal::CaptureStderr();
+  Widget w = Make("house", nullptr, 0, true);
+  values.Watch(w, ZelvNvaluesChangedCallback);
+  texts.Watch(w, ZelvNtextChangedCallback);
+  ready.Watch(w, ZelvNdrawReadyCallback);
+  XtVaSetValues(w, ZelvNgeometryFile, file.c_str(), nullptr);
+  bool drawn = RunUntil([&] { return ready.Count() > 0 && !DrawingOf(w); });
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(printed.find("scene warning"), std::string::npos) << printed;
+  ScScene *scene = SceneOf(w);
+  int count = 0;
+  String *names = nullptr;
+  XtVaGetValues(w, ZelvNgeometries, &names, ZelvNgeometryCount, &count, nullptr);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(names[0], "house") << "the newest first";
+  EXPECT_STREQ(names[1], "ground");
+  int knots = 0;
+  ScGetValue(ScFindObject(scene, ScGEOMETRY, "house"), 1021, &knots);
+  EXPECT_EQ(knots, 10);
+  void *title = ScFindObject(scene, ScTEXT, "title");
+  ASSERT_NE(title, nullptr);
+  const char *string = nullptr; /* the text's own */
+  ScGetValue(title, ScTextSTRING, &string);
+  EXPECT_STREQ(string, "A house on its ground");
+  ASSERT_FALSE(values.calls.empty());
+  std::vector<std::string> shown;
+  for (int i = 0; i < values.calls.back().value_count; i++)
+    shown.push_back(values.calls.back().values[i]);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Temperature"), shown.end());
+  XtDestroyWidget(w);
 }
 
 TEST_F(Kelmo, WriteAndReadBackThroughTheClassMethods) {

@@ -16,17 +16,32 @@
 #include "support/files.h"
 #include "support/process.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace quontest {
 
+// The directory of the installation, removed at the end only by the
+// process that made it: the child of a death test that ends through exit()
+// runs the static destructors too, and would take the installation away
+// from the tests that follow in the parent.
+struct InstallDir {
+  std::unique_ptr<TempDir> dir;
+  pid_t owner = getpid();
+  ~InstallDir() {
+    if (getpid() != owner) (void)dir.release();
+  }
+};
+
 // The installation prefix (bin, lib, include, data); "" when the build
 // tree is unknown or the installation failed (the test then fails on it).
 inline const std::string &InstallTree() {
-  static std::unique_ptr<TempDir> dir;
+  static InstallDir install;
   static std::string prefix;
+  std::unique_ptr<TempDir> &dir = install.dir;
   if (dir) return prefix;
   dir = std::make_unique<TempDir>("quon-install");
   const char *build = getenv("QUON_BUILD_DIR");

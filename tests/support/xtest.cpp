@@ -15,6 +15,7 @@
 #include <X11/StringDefs.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <X11/XKBlib.h>
 #include <sys/time.h>
 #include <cstdlib>
 #include <cstring>
@@ -389,6 +390,62 @@ void ChooseFromMenu(Widget entry) {
   }
   if (!PostMenuOf(entry)) ADD_FAILURE() << "The menu of " << XtName(entry) << " did not post";
   PressEntry(entry);
+}
+
+namespace {
+
+void KeyEvent(KeySym key, bool down) {
+  KeyCode code = XKeysymToKeycode(g_dpy, key);
+  if (!code) {
+    ADD_FAILURE() << "The keyboard has no key for keysym 0x" << std::hex << key;
+    return;
+  }
+  XTestFakeKeyEvent(g_dpy, code, down ? True : False, CurrentTime);
+}
+
+/* Without a window manager the keys go to the window under the pointer:
+   the keyboard focus is given back to the pointer root first, which a
+   window of an earlier test may have taken. */
+void FocusFollowsPointer() {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(g_dpy, &focus, &revert);
+  if (focus != PointerRoot) XSetInputFocus(g_dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+}
+
+}  // namespace
+
+void KeyTap(KeySym key, std::initializer_list<KeySym> held) {
+  Init();
+  FocusFollowsPointer();
+  for (KeySym h : held) KeyEvent(h, true);
+  KeyEvent(key, true);
+  KeyEvent(key, false);
+  for (auto h = held.end(); h != held.begin();) KeyEvent(*--h, false);
+  Pump();
+}
+
+void TypeText(const std::string &text) {
+  Init();
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      KeyTap(XK_Return);
+      continue;
+    }
+    KeySym sym = c;
+    KeyCode code = XKeysymToKeycode(g_dpy, sym);
+    if (!code) {
+      ADD_FAILURE() << "The keyboard cannot type '" << c << "'";
+      continue;
+    }
+    /* The character on the key's first level is typed as is, any other
+       with Shift. */
+    bool shifted = XkbKeycodeToKeysym(g_dpy, code, 0, 0) != sym;
+    if (shifted)
+      KeyTap(sym, {XK_Shift_L});
+    else
+      KeyTap(sym);
+  }
 }
 
 void SendCloseRequest(Widget shell) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <X11/Intrinsic.h>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace quontest {
@@ -109,6 +110,16 @@ void InsideDispatch(Widget w, const std::function<void()> &work);
 void PointerTo(Widget w, int x, int y);
 void ButtonDown(unsigned button);
 void ButtonUp(unsigned button);
+
+// Real keyboard input through the XTEST extension: a key pressed and
+// released with the modifier keys given held down around it, and a text
+// typed character by character (Shift where the keyboard needs it, Return
+// for a newline). As without a window manager, the keys go to the window
+// under the pointer (the keyboard focus follows the pointer): tests move
+// the pointer into the window first. Then the events they caused are
+// processed. A character the keyboard cannot type fails the test.
+void KeyTap(KeySym key, std::initializer_list<KeySym> held = {});
+void TypeText(const std::string &text);
 
 // A fixture that provides the toolkit and destroys what a test created below
 // the shared top-level shell.
