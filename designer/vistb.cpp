@@ -19,6 +19,8 @@
 
 #include <stdint.h>
 
+#include <algorithm>
+
 #define AT __FILE__, __LINE__
 
 namespace {
@@ -162,6 +164,31 @@ void AddToggles(Widget box) {
   }
 }
 
+/* The height of the toolbox's form that shows every toggle of the box
+   when the form is `width` wide: the box wraps its toggles into rows, and
+   the quick-help line lies below it. */
+Dimension HeightForAllTools(Widget box, Dimension width) {
+  WidgetList kids = nullptr;
+  Cardinal count = 0;
+  Dimension margin = 0, marginHeight = 0, spacing = 0, cell = 0, cellHeight = 0, line = 0;
+  XtVaGetValues(box, XmNchildren, &kids, XmNnumChildren, &count, XmNmarginWidth, &margin,
+                XmNmarginHeight, &marginHeight, XmNspacing, &spacing, nullptr);
+  if (count == 0) return 0;
+  for (Cardinal i = 0; i < count; i++) {
+    Dimension w = 0, h = 0, border = 0;
+    XtVaGetValues(kids[i], XmNwidth, &w, XmNheight, &h, XmNborderWidth, &border, nullptr);
+    cell = std::max<Dimension>(cell, w + 2 * border);
+    cellHeight = std::max<Dimension>(cellHeight, h + 2 * border);
+  }
+  if (g_quickHelp) XtVaGetValues(g_quickHelp, XmNheight, &line, nullptr);
+  /* A row takes a further toggle while it ends inside the box. */
+  int room = static_cast<int>(width) - margin + spacing;
+  int perRow = std::max(1, room / (cell + spacing));
+  int rows = (static_cast<int>(count) + perRow - 1) / perRow;
+  int height = rows * cellHeight + (rows - 1) * spacing + 2 * marginHeight + line;
+  return static_cast<Dimension>(std::min(height, 0xFFFF));
+}
+
 /* Stores the toolbox's geometry in the current dialog and destroys it. */
 void StoreAndDestroy(bool keepVisible) {
   Widget shell = g_shell;
@@ -260,6 +287,16 @@ Widget VisTb_Create(Widget designer, Widget preview) {
   Widget box = XmCreateRadioBox(form, const_cast<char *>("RowCol"), boxArgs, n);
   g_shell = shell;
   AddToggles(box);
+  Dimension needed = HeightForAllTools(box, width);
+  if (needed > height) {
+    height = std::min(needed, static_cast<Dimension>(HeightOfScreen(screen)));
+    XtVaSetValues(form, XmNheight, height, nullptr);
+    if (y + height > HeightOfScreen(screen)) {
+      y = std::max(0, HeightOfScreen(screen) - height);
+      XtVaSetValues(shell, XmNy, static_cast<Position>(y), nullptr);
+      XtVaSetValues(form, XmNy, static_cast<Position>(y), nullptr);
+    }
+  }
   SetDeleteWindowCb(shell, shell, VisTb_WmCloseCb);
   XtManageChild(box);
   XtManageChild(form);

@@ -428,6 +428,46 @@ TEST_F(VisTest, ToolboxOpensWithTheDesignerAndPicksTypes) {
   EXPECT_EQ(DispGetCommand(), PURPOSE_NEW);
 }
 
+// With the 3-D tool offered the toolbox has one tool more than its stored
+// size shows: it grows until every tool lies whole inside its window, in the
+// coloured and in the monochrome look.
+TEST_F(VisTest, ToolboxShowsEveryToolItOffers) {
+  for (bool coloured : {true, false}) {
+    SCOPED_TRACE(coloured ? "coloured" : "monochrome");
+    AppResources res = {};
+    res.ColorToolbox = coloured;
+    res.ShowKelmo = True;
+    KeepAppResources(&res);
+    dlg_->TBWidth = 175;
+    dlg_->TBHeight = 445;
+    Open();
+    Widget tb = VisTb_GetShell();
+    ASSERT_NE(tb, nullptr);
+    Widget box = quontest::FindByName(tb, "RowCol");
+    ASSERT_NE(box, nullptr);
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(box, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    EXPECT_EQ(n, coloured ? 22u : 21u);
+    Position sx = 0, sy = 0;
+    XtTranslateCoords(tb, 0, 0, &sx, &sy);
+    for (Cardinal i = 0; i < n; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(quontest::Viewable(kids[i]));
+      Position x = 0, y = 0;
+      XtTranslateCoords(kids[i], 0, 0, &x, &y);
+      EXPECT_GE(x, sx);
+      EXPECT_GE(y, sy);
+      EXPECT_LE(x + Width(kids[i]), sx + Width(tb));
+      EXPECT_LE(y + Height(kids[i]), sy + Height(XtParent(kids[i]))) << "inside the tools' box";
+      EXPECT_LE(y + Height(kids[i]), sy + Height(tb));
+    }
+    VisCloseDesigner();
+    quontest::Pump();
+  }
+  FreeAppResources();
+}
+
 TEST_F(VisTest, ToolboxClosedByTheUserStaysClosedClosedWithTheDesignerReopens) {
   Open();
   ASSERT_TRUE(VisTb_IsOpen());
