@@ -596,7 +596,10 @@ void EditDestroy(EditorRec *ed) {
   ed->text = nullptr;
   if (shell) XtRemoveCallback(shell, XmNdestroyCallback, ShellDestroyedCb, ed);
   if (Alive(shell)) {
-    XtVaGetValues(shell, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    /* The frame's place: asked for there, the window comes back where it
+       was left, with or without a window manager. */
+    WindowFramePosition(shell, &x, &y);
     XtDestroyWidget(shell);
   }
   Slot s = SlotHolding(ed);

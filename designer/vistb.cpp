@@ -7,6 +7,7 @@
 #include "foundation/dbg.h"
 #include "foundation/menukit.h"
 #include "foundation/msgbox.h"
+#include "foundation/windows.h"
 #include "model/project.h"
 #include "shell/appres.h"
 #include <X11/xpm.h>
@@ -189,21 +190,30 @@ Dimension HeightForAllTools(Widget box, Dimension width) {
   return static_cast<Dimension>(std::min(height, 0xFFFF));
 }
 
-/* Stores the toolbox's geometry in the current dialog and destroys it. */
-void StoreAndDestroy(bool keepVisible) {
-  Widget shell = g_shell;
-  if (!shell) return;
+/* Stores the toolbox's geometry in the current dialog. */
+void StoreGeometry(Widget shell) {
   DlgRec *dlg = GetCurrentDialog();
-  if (dlg) {
+  if (dlg && shell) {
     Position x = 0, y = 0;
     Dimension width = 0, height = 0;
-    XtVaGetValues(shell, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    /* The place of the window's frame, where the next toolbox is asked for:
+       it reopens where it was left, with or without a window manager. */
+    WindowFramePosition(shell, &x, &y);
     dlg->TBX = static_cast<uint16_t>(x);
     dlg->TBY = static_cast<uint16_t>(y);
     dlg->TBWidth = width;
     dlg->TBHeight = height;
-    if (!keepVisible) dlg->TBVisible = 0;
   }
+}
+
+/* Stores the toolbox's geometry in the current dialog and destroys it. */
+void StoreAndDestroy(bool keepVisible) {
+  Widget shell = g_shell;
+  if (!shell) return;
+  StoreGeometry(shell);
+  DlgRec *dlg = GetCurrentDialog();
+  if (dlg && !keepVisible) dlg->TBVisible = 0;
   g_shell = nullptr;
   g_quickHelp = nullptr;
   XtDestroyWidget(shell);
@@ -221,8 +231,8 @@ void ForgetShellCb(Widget w, XtPointer, XtPointer) {
 void VisTb_Place(DlgRec *dlg, int px, int py, int screenWidth, int screenHeight, int *x, int *y) {
   int16_t tx = 0, ty = 0;
   if (dlg && (dlg->TBX != 0 || dlg->TBY != 0)) {
-    tx = static_cast<int16_t>(static_cast<int16_t>(dlg->TBX) - GetWmOffsetX());
-    ty = static_cast<int16_t>(static_cast<int16_t>(dlg->TBY) - GetWmOffsetY());
+    tx = static_cast<int16_t>(dlg->TBX);
+    ty = static_cast<int16_t>(dlg->TBY);
   } else {
     tx = static_cast<int16_t>(px - (GetWmOffsetX() + 180));
     if (tx <= 0) tx = static_cast<int16_t>((dlg ? dlg->Width : 0) + px + 22);
@@ -310,6 +320,8 @@ void VisTb_Close(void) {
 }
 
 void VisTb_Destroy(void) { StoreAndDestroy(true); }
+
+void VisTb_StoreGeometry(void) { StoreGeometry(g_shell); }
 
 int VisTb_IsOpen(void) { return g_shell ? 1 : 0; }
 

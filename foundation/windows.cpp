@@ -195,6 +195,34 @@ Widget CreateRootParent(Widget parent, const char *, int width, int height,
   return form;
 }
 
+void WindowFramePosition(Widget shell, Position *x, Position *y) {
+  Position sx = 0, sy = 0;
+  if (shell) XtVaGetValues(shell, XmNx, &sx, XmNy, &sy, nullptr);
+  *x = sx;
+  *y = sy;
+  if (!shell || !XtIsRealized(shell)) return;
+  Display *dpy = XtDisplay(shell);
+  Window frame = XtWindow(shell);
+  for (;;) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, frame, &root, &parent, &kids, &count)) return;
+    if (kids) XFree(kids);
+    if (parent == root || parent == 0) break;
+    frame = parent;
+  }
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, frame, &a)) return;
+  int rx = 0, ry = 0;
+  Window child = 0;
+  /* The outer corner, its border included, is where a window is placed. */
+  if (!XTranslateCoordinates(dpy, frame, a.root, -a.border_width, -a.border_width, &rx, &ry,
+                             &child))
+    return;
+  *x = static_cast<Position>(rx);
+  *y = static_cast<Position>(ry);
+}
+
 static Widget g_main_form = nullptr;
 static Widget g_main_quickhelp = nullptr;
 

@@ -372,12 +372,11 @@ TEST_F(VisTest, ToolboxIsPlacedBesideThePreviewAndKeptOnScreen) {
   } cases[] = {
       {"left of the preview", 0, 0, 175, 445, 300, 400, 100, 1280, 1024, 215, 100, 175, 445},
       {"right of the preview", 0, 0, 175, 445, 300, 185, 100, 1280, 1024, 507, 100, 175, 445},
-      {"stored place less the frame", 300, 200, 175, 445, 300, 10, 10, 1280, 1024, 295, 177,
-       175, 445},
+      {"stored place", 300, 200, 175, 445, 300, 10, 10, 1280, 1024, 300, 200, 175, 445},
       {"moved inside at the right", 0, 0, 175, 445, 300, 1200, 700, 1280, 1024, 1015, 579, 175,
        445},
       {"larger than the screen", 0, 0, 900, 700, 300, 400, 10, 640, 480, 0, 0, 640, 480},
-      {"negative becomes 0", 3, 4, 175, 445, 300, 0, 0, 1280, 1024, 0, 0, 175, 445},
+      {"negative becomes 0", 0xFFEC, 0xFFE2, 175, 445, 300, 0, 0, 1280, 1024, 0, 0, 175, 445},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
