@@ -1,5 +1,6 @@
 #include "foundation/windows.h"
 
+#include "foundation/fitting.h"
 #include "foundation/kittext.h"
 #include "foundation/menukit.h"
 #include "foundation/quickhelp.h"
@@ -9,6 +10,7 @@
 #include <X11/Shell.h>
 #include <Xm/XQuon.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,17 @@ void Assemble(Widget form, Widget menu, Widget work, Widget sep, Widget line, bo
   KitSetUserData(form, AsData(line));
 }
 
+/* A work area laid out on positions spans the whole form: the form is made
+   wide enough for every label of the work area to show whole, as far as
+   the screen allows. Texts of the other language are longer or shorter
+   than those a layout was drawn for. */
+void FitToLabels(Widget form, Widget work, unsigned width) {
+  Dimension need = FormWidthForLabels(work);
+  Dimension screen = static_cast<Dimension>(WidthOfScreen(XtScreen(form)));
+  if (need <= width) return;
+  XtVaSetValues(form, XmNwidth, std::min(need, screen), nullptr);
+}
+
 void ManageIf(Widget w) {
   if (w) XtManageChild(w);
 }
@@ -104,6 +117,7 @@ Widget CreateFormDialog(Widget parent, const char *title, int width, int height,
   Widget work = workArea ? workArea(form, data) : nullptr;
   Widget sep = CoCreateSeparator(form);
   Assemble(form, nullptr, work, sep, line, true);
+  FitToLabels(form, work, Scaled(width));
   ManageIf(work);
   XtManageChild(line);
   XtManageChild(form);  // a dialog shell pops up with its managed child
