@@ -19,16 +19,6 @@ place() {
   xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
 }
-# The dialog's thumbnail in the main window: the first square child of
-# three-digit size; prints its centre on the screen.
-thumbnail_centre() {
-  xwininfo -id "$1" -tree 2>/dev/null | awk '
-    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/)) {
-        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
-        if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
-      } }' | grep .
-}
-export -f thumbnail_centre
 
 first_run() {
   local T=$QUON_TMP main control toolbox question

@@ -3,6 +3,8 @@
 // each widget that holds it, so that no label is cut.
 #pragma once
 
+#include "foundation/texthelp.h"
+
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/CompositeP.h>
@@ -14,19 +16,6 @@
 #include <vector>
 
 namespace quontest {
-
-// The text of a compound string, for messages.
-inline std::string FitText(XmString s) {
-  std::string out;
-  if (!s) return out;
-  char *text = static_cast<char *>(
-      XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  if (text) {
-    out = text;
-    XtFree(text);
-  }
-  return out;
-}
 
 // The widget's path of names below the shell, for messages.
 inline std::string FitPath(Widget w) {
@@ -90,7 +79,7 @@ inline void CollectFitProblems(Widget w, std::vector<std::string> *out) {
       std::string text;
       XmString s = nullptr;
       XtVaGetValues(w, XmNlabelString, &s, nullptr);
-      text = FitText(s);
+      text = XmStringPlainText(s);
       if (s) XmStringFree(s);
       if (nw > w->core.width || nh > w->core.height)
         out->push_back(FitPath(w) + " \"" + text + "\" needs " + std::to_string(nw) + "x" +
