@@ -87,6 +87,7 @@ void Assemble(Widget form, Widget menu, Widget work, Widget sep, Widget line, bo
    the screen allows. Texts of the other language are longer or shorter
    than those a layout was drawn for. */
 void FitToLabels(Widget form, Widget work, unsigned width) {
+  if (width == 0) return;  // the form takes the size its children ask for
   Dimension need = FormWidthForLabels(work);
   Dimension screen = static_cast<Dimension>(WidthOfScreen(XtScreen(form)));
   if (need <= width) return;
