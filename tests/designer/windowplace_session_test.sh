@@ -9,8 +9,8 @@
 #   project again);
 # - a second run opens the project again: the toolbox is where the first
 #   run left it; the dialog's Init-procedure editor, opened from the
-#   designer's dialog options three times and closed by the window
-#   manager's close box each time, opens at the same place each time.
+#   designer's dialog options, moved and closed by the window manager's
+#   close box, reopens where it was left three times over.
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
@@ -19,6 +19,10 @@ place() {
   xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
 }
+
+# Window $1 is no longer at the place $2.
+moved() { [ "$(place "$1")" != "$2" ]; }
+export -f place moved
 
 first_run() {
   local T=$QUON_TMP main control toolbox question
@@ -60,18 +64,24 @@ second_run() {
   width=${size%%x*}
   height=${size#*x}
   height=${height%%+*}
-  for i in 1 2 3; do
+  for i in 0 1 2 3; do
     press "$options" $((width * 13 / 80)) $(((height - 40) * 23 / 40))
     editor=$(window Hello) || return 8
+    if [ $i = 0 ]; then
+      # Opened where editors open first, it is moved away before it closes.
+      place "$editor" >"$T/editor0"
+      xdotool windowmove "$editor" 300 200
+      wait_until 20 "the editor to move" moved "$editor" "$(cat "$T/editor0")" || return 9
+    fi
     place "$editor" >"$T/editor$i"
     "$WMCLOSE" "$editor"
-    wait_gone "$editor" || return 9
+    wait_gone "$editor" || return 10
   done
   "$WMCLOSE" "$options"
-  wait_gone "$options" || return 10
-  menu_keys "$main" Up Return || return 11
-  question=$(window Question) || return 12
-  wait_focus "$question" || return 12
+  wait_gone "$options" || return 11
+  menu_keys "$main" Up Return || return 12
+  question=$(window Question) || return 13
+  wait_focus "$question" || return 13
   xdotool key Return
 }
 SH
@@ -95,9 +105,9 @@ for wm in none twm; do
   test "$status" -eq 0 || fail "$wm: second run: status $status"
   test "$(cat "$tmp/toolbox2")" = "$(cat "$tmp/toolbox1")" ||
     fail "$wm: toolbox at $(cat "$tmp/toolbox2") after reopening, left at $(cat "$tmp/toolbox1")"
-  for i in 2 3; do
-    test "$(cat "$tmp/editor$i")" = "$(cat "$tmp/editor1")" ||
-      fail "$wm: editor at $(cat "$tmp/editor$i") when opened $i times, first at $(cat "$tmp/editor1")"
+  for i in 1 2 3; do
+    test "$(cat "$tmp/editor$i")" = "$(cat "$tmp/editor0")" ||
+      fail "$wm: editor at $(cat "$tmp/editor$i") when reopened $i times, left at $(cat "$tmp/editor0")"
   done
 done
 echo "ok"
