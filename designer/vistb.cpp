@@ -9,6 +9,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/windows.h"
 #include "model/project.h"
+#include "model/records.h"
 #include "shell/appres.h"
 #include <X11/xpm.h>
 #include <Xm/DialogS.h>
@@ -73,6 +74,7 @@ const MonoEntry kMono[] = {
 enum { kCacheSlots = 50 };
 
 Widget g_shell;     /* the toolbox while it is open */
+EdGeom g_opened;    /* the place and size it was opened with */
 Widget g_quickHelp; /* its quick-help line */
 Pixmap *g_cache;    /* the picture cache, kept for the program run */
 
@@ -190,7 +192,9 @@ Dimension HeightForAllTools(Widget box, Dimension width) {
   return static_cast<Dimension>(std::min(height, 0xFFFF));
 }
 
-/* Stores the toolbox's geometry in the current dialog. */
+/* Stores the toolbox's geometry in the current dialog, unless it is where
+   and as large as it opened: then the record already gives that place, and
+   opening and closing the toolbox leaves the project as it was. */
 void StoreGeometry(Widget shell) {
   DlgRec *dlg = GetCurrentDialog();
   if (dlg && shell) {
@@ -200,6 +204,8 @@ void StoreGeometry(Widget shell) {
     /* The place of the window's frame, where the next toolbox is asked for:
        it reopens where it was left, with or without a window manager. */
     WindowFramePosition(shell, &x, &y);
+    if (x == g_opened.x && y == g_opened.y && width == g_opened.width && height == g_opened.height)
+      return;
     dlg->TBX = static_cast<uint16_t>(x);
     dlg->TBY = static_cast<uint16_t>(y);
     dlg->TBWidth = width;
@@ -307,6 +313,7 @@ Widget VisTb_Create(Widget designer, Widget preview) {
       XtVaSetValues(form, XmNy, static_cast<Position>(y), nullptr);
     }
   }
+  g_opened = EdGeom{static_cast<int16_t>(x), static_cast<int16_t>(y), width, height};
   SetDeleteWindowCb(shell, shell, VisTb_WmCloseCb);
   XtManageChild(box);
   XtManageChild(form);

@@ -463,6 +463,8 @@ TEST_F(VisTest, ToolboxShowsEveryToolItOffers) {
     }
     VisCloseDesigner();
     quontest::Pump();
+    EXPECT_EQ(dlg_->TBX, 0) << "unmoved, it stores nothing";
+    EXPECT_EQ(dlg_->TBHeight, 445);
   }
   FreeAppResources();
 }

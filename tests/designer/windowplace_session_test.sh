@@ -3,10 +3,10 @@
 # the reparenting window manager twm, and opening and closing them changes
 # nothing of the project. The installed builder is driven with pointer and
 # keyboard through xdotool:
-# - a first run makes a project and a dialog; in its designer File > Save
-#   Project, File > Maindialog, then File > Quit: the builder must quit
-#   without asking to save first (Return would answer "Save" and write the
-#   project again);
+# - a first run makes a project and a dialog; its toolbox is moved aside;
+#   in the designer File > Save Project, File > Maindialog, then File >
+#   Quit: the builder must quit without asking to save first (Return would
+#   answer "Save" and write the project again);
 # - a second run opens the project again: the toolbox is where the first
 #   run left it; the dialog's Init-procedure editor, opened from the
 #   designer's dialog options, moved and closed by the window manager's
@@ -31,6 +31,10 @@ first_run() {
   new_dialog Hello || return 3
   control=$(window Control) || return 4
   toolbox=$(window Toolbox) || return 5
+  # The toolbox moved aside, as a person moves it.
+  place "$toolbox" >"$T/toolbox0"
+  xdotool windowmove "$toolbox" 40 60
+  wait_until 20 "the toolbox to move" moved "$toolbox" "$(cat "$T/toolbox0")" || return 5
   place "$toolbox" >"$T/toolbox1"
   # File > Save Project, then File > Maindialog (Undo is insensitive and
   # skipped: Refresh, Generate Project, Save Project, Options, Maindialog).
