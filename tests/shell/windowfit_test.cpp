@@ -395,7 +395,14 @@ TEST_F(WindowFit, ErrorListAndHelpBrowserFitAndShowTheirLabelsWhole) {
     WbClose();
     Pump();
     // The help browser as start-up makes it, in the language spoken then,
-    // and Help > Contents of the main menu.
+    // and Help > Contents of the main menu. One an earlier test left goes
+    // first: there is one browser at a time.
+    if (Widget old = GetHelpBrowserForm()) {
+      while (old && !XtIsShell(old)) old = XtParent(old);
+      if (old) XtDestroyWidget(old);
+      Pump();
+    }
+    ASSERT_EQ(GetHelpBrowserForm(), nullptr);
     Widget help = XtVaAppCreateShell("Quon", "Quon", topLevelShellWidgetClass, quontest::Dpy(),
                                      XmNmappedWhenManaged, False, nullptr);
     Widget form = ShowHelpBrowser(
