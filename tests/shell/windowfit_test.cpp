@@ -373,9 +373,12 @@ TEST_F(WindowFit, ImportWindowsFitAndShowTheirLabelsWhole) {
     quontest::PointerClick(Button(window, GetMessage(DLG_IMPORT_IMPORT)));
     std::vector<Widget> automatic;
     Buttons(window, GetMessage(DLG_IMPORT_AUTOMATIC), &automatic);
-    EXPECT_EQ(automatic.size(), 1u) << "the clash report";
+    ASSERT_EQ(automatic.size(), 1u) << "the clash report";
     Fits("import report");
-    CloseAll();
+    // The report's Cancel ends the import and closes its windows.
+    Widget report = XtParent(automatic.front());
+    quontest::PointerClick(Button(report, GetMessage(CANCEL)));
+    EXPECT_EQ(GetImportWindow(), nullptr);
     FreeDialogNames();
   }
 }
@@ -417,13 +420,23 @@ TEST_F(WindowFit, ErrorListAndHelpBrowserFitAndShowTheirLabelsWhole) {
   }
 }
 
+// A display of 1024 x 768 pixels in the toolkit's application context,
+// opened once and kept for the test program (the toolkit keeps records of
+// a display it has had windows on).
+Display *SmallDisplay() {
+  static quontest::ExtraXvfb server(24, 1024, 768);
+  static Display *dpy = nullptr;
+  if (!dpy && !server.Name().empty()) {
+    int argc = 0;
+    dpy = XtOpenDisplay(quontest::App(), server.Name().c_str(), "quon", "Quon", nullptr, 0, &argc,
+                        nullptr);
+  }
+  return dpy;
+}
+
 // The dialog options on a 1024 x 768 screen.
 TEST_F(WindowFit, DialogOptionsFitASmallScreen) {
-  quontest::ExtraXvfb small(24, 1024, 768);
-  ASSERT_FALSE(small.Name().empty());
-  int argc = 0;
-  Display *dpy = XtOpenDisplay(quontest::App(), small.Name().c_str(), "quon", "Quon", nullptr, 0,
-                               &argc, nullptr);
+  Display *dpy = SmallDisplay();
   ASSERT_NE(dpy, nullptr);
   Widget top = XtVaAppCreateShell("quon", "Quon", applicationShellWidgetClass, dpy, XmNwidth, 600,
                                   XmNheight, 400, nullptr);
@@ -444,7 +457,6 @@ TEST_F(WindowFit, DialogOptionsFitASmallScreen) {
   }
   XtDestroyWidget(top);
   Pump();
-  XtCloseDisplay(dpy);
 }
 
 }  // namespace
