@@ -4,7 +4,6 @@
 // 1024x768 screen. Windows are opened as a person opens them: menu entries
 // and buttons chosen with the pointer.
 #include "browser/helpbrowser.h"
-#include "designer/disp.h"
 #include "designer/vis.h"
 #include "designer/visdialog.h"
 #include "designer/viscb.h"
@@ -205,7 +204,7 @@ class WindowFit : public quontest::MainParts {
 
   // A dialog "Main" of 400 x 300 with widgets of several types, each given
   // its type's defaults.
-  DlgRec *DialogWithWidgets(PrjRec *prj) {
+  DlgRec *DialogWithWidgets() {
     DlgRec *dlg = NewDialog("Main");
     dlg->Title = S("Main window");
     dlg->Width = 400;
@@ -228,7 +227,6 @@ class WindowFit : public quontest::MainParts {
       ClassMessage(MSG_NEW, nullptr, w, m.get());
       ++k;
     }
-    (void)prj;
     return dlg;
   }
 
@@ -274,7 +272,7 @@ TEST_F(WindowFit, ProjectWindowsFitAndShowTheirLabelsWhole) {
 TEST_F(WindowFit, DesignerWindowsFitAndShowTheirLabelsWhole) {
   PrjRec *prj = Project();
   prj->Options->TBOpen = 1;
-  DlgRec *dlg = DialogWithWidgets(prj);
+  DlgRec *dlg = DialogWithWidgets();
   for (const auto &l : kLanguages) {
     language_ = l.name;
     Speak(l.index);
