@@ -52,6 +52,9 @@ EditorRec *NewEditorRec(void) {
 
 namespace {
 
+/* An all-zero geometry: none was stored. */
+bool IsZeroGeom(const EdGeom &g) { return !g.x && !g.y && !g.width && !g.height; }
+
 /* Where the text of an editor lives: the record's editor reference, the
    kept geometry and the text itself. */
 struct Slot {
@@ -506,7 +509,7 @@ EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, 
   EdGeom *g = s.geom;
   if (g && (kind == EDIT_HEADER || kind == EDIT_RESOURCE || kind == EDIT_FALLBACK) && !g->x && !g->y)
     g = nullptr;
-  if (g && (g->x || g->y || g->width || g->height)) {
+  if (g && !IsZeroGeom(*g)) {
     x = g->x, y = g->y;
     width = g->width <= 139 ? 750 : g->width;
     height = g->height <= 99 ? 500 : g->height;
@@ -520,6 +523,8 @@ EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, 
     x = WidthOfScreen(scr) / 2 - 375;
     y = HeightOfScreen(scr) / 2 - 250;
   }
+  ed->opened = EdGeom{static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
   Widget form = nullptr;
   Widget shell = CreateEditorWindow(parent, ed->name, x, y, width, height, 50, 50, &form,
                                     EditBuildMenuBar, BuildWorkArea, ed);
@@ -596,13 +601,21 @@ void EditDestroy(EditorRec *ed) {
   ed->text = nullptr;
   if (shell) XtRemoveCallback(shell, XmNdestroyCallback, ShellDestroyedCb, ed);
   if (Alive(shell)) {
-    XtVaGetValues(shell, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    /* The frame's place: asked for there, the window comes back where it
+       was left, with or without a window manager. */
+    WindowFramePosition(shell, &x, &y);
     XtDestroyWidget(shell);
   }
   Slot s = SlotHolding(ed);
+  /* A window left where and as large as it opened on no stored geometry
+     stores none: opening and closing it changes nothing of the project. */
+  const EdGeom left{static_cast<int16_t>(x), static_cast<int16_t>(y), width, height};
+  bool unmoved = left.x == ed->opened.x && left.y == ed->opened.y &&
+                 left.width == ed->opened.width && left.height == ed->opened.height;
   if (s.editor) {
     *s.editor = nullptr;
-    if (s.geom) {
+    if (s.geom && !(unmoved && IsZeroGeom(*s.geom))) {
       s.geom->x = static_cast<int16_t>(x);
       s.geom->y = static_cast<int16_t>(y);
       s.geom->width = width;

@@ -89,6 +89,7 @@ struct EditorRec {
   int32_t noSelect;
   int32_t projectSearch; /* takes part in a running project-wide search */
   WorkbenchRec *workbench; /* the workbench that opened it or runs its search */
+  EdGeom opened;           /* the place and size the window was asked for */
 };
 
 /*

@@ -107,7 +107,12 @@ void GenerateCb(Widget w, XtPointer client, XtPointer) {
   GenPrjMakeCb(w, client, nullptr);
 }
 
-void SaveCb(Widget w, XtPointer, XtPointer) { SaveProjectCb(w, g_controlForm, nullptr); }
+/* The toolbox's place goes into the dialog at closing: saved with it now,
+   closing the designer leaves the project as saved. */
+void SaveCb(Widget w, XtPointer, XtPointer) {
+  VisTb_StoreGeometry();
+  SaveProjectCb(w, g_controlForm, nullptr);
+}
 
 void OptionsCb(Widget, XtPointer, XtPointer) {
   DlgRec *dlg = GetCurrentDialog();

@@ -7,7 +7,9 @@
 #include "foundation/dbg.h"
 #include "foundation/menukit.h"
 #include "foundation/msgbox.h"
+#include "foundation/windows.h"
 #include "model/project.h"
+#include "model/records.h"
 #include "shell/appres.h"
 #include <X11/xpm.h>
 #include <Xm/DialogS.h>
@@ -18,6 +20,8 @@
 #include <Xm/XQuon.h>
 
 #include <stdint.h>
+
+#include <algorithm>
 
 #define AT __FILE__, __LINE__
 
@@ -70,6 +74,7 @@ const MonoEntry kMono[] = {
 enum { kCacheSlots = 50 };
 
 Widget g_shell;     /* the toolbox while it is open */
+EdGeom g_opened;    /* the place and size it was opened with */
 Widget g_quickHelp; /* its quick-help line */
 Pixmap *g_cache;    /* the picture cache, kept for the program run */
 
@@ -162,21 +167,59 @@ void AddToggles(Widget box) {
   }
 }
 
-/* Stores the toolbox's geometry in the current dialog and destroys it. */
-void StoreAndDestroy(bool keepVisible) {
-  Widget shell = g_shell;
-  if (!shell) return;
+/* The height of the toolbox's form that shows every toggle of the box
+   when the form is `width` wide: the box wraps its toggles into rows, and
+   the quick-help line lies below it. */
+Dimension HeightForAllTools(Widget box, Dimension width) {
+  WidgetList kids = nullptr;
+  Cardinal count = 0;
+  Dimension margin = 0, marginHeight = 0, spacing = 0, cell = 0, cellHeight = 0, line = 0;
+  XtVaGetValues(box, XmNchildren, &kids, XmNnumChildren, &count, XmNmarginWidth, &margin,
+                XmNmarginHeight, &marginHeight, XmNspacing, &spacing, nullptr);
+  if (count == 0) return 0;
+  for (Cardinal i = 0; i < count; i++) {
+    Dimension w = 0, h = 0, border = 0;
+    XtVaGetValues(kids[i], XmNwidth, &w, XmNheight, &h, XmNborderWidth, &border, nullptr);
+    cell = std::max<Dimension>(cell, w + 2 * border);
+    cellHeight = std::max<Dimension>(cellHeight, h + 2 * border);
+  }
+  if (g_quickHelp) XtVaGetValues(g_quickHelp, XmNheight, &line, nullptr);
+  /* A row takes a further toggle while it ends inside the box. */
+  int room = static_cast<int>(width) - margin + spacing;
+  int perRow = std::max(1, room / (cell + spacing));
+  int rows = (static_cast<int>(count) + perRow - 1) / perRow;
+  int height = rows * cellHeight + (rows - 1) * spacing + 2 * marginHeight + line;
+  return static_cast<Dimension>(std::min(height, 0xFFFF));
+}
+
+/* Stores the toolbox's geometry in the current dialog, unless it is where
+   and as large as it opened: then the record already gives that place, and
+   opening and closing the toolbox leaves the project as it was. */
+void StoreGeometry(Widget shell) {
   DlgRec *dlg = GetCurrentDialog();
-  if (dlg) {
+  if (dlg && shell) {
     Position x = 0, y = 0;
     Dimension width = 0, height = 0;
-    XtVaGetValues(shell, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    /* The place of the window's frame, where the next toolbox is asked for:
+       it reopens where it was left, with or without a window manager. */
+    WindowFramePosition(shell, &x, &y);
+    if (x == g_opened.x && y == g_opened.y && width == g_opened.width && height == g_opened.height)
+      return;
     dlg->TBX = static_cast<uint16_t>(x);
     dlg->TBY = static_cast<uint16_t>(y);
     dlg->TBWidth = width;
     dlg->TBHeight = height;
-    if (!keepVisible) dlg->TBVisible = 0;
   }
+}
+
+/* Stores the toolbox's geometry in the current dialog and destroys it. */
+void StoreAndDestroy(bool keepVisible) {
+  Widget shell = g_shell;
+  if (!shell) return;
+  StoreGeometry(shell);
+  DlgRec *dlg = GetCurrentDialog();
+  if (dlg && !keepVisible) dlg->TBVisible = 0;
   g_shell = nullptr;
   g_quickHelp = nullptr;
   XtDestroyWidget(shell);
@@ -194,8 +237,8 @@ void ForgetShellCb(Widget w, XtPointer, XtPointer) {
 void VisTb_Place(DlgRec *dlg, int px, int py, int screenWidth, int screenHeight, int *x, int *y) {
   int16_t tx = 0, ty = 0;
   if (dlg && (dlg->TBX != 0 || dlg->TBY != 0)) {
-    tx = static_cast<int16_t>(static_cast<int16_t>(dlg->TBX) - GetWmOffsetX());
-    ty = static_cast<int16_t>(static_cast<int16_t>(dlg->TBY) - GetWmOffsetY());
+    tx = static_cast<int16_t>(dlg->TBX);
+    ty = static_cast<int16_t>(dlg->TBY);
   } else {
     tx = static_cast<int16_t>(px - (GetWmOffsetX() + 180));
     if (tx <= 0) tx = static_cast<int16_t>((dlg ? dlg->Width : 0) + px + 22);
@@ -260,6 +303,17 @@ Widget VisTb_Create(Widget designer, Widget preview) {
   Widget box = XmCreateRadioBox(form, const_cast<char *>("RowCol"), boxArgs, n);
   g_shell = shell;
   AddToggles(box);
+  Dimension needed = HeightForAllTools(box, width);
+  if (needed > height) {
+    height = std::min(needed, static_cast<Dimension>(HeightOfScreen(screen)));
+    XtVaSetValues(form, XmNheight, height, nullptr);
+    if (y + height > HeightOfScreen(screen)) {
+      y = std::max(0, HeightOfScreen(screen) - height);
+      XtVaSetValues(shell, XmNy, static_cast<Position>(y), nullptr);
+      XtVaSetValues(form, XmNy, static_cast<Position>(y), nullptr);
+    }
+  }
+  g_opened = EdGeom{static_cast<int16_t>(x), static_cast<int16_t>(y), width, height};
   SetDeleteWindowCb(shell, shell, VisTb_WmCloseCb);
   XtManageChild(box);
   XtManageChild(form);
@@ -273,6 +327,8 @@ void VisTb_Close(void) {
 }
 
 void VisTb_Destroy(void) { StoreAndDestroy(true); }
+
+void VisTb_StoreGeometry(void) { StoreGeometry(g_shell); }
 
 int VisTb_IsOpen(void) { return g_shell ? 1 : 0; }
 

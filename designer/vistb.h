@@ -16,8 +16,8 @@ enum { TB_KIND_PRIMITIVE = 11, TB_KIND_CONTAINER = 12, TB_KIND_SELECTION = 15 };
 
 /*
  * Where the toolbox of the dialog goes for a preview at (px, py) on a
- * screen of the given size: the stored place less the window-manager
- * offsets, or 185 pixels left of the preview (right of it when that is not
+ * screen of the given size: the stored place (where its window's frame
+ * was), or 185 pixels left of the preview (right of it when that is not
  * above 0), kept inside the screen; a toolbox larger than the screen is
  * shrunk to it (the dialog's TBWidth and TBHeight change). Sets TBVisible.
  * 16-bit arithmetic as the record stores it.
@@ -32,6 +32,11 @@ void VisTb_Close(void);
 /* Destroys the toolbox as the designer closes: geometry stored, TBVisible
    kept. Nothing when it is not open. */
 void VisTb_Destroy(void);
+/* Stores the open toolbox's place (its window frame's, see
+   WindowFramePosition) and size in the current dialog, as closing it does:
+   a project saved while the designer is open holds them. Nothing when it
+   is not open. */
+void VisTb_StoreGeometry(void);
 /* 1 while the toolbox is open. */
 int VisTb_IsOpen(void);
 /* The open toolbox's shell, or null. */

@@ -1,5 +1,6 @@
 #include "foundation/windows.h"
 
+#include "foundation/fitting.h"
 #include "foundation/kittext.h"
 #include "foundation/menukit.h"
 #include "foundation/quickhelp.h"
@@ -10,6 +11,7 @@
 #include <X11/ShellP.h>
 #include <Xm/XQuon.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,18 @@ void Assemble(Widget form, Widget menu, Widget work, Widget sep, Widget line, bo
   KitSetUserData(form, AsData(line));
 }
 
+/* A work area laid out on positions spans the whole form: the form is made
+   wide enough for every label of the work area to show whole, as far as
+   the screen allows. Texts of the other language are longer or shorter
+   than those a layout was drawn for. */
+void FitToLabels(Widget form, Widget work, unsigned width) {
+  if (width == 0) return;  // the form takes the size its children ask for
+  Dimension need = FormWidthForLabels(work);
+  Dimension screen = static_cast<Dimension>(WidthOfScreen(XtScreen(form)));
+  if (need <= width) return;
+  XtVaSetValues(form, XmNwidth, std::min(need, screen), nullptr);
+}
+
 void ManageIf(Widget w) {
   if (w) XtManageChild(w);
 }
@@ -105,6 +119,7 @@ Widget CreateFormDialog(Widget parent, const char *title, int width, int height,
   Widget work = workArea ? workArea(form, data) : nullptr;
   Widget sep = CoCreateSeparator(form);
   Assemble(form, nullptr, work, sep, line, true);
+  FitToLabels(form, work, Scaled(width));
   ManageIf(work);
   XtManageChild(line);
   XtManageChild(form);  // a dialog shell pops up with its managed child
@@ -212,6 +227,34 @@ void DestroyShell(Widget shell) {
     if (reinterpret_cast<ShellWidget>(shell)->shell.popped_up) XtPopdown(shell);
   }
   XtDestroyWidget(shell);
+}
+
+void WindowFramePosition(Widget shell, Position *x, Position *y) {
+  Position sx = 0, sy = 0;
+  if (shell) XtVaGetValues(shell, XmNx, &sx, XmNy, &sy, nullptr);
+  *x = sx;
+  *y = sy;
+  if (!shell || !XtIsRealized(shell)) return;
+  Display *dpy = XtDisplay(shell);
+  Window frame = XtWindow(shell);
+  for (;;) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, frame, &root, &parent, &kids, &count)) return;
+    if (kids) XFree(kids);
+    if (parent == root || parent == 0) break;
+    frame = parent;
+  }
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, frame, &a)) return;
+  int rx = 0, ry = 0;
+  Window child = 0;
+  /* The outer corner, its border included, is where a window is placed. */
+  if (!XTranslateCoordinates(dpy, frame, a.root, -a.border_width, -a.border_width, &rx, &ry,
+                             &child))
+    return;
+  *x = static_cast<Position>(rx);
+  *y = static_cast<Position>(ry);
 }
 
 static Widget g_main_form = nullptr;

@@ -47,6 +47,15 @@ void DestroyShell(Widget shell);
 Widget CreateRootParent(Widget parent, const char *title, int width, int height,
                         RootBuilderProc menuBar, RootBuilderProc workArea);
 
+/* Where the window of a shell shows on the screen: the top-left corner of
+   the frame a window manager put around it (found by walking the window
+   tree up to the root's child that holds it), or of the window itself
+   when no window manager framed it. A window asked for at that place (x
+   and y of its shell) comes back there, so windows that reopen where they
+   were left store this place. A shell without a window answers its x and
+   y. */
+void WindowFramePosition(Widget shell, Position *x, Position *y);
+
 /* The form that holds the main window's body; parent of the builder's
    message boxes and source of display and application context. Forgotten
    (NULL again) when it is destroyed. */

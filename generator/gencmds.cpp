@@ -4,6 +4,7 @@
 #include "editors/editkit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/fitting.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
@@ -29,6 +30,7 @@
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
@@ -290,6 +292,10 @@ void GenPrjDialog_Create(Widget parent, XtPointer) {
     XtAddCallback(g_prj.tabs[i], XmNactivateCallback, TabCb,
                   reinterpret_cast<XtPointer>(static_cast<intptr_t>(i)));
   }
+  /* The box gives the form less than the width asked for (its margins):
+     the last tab ends at the form's edge instead of reaching beyond it. */
+  XtVaSetValues(g_prj.tabs[TAB_COUNT - 1], XmNleftAttachment, XmATTACH_FORM, XmNleftOffset,
+                tabX[TAB_COUNT - 1], XmNrightAttachment, XmATTACH_FORM, nullptr);
   XtVaCreateManagedWidget("separator1", xmSeparatorWidgetClass, form, XmNheight, 2, XmNmargin, 0,
                           XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
                           XmNtopAttachment, XmATTACH_FORM, nullptr);
@@ -522,6 +528,16 @@ Widget GenResourceDialog_Create(Widget parent, PrjRec *prj) {
                 nullptr);
   Widget resources = EdPush(form, "pushButton2", EDIT_RESOURCE_FILE, 0, 162, 151, 40);
   XtVaSetValues(resources, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 10, nullptr);
+  /* The two buttons share the column of the fields: where a label needs
+     more than its half, the fields and the window grow. */
+  Dimension need = std::max(LabelTextWidth(fallbacks), LabelTextWidth(resources));
+  if (need > 151) {
+    int extra = 2 * (need - 151);
+    for (Widget w : {fallbacks, resources}) XtVaSetValues(w, XmNwidth, need, nullptr);
+    for (Widget w : {g_res.name, g_res.path})
+      XtVaSetValues(w, XmNwidth, static_cast<Dimension>(306 + extra), nullptr);
+    WidenFixedForm(form, extra);
+  }
   XtVaCreateManagedWidget("separator1", xmSeparatorWidgetClass, form, XmNmargin, 0,
                           XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
                           XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 220, nullptr);

@@ -90,8 +90,10 @@ unsigned GetQuonBackground(void);
 unsigned GetTbXOffset(void);
 unsigned GetTbYOffset(void);
 
-/* Offsets of the window manager's frame, used to place the toolbox beside
-   the designer window: the constants 5 and 23 (not TbXOffset/TbYOffset). */
+/* The constants 5 and 23 (not TbXOffset/TbYOffset): part of the gap at
+   which a toolbox never placed before goes beside the preview. A toolbox
+   placed before reopens at its frame's stored place, which needs no
+   offset (WindowFramePosition). */
 int GetWmOffsetX(void);
 int GetWmOffsetY(void);
 

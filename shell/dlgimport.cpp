@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/fitting.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
@@ -463,6 +464,8 @@ Widget ImportWindow_Create(Widget parent, ImportRec **where) {
   Widget close = Button(form, CLOSE_WINDOW, 348, 408, 84, 36);
   XtVaSetValues(close, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 20, nullptr);
   Widget line = QuickHelpLine(form, 458);
+  Widget row[] = {import, all, project, close};
+  WidenFixedForm(form, FitRowToLabels(row, 4));
 
   AddCatalogueQuickHelp(form, EMPTY, line);
   AddCatalogueQuickHelp(rec->List, DLG_LIST_QH, line);
@@ -842,6 +845,8 @@ Widget ImportErrorBox_Create(Widget parent, ImportRec *rec) {
   Widget cancel = Button(form, CANCEL, 294, 130, 112, 36);
   Widget help = Button(form, HELP, 434, 130, 112, 36);
   Widget line = QuickHelpLine(form, 181);
+  Widget row[] = {automatic, user, cancel, help};
+  WidenFixedForm(form, FitRowToLabels(row, 4));
   AddCatalogueQuickHelp(form, EMPTY, line);
   AddCatalogueQuickHelp(automatic, DLG_AUTOMATIC_QH, line);
   AddCatalogueQuickHelp(user, IMPORT_MANUAL_QH, line);
@@ -880,6 +885,8 @@ Widget ClashNameBox_Create(Widget parent, ImportRec *rec) {
   Widget ok = Button(form, OK, 15, 108, 118, 35);
   Widget cancel = Button(form, CANCEL, 181, 108, 118, 35);
   Widget help = Button(form, HELP, 353, 108, 118, 35);
+  Widget row[] = {ok, cancel, help};
+  WidenFixedForm(form, FitRowToLabels(row, 3));
   XtAddEventHandler(g_name_field, ExposureMask, False, FocusOnExposeCb, nullptr);
   XtAddCallback(g_name_field, XmNactivateCallback, ClashNameOkCb, rec);
   XtAddCallback(ok, XmNactivateCallback, ClashNameOkCb, rec);

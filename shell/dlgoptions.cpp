@@ -33,7 +33,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -500,40 +499,6 @@ void Fill() {
 
 }  // namespace
 
-/* Widens the window so that every child placed between two positions of
-   the work area gets its preferred width: the labels of the style switches
-   are long in some languages. */
-static void FitToLabels(Widget shell, Widget work) {
-  if (!shell || !work) return;
-  Widget outer = XtParent(work);
-  int base = 0;
-  XtVaGetValues(work, XmNfractionBase, &base, nullptr);
-  WidgetList kids = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(work, XmNchildren, &kids, XmNnumChildren, &count, nullptr);
-  int need = 0;
-  for (Cardinal i = 0; i < count; ++i) {
-    unsigned char la = 0, ra = 0;
-    int left = 0, right = 0;
-    XtVaGetValues(kids[i], XmNleftAttachment, &la, XmNrightAttachment, &ra, XmNleftPosition, &left,
-                  XmNrightPosition, &right, nullptr);
-    if (la != XmATTACH_POSITION || ra != XmATTACH_POSITION || right <= left) continue;
-    XtWidgetGeometry pref = {};
-    XtQueryGeometry(kids[i], nullptr, &pref);
-    Dimension now = 0;
-    XtVaGetValues(kids[i], XmNwidth, &now, nullptr);
-    int width = (pref.request_mode & CWWidth) ? pref.width : now;
-    need = std::max(need, (width * base + right - left - 1) / (right - left));
-  }
-  Dimension workWidth = 0, outerWidth = 0;
-  XtVaGetValues(work, XmNwidth, &workWidth, nullptr);
-  XtVaGetValues(outer, XmNwidth, &outerWidth, nullptr);
-  if (need <= workWidth) return;
-  Dimension wider = static_cast<Dimension>(outerWidth + (need - workWidth));
-  XtVaSetValues(shell, XmNwidth, wider, nullptr);
-  XtVaSetValues(outer, XmNwidth, wider, nullptr);
-}
-
 Widget DialogOptions_Create(Widget parent, DlgRec *dlg, int mode) {
   if (g.shell || !parent) return nullptr;
   g = OptionsState{};
@@ -548,7 +513,6 @@ Widget DialogOptions_Create(Widget parent, DlgRec *dlg, int mode) {
                              nullptr);
   XtAddCallback(g.shell, XmNdestroyCallback, ForgetCb, nullptr);
   InstallCloseHandler(g.shell, CancelCb, nullptr);
-  FitToLabels(g.shell, g.ok ? XtParent(g.ok) : nullptr);
   Fill();
   return g.shell;
 }

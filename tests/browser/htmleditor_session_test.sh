@@ -7,17 +7,6 @@
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
-# The dialog's thumbnail in the main window: the first square child of
-# three-digit size; prints its centre on the screen.
-thumbnail_centre() {
-  xwininfo -id "$1" -tree 2>/dev/null | awk '
-    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/)) {
-        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
-        if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
-      } }
-    END { }' | grep .
-}
-export -f thumbnail_centre
 # Clicks window $1 at $2 and $3 thousandths of its width and height (the
 # dialog options place their buttons on a grid of their size).
 click_at() {

@@ -114,15 +114,7 @@ all_windows() {
     awk '/\(has no name\)/ && match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+/) {
            print index($0, "0x"), substr($0, RSTART, RLENGTH) }'
 }
-# The dialog's thumbnail in the main window: prints its centre on the screen.
-thumbnail_centre() {
-  xwininfo -id "$1" -tree 2>/dev/null | awk '
-    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/)) {
-        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
-        if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
-      } }' | grep .
-}
-export -f all_windows thumbnail_centre
+export -f all_windows
 clipboard_aside() { xwininfo -id "$1" 2>/dev/null | grep -q 'Absolute upper-left X:  700'; }
 export -f clipboard_aside
 SH

@@ -19,17 +19,7 @@ button_geometry() {
            depth = index($0, "0x"); if (depth > best) { best = depth; g = substr($0, RSTART, RLENGTH) } }
          END { if (best < 12) exit 1; print g }'
 }
-# The dialog's thumbnail in the main window: the first square child of
-# three-digit size; prints its centre on the screen.
-thumbnail_centre() {
-  xwininfo -id "$1" -tree 2>/dev/null | awk '
-    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/)) {
-        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
-        if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
-      } }
-    END { }' | grep .
-}
-export -f button_geometry thumbnail_centre
+export -f button_geometry
 
 first_run() {
   local T=$QUON_TMP main box control preview attr

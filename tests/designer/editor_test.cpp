@@ -212,6 +212,40 @@ TEST_F(Editor, StoredGeometryComesBack) {
   }
 }
 
+// An editor without a stored geometry that closes where and as large as it
+// opened stores none, so opening and closing it leaves the project as it
+// was; moved, it stores the place of its window and reopens there.
+TEST_F(Editor, OnlyAMovedEditorStoresItsPlace) {
+  EditorRec *ed = OpenCallback();
+  ASSERT_NE(ed, nullptr);
+  quontest::Pump();
+  EditDestroy(ed);
+  EXPECT_EQ(cb_->CodeGeom.x, 0);
+  EXPECT_EQ(cb_->CodeGeom.y, 0);
+  EXPECT_EQ(cb_->CodeGeom.width, 0);
+  EXPECT_EQ(cb_->CodeGeom.height, 0);
+
+  ed = OpenCallback();
+  quontest::Pump();
+  XtVaSetValues(ed->shell, XmNx, 210, XmNy, 120, nullptr);
+  quontest::Pump();
+  EditDestroy(ed);
+  EXPECT_EQ(cb_->CodeGeom.x, 210);
+  EXPECT_EQ(cb_->CodeGeom.y, 120);
+  EXPECT_EQ(cb_->CodeGeom.width, 750);
+  EXPECT_EQ(cb_->CodeGeom.height, 500);
+
+  ed = OpenCallback();
+  quontest::Pump();
+  Position x = 0, y = 0;
+  XtTranslateCoords(ed->shell, 0, 0, &x, &y);
+  EXPECT_EQ(x, 210);
+  EXPECT_EQ(y, 120);
+  EditDestroy(ed);
+  EXPECT_EQ(cb_->CodeGeom.x, 210) << "reopened and closed where it was left";
+  EXPECT_EQ(cb_->CodeGeom.y, 120);
+}
+
 TEST_F(Editor, EmptyInitShowsTheTemplate) {
   EditorRec *ed = EditCreate(main_, "main", nullptr, EDIT_INIT, -1, EDIT_CONTEXT_MAIN);
   quontest::Pump();

@@ -404,12 +404,11 @@ TEST_F(VisTest, ToolboxIsPlacedBesideThePreviewAndKeptOnScreen) {
   } cases[] = {
       {"left of the preview", 0, 0, 175, 445, 300, 400, 100, 1280, 1024, 215, 100, 175, 445},
       {"right of the preview", 0, 0, 175, 445, 300, 185, 100, 1280, 1024, 507, 100, 175, 445},
-      {"stored place less the frame", 300, 200, 175, 445, 300, 10, 10, 1280, 1024, 295, 177,
-       175, 445},
+      {"stored place", 300, 200, 175, 445, 300, 10, 10, 1280, 1024, 300, 200, 175, 445},
       {"moved inside at the right", 0, 0, 175, 445, 300, 1200, 700, 1280, 1024, 1015, 579, 175,
        445},
       {"larger than the screen", 0, 0, 900, 700, 300, 400, 10, 640, 480, 0, 0, 640, 480},
-      {"negative becomes 0", 3, 4, 175, 445, 300, 0, 0, 1280, 1024, 0, 0, 175, 445},
+      {"negative becomes 0", 0xFFEC, 0xFFE2, 175, 445, 300, 0, 0, 1280, 1024, 0, 0, 175, 445},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -458,6 +457,48 @@ TEST_F(VisTest, ToolboxOpensWithTheDesignerAndPicksTypes) {
   XmToggleButtonSetState(push, True, True);
   EXPECT_EQ(DispGetNewType(), 1);
   EXPECT_EQ(DispGetCommand(), PURPOSE_NEW);
+}
+
+// With the 3-D tool offered the toolbox has one tool more than its stored
+// size shows: it grows until every tool lies whole inside its window, in the
+// coloured and in the monochrome look.
+TEST_F(VisTest, ToolboxShowsEveryToolItOffers) {
+  for (bool coloured : {true, false}) {
+    SCOPED_TRACE(coloured ? "coloured" : "monochrome");
+    AppResources res = {};
+    res.ColorToolbox = coloured;
+    res.ShowKelmo = True;
+    KeepAppResources(&res);
+    dlg_->TBWidth = 175;
+    dlg_->TBHeight = 445;
+    Open();
+    Widget tb = VisTb_GetShell();
+    ASSERT_NE(tb, nullptr);
+    Widget box = quontest::FindByName(tb, "RowCol");
+    ASSERT_NE(box, nullptr);
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(box, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    EXPECT_EQ(n, coloured ? 22u : 21u);
+    Position sx = 0, sy = 0;
+    XtTranslateCoords(tb, 0, 0, &sx, &sy);
+    for (Cardinal i = 0; i < n; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(quontest::Viewable(kids[i]));
+      Position x = 0, y = 0;
+      XtTranslateCoords(kids[i], 0, 0, &x, &y);
+      EXPECT_GE(x, sx);
+      EXPECT_GE(y, sy);
+      EXPECT_LE(x + Width(kids[i]), sx + Width(tb));
+      EXPECT_LE(y + Height(kids[i]), sy + Height(XtParent(kids[i]))) << "inside the tools' box";
+      EXPECT_LE(y + Height(kids[i]), sy + Height(tb));
+    }
+    VisCloseDesigner();
+    quontest::Pump();
+    EXPECT_EQ(dlg_->TBX, 0) << "unmoved, it stores nothing";
+    EXPECT_EQ(dlg_->TBHeight, 445);
+  }
+  FreeAppResources();
 }
 
 TEST_F(VisTest, ToolboxClosedByTheUserStaysClosedClosedWithTheDesignerReopens) {

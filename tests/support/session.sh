@@ -8,8 +8,12 @@
 #                      steps can use window TITLE, menu_entry WINDOW RIGHT
 #                      DOWN (a menu entry chosen from the keyboard),
 #                      menu_keys WINDOW KEYS..., press WINDOW X Y,
-#                      replace_field WINDOW X Y TEXT and new_project NAME.
+#                      replace_field WINDOW X Y TEXT, new_project NAME and
+#                      thumbnail_centre WINDOW.
 #   fail TEXT          reports the failure with the builder's output.
+# With QUON_SESSION_WM=twm the builder runs under the reparenting window
+# manager twm (windows placed where they ask to be), and the steps start once
+# it has framed the main window.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -86,12 +90,40 @@ new_dialog() {
   xdotool type --delay 20 "$1"
   xdotool key Return Return space
 }
+# The first dialog thumbnail in window $1 (the main window): the first
+# square child of three-digit size; prints its centre on the screen.
+thumbnail_centre() {
+  xwininfo -id "$1" -tree 2>/dev/null | awk '
+    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/)) {
+        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
+        if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
+      } }' | grep .
+}
+# The window manager's frame around window $1: its parent is not the root.
+framed() {
+  local root parent
+  root=$(xwininfo -root | awk '/Window id:/ { print $4; exit }')
+  parent=$(xwininfo -children -id "$1" 2>/dev/null | awk '/Parent window id:/ { print $4; exit }')
+  [ -n "$parent" ] && [ "$parent" != "$root" ]
+}
+export -f framed thumbnail_centre
 . "$T/steps.sh"
 cd "$T/work"
+wm=
+if [ "${QUON_SESSION_WM:-}" = twm ]; then
+  printf '%s\n' 'UsePPosition "on"' RandomPlacement NoGrabServer >"$T/twmrc"
+  twm -f "$T/twmrc" >>"$T/wm.log" 2>&1 &
+  wm=$!
+  trap 'kill "$wm" 2>/dev/null' EXIT
+fi
 HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
 pid=$!
 status=0
-"$1" || status=$?
+if [ -n "$wm" ]; then
+  main=$(window quon) && wait_until 20 "twm's frame around the main window" framed "$main" ||
+    status=$?
+fi
+[ $status -ne 0 ] || "$1" || status=$?
 if [ $status -ne 0 ]; then
   echo "step failed: $1 ($status)" >>"$T/err"
   kill $pid 2>/dev/null

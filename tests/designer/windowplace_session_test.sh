@@ -1,0 +1,117 @@
+#!/bin/bash
+# Windows reopen where they were left, without a window manager and under
+# the reparenting window manager twm, and opening and closing them changes
+# nothing of the project. The installed builder is driven with pointer and
+# keyboard through xdotool:
+# - a first run makes a project and a dialog; its toolbox is moved aside;
+#   in the designer File > Save Project, File > Maindialog, then File >
+#   Quit: the builder must quit without asking to save first (Return would
+#   answer "Save" and write the project again);
+# - a second run opens the project again: the toolbox is where the first
+#   run left it; the dialog's Init-procedure editor, opened from the
+#   designer's dialog options, moved and closed by the window manager's
+#   close box, reopens where it was left three times over.
+. "$(dirname "$0")/../support/session.sh"
+
+cat > "$tmp/steps.sh" <<'SH'
+# Size and place of a window on the screen, "WxH+X+Y".
+place() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
+}
+
+# Window $1 is no longer at the place $2.
+moved() { [ "$(place "$1")" != "$2" ]; }
+export -f place moved
+
+first_run() {
+  local T=$QUON_TMP main control toolbox question
+  main=$(window quon) || return 1
+  new_project calc || return 2
+  new_dialog Hello || return 3
+  control=$(window Control) || return 4
+  toolbox=$(window Toolbox) || return 5
+  # The toolbox moved aside, as a person moves it.
+  place "$toolbox" >"$T/toolbox0"
+  xdotool windowmove "$toolbox" 40 60
+  wait_until 20 "the toolbox to move" moved "$toolbox" "$(cat "$T/toolbox0")" || return 5
+  place "$toolbox" >"$T/toolbox1"
+  # File > Save Project, then File > Maindialog (Undo is insensitive and
+  # skipped: Refresh, Generate Project, Save Project, Options, Maindialog).
+  menu_entry "$control" 0 2 || return 6
+  menu_entry "$control" 0 4 || return 7
+  wait_gone "$control" || return 8
+  cp "$T/work/calc.prj" "$T/saved.prj"
+  # File > Quit, the last entry; the question's first button takes Return.
+  menu_keys "$main" Up Return || return 9
+  question=$(window Question) || return 10
+  wait_focus "$question" || return 10
+  xdotool key Return
+}
+
+second_run() {
+  local T=$QUON_TMP main control toolbox options editor size width height i question
+  main=$(window quon) || return 1
+  # File > the recent project.
+  menu_entry "$main" 0 6 || return 2
+  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 3
+  xdotool mousemove $(thumbnail_centre "$main") click 1
+  control=$(window Control) || return 4
+  toolbox=$(window Toolbox) || return 5
+  place "$toolbox" >"$T/toolbox2"
+  # File > Options: the designer closes, the dialog's options open.
+  menu_entry "$control" 0 3 || return 6
+  options=$(window DialogOptions) || return 7
+  # Init-procedure lies at 2 to 11 and 21 to 25 fortieths of the work area,
+  # which ends above the quick-help line.
+  size=$(place "$options")
+  width=${size%%x*}
+  height=${size#*x}
+  height=${height%%+*}
+  for i in 0 1 2 3; do
+    press "$options" $((width * 13 / 80)) $(((height - 40) * 23 / 40))
+    editor=$(window Hello) || return 8
+    if [ $i = 0 ]; then
+      # Opened where editors open first, it is moved away before it closes.
+      place "$editor" >"$T/editor0"
+      xdotool windowmove "$editor" 300 200
+      wait_until 20 "the editor to move" moved "$editor" "$(cat "$T/editor0")" || return 9
+    fi
+    place "$editor" >"$T/editor$i"
+    "$WMCLOSE" "$editor"
+    wait_gone "$editor" || return 10
+  done
+  "$WMCLOSE" "$options"
+  wait_gone "$options" || return 11
+  menu_keys "$main" Up Return || return 12
+  question=$(window Question) || return 13
+  wait_focus "$question" || return 13
+  xdotool key Return
+}
+SH
+
+for wm in none twm; do
+  if [ $wm = twm ]; then
+    command -v twm >/dev/null || fail "twm is not installed"
+    export QUON_SESSION_WM=twm
+  fi
+  rm -rf "$tmp/home" "$tmp/work"
+  mkdir -p "$tmp/home" "$tmp/work"
+  status=0
+  run_session first_run || status=$?
+  test "$status" -eq 0 || fail "$wm: first run: status $status"
+  cmp -s "$tmp/saved.prj" "$tmp/work/calc.prj" ||
+    fail "$wm: the project counted as changed after the designer closed:" \
+      "$(diff <("$QUON_DUMP" "$tmp/saved.prj") <("$QUON_DUMP" "$tmp/work/calc.prj"))"
+
+  status=0
+  run_session second_run || status=$?
+  test "$status" -eq 0 || fail "$wm: second run: status $status"
+  test "$(cat "$tmp/toolbox2")" = "$(cat "$tmp/toolbox1")" ||
+    fail "$wm: toolbox at $(cat "$tmp/toolbox2") after reopening, left at $(cat "$tmp/toolbox1")"
+  for i in 1 2 3; do
+    test "$(cat "$tmp/editor$i")" = "$(cat "$tmp/editor0")" ||
+      fail "$wm: editor at $(cat "$tmp/editor$i") when reopened $i times, left at $(cat "$tmp/editor0")"
+  done
+done
+echo "ok"
