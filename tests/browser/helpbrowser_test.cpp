@@ -220,6 +220,10 @@ class Browser : public quontest::XTest {
     quontest::Pump();
   }
   void TearDown() override {
+    // A browser the test showed is closed as a person closes it: File > Exit.
+    if (rec_ && quontest::Viewable(rec_->shell))
+      quontest::ChooseFromMenu(quontest::FindByName(rec_->form, "cascadeButton5"));
+    EXPECT_FALSE(rec_ && quontest::Viewable(rec_->shell)) << "the browser stays up";
     ForgetBookmarks();
     ForgetDefaults();
     XTest::TearDown();

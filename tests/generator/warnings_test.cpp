@@ -3,6 +3,7 @@
 // (freed or not) and from the resources.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/windows.h"
 #include "generator/gensource.h"
 #include "model/codewriter.h"
 #include "model/delete.h"
@@ -11,6 +12,7 @@
 #include "support/files.h"
 #include "support/install.h"
 #include "support/process.h"
+#include "support/xtest.h"
 #include "model/tree_builder.h"
 #include "types/classmessage.h"
 #include "types/draw.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Xm/MessageB.h>
 #include <dirent.h>
 #include <algorithm>
 #include <regex>
@@ -116,6 +119,17 @@ std::vector<std::string> SeedProjects() {
   return paths;
 }
 
+// A seed of a newer file version brings up the "Project Version" warning
+// over the builder's main window, when an earlier test of the program made
+// one; its OK takes it away again, as a person's click does.
+void CloseVersionWarning() {
+  Widget main = GetMainWindow();
+  Widget box = main ? quontest::NewestBox(main, "messageBox1") : nullptr;
+  if (!box) return;
+  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(nullptr, quontest::NewestBox(main, "messageBox1"));
+}
+
 TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
   SetLanguage(0);
   const std::string install = quontest::InstallTree();
@@ -136,7 +150,9 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
     PrjRec *prj = DBG_NEW(PrjRec);
     // (the corpus also holds damaged files for the loader; the types they
     // would bring are held by the others, as the end checks)
-    if (LoadProject(nullptr, path.c_str(), prj, LOAD_ALL, 0) != LOAD_READ) {
+    const int read = LoadProject(nullptr, path.c_str(), prj, LOAD_ALL, 0);
+    CloseVersionWarning();
+    if (read != LOAD_READ) {
       DiscardProject(prj);
       continue;
     }

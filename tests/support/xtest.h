@@ -21,6 +21,15 @@ Widget Toplevel();
 // window (GetMainWindow), realised and mapped.
 Widget MainWindowForm();
 
+// For the check after every test (support/test_main.cpp), without opening
+// anything: every display of App() has its requests processed by the
+// server; whether a top-level window is one of the shells the harness keeps
+// for the whole process (Toplevel, MainWindowForm); the widget path of a
+// window of App()'s displays, empty for a window of another client.
+void SyncDisplays();
+bool KeptForProcess(unsigned long window);
+std::string WidgetPath(unsigned long window);
+
 // Processes events until nothing is pending and the server has answered
 // everything; at most `max_ms` milliseconds.
 void Pump(int max_ms = 2000);
@@ -76,6 +85,11 @@ Widget NewestBox(Widget shell, const char *name);
 // that is insensitive, unmanaged or not shown fails the test and is not
 // pressed: a person could not press it either.
 void Click(Widget button);
+
+// Click on a button that closes its window (a message box's OK, say), then
+// the events are processed until that window is destroyed or unmapped;
+// a window that stays up fails the test.
+void ClickClosing(Widget button);
 
 // Whether a person sees the widget: it is realised and its window (a
 // gadget's: its parent's) is mapped with all its ancestors.
