@@ -3,7 +3,6 @@
 // (freed or not) and from the resources.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "foundation/windows.h"
 #include "generator/gensource.h"
 #include "model/codewriter.h"
 #include "model/delete.h"
@@ -12,7 +11,6 @@
 #include "support/files.h"
 #include "support/install.h"
 #include "support/process.h"
-#include "support/xtest.h"
 #include "model/tree_builder.h"
 #include "types/classmessage.h"
 #include "types/draw.h"
@@ -22,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <Xm/MessageB.h>
 #include <dirent.h>
 #include <algorithm>
 #include <regex>
@@ -103,31 +100,24 @@ void WriteXpm(const std::string &dir, const std::string &name, bool cpp) {
 }
 
 // The saved projects of the generated-program tests, which together hold
-// every widget type.
+// every widget type: the seeds of the project-file fuzz target but those
+// made for the loader alone (a newer file version, the older text layout,
+// and projects that link others and call code that is nowhere).
 std::vector<std::string> SeedProjects() {
   std::string dir = Env("QUON_SOURCE_DIR", ".") + "/tests/model/fuzz/corpus";
+  const std::set<std::string> loader_only = {"hand.prj", "newer.prj", "rich.prj", "text.prj"};
   std::vector<std::string> paths;
   if (DIR *d = opendir(dir.c_str())) {
     while (struct dirent *e = readdir(d)) {
       std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".prj") == 0)
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".prj") == 0 &&
+          !loader_only.count(name))
         paths.push_back(dir + "/" + name);
     }
     closedir(d);
   }
   std::sort(paths.begin(), paths.end());
   return paths;
-}
-
-// A seed of a newer file version brings up the "Project Version" warning
-// over the builder's main window, when an earlier test of the program made
-// one; its OK takes it away again, as a person's click does.
-void CloseVersionWarning() {
-  Widget main = GetMainWindow();
-  Widget box = main ? quontest::NewestBox(main, "messageBox1") : nullptr;
-  if (!box) return;
-  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
-  EXPECT_EQ(nullptr, quontest::NewestBox(main, "messageBox1"));
 }
 
 TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
@@ -148,11 +138,8 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
   } labels[] = {{0, 0}, {1, 0}, {1, 1}};
   for (const std::string &path : SeedProjects()) {
     PrjRec *prj = DBG_NEW(PrjRec);
-    // (the corpus also holds damaged files for the loader; the types they
-    // would bring are held by the others, as the end checks)
-    const int read = LoadProject(nullptr, path.c_str(), prj, LOAD_ALL, 0);
-    CloseVersionWarning();
-    if (read != LOAD_READ) {
+    if (LoadProject(nullptr, path.c_str(), prj, LOAD_ALL, 0) != LOAD_READ) {
+      ADD_FAILURE() << path << " does not load";
       DiscardProject(prj);
       continue;
     }

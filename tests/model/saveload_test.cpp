@@ -1422,6 +1422,44 @@ TEST_F(SaveLoadXTest, NewerVersionShowsTheWarningAndReadsOn) {
   EXPECT_EQ(quontest::FindByName(main_, "messageBox1"), nullptr);
 }
 
+/* Every seed of the project-file fuzz target is a project that loads whole
+   with today's widget types, so fuzzing starts from real projects: those of
+   the older text layout with the code files of their FILES directory, as the
+   target gives them; a newer file version after its warning is answered.
+   What loads saves and loads again, as the target demands. */
+TEST_F(SaveLoadXTest, EveryFuzzSeedLoadsWhole) {
+  const std::string corpus = quontest::Env("QUON_SOURCE_DIR", ".") + "/tests/model/fuzz/corpus";
+  std::vector<std::string> seeds;
+  for (auto &e : std::filesystem::directory_iterator(corpus)) seeds.push_back(e.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_FALSE(seeds.empty()) << corpus;
+  const std::string files = dir_.File("FILES");
+  mkdir(files.c_str(), 0755);
+  WriteText(files + "/Header.Head", "/* header */\n");
+  WriteText(files + "/f.Func", "int f(int a)\n{ return a; }\n");
+  WriteText(files + "/f.Doku", "doc");
+  WriteText(files + "/Main.Init", "init();");
+  WriteText(files + "/okCb.Cb", "ok();");
+  for (const std::string &seed : seeds) {
+    const std::string path = dir_.File("seed.prj");
+    WriteBytes(path, ReadBytes(seed));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int read = LoadProject(path.c_str(), dir_.Dir().c_str(), Fresh(), LOAD_ALL, 0);
+    const std::string said = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read, LOAD_READ) << seed << "\n" << said;
+    if (Widget box = quontest::NewestBox(main_, "messageBox1"))
+      quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    if (read != LOAD_READ) continue;
+    const std::string again = dir_.File("again.prj");
+    ASSERT_EQ(SaveProject(owned_.back(), again.c_str(), 0), 1) << seed;
+    EXPECT_EQ(LoadProject(again.c_str(), dir_.Dir().c_str(), Fresh(), LOAD_ALL, 0), LOAD_READ)
+        << seed;
+    ReleaseProjectLocks();
+  }
+}
+
 /* The loader reads linked projects and import sources too: arming the
    autosave timer is left to whoever makes the project current. A panic save
    keeps the autosave lock of the moment; it reads back cleared, or autosave
