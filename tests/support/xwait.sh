@@ -17,9 +17,27 @@ wait_until() {
   done
   if ! "${QUON_XWAIT:?QUON_XWAIT names the quon_xwait tool}" "$seconds" "${watch[@]}" \
     bash -c '"$@"' wait_until "$@"; then
-    echo "timed out after ${seconds}s waiting for $what" >>"${XWAIT_LOG:-/dev/stderr}"
+    { echo "timed out after ${seconds}s waiting for $what; on the screen:"; describe_screen; } \
+      >>"${XWAIT_LOG:-/dev/stderr}"
     return 1
   fi
+}
+
+# What a wait that timed out saw: the window with the keyboard focus and
+# every mapped top-level window (id, name, geometry).
+describe_screen() {
+  echo "  keyboard focus on $(xdotool getwindowfocus -f 2>/dev/null || echo '(none)')"
+  local w
+  for w in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+    xwininfo -id "$w" 2>/dev/null | awk -v id="$w ($((w)))" '
+      /xwininfo: Window id:/ { sub(/.*xwininfo: Window id: [^ ]+ /, ""); name = $0 }
+      /Width:/ { width = $2 } /Height:/ { height = $2 }
+      /Map State:/ { state = $3 }
+      /Override Redirect State:/ { over = $4 }
+      END { if (state != "IsUnmapped")
+              printf "  %s %s %sx%s%s\n", id, name, width, height,
+                     over == "yes" ? " override-redirect" : "" }'
+  done
 }
 
 # The first visible window whose name matches the pattern; fails when none.
