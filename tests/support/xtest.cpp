@@ -173,6 +173,15 @@ void ButtonUp(unsigned button) {
   Pump();
 }
 
+void ButtonClick(unsigned button, int count) {
+  Init();
+  for (int i = 0; i < count; i++) {
+    XTestFakeButtonEvent(g_dpy, button, True, CurrentTime);
+    XTestFakeButtonEvent(g_dpy, button, False, CurrentTime);
+  }
+  Pump();
+}
+
 Geometry WindowGeometry(Widget w) {
   Geometry g = {0, 0, 0, 0};
   if (!w || !XtIsRealized(w)) return g;
@@ -355,17 +364,16 @@ void PressAt(Widget w, int x, int y) {
   XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
   if (!XtIsWidget(w)) XtVaGetValues(w, XmNx, &left, XmNy, &top, nullptr);
   PointerTo(windowed, left + (x < 0 ? width / 2 : x), top + (y < 0 ? height / 2 : y));
-  ButtonDown(1);
-  ButtonUp(1);
+  ButtonClick(1);
 }
 
 void PressMiddle(Widget w) { PressAt(w, -1, -1); }
 
-// Chooses the entry of a posted menu; the menu is then taken down as a
-// person's click on the entry takes it down (Escape ends a menu that the
-// press left posted).
+}  // namespace
 
-void PressEntry(Widget entry) {
+// The menu is taken down as a person's click on the entry takes it down
+// (Escape ends a menu that the press left posted).
+void ChoosePostedEntry(Widget entry) {
   Widget shell = entry;
   while (shell && !XtIsShell(shell)) shell = XtParent(shell);
   if (!shell) return Click(entry);
@@ -383,8 +391,6 @@ void PressEntry(Widget entry) {
     ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
   if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
 }
-
-}  // namespace
 
 bool PointerClick(Widget w, int x, int y) {
   if (!w) {
@@ -410,7 +416,7 @@ void ChooseFromOptionMenu(Widget option, Widget entry) {
   PressMiddle(button);
   if (!PumpUntil([&] { return Unreachable(entry).empty(); }, 3000))
     ADD_FAILURE() << "The option menu of " << XtName(entry) << " did not post";
-  PressEntry(entry);
+  ChoosePostedEntry(entry);
 }
 
 namespace {
@@ -440,7 +446,7 @@ void ChooseFromMenu(Widget entry) {
     return;
   }
   if (!PostMenuOf(entry)) ADD_FAILURE() << "The menu of " << XtName(entry) << " did not post";
-  PressEntry(entry);
+  ChoosePostedEntry(entry);
 }
 
 void SendCloseRequest(Widget shell) {

@@ -102,6 +102,12 @@ bool Viewable(Widget w);
 // answers whether the click was made.
 bool PointerClick(Widget w, int x = -1, int y = -1);
 
+// Chooses the entry of a menu that is posted (a popup menu a click posted)
+// as the two functions below do: the entry is pressed (Click), and a menu
+// the press leaves posted is ended with Escape; a menu that stays posted
+// fails the test.
+void ChoosePostedEntry(Widget entry);
+
 // Chooses an entry of an option menu as a person does: a click on the
 // option menu's button posts its pulldown, then the entry is clicked.
 void ChooseFromOptionMenu(Widget option, Widget entry);
@@ -123,6 +129,13 @@ void InsideDispatch(Widget w, const std::function<void()> &work);
 void PointerTo(Widget w, int x, int y);
 void ButtonDown(unsigned button);
 void ButtonUp(unsigned button);
+
+// A person's click of a pointer button where the pointer is (`count` 2: a
+// double click): presses and releases reach the server together, as a hand
+// gives them, whatever the load on the test program; then the events they
+// caused are processed. (A release that came late would be the end of a
+// drag to Motif's menus, and two clicks far apart no double click.)
+void ButtonClick(unsigned button, int count = 1);
 
 // A fixture that provides the toolkit and destroys what a test created below
 // the shared top-level shell.
