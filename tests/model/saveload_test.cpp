@@ -13,6 +13,7 @@
 #include "support/files.h"
 #include "support/listtext.h"
 #include "support/process.h"
+#include "support/stack.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 #include "types/classmessage.h"
@@ -27,7 +28,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
-#include <pthread.h>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
@@ -936,22 +936,6 @@ TEST_F(SaveLoadTest, TypeThatDoesNotLoadItsKeys) {
   SetClassHandler(kUnloadableType, before);
 }
 
-/* Runs the work on a thread whose stack has the common default size of
-   8 MB, whatever the stack limit of the test process. */
-void OnDefaultStack(const std::function<void()> &work) {
-  pthread_attr_t attr;
-  ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 8u << 20), 0);
-  pthread_t thread;
-  auto run = [](void *arg) -> void * {
-    (*static_cast<const std::function<void()> *>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()> *>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 int CountList(WidRec *w) {
   int n = 0;
   for (; w; w = w->Next) n++;
@@ -962,7 +946,7 @@ int CountList(WidRec *w) {
    orders, copied, written and freed with a stack that does not grow with
    the list. */
 TEST_F(SaveLoadTest, VeryLongSiblingLists) {
-  constexpr int kWidgets = 200000;
+  constexpr int kWidgets = quontest::kLongList;
   Bytes big = OneContainer(kWidgets, [](BinFile &f) {
     for (int i = 0; i < kWidgets; i++)
       f.Widget(WT_PUSH, ("w" + std::to_string(i)).c_str()).EndWidget();
@@ -970,7 +954,7 @@ TEST_F(SaveLoadTest, VeryLongSiblingLists) {
   std::string first = dir_.File("big.prj"), second = dir_.File("again.prj");
   WriteBytes(first, big);
 
-  OnDefaultStack([&] {
+  quontest::OnStackOf(quontest::kSmallStack, [&] {
     PrjRec *p = DBG_NEW(PrjRec);
     testing::internal::CaptureStdout();
     int rc = LoadProject(first.c_str(), dir_.Dir().c_str(), p, LOAD_ALL, 0);
