@@ -53,6 +53,16 @@ wait_window() {
     visible_window "$1"
 }
 
+# No visible window's name matches the pattern.
+no_visible_window() { ! visible_window "$1" >/dev/null; }
+
+# wait_no_window PATTERN [SECONDS]: no visible window is named so (a window
+# that comes and goes may do both between two looks: wait for its end, never
+# for it to be seen).
+wait_no_window() {
+  wait_until "${2:-20}" "no window named '$1'" no_visible_window "$1"
+}
+
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 is_gone() { ! is_viewable "$1"; }
 
@@ -92,4 +102,4 @@ process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/st
 wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
 
 # The conditions run in the shell quon_xwait starts.
-export -f visible_window is_viewable is_gone focus_on menu_has_focus process_gone
+export -f visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus process_gone
