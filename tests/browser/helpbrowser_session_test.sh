@@ -87,7 +87,7 @@ second_run() {
   popup_entry "$B" 55 || return 4
   wait_window '^Quon manual - contents$' >/dev/null || return 5
   # Help > Tutorial > its first entry: the installed introduction.
-  menu_keys "$MAIN" Left Down Down Right Return || return 6
+  menu_keys "$MAIN" Left Down Down cascade Return || return 6
   wait_window '^Introduction to Quon$' >/dev/null || return 7
   quit_builder
 }

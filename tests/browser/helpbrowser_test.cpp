@@ -217,6 +217,10 @@ class Browser : public quontest::XTest {
     quontest::Pump();
   }
   void TearDown() override {
+    // A browser the test showed is closed as a person closes it: File > Exit.
+    if (rec_ && quontest::Viewable(rec_->shell))
+      quontest::ChooseFromMenu(quontest::FindByName(rec_->form, "cascadeButton5"));
+    EXPECT_FALSE(rec_ && quontest::Viewable(rec_->shell)) << "the browser stays up";
     ForgetBookmarks();
     ForgetDefaults();
     XTest::TearDown();
@@ -278,22 +282,19 @@ class Browser : public quontest::XTest {
       }
     XtRemoveCallback(rec_->view, XmNanchorTrackCallback, TrackCb, &seen);
     ASSERT_TRUE(found) << "no link to " << href << " on the page";
-    quontest::ButtonDown(1);
-    quontest::ButtonUp(1);
+    quontest::ButtonClick(1);
     quontest::Pump();
   }
   // An entry of the bookmark popup, posted with button 3 on the page.
   void ChooseFromPopup(const char *entry) {
     quontest::PointerTo(Work(), 300, 300);
-    quontest::ButtonDown(3);
-    quontest::ButtonUp(3);
-    ASSERT_TRUE(quontest::PumpUntil([&] { return XtIsManaged(rec_->popup); }, 3000));
-    // A click that comes while the menu still takes the pointer is lost;
-    // the menu then stays up and the entry is clicked again.
-    for (int attempt = 0; attempt < 3 && XtIsManaged(rec_->popup); attempt++) {
-      quontest::PointerClick(XtNameToWidget(rec_->popup, entry));
-      quontest::PumpUntil([&] { return !XtIsManaged(rec_->popup); }, 1000);
-    }
+    quontest::ButtonClick(3);
+    Widget item = XtNameToWidget(rec_->popup, entry);
+    ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(item); }, 3000));
+    // The entry is chosen as the harness chooses menu entries: Motif takes
+    // a pointer click within the double-click interval of the click that
+    // posted the menu as part of that click, and a test's click comes at once.
+    quontest::ChoosePostedEntry(item);
     ASSERT_FALSE(XtIsManaged(rec_->popup)) << entry << " was not taken";
   }
   // "Add Bookmark" from the popup, the proposed name taken with Ok.
@@ -462,8 +463,7 @@ TEST_F(Browser, ButtonThreePostsThePopup) {
   } cases[] = {{work, 1, false}, {work, 3, true}, {XtNameToWidget(rec_->form, "pushButton1"), 3, true}};
   for (const Case &c : cases) {
     quontest::PointerTo(c.on, 20, 20);
-    quontest::ButtonDown(c.button);
-    quontest::ButtonUp(c.button);
+    quontest::ButtonClick(c.button);
     EXPECT_EQ(c.posted, quontest::PumpUntil([&] { return XtIsManaged(rec_->popup); }, c.posted ? 3000 : 300))
         << XtName(c.on) << " " << c.button;
     if (XtIsManaged(rec_->popup)) XtUnmanageChild(rec_->popup);

@@ -388,16 +388,14 @@ TEST_F(ObjectBrowser, WindowPointerCodeAndPicture) {
 
   // Button 1 in "Callbacks" mode: one callback opens its editor.
   quontest::PointerTo(Draw(), ok->box.x + 10, ok->box.y + 9);
-  quontest::ButtonDown(1);
-  quontest::ButtonUp(1);
+  quontest::ButtonClick(1);
   EXPECT_TRUE(quontest::PumpUntil([&] { return fx_.okCb.CodeEd != nullptr; }));
   if (fx_.okCb.CodeEd) EditDestroy(fx_.okCb.CodeEd);
   // Three callbacks: a list of three at the form's top left.
   const BrNode *items = Node("items");
   ASSERT_TRUE(items);
   quontest::PointerTo(Draw(), items->box.x + 10, items->box.y + 9);
-  quontest::ButtonDown(1);
-  quontest::ButtonUp(1);
+  quontest::ButtonClick(1);
   Widget list = XtNameToWidget(form, "*list");
   ASSERT_TRUE(list);
   EXPECT_EQ(quontest::GetIntResource(list, XmNitemCount, sizeof(int)), 3);
@@ -410,8 +408,7 @@ TEST_F(ObjectBrowser, WindowPointerCodeAndPicture) {
   XmToggleButtonSetState(QRadioGetToggle(radio, 3), True, True);
   EXPECT_EQ(GetObjectBrowserFlags() & BR_MARK_MASK, 0);
   quontest::PointerTo(Draw(), ok->box.x + 10, ok->box.y + 9);
-  quontest::ButtonDown(1);
-  quontest::ButtonUp(1);
+  quontest::ButtonClick(1);
   quontest::Pump();
   EXPECT_EQ(fx_.okCb.CodeEd, nullptr);
 

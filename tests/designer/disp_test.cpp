@@ -549,8 +549,7 @@ TEST_F(Design, ButtonTwoEditsTheWidget) {
   Show();
   DispSetCommand(MODE_POSITION);
   quontest::PointerTo(go->Live, 30, 15);
-  quontest::ButtonDown(2);
-  quontest::ButtonUp(2);
+  quontest::ButtonClick(2);
   EXPECT_EQ(PURPOSE_EDIT, DispGetCommand());
   EXPECT_EQ(nullptr, DispState()->pointerWidget);
   EXPECT_EQ(0, IsAttrDialogBusy()) << "no dialog opened: the busy mark is cleared again";

@@ -479,8 +479,7 @@ TEST_F(MenuEditTest, LiveEntriesReferToTheAcceptedMenuAfterOk) {
     if (XtParent(live) == dlg_->MenuBar->Live && quontest::GetLabelText(live) == "Hilfe") top = live;
   ASSERT_TRUE(top);
   quontest::PointerTo(top, 5, 5);
-  quontest::ButtonDown(2);
-  quontest::ButtonUp(2);
+  quontest::ButtonClick(2);
   EXPECT_TRUE(quontest::PumpUntil([] { return VisDialog_OpenLevels() == 1; }));
 }
 

@@ -66,8 +66,7 @@ void Press(Widget w, unsigned button = 1) {
   ASSERT_TRUE(quontest::Viewable(w));
   XRaiseWindow(XtDisplay(w), XtWindow(ShellOf(w)));
   quontest::PointerTo(w, Width(w) / 2, Height(w) / 2);
-  quontest::ButtonDown(button);
-  quontest::ButtonUp(button);
+  quontest::ButtonClick(button);
   Pump();
 }
 
@@ -82,8 +81,7 @@ void PressItem(Widget list, const char *item) {
   ASSERT_TRUE(XmListPosToBounds(list, pos, &x, &y, &w, &h)) << item;
   XRaiseWindow(XtDisplay(list), XtWindow(ShellOf(list)));
   quontest::PointerTo(list, x + w / 2, y + h / 2);
-  quontest::ButtonDown(1);
-  quontest::ButtonUp(1);
+  quontest::ButtonClick(1);
   Pump();
 }
 

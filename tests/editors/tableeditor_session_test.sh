@@ -21,7 +21,7 @@ run() {
   # > Table widget (its seventh).
   menu_entry "$control" 5 5 || return 4
   menu_keys "$control" Right Down Down Down Down Down Down Down Down Down Down Down \
-    Right Down Down Down Down Down Down Return || return 4
+    cascade Down Down Down Down Down Down Return || return 4
   xdotool windowraise "$preview"
   xdotool mousemove --window "$preview" 60 60 mousedown 1
   xdotool mousemove --window "$preview" 150 120

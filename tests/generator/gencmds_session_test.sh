@@ -88,11 +88,11 @@ session() {
   xdotool mousemove --window "$box" 80 284 click 1
   wait_gone "$box" || return 7
   wait_file "$T/work/calc2_Index.html" || return 7
-  # Generate > Source: the options chosen stay at the first generation.
+  # Generate > Source: the options chosen stay at the first generation. The
+  # progress window shows while the source is written and goes at the end.
   menu_entry "$main" 2 1 || return 8
-  box=$(window GenShowProgress) || return 8
-  wait_gone "$box" 30 || return 8
   wait_file "$T/work/calc2.cc" || return 8
+  wait_no_window '^GenShowProgress$' 30 || return 8
   # File > Save and quit.
   menu_entry "$main" 0 5
 }

@@ -100,14 +100,18 @@ void WriteXpm(const std::string &dir, const std::string &name, bool cpp) {
 }
 
 // The saved projects of the generated-program tests, which together hold
-// every widget type.
+// every widget type: the seeds of the project-file fuzz target but those
+// made for the loader alone (a newer file version, the older text layout,
+// and projects that link others and call code that is nowhere).
 std::vector<std::string> SeedProjects() {
   std::string dir = Env("QUON_SOURCE_DIR", ".") + "/tests/model/fuzz/corpus";
+  const std::set<std::string> loader_only = {"hand.prj", "newer.prj", "rich.prj", "text.prj"};
   std::vector<std::string> paths;
   if (DIR *d = opendir(dir.c_str())) {
     while (struct dirent *e = readdir(d)) {
       std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".prj") == 0)
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".prj") == 0 &&
+          !loader_only.count(name))
         paths.push_back(dir + "/" + name);
     }
     closedir(d);
@@ -134,9 +138,8 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
   } labels[] = {{0, 0}, {1, 0}, {1, 1}};
   for (const std::string &path : SeedProjects()) {
     PrjRec *prj = DBG_NEW(PrjRec);
-    // (the corpus also holds damaged files for the loader; the types they
-    // would bring are held by the others, as the end checks)
     if (LoadProject(nullptr, path.c_str(), prj, LOAD_ALL, 0) != LOAD_READ) {
+      ADD_FAILURE() << path << " does not load";
       DiscardProject(prj);
       continue;
     }

@@ -294,12 +294,15 @@ TEST_F(FileOpsTest, FilesEndingAtAndAroundAPageEnd) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   for (size_t size : {page - 1, page, page + 1, 2 * page}) {
     SCOPED_TRACE(size);
-    std::string text;
-    size_t filler = 0;
-    for (; text.size() < size; filler++)
-      text = "Quon_von_Drux_Version3.1\nfirst\nPrj.Docu " + std::to_string(filler) + " " +
+    auto file = [](size_t filler) {
+      return "Quon_von_Drux_Version3.1\nfirst\nPrj.Docu " + std::to_string(filler) + " " +
              std::string(filler, 'x') + "\nPrj.Last 7";
-    filler--;
+    };
+    // The text grows by one or two bytes with each filler byte: the search
+    // starts a little below the size.
+    size_t filler = size > 64 ? size - 64 : 0;
+    while (file(filler).size() < size) filler++;
+    const std::string text = file(filler);
     ASSERT_EQ(text.size(), size);
     OpenFixture(Str(text));
     char *t = nullptr;

@@ -14,6 +14,7 @@
 #include "support/files.h"
 #include "support/listtext.h"
 #include "support/process.h"
+#include "support/stack.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 #include "types/classmessage.h"
@@ -27,7 +28,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
-#include <pthread.h>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
@@ -936,22 +936,6 @@ TEST_F(SaveLoadTest, TypeThatDoesNotLoadItsKeys) {
   SetClassHandler(kUnloadableType, before);
 }
 
-/* Runs the work on a thread whose stack has the common default size of
-   8 MB, whatever the stack limit of the test process. */
-void OnDefaultStack(const std::function<void()> &work) {
-  pthread_attr_t attr;
-  ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 8u << 20), 0);
-  pthread_t thread;
-  auto run = [](void *arg) -> void * {
-    (*static_cast<const std::function<void()> *>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()> *>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 int CountList(WidRec *w) {
   int n = 0;
   for (; w; w = w->Next) n++;
@@ -962,7 +946,7 @@ int CountList(WidRec *w) {
    orders, copied, written and freed with a stack that does not grow with
    the list. */
 TEST_F(SaveLoadTest, VeryLongSiblingLists) {
-  constexpr int kWidgets = 200000;
+  constexpr int kWidgets = quontest::kLongList;
   Bytes big = OneContainer(kWidgets, [](BinFile &f) {
     for (int i = 0; i < kWidgets; i++)
       f.Widget(WT_PUSH, ("w" + std::to_string(i)).c_str()).EndWidget();
@@ -970,7 +954,7 @@ TEST_F(SaveLoadTest, VeryLongSiblingLists) {
   std::string first = dir_.File("big.prj"), second = dir_.File("again.prj");
   WriteBytes(first, big);
 
-  OnDefaultStack([&] {
+  quontest::OnStackOf(quontest::kSmallStack, [&] {
     PrjRec *p = DBG_NEW(PrjRec);
     testing::internal::CaptureStdout();
     int rc = LoadProject(first.c_str(), dir_.Dir().c_str(), p, LOAD_ALL, 0);
@@ -1415,6 +1399,44 @@ TEST_F(SaveLoadXTest, NewerVersionShowsTheWarningAndReadsOn) {
   ASSERT_EQ(LoadProject(path.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_READ);
   quontest::Pump();
   EXPECT_EQ(quontest::FindByName(main_, "messageBox1"), nullptr);
+}
+
+/* Every seed of the project-file fuzz target is a project that loads whole
+   with today's widget types, so fuzzing starts from real projects: those of
+   the older text layout with the code files of their FILES directory, as the
+   target gives them; a newer file version after its warning is answered.
+   What loads saves and loads again, as the target demands. */
+TEST_F(SaveLoadXTest, EveryFuzzSeedLoadsWhole) {
+  const std::string corpus = quontest::Env("QUON_SOURCE_DIR", ".") + "/tests/model/fuzz/corpus";
+  std::vector<std::string> seeds;
+  for (auto &e : std::filesystem::directory_iterator(corpus)) seeds.push_back(e.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_FALSE(seeds.empty()) << corpus;
+  const std::string files = dir_.File("FILES");
+  mkdir(files.c_str(), 0755);
+  WriteText(files + "/Header.Head", "/* header */\n");
+  WriteText(files + "/f.Func", "int f(int a)\n{ return a; }\n");
+  WriteText(files + "/f.Doku", "doc");
+  WriteText(files + "/Main.Init", "init();");
+  WriteText(files + "/okCb.Cb", "ok();");
+  for (const std::string &seed : seeds) {
+    const std::string path = dir_.File("seed.prj");
+    WriteBytes(path, ReadBytes(seed));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int read = LoadProject(path.c_str(), dir_.Dir().c_str(), Fresh(), LOAD_ALL, 0);
+    const std::string said = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read, LOAD_READ) << seed << "\n" << said;
+    if (Widget box = quontest::NewestBox(main_, "messageBox1"))
+      quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    if (read != LOAD_READ) continue;
+    const std::string again = dir_.File("again.prj");
+    ASSERT_EQ(SaveProject(owned_.back(), again.c_str(), 0), 1) << seed;
+    EXPECT_EQ(LoadProject(again.c_str(), dir_.Dir().c_str(), Fresh(), LOAD_ALL, 0), LOAD_READ)
+        << seed;
+    ReleaseProjectLocks();
+  }
 }
 
 /* The loader reads linked projects and import sources too: arming the

@@ -6,6 +6,7 @@
 
 #include "foundation/dbg.h"
 #include "support/heap.h"
+#include "support/stack.h"
 
 namespace {
 
@@ -91,18 +92,20 @@ TEST(TableLists, PixmapEmptyTagAndOtherCells) {
 
 TEST(TableLists, LongListsNeedNoStack) {
   XsCellDataList head = nullptr;
-  for (int i = 0; i < 300000; i++) {
+  for (int i = 0; i < quontest::kLongList; i++) {
     XsCellDataList node = DBG_NEW(XsCellData);
     node->row = i;
     node->next = head;
     head = node;
   }
-  XsCellDataList copy = CopyTableColumns(head);
-  int count = 0;
-  for (XsCellDataList c = copy; c; c = c->next) count++;
-  EXPECT_EQ(count, 300000);
-  FreeTableColumns(copy);
-  FreeTableColumns(head);
+  quontest::OnStackOf(quontest::kSmallStack, [&] {
+    XsCellDataList copy = CopyTableColumns(head);
+    int count = 0;
+    for (XsCellDataList c = copy; c; c = c->next) count++;
+    EXPECT_EQ(count, quontest::kLongList);
+    FreeTableColumns(copy);
+    FreeTableColumns(head);
+  });
 }
 
 TEST(TableLists, GeometryArrays) {

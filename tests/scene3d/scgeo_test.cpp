@@ -2,6 +2,7 @@
 // post-processing values.
 #include "scene3d/ScGeo.h"
 #include "scene3d/ScPrConcat.h"
+#include "support/stack.h"
 
 #include <climits>
 #include <cmath>
@@ -457,10 +458,10 @@ TEST_F(ScGeoTest, OrientationNeedsTriangles) {
 TEST_F(ScGeoTest, OrientationOfALongStrip) {
   // Triangles i, i+1, i+2: each shares an edge with the next one in the
   // same direction, so every second one is turned.
-  const int n = 300000;
+  const int n = quontest::kLongList;
   for (int i = 1; i <= n + 2; i++) Knot(i, i / 2, i % 2, 0);
   for (int i = 1; i <= n; i++) ASSERT_EQ(Element(2, {i, i + 1, i + 2}), i);
-  ScGeoSet(g, ScGeoORIENTATE, nullptr);
+  quontest::OnStackOf(quontest::kSmallStack, [&] { ScGeoSet(g, ScGeoORIENTATE, nullptr); });
   ASSERT_EQ(Int(ScGeoELEMENT_COUNT), n);
   const ScEleType &t = ScEleTypes[33];
   for (int i = 0; i + 1 < n; i++) {

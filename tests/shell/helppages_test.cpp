@@ -21,11 +21,8 @@ namespace {
 
 Widget Box(Widget shell, const char *name) { return quontest::NewestBox(shell, name); }
 
-void CloseBoxes(Widget shell) {
-  for (Cardinal i = 0; shell && i < shell->core.num_popups; i++)
-    if (!shell->core.popup_list[i]->core.being_destroyed) XtDestroyWidget(shell->core.popup_list[i]);
-  quontest::Pump();
-}
+// Answers the box with its OK button, as a person does.
+void Ok(Widget box) { quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)); }
 
 std::string Shown() {
   Widget w = GetHelpTextWindow();
@@ -53,7 +50,9 @@ class HelpPages : public quontest::XTest {
   }
   void TearDown() override {
     HelpTextWindow_Close();
-    CloseBoxes(main_);
+    // The browser made here goes with the test (the builder's own lives on).
+    if (browser_shell_ && GetHelpBrowserForm()) XtDestroyWidget(browser_shell_);
+    quontest::Pump();
     SetLanguage(0);
     XTest::TearDown();
   }
@@ -88,6 +87,7 @@ TEST_F(HelpPages, EmptyPageNameSaysThereIsNoHelp) {
   Widget box = Box(main_, "messageDialog");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(quontest::MessageText(box), "Unable to load data.\nSorry, no help for this topic.");
+  Ok(box);
 }
 
 TEST_F(HelpPages, HelpTextsComeFromTheLanguagesFolder) {
@@ -130,7 +130,7 @@ TEST_F(HelpPages, MissingFilesAndEmptyTextsGiveErrorBoxes) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(quontest::MessageText(box), "This helpfile is not available.");
   EXPECT_EQ(GetHelpTextWindow(), nullptr);
-  CloseBoxes(main_);
+  Ok(box);
 
   std::string path = dir_.Path() + "/data/help/secret.help";
   std::ofstream(path) << "x";
@@ -141,7 +141,7 @@ TEST_F(HelpPages, MissingFilesAndEmptyTextsGiveErrorBoxes) {
     box = Box(main_, "Warning");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(quontest::MessageText(box), "Can't load helpfile!");
-    CloseBoxes(main_);
+    Ok(box);
   }
 
   ShowHelpString(main_, "sum", "");
@@ -150,6 +150,7 @@ TEST_F(HelpPages, MissingFilesAndEmptyTextsGiveErrorBoxes) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(quontest::MessageText(box), "This helpfile is not available.");
   EXPECT_EQ(GetHelpTextWindow(), nullptr);
+  Ok(box);
 
   ShowHelpString(main_, "sum", "int sum(int a, int b)");
   quontest::Pump();

@@ -7,9 +7,9 @@
 #                      it; the builder must end by itself afterwards. The
 #                      steps can use window TITLE, menu_entry WINDOW RIGHT
 #                      DOWN (a menu entry chosen from the keyboard),
-#                      menu_keys WINDOW KEYS..., press WINDOW X Y,
-#                      replace_field WINDOW X Y TEXT, new_project NAME and
-#                      thumbnail_centre WINDOW.
+#                      menu_keys WINDOW KEYS... (the key "cascade" opens a
+#                      submenu), press WINDOW X Y, replace_field WINDOW X Y
+#                      TEXT, new_project NAME and thumbnail_centre WINDOW.
 #   fail TEXT          reports the failure with the builder's output.
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
@@ -36,14 +36,27 @@ T=$QUON_TMP
 window() { wait_window "^$1\$"; }
 # Raises window $1 (without a window manager another window may cover its
 # menu bar), posts the menu bar from the first cascade and types the keys
-# that follow (the last one chooses); the menu is gone afterwards.
+# that follow (the last one chooses); the menu is gone afterwards. The key
+# "cascade" is Right on an entry that opens a submenu: the keys after it are
+# typed once the submenu holds the keyboard (typed earlier, they would reach
+# the menu it was opened from).
 menu_keys() {
-  local window=$1 menu
+  local window=$1 menu held key keys=()
   shift
   xdotool windowraise "$window"
   xdotool mousemove --window "$window" 20 15 click 1
   menu=$(wait_menu "$window") || return 1
-  xdotool key "$@"
+  held=$menu
+  for key in "$@"; do
+    if [ "$key" = cascade ]; then
+      xdotool key "${keys[@]}" Right
+      keys=()
+      held=$(wait_menu "$held") || return 1
+    else
+      keys+=("$key")
+    fi
+  done
+  [ ${#keys[@]} -eq 0 ] || xdotool key "${keys[@]}"
   wait_gone "$menu"
 }
 # The menu bar of window $1 walked right $2 menus and down $3 entries.

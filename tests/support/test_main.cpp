@@ -7,13 +7,20 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "shell/follow.h"
+#include "support/xtest.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -29,6 +36,129 @@ class CurrentTest : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo &) override {
     snprintf(g_current_test, sizeof g_current_test, "(between tests)");
   }
+};
+
+// Every test leaves the private X server's screen as it found it: a
+// top-level window that is mapped after the test and was not before fails
+// the test, whichever client made it (the test program or a program it
+// started). A program that never started the server is not asked; the
+// server is asked on a connection of the check's own, after the test
+// program's displays have had all their requests processed.
+class LeftWindows : public testing::EmptyTestEventListener {
+ public:
+  ~LeftWindows() override {
+    if (conn_) xcb_disconnect(conn_);
+  }
+
+ private:
+  template <class T>
+  using Reply = std::unique_ptr<T, decltype(&free)>;
+
+  void OnTestStart(const testing::TestInfo &) override { before_ = Mapped(); }
+
+  void OnTestEnd(const testing::TestInfo &) override {
+    for (uint32_t w : Mapped())
+      if (!before_.count(w) && !quontest::KeptForProcess(w))
+        ADD_FAILURE() << "The test left a window mapped: " << Describe(w);
+  }
+
+  // The connection to the private server, or null while none runs.
+  xcb_connection_t *Connection() {
+    const std::string &name = quontest::RunningXvfb();
+    if (conn_ && name != server_) {
+      xcb_disconnect(conn_);
+      conn_ = nullptr;
+    }
+    if (conn_ || name.empty()) return conn_;
+    int screen = 0;
+    conn_ = xcb_connect(name.c_str(), &screen);
+    if (xcb_connection_has_error(conn_)) {
+      xcb_disconnect(conn_);
+      conn_ = nullptr;
+      ADD_FAILURE() << "The check of mapped windows cannot reach the server " << name;
+      return nullptr;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
+    for (int i = 0; i < screen && it.rem; i++) xcb_screen_next(&it);
+    root_ = it.data->root;
+    server_ = name;
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(conn_, xcb_intern_atom(conn_, 0, 18, "_MOTIF_DRAG_WINDOW"), nullptr),
+        free);
+    drag_atom_ = atom ? atom->atom : 0;
+    return conn_;
+  }
+
+  // The property of a window as bytes, empty when it has none.
+  std::string Property(uint32_t window, xcb_atom_t property) {
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            conn_, xcb_get_property(conn_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            nullptr),
+        free);
+    if (!reply) return std::string();
+    int bytes = xcb_get_property_value_length(reply.get());
+    return std::string(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                       bytes > 0 ? static_cast<size_t>(bytes) : 0);
+  }
+
+  // The mapped children of the root window. Motif's drag window, which a
+  // display keeps on the server for good once a drop site was made, is no
+  // test's.
+  std::set<uint32_t> Mapped() {
+    std::set<uint32_t> mapped;
+    quontest::SyncDisplays();
+    xcb_connection_t *c = Connection();
+    if (!c) return mapped;
+    uint32_t drag = 0;
+    std::string value = Property(root_, drag_atom_);
+    if (value.size() >= 4) memcpy(&drag, value.data(), 4);
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root_), nullptr),
+                                       free);
+    if (!tree) return mapped;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    for (int i = 0; i < count; i++) asked.push_back(xcb_get_window_attributes(c, children[i]));
+    for (int i = 0; i < count; i++) {
+      // A window destroyed meanwhile answers with an error: it is not mapped.
+      Reply<xcb_get_window_attributes_reply_t> a(
+          xcb_get_window_attributes_reply(c, asked[i], nullptr), free);
+      if (a && a->map_state != XCB_MAP_STATE_UNMAPPED && children[i] != drag)
+        mapped.insert(children[i]);
+    }
+    return mapped;
+  }
+
+  // The window's id, title, class, geometry and, for a window of the test
+  // program, its widget.
+  std::string Describe(uint32_t w) {
+    char id[32];
+    snprintf(id, sizeof id, "0x%x", w);
+    std::string text = id;
+    std::string title = Property(w, XCB_ATOM_WM_NAME);
+    if (!title.empty()) text += " \"" + title + "\"";
+    std::string klass = Property(w, XCB_ATOM_WM_CLASS);
+    if (!klass.empty()) {
+      for (char &ch : klass)
+        if (ch == '\0') ch = ' ';
+      text += " class " + klass.substr(0, klass.find_last_not_of(' ') + 1);
+    }
+    Reply<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, w), nullptr), free);
+    if (g)
+      text += " " + std::to_string(g->width) + "x" + std::to_string(g->height) + "+" +
+              std::to_string(g->x) + "+" + std::to_string(g->y);
+    std::string widget = quontest::WidgetPath(w);
+    if (!widget.empty()) text += " widget " + widget;
+    return text;
+  }
+
+  xcb_connection_t *conn_ = nullptr;
+  std::string server_;
+  xcb_window_t root_ = 0;
+  xcb_atom_t drag_atom_ = 0;
+  std::set<uint32_t> before_;
 };
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -89,5 +219,6 @@ int main(int argc, char **argv) {
   FollowModel();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentTest);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LeftWindows);
   return RUN_ALL_TESTS();
 }

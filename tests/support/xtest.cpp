@@ -11,6 +11,7 @@
 #include <Xm/RowColumn.h>
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/CompositeP.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/extensions/XTest.h>
@@ -86,6 +87,40 @@ Widget MainWindowForm() {
   return g_main_form;
 }
 
+void SyncDisplays() {
+  if (!g_app) return;
+  Display **displays = nullptr;
+  Cardinal count = 0;
+  XtGetDisplays(g_app, &displays, &count);
+  for (Cardinal i = 0; i < count; i++) XSync(displays[i], False);
+  XtFree(reinterpret_cast<char *>(displays));
+}
+
+bool KeptForProcess(unsigned long window) {
+  if (!window) return false;
+  if (g_top && XtIsRealized(g_top) && XtWindow(g_top) == window) return true;
+  Widget main_shell = g_main_form ? XtParent(g_main_form) : nullptr;
+  return main_shell && XtIsRealized(main_shell) && XtWindow(main_shell) == window;
+}
+
+std::string WidgetPath(unsigned long window) {
+  if (!g_app) return std::string();
+  Display **displays = nullptr;
+  Cardinal count = 0;
+  XtGetDisplays(g_app, &displays, &count);
+  Widget w = nullptr;
+  for (Cardinal i = 0; i < count && !w; i++) w = XtWindowToWidget(displays[i], window);
+  XtFree(reinterpret_cast<char *>(displays));
+  if (!w) return std::string();
+  std::string path = XtName(w);
+  for (Widget up = XtParent(w); up; up = XtParent(up)) path = std::string(XtName(up)) + "." + path;
+  // A shell's window says little; its first child is the box or menu in it.
+  CompositeWidget shell = XtIsComposite(w) ? reinterpret_cast<CompositeWidget>(w) : nullptr;
+  if (shell && shell->composite.num_children > 0)
+    path += std::string(".") + XtName(shell->composite.children[0]);
+  return path;
+}
+
 void Pump(int max_ms) {
   Init();
   long end = NowMs() + max_ms;
@@ -136,6 +171,15 @@ void ButtonDown(unsigned button) {
 void ButtonUp(unsigned button) {
   Init();
   XTestFakeButtonEvent(g_dpy, button, False, CurrentTime);
+  Pump();
+}
+
+void ButtonClick(unsigned button, int count) {
+  Init();
+  for (int i = 0; i < count; i++) {
+    XTestFakeButtonEvent(g_dpy, button, True, CurrentTime);
+    XTestFakeButtonEvent(g_dpy, button, False, CurrentTime);
+  }
   Pump();
 }
 
@@ -265,6 +309,12 @@ std::string Unreachable(Widget button) {
 
 }  // namespace
 
+namespace {
+
+void SetGone(Widget, XtPointer gone, XtPointer) { *static_cast<bool *>(gone) = true; }
+
+}  // namespace
+
 void Click(Widget button) {
   if (!button) {
     ADD_FAILURE() << "Click on a missing button";
@@ -292,6 +342,18 @@ void Click(Widget button) {
   Pump();
 }
 
+void ClickClosing(Widget button) {
+  Widget shell = button;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (!shell) return Click(button);
+  bool gone = false;
+  XtAddCallback(shell, XtNdestroyCallback, SetGone, &gone);
+  Click(button);
+  if (!PumpUntil([&] { return gone || !Viewable(shell); }))
+    ADD_FAILURE() << "The window of " << XtName(shell) << " stays up";
+  if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
+}
+
 namespace {
 
 // A click of the real pointer at a point of a widget or gadget (its middle
@@ -303,18 +365,16 @@ void PressAt(Widget w, int x, int y) {
   XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
   if (!XtIsWidget(w)) XtVaGetValues(w, XmNx, &left, XmNy, &top, nullptr);
   PointerTo(windowed, left + (x < 0 ? width / 2 : x), top + (y < 0 ? height / 2 : y));
-  ButtonDown(1);
-  ButtonUp(1);
+  ButtonClick(1);
 }
 
 void PressMiddle(Widget w) { PressAt(w, -1, -1); }
 
-// Chooses the entry of a posted menu; the menu is then taken down as a
-// person's click on the entry takes it down (Escape ends a menu that the
-// press left posted).
-void SetGone(Widget, XtPointer gone, XtPointer) { *static_cast<bool *>(gone) = true; }
+}  // namespace
 
-void PressEntry(Widget entry) {
+// The menu is taken down as a person's click on the entry takes it down
+// (Escape ends a menu that the press left posted).
+void ChoosePostedEntry(Widget entry) {
   Widget shell = entry;
   while (shell && !XtIsShell(shell)) shell = XtParent(shell);
   if (!shell) return Click(entry);
@@ -332,8 +392,6 @@ void PressEntry(Widget entry) {
     ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
   if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
 }
-
-}  // namespace
 
 bool PointerClick(Widget w, int x, int y) {
   if (!w) {
@@ -359,7 +417,7 @@ void ChooseFromOptionMenu(Widget option, Widget entry) {
   PressMiddle(button);
   if (!PumpUntil([&] { return Unreachable(entry).empty(); }, 3000))
     ADD_FAILURE() << "The option menu of " << XtName(entry) << " did not post";
-  PressEntry(entry);
+  ChoosePostedEntry(entry);
 }
 
 namespace {
@@ -389,7 +447,7 @@ void ChooseFromMenu(Widget entry) {
     return;
   }
   if (!PostMenuOf(entry)) ADD_FAILURE() << "The menu of " << XtName(entry) << " did not post";
-  PressEntry(entry);
+  ChoosePostedEntry(entry);
 }
 
 namespace {

@@ -22,6 +22,15 @@ Widget Toplevel();
 // window (GetMainWindow), realised and mapped.
 Widget MainWindowForm();
 
+// For the check after every test (support/test_main.cpp), without opening
+// anything: every display of App() has its requests processed by the
+// server; whether a top-level window is one of the shells the harness keeps
+// for the whole process (Toplevel, MainWindowForm); the widget path of a
+// window of App()'s displays, empty for a window of another client.
+void SyncDisplays();
+bool KeptForProcess(unsigned long window);
+std::string WidgetPath(unsigned long window);
+
 // Processes events until nothing is pending and the server has answered
 // everything; at most `max_ms` milliseconds.
 void Pump(int max_ms = 2000);
@@ -78,6 +87,11 @@ Widget NewestBox(Widget shell, const char *name);
 // pressed: a person could not press it either.
 void Click(Widget button);
 
+// Click on a button that closes its window (a message box's OK, say), then
+// the events are processed until that window is destroyed or unmapped;
+// a window that stays up fails the test.
+void ClickClosing(Widget button);
+
 // Whether a person sees the widget: it is realised and its window (a
 // gadget's: its parent's) is mapped with all its ancestors.
 bool Viewable(Widget w);
@@ -88,6 +102,12 @@ bool Viewable(Widget w);
 // managed and shown within a few seconds fails the test and is not clicked;
 // answers whether the click was made.
 bool PointerClick(Widget w, int x = -1, int y = -1);
+
+// Chooses the entry of a menu that is posted (a popup menu a click posted)
+// as the two functions below do: the entry is pressed (Click), and a menu
+// the press leaves posted is ended with Escape; a menu that stays posted
+// fails the test.
+void ChoosePostedEntry(Widget entry);
 
 // Chooses an entry of an option menu as a person does: a click on the
 // option menu's button posts its pulldown, then the entry is clicked.
@@ -120,6 +140,13 @@ void ButtonUp(unsigned button);
 // processed. A character the keyboard cannot type fails the test.
 void KeyTap(KeySym key, std::initializer_list<KeySym> held = {});
 void TypeText(const std::string &text);
+
+// A person's click of a pointer button where the pointer is (`count` 2: a
+// double click): presses and releases reach the server together, as a hand
+// gives them, whatever the load on the test program; then the events they
+// caused are processed. (A release that came late would be the end of a
+// drag to Motif's menus, and two clicks far apart no double click.)
+void ButtonClick(unsigned button, int count = 1);
 
 // A fixture that provides the toolkit and destroys what a test created below
 // the shared top-level shell.

@@ -43,6 +43,11 @@ void StopXvfb() {
   }
 }
 
+const std::string &RunningXvfb() {
+  static const std::string none;
+  return g_server > 0 ? g_display : none;
+}
+
 namespace {
 
 // Starts Xvfb with one screen of the geometry ("WxHxD"); answers the

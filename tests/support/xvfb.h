@@ -13,6 +13,10 @@ const std::string &EnsureXvfb();
 // Stops the private server (also done at exit).
 void StopXvfb();
 
+// The display name of the private server when EnsureXvfb has started it and
+// it runs, else empty; starts nothing.
+const std::string &RunningXvfb();
+
 // A further private X server of a given screen depth (8 for PseudoColor,
 // say) beside the one of EnsureXvfb, for tests that compare screens:
 // started by the constructor, stopped by the destructor. Name() is ":N",

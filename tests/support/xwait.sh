@@ -17,9 +17,27 @@ wait_until() {
   done
   if ! "${QUON_XWAIT:?QUON_XWAIT names the quon_xwait tool}" "$seconds" "${watch[@]}" \
     bash -c '"$@"' wait_until "$@"; then
-    echo "timed out after ${seconds}s waiting for $what" >>"${XWAIT_LOG:-/dev/stderr}"
+    { echo "timed out after ${seconds}s waiting for $what; on the screen:"; describe_screen; } \
+      >>"${XWAIT_LOG:-/dev/stderr}"
     return 1
   fi
+}
+
+# What a wait that timed out saw: the window with the keyboard focus and
+# every mapped top-level window (id, name, geometry).
+describe_screen() {
+  echo "  keyboard focus on $(xdotool getwindowfocus -f 2>/dev/null || echo '(none)')"
+  local w
+  for w in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+    xwininfo -id "$w" 2>/dev/null | awk -v id="$w ($((w)))" '
+      /xwininfo: Window id:/ { sub(/.*xwininfo: Window id: [^ ]+ /, ""); name = $0 }
+      /Width:/ { width = $2 } /Height:/ { height = $2 }
+      /Map State:/ { state = $3 }
+      /Override Redirect State:/ { over = $4 }
+      END { if (state != "IsUnmapped")
+              printf "  %s %s %sx%s%s\n", id, name, width, height,
+                     over == "yes" ? " override-redirect" : "" }'
+  done
 }
 
 # The first visible window whose name matches the pattern; fails when none.
@@ -33,6 +51,16 @@ visible_window() {
 wait_window() {
   wait_until "${2:-20}" "a window named '$1'" visible_window "$1" >/dev/null &&
     visible_window "$1"
+}
+
+# No visible window's name matches the pattern.
+no_visible_window() { ! visible_window "$1" >/dev/null; }
+
+# wait_no_window PATTERN [SECONDS]: no visible window is named so (a window
+# that comes and goes may do both between two looks: wait for its end, never
+# for it to be seen).
+wait_no_window() {
+  wait_until "${2:-20}" "no window named '$1'" no_visible_window "$1"
 }
 
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -74,4 +102,4 @@ process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/st
 wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
 
 # The conditions run in the shell quon_xwait starts.
-export -f visible_window is_viewable is_gone focus_on menu_has_focus process_gone
+export -f visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus process_gone

@@ -367,12 +367,10 @@ TEST_F(DrawTypes, ScaleScrollBarPassesPressesToTheController) {
   quontest::Geometry g = quontest::WindowGeometry(bar);
   DispSetCommand(MODE_ACTION);
   quontest::PointerTo(bar, static_cast<int>(g.width) - 4, static_cast<int>(g.height) / 2);
-  quontest::ButtonDown(1);
-  quontest::ButtonUp(1);
+  quontest::ButtonClick(1);
   quontest::Pump();
   EXPECT_EQ(0, Int(scale->Live, XmNvalue, sizeof(int))) << "the slider stays";
-  quontest::ButtonDown(2);
-  quontest::ButtonUp(2);
+  quontest::ButtonClick(2);
   quontest::Pump();
   while (VisDialog_OpenLevels() > 0) VisDialog_Close();
   EXPECT_EQ(0, Int(scale->Live, XmNvalue, sizeof(int))) << "button 2 does not drag the slider";

@@ -144,10 +144,7 @@ TEST_F(ListTreeWidgetTest, PointerAndPictures) {
   ASSERT_GE(Part(tree).line_height, 14);
 
   quontest::PointerTo(tree, 40, LineY(tree, 0));
-  quontest::ButtonDown(1);
-  quontest::ButtonUp(1);
-  quontest::ButtonDown(1);
-  quontest::ButtonUp(1);
+  quontest::ButtonClick(1, 2);
   quontest::Pump();
   EXPECT_EQ((std::vector<std::string>{"highlight top", "activate 1 top open 1 top"}), Log());
   ASSERT_TRUE(top->open);
@@ -166,8 +163,7 @@ TEST_F(ListTreeWidgetTest, PointerAndPictures) {
 
   Log().clear();
   quontest::PointerTo(tree, 40, LineY(tree, 2));
-  quontest::ButtonDown(3);
-  quontest::ButtonUp(3);
+  quontest::ButtonClick(3);
   quontest::Pump();
   EXPECT_EQ((std::vector<std::string>{"menu 3 last event"}), Log());
   XtDestroyWidget(XtParent(XtParent(tree)));
