@@ -140,27 +140,40 @@ struct GatheredCorners {
   const ScColor &Color(int j) const { return corners.colors[j]; }
 };
 
-// The fan of triangles (0, k-1, k) of a face of n corners; the edge masks
-// mark the face's outline and none of its diagonals.
+// One triangle of corners i0, i1, i2 with its edge mask into the buffer of
+// its kind: flat when its corners have one colour (or in HIDDEN).
+template <typename Corners>
+inline void EmitTriangle(Mode mode, const Corners &c, int i0, int i1, int i2, uint32_t edges) {
+  const ScColor c0 = c.Color(i0), c1 = c.Color(i1), c2 = c.Color(i2);
+  const bool flat = mode == kHidden || (SameColor(c1, c0) && SameColor(c2, c0));
+  auto &buf = flat ? _bufFlat : _bufTria;
+  DevTriangle &t = buf.rec[buf.count];
+  t.vertex[0].point = ToDevPoint(c.Point(i0));
+  t.vertex[1].point = ToDevPoint(c.Point(i1));
+  t.vertex[2].point = ToDevPoint(c.Point(i2));
+  t.vertex[0].color = ToDevColor(c0);
+  t.vertex[1].color = flat ? DevColor{0, 0, 0, 0, 0} : ToDevColor(c1);
+  t.vertex[2].color = flat ? DevColor{0, 0, 0, 0, 0} : ToDevColor(c2);
+  t.edges = edges;
+  if (++buf.count > buf.kCapacity - 1) flat ? _FlushFlat() : _FlushTria();
+}
+
+// Whether the edges of a face's triangles are marked.
+inline bool Marked(const ScGeoDrawContext *ctx, Mode mode) {
+  return mode == kHidden || (ctx->show_border && mode != kLit);
+}
+
+// The edge mask of triangle (0, k-1, k) of a fan of n corners: the face's
+// outline and none of its diagonals.
+inline uint32_t FanEdges(bool marked, int k, int n) {
+  return marked ? DevEDGE_23 | (k == 2 ? DevEDGE_12 : 0) | (k == n - 1 ? DevEDGE_13 : 0) : 0;
+}
+
+// The fan of triangles (0, k-1, k) of a face of n corners.
 template <typename Corners>
 inline void EmitFan(const ScGeoDrawContext *ctx, Mode mode, int n, const Corners &c) {
-  const bool marked = mode == kHidden || (ctx->show_border && mode != kLit);
-  for (int k = 2; k < n; k++) {
-    const int index[3] = {0, k - 1, k};
-    const bool flat = mode == kHidden ||
-                      (SameColor(c.Color(k - 1), c.Color(0)) && SameColor(c.Color(k), c.Color(0)));
-    auto &buf = flat ? _bufFlat : _bufTria;
-    DevTriangle &t = buf.rec[buf.count];
-    for (int v = 0; v < 3; v++) {
-      t.vertex[v].point = ToDevPoint(c.Point(index[v]));
-      if (v == 0 || !flat)
-        t.vertex[v].color = ToDevColor(c.Color(index[v]));
-      else
-        t.vertex[v].color = {0, 0, 0, 0, 0};
-    }
-    t.edges = marked ? DevEDGE_23 | (k == 2 ? DevEDGE_12 : 0) | (k == n - 1 ? DevEDGE_13 : 0) : 0;
-    if (++buf.count > buf.kCapacity - 1) flat ? _FlushFlat() : _FlushTria();
-  }
+  const bool marked = Marked(ctx, mode);
+  for (int k = 2; k < n; k++) EmitTriangle(mode, c, 0, k - 1, k, FanEdges(marked, k, n));
 }
 
 void EmitFan(const ScGeoDrawContext *ctx, Mode mode, int n) {
@@ -284,6 +297,7 @@ int PackedFaces(ScGeoDrawContext *ctx, const ScPrFace *faces, int count, const S
   // With a parallel view the face test multiplies the corner by 0.
   static const VxVector kOrigin = {0.0, 0.0, 0.0};
   const bool parallel = ctx->viewer.w == 0.0;
+  const bool marked = Marked(ctx, mode);
   for (int i = 0; i < count; i++) {
     const ScPrFace &f = faces[i];
     if (i + 8 < count)
@@ -298,7 +312,11 @@ int PackedFaces(ScGeoDrawContext *ctx, const ScPrFace *faces, int count, const S
     int side = 0;
     const VxVector *first = parallel ? &kOrigin : &knots[f.knot[0]]->position;
     if (!FaceVisible(*ctx, *first, f.normal, 1, &side)) continue;
-    EmitFan(ctx, mode, f.corners, PackedCorners<mode>{ctx, c, side});
+    const PackedCorners<mode> packed = {ctx, c, side};
+    if (f.corners == 3)
+      EmitTriangle(mode, packed, 0, 1, 2, FanEdges(marked, 2, 3));
+    else
+      EmitFan(ctx, mode, f.corners, packed);
   }
   return count;
 }
