@@ -41,8 +41,9 @@ struct ScGeoWalk {
   // pass's begin, then the end.
   std::vector<uint32_t> pass_knots;
   std::vector<int> pass_knot_start;
-  // The drawing the walk is chosen for and the routine it stands in for.
-  bool chosen = false;
+  // The drawing the walk is chosen for (its drawing-pass number, 0 none)
+  // and the routine it stands in for.
+  int chosen = 0;
   int mode = 0, light = 0, color = 0, clipped = 0;
   ScEleDrawProc routine = nullptr;
   int started = 0;  // the drawing-pass number the walk draws; 0 none
@@ -177,7 +178,7 @@ void UpdatePass(ScGeo *g, ScGeoWalk *w, int pass) {
 void ScGeoWalkReset(ScGeo *g, int monochrome) {
   ScGeoWalk *w = g->walk;
   if (w) {
-    w->chosen = false;
+    w->chosen = 0;
     w->started = 0;
   }
   const ScGeoDrawContext &c = g->ctx;
@@ -192,7 +193,7 @@ void ScGeoWalkReset(ScGeo *g, int monochrome) {
     if (!w) return;
     g->walk = w;
   }
-  w->chosen = true;
+  w->chosen = c.pass;
   w->mode = g->mode;
   w->light = light;
   w->color = color;
@@ -202,13 +203,13 @@ void ScGeoWalkReset(ScGeo *g, int monochrome) {
 
 int ScGeoWalkStart(ScGeo *g) {
   ScGeoWalk *w = g->walk;
-  if (!w || !w->chosen || g->draw_element != w->routine || g->n_pass <= 0) return 0;
+  if (!w || w->chosen != g->ctx.pass || g->draw_element != w->routine || g->n_pass <= 0) return 0;
   try {
     if (!Current(g, w)) Build(g, w);
   } catch (const std::bad_alloc &) {
     // Without room for the copies the passes go element by element.
     w->built = false;
-    w->chosen = false;
+    w->chosen = 0;
     return 0;
   }
   // A knot updated in a line element's way would keep its colours unlit.
@@ -226,8 +227,8 @@ ScKnot *const *ScGeoWalkFreeKnots(ScGeo *g, int *count) {
 
 int ScGeoWalkActive(ScGeo *g) {
   const ScGeoWalk *w = g->walk;
-  return w && w->chosen && w->started == g->ctx.pass && w->started != 0 &&
-         g->draw_element == w->routine && Current(g, w);
+  return w && w->started == g->ctx.pass && w->started != 0 && g->draw_element == w->routine &&
+         Current(g, w);
 }
 
 int ScGeoWalkPass(ScGeo *g, int pass) {
