@@ -17,10 +17,15 @@
 //   build/bench/codegen_bench [--runs 5] [--sizes 10000,20000]
 // The peer is FLUID 1.3 from Debian's package "fluid". Per size the bench
 // prints both medians, their spreads (min..max), the number of runs and
-// the ratio; at the end Quon's time for each size over its time for half
-// as many buttons (20,000 over 10,000 by default). `--sizes 1,10000,20000`
-// shows the fixed cost of starting each side's process as well. `codegen_bench --gate` runs each side once on a small
-// design and checks the work only (the CTest case); it times nothing.
+// the ratio, and how much of Quon's heap the kernel backed by huge pages;
+// at the end Quon's time for each size over its time for half as many
+// buttons (20,000 over 10,000 by default). `--sizes 1,10000,20000` shows
+// the fixed cost of starting each side's process as well. `--no-huge-pages`
+// runs both sides with transparent huge pages switched off for them (the
+// process flag PR_SET_THP_DISABLE, which their children inherit), to
+// measure what the huge pages give. `codegen_bench --gate` runs each side
+// once on a small design and checks the work only (the CTest case); it
+// times nothing.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "fresh.h"
@@ -43,6 +48,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +168,15 @@ bool WriteFluidDesign(const std::string &dir, int n) {
   return fclose(f) == 0;
 }
 
+// The kB of this process's anonymous memory in transparent huge pages, or
+// -1 when the kernel does not say.
+long AnonHugeKb() {
+  std::ifstream in("/proc/self/smaps_rollup");
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, 14, "AnonHugePages:") == 0) return atol(line.c_str() + 14);
+  return -1;
+}
+
 // The child side of a Quon run: load, then source, Makefile and resource
 // file, as Generate > Project writes them.
 int GenerateChild(const char *file) {
@@ -186,6 +201,12 @@ int GenerateChild(const char *file) {
   /* The process ends here and its memory with it, as the peer's does: the
      project is not taken apart record by record. */
   SetCurrentProject(nullptr);
+  // How much of the heap the kernel backed by huge pages, for the driver.
+  const std::string dir = std::filesystem::path(file).parent_path().string();
+  if (FILE *huge = fopen((dir + "/huge_kb").c_str(), "w")) {
+    fprintf(huge, "%ld\n", AnonHugeKb());
+    fclose(huge);
+  }
   if (!ok) fprintf(stderr, "codegen_bench: generation of %s failed\n", file);
   return ok ? 0 : 1;
 }
@@ -233,7 +254,7 @@ void RemoveOutputs(const std::string &dir, std::initializer_list<const char *> f
 }
 
 bool QuonRun(const std::string &dir, int n, double *seconds) {
-  RemoveOutputs(dir, {"/bench.c", "/Makefile", "/Bench"});
+  RemoveOutputs(dir, {"/bench.c", "/Makefile", "/Bench", "/huge_kb"});
   *seconds = Run({g_self, "--generate", dir + "/bench.prj"});
   if (*seconds < 0) {
     fprintf(stderr, "codegen_bench: the Quon run failed\n");
@@ -267,6 +288,7 @@ bool FluidRun(const std::string &dir, int n, double *seconds) {
 struct Case {
   int n;
   std::vector<double> quon, fluid;
+  std::vector<double> huge_kb;  // Quon's heap in huge pages, per run
 };
 
 }  // namespace
@@ -277,13 +299,15 @@ int main(int argc, char **argv) {
   // The inputs alone, for a profiler: --write N DIR.
   if (argc == 4 && strcmp(argv[1], "--write") == 0)
     return WriteProject(argv[3], atoi(argv[2])) && WriteFluidDesign(argv[3], atoi(argv[2])) ? 0 : 1;
-  bool gate = false;
+  bool gate = false, no_huge_pages = false;
   int runs = 5;
   std::vector<int> sizes = {10000, 20000};
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
     if (a == "--gate") {
       gate = true;
+    } else if (a == "--no-huge-pages") {
+      no_huge_pages = true;
     } else if (a == "--runs" && i + 1 < argc) {
       runs = atoi(argv[++i]);
     } else if (a == "--sizes" && i + 1 < argc) {
@@ -291,7 +315,8 @@ int main(int argc, char **argv) {
       std::stringstream list(argv[++i]);
       for (std::string s; std::getline(list, s, ',');) sizes.push_back(atoi(s.c_str()));
     } else {
-      fprintf(stderr, "usage: codegen_bench [--gate] [--runs N] [--sizes N,N...]\n");
+      fprintf(stderr,
+              "usage: codegen_bench [--gate] [--runs N] [--sizes N,N...] [--no-huge-pages]\n");
       return 2;
     }
   }
@@ -303,6 +328,10 @@ int main(int argc, char **argv) {
       std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1; })) {
     fprintf(stderr, "codegen_bench: runs and sizes must be positive\n");
     return 2;
+  }
+  if (no_huge_pages && prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
+    perror("codegen_bench: PR_SET_THP_DISABLE");
+    return 1;
   }
   if (g_self.find('/') != std::string::npos && g_self[0] != '/') {
     char cwd[4096];
@@ -323,27 +352,32 @@ int main(int argc, char **argv) {
       status = 1;
       break;
     }
-    Case c{n, {}, {}};
+    Case c{n, {}, {}, {}};
     for (int r = 0; r < runs && status == 0; r++) {
       double q = 0, f = 0;
       if (!QuonRun(dir, n, &q) || !FluidRun(dir, n, &f)) status = 1;
       c.quon.push_back(q);
       c.fluid.push_back(f);
+      c.huge_kb.push_back(atof(ReadFile(dir + "/huge_kb").c_str()));
     }
     if (status) break;
     cases.push_back(c);
   }
   if (status == 0 && !gate) {
-    printf("load and generation, %d fresh processes a side, alternating (seconds)\n", runs);
-    printf("%8s  %-22s  %-22s  %s\n", "buttons", "Quon median (min..max)",
-           "fluid median (min..max)", "Quon/fluid");
+    printf("load and generation, %d fresh processes a side, alternating (seconds)%s\n", runs,
+           no_huge_pages ? ", transparent huge pages off" : "");
+    printf("%8s  %-22s  %-22s  %-10s  %s\n", "buttons", "Quon median (min..max)",
+           "fluid median (min..max)", "Quon/fluid", "Quon's heap in huge pages (median)");
     for (const Case &c : cases) {
       const double q = benchfresh::Median(c.quon), f = benchfresh::Median(c.fluid);
       const auto qb = benchfresh::Bounds(c.quon), fb = benchfresh::Bounds(c.fluid);
       char qs[64], fs[64];
       snprintf(qs, sizeof qs, "%.3f (%.3f..%.3f)", q, qb.first, qb.second);
       snprintf(fs, sizeof fs, "%.3f (%.3f..%.3f)", f, fb.first, fb.second);
-      printf("%8d  %-22s  %-22s  %.2fx\n", c.n, qs, fs, q / f);
+      char ratio[32];
+      snprintf(ratio, sizeof ratio, "%.2fx", q / f);
+      printf("%8d  %-22s  %-22s  %-10s  %.0f kB\n", c.n, qs, fs, ratio,
+             benchfresh::Median(c.huge_kb));
     }
     // Linear growth doubles the time with the buttons, less the fixed cost
     // of a process.

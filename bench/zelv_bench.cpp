@@ -9,8 +9,12 @@
 //            SHADE (per-vertex lighting, allow flip on, parallel
 //            projection) into the 1024 x 768 PPM device, the view turned 7
 //            degrees a frame about (0.3, 1, 0.1). The peer draws it with
-//            fixed-function lighting, Gouraud shading and depth test, the
-//            model turned the other way: the same pixels.
+//            fixed-function lighting, Gouraud shading and depth test from
+//            vertex buffers, the model turned the other way: the same
+//            pixels. Both sides draw one frame before the timed ones (the
+//            first ScUpdate brings the scene's derived data up to date).
+//   lit10k, lit1m  the lit sphere of 71 x 71 (9,940 triangles) and of
+//            707 x 707 cells (998,284 triangles)
 //   zstore   the z-store limit: compare and store a depth and a colour for
 //            every pixel (Quon's side only; the fill rates are set beside it)
 // The first three draw with DevDraw into the PPM device; a frame clears
@@ -431,31 +435,44 @@ using benchfresh::Median;
 using benchfresh::Spread;
 
 // ---- the lit sphere through the whole pipeline
-constexpr int kLitN = 224;
+// The lit cases: the sphere's cells around and from pole to pole; it has
+// 2 n (n - 1) triangles.
+struct LitCase {
+  const char *name;
+  int n;
+};
+const LitCase kLitCases[] = {{"lit10k", 71}, {"lit", 224}, {"lit1m", 707}};
+
+int LitCells(const std::string &name) {
+  for (const LitCase &c : kLitCases)
+    if (name == c.name) return c.n;
+  return 0;
+}
+
 // The scene normalises the sphere of radius 1 to 0.25 in the world; the
 // window makes that 0.45 x 768 pixels.
 constexpr double kLitHalfHeight = 0.25 * 0.5 / 0.45;
 constexpr double kLitHalfWidth = kLitHalfHeight * kW / kH;
 const VxVector kLitAxis = {0.3, 1.0, 0.1};
 
-std::string LitSphereText(const char *mode) {
+std::string LitSphereText(const char *mode, int n) {
   std::string s = "BEGIN_GEOMETRY sphere\nMODE ";
   s += mode;
   s += "\nHUE .2\nALLOW_FLIP TRUE\nKNOTS\n{ 1 1\n";
   const double pi = std::acos(-1.0);
   char line[96];
-  for (int i = 0; i <= kLitN; i++)
-    for (int j = 0; j <= kLitN; j++) {
-      const double th = pi * i / kLitN, ph = 2 * pi * j / kLitN;
+  for (int i = 0; i <= n; i++)
+    for (int j = 0; j <= n; j++) {
+      const double th = pi * i / n, ph = 2 * pi * j / n;
       snprintf(line, sizeof line, "%.7f,%.7f,%.7f\n", std::sin(th) * std::cos(ph), std::cos(th),
                std::sin(th) * std::sin(ph));
       s += line;
     }
   s += "}\nELEMENTS\n{ 1 1 2\n";
-  for (int i = 0; i < kLitN; i++)
-    for (int j = 0; j < kLitN; j++) {
-      const int a = i * (kLitN + 1) + j + 1, b = a + kLitN + 1, c = b + 1, d = a + 1;
-      if (i != kLitN - 1) {
+  for (int i = 0; i < n; i++)
+    for (int j = 0; j < n; j++) {
+      const int a = i * (n + 1) + j + 1, b = a + n + 1, c = b + 1, d = a + 1;
+      if (i != n - 1) {
         snprintf(line, sizeof line, "%d,%d,%d\n", a, b, c);
         s += line;
       }
@@ -486,8 +503,8 @@ struct LitScene {
   int frame = 0;
   long triangles = 0;
 
-  LitScene(const char *mode, FILE *out) : stream(out) {
-    const std::string text = LitSphereText(mode);
+  LitScene(const char *mode, FILE *out, int n) : stream(out) {
+    const std::string text = LitSphereText(mode, n);
     scene = ScCreate();
     // The reader wants a file of its own (an unnamed temporary one).
     FILE *in = tmpfile();
@@ -499,7 +516,7 @@ struct LitScene {
       exit(1);
     }
     fclose(in);
-    triangles = 2L * kLitN * (kLitN - 1);
+    triangles = 2L * n * (n - 1);
     view = static_cast<ScView *>(ScCreateObject(scene, ScVIEW, "lit"));
     ScDeviceInfo info{};
     info.target = ScTARGET_PPM;
@@ -524,37 +541,59 @@ struct LitScene {
   }
 };
 
-// The peer's lit sphere: its own context, vertices with normals.
+// The peer's lit sphere: its own context, the knots with their normals in
+// one vertex buffer and the triangles' corners in an index buffer (the
+// faster of the forms tried here; ZELV_BENCH_PEER_ARRAYS=1 draws every
+// corner of every triangle from a vertex buffer of its own instead).
 struct LitPeer {
   OSMesaContext ctx = nullptr;
   std::vector<unsigned char> buffer;
-  std::vector<float> xyz, normals;
+  std::vector<float> xyz;  // position and normal of each vertex
+  std::vector<GLuint> corners;
+  GLuint vbo[2] = {0, 0};
+  bool indexed = true;
   int frame = 0;
   bool ok = false;
 
-  LitPeer() {
+  explicit LitPeer(int n) {
     ThePeer();  // one thread, set before the first context
     ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
     if (!ctx) return;
     buffer.assign(static_cast<size_t>(kW) * kH * 4, 0);
+    indexed = !getenv("ZELV_BENCH_PEER_ARRAYS");
     const double pi = std::acos(-1.0);
     auto point = [&](int i, int j) {
-      const double th = pi * i / kLitN, ph = 2 * pi * j / kLitN;
+      const double th = pi * i / n, ph = 2 * pi * j / n;
       const float p[3] = {static_cast<float>(std::sin(th) * std::cos(ph)),
                           static_cast<float>(std::cos(th)),
                           static_cast<float>(std::sin(th) * std::sin(ph))};
       xyz.insert(xyz.end(), p, p + 3);
-      normals.insert(normals.end(), p, p + 3);
+      xyz.insert(xyz.end(), p, p + 3);
     };
-    for (int i = 0; i < kLitN; i++)
-      for (int j = 0; j < kLitN; j++) {
-        if (i != kLitN - 1) point(i, j), point(i + 1, j), point(i + 1, j + 1);
-        if (i != 0) point(i, j), point(i + 1, j + 1), point(i, j + 1);
+    auto corner = [&](int i, int j) {
+      if (indexed)
+        corners.push_back(static_cast<GLuint>(i * (n + 1) + j));
+      else
+        point(i, j);
+    };
+    if (indexed)
+      for (int i = 0; i <= n; i++)
+        for (int j = 0; j <= n; j++) point(i, j);
+    for (int i = 0; i < n; i++)
+      for (int j = 0; j < n; j++) {
+        if (i != n - 1) corner(i, j), corner(i + 1, j), corner(i + 1, j + 1);
+        if (i != 0) corner(i, j), corner(i + 1, j + 1), corner(i, j + 1);
       }
     ok = true;
   }
   ~LitPeer() {
-    if (ctx) OSMesaDestroyContext(ctx);
+    if (!ctx) return;
+    OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
+    glDeleteBuffers(2, vbo);
+    OSMesaDestroyContext(ctx);
+  }
+  GLsizei Vertices() const {
+    return static_cast<GLsizei>(indexed ? corners.size() : xyz.size() / 6);
   }
   void Bind() {
     OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
@@ -579,26 +618,37 @@ struct LitPeer {
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 1);
+    if (!vbo[0]) {
+      glGenBuffers(2, vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
+      glBufferData(GL_ARRAY_BUFFER, xyz.size() * sizeof(float), xyz.data(), GL_STATIC_DRAW);
+      if (indexed) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, corners.size() * sizeof(GLuint), corners.data(),
+                     GL_STATIC_DRAW);
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
+    if (indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[1]);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
-    glNormalPointer(GL_FLOAT, 0, normals.data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), nullptr);
+    glNormalPointer(GL_FLOAT, 6 * sizeof(float), reinterpret_cast<void *>(3 * sizeof(float)));
   }
   // The model turned against the view's turn: the same picture.
   void Frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     glRotated(-7.0 * frame++, kLitAxis.x, kLitAxis.y, kLitAxis.z);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(xyz.size() / 3));
+    if (indexed)
+      glDrawElements(GL_TRIANGLES, Vertices(), GL_UNSIGNED_INT, nullptr);
+    else
+      glDrawArrays(GL_TRIANGLES, 0, Vertices());
     glPopMatrix();
     glFinish();
   }
 };
-
-LitPeer &TheLitPeer() {
-  static LitPeer peer;
-  return peer;
-}
 
 // The pixels that are not white in a binary PPM image in memory.
 long CoveredPpm(const std::string &image) {
@@ -630,45 +680,53 @@ long CoveredPpm(const std::string &image) {
   return covered;
 }
 
-long g_lit_pixels = 0;  // covered pixels of the first frame
+// The pixels that are not white in an RGBA buffer.
+long CoveredRgba(const std::vector<unsigned char> &buffer) {
+  long covered = 0;
+  for (size_t i = 0; i + 3 < buffer.size(); i += 4)
+    covered += !(buffer[i] == 255 && buffer[i + 1] == 255 && buffer[i + 2] == 255);
+  return covered;
+}
 
-// Coverage of both sides' first frame; false when they differ by more
-// than 2% of the covered pixels.
+// Coverage of both sides' first frame of every lit sphere; false when
+// they differ by more than 2% of the covered pixels.
 bool LitGate() {
-  char *data = nullptr;
-  size_t size = 0;
-  FILE *mem = open_memstream(&data, &size);
-  {
-    LitScene lit("SHADE", mem);
-    lit.Frame();
-  }  // the device writes its picture when the view goes
-  fclose(mem);
-  const long quon = CoveredPpm(std::string(data, size));
-  if (getenv("ZELV_BENCH_LIT_PPM")) {
-    FILE *f = fopen(getenv("ZELV_BENCH_LIT_PPM"), "wb");
-    if (f) fwrite(data, 1, size, f), fclose(f);
+  bool ok = true;
+  for (const LitCase &c : kLitCases) {
+    char *data = nullptr;
+    size_t size = 0;
+    FILE *mem = open_memstream(&data, &size);
+    {
+      LitScene lit("SHADE", mem, c.n);
+      lit.Frame();
+    }  // the device writes its picture when the view goes
+    fclose(mem);
+    const long quon = CoveredPpm(std::string(data, size));
+    if (getenv("ZELV_BENCH_LIT_PPM") && std::string(c.name) == "lit") {
+      FILE *f = fopen(getenv("ZELV_BENCH_LIT_PPM"), "wb");
+      if (f) fwrite(data, 1, size, f), fclose(f);
+    }
+    free(data);
+    LitPeer peer(c.n);
+    if (!peer.ok) {
+      printf("lit sphere gate: no OSMesa context\n");
+      return false;
+    }
+    peer.Bind();
+    peer.Frame();
+    const long mesa = CoveredRgba(peer.buffer);
+    const double differ = quon > 0 ? std::abs(quon - mesa) / static_cast<double>(quon) : 1.0;
+    const bool pass = quon > 0 && differ <= 0.02;
+    ok = ok && pass;
+    printf(
+        "gate %-6s %7ld triangles: Quon covers %ld pixels, llvmpipe %ld: %.2f%% apart (limit "
+        "2%%: %s)\n",
+        c.name, 2L * c.n * (c.n - 1), quon, mesa, 100 * differ, pass ? "pass" : "FAIL");
   }
-  free(data);
-  LitPeer &peer = TheLitPeer();
-  if (!peer.ok) {
-    printf("lit sphere gate: no OSMesa context\n");
-    return false;
-  }
-  peer.Bind();
-  peer.frame = 0;
-  peer.Frame();
-  long mesa = 0;
-  for (size_t i = 0; i < peer.buffer.size(); i += 4)
-    mesa += !(peer.buffer[i] == 255 && peer.buffer[i + 1] == 255 && peer.buffer[i + 2] == 255);
-  g_lit_pixels = quon;
-  const double differ = quon > 0 ? std::abs(quon - mesa) / static_cast<double>(quon) : 1.0;
-  const bool pass = quon > 0 && differ <= 0.02;
-  printf("gate lit sphere: Quon covers %ld pixels, llvmpipe %ld: %.2f%% apart (limit 2%%: %s)\n",
-         quon, mesa, 100 * differ, pass ? "pass" : "FAIL");
   // The raster cases draw with the other context.
   if (ThePeer().ok)
     OSMesaMakeCurrent(ThePeer().ctx, ThePeer().buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
-  return pass;
+  return ok;
 }
 
 // ---- one timed case in a process of its own
@@ -681,13 +739,6 @@ long CoveredRaster(Dev dev) {
   const size_t pixels = static_cast<size_t>(d->dev.generic.width) * d->dev.generic.height;
   for (size_t i = 0; i < pixels; i++, r += 3)
     covered += !(r[0] == 255 && r[1] == 255 && r[2] == 255);
-  return covered;
-}
-
-long CoveredRgba(const std::vector<unsigned char> &buffer) {
-  long covered = 0;
-  for (size_t i = 0; i + 3 < buffer.size(); i += 4)
-    covered += !(buffer[i] == 255 && buffer[i + 1] == 255 && buffer[i + 2] == 255);
   return covered;
 }
 
@@ -750,11 +801,13 @@ benchmark::internal::Benchmark *RegisterCase(const std::string &side, const std:
         Record(state, [] { return CoveredRgba(ThePeer().buffer); });
       }
     });
-  } else if (side == "quon" && name == "lit") {
-    return benchmark::RegisterBenchmark("frame", [](benchmark::State &state) {
+  } else if (side == "quon" && LitCells(name)) {
+    const int n = LitCells(name);
+    return benchmark::RegisterBenchmark("frame", [n](benchmark::State &state) {
       FILE *sink = fopen("/dev/null", "wb");
       {
-        LitScene lit("SHADE", sink);  // set-up: the scene file is read here
+        LitScene lit("SHADE", sink, n);  // set-up: the scene file is read here
+        lit.Frame();                     // warm-up: the derived data, the caches
         g_measured.covered.clear();
         for (auto _ : state) {
           lit.Frame();
@@ -763,12 +816,13 @@ benchmark::internal::Benchmark *RegisterCase(const std::string &side, const std:
       }
       fclose(sink);
     });
-  } else if (side == "llvmpipe" && name == "lit") {
-    return benchmark::RegisterBenchmark("frame", [](benchmark::State &state) {
-      LitPeer &peer = TheLitPeer();
+  } else if (side == "llvmpipe" && LitCells(name)) {
+    const int n = LitCells(name);
+    return benchmark::RegisterBenchmark("frame", [n](benchmark::State &state) {
+      LitPeer peer(n);
       if (!peer.ok) return state.SkipWithError("no OSMesa context");
       peer.Bind();
-      peer.frame = 0;
+      peer.Frame();  // warm-up: the buffers, the compiled state
       g_measured.covered.clear();
       for (auto _ : state) {
         peer.Frame();
@@ -799,7 +853,8 @@ struct Case {
   std::string name;
   int frames;  // timed frames of one run
 };
-const Case kCases[] = {{"small", 30}, {"large", 60}, {"sphere", 30}, {"lit", 10}, {"zstore", 30}};
+const Case kCases[] = {{"small", 30}, {"large", 60}, {"sphere", 30}, {"lit10k", 30},
+                       {"lit", 10},   {"lit1m", 10}, {"zstore", 30}};
 
 struct Side {
   std::string label, side;
@@ -903,6 +958,15 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
              std::min(q.size(), p.size()), Median(p) / Median(q));
     }
   }
+  // How each side's time grows with the lit sphere's triangles.
+  auto &lit = seconds["lit"], &lit1m = seconds["lit1m"];
+  if (!lit["quon"].empty() && !lit1m["quon"].empty()) {
+    printf("\nlit1m / lit (998,284 / 99,904 triangles, medians):");
+    for (const Side &s : sides)
+      if (!lit[s.label].empty() && !lit1m[s.label].empty())
+        printf(" %s %.2f", s.label.c_str(), Median(lit1m[s.label]) / Median(lit[s.label]));
+    printf("\n");
+  }
   const auto &z = seconds["zstore"]["quon"];
   if (!z.empty()) {
     const double limit = static_cast<double>(kW) * kH / Median(z);
@@ -958,7 +1022,7 @@ int main(int argc, char **argv) {
     } else {
       fprintf(stderr,
               "usage: zelv_bench [--runs N] [--cpu N | --no-pin] [--only "
-              "small,large,sphere,lit,zstore]\n"
+              "small,large,sphere,lit10k,lit,lit1m,zstore]\n"
               "       zelv_bench --gate-only\n");
       return 2;
     }

@@ -468,7 +468,14 @@ void PpmDraw(Dev dev, int kind, void *data, int count) {
     case DevSHADED_TRIANGLES:
     case DevFLAT_TRIANGLES: {
       DevTriangle *t = static_cast<DevTriangle *>(data);
+      // Small triangles spend much of their time waiting for their cells:
+      // those of the triangle four on are fetched ahead.
+      constexpr int kAhead = 4;
       for (int n = 0; n < count; n++) {
+        if (n + kAhead < count) {
+          const DevPoint ahead = map.Point(t[n + kAhead].vertex[0].point);
+          ZPrefetchCells(zb, &ahead);
+        }
         const DevPoint p[3] = {map.Point(t[n].vertex[0].point), map.Point(t[n].vertex[1].point),
                                map.Point(t[n].vertex[2].point)};
         if (kind == DevSHADED_TRIANGLES)

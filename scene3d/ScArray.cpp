@@ -27,6 +27,7 @@ void UpdateStart(ScArray *a) {
 // Puts the slots in number order.
 void _EnsureSorted(ScArray *a) {
   if (a->sorted) return;
+  a->generation++;
   if (a->count > 0) {
     ScArrGetNumberProc get_number = a->get_number;
     std::sort(a->items, a->items + a->count,
@@ -142,6 +143,7 @@ void *ScArrAddElement(ScArray *a, void *init_data, int flag) {
   std::copy_backward(a->items + place, a->items + a->count, a->items + a->count + 1);
   a->items[place] = record;
   a->count++;
+  a->generation++;
   UpdateStart(a);
   return record;
 }
@@ -153,6 +155,7 @@ int ScArrRemoveElement(ScArray *a, int number, int flag) {
   a->destroy(&a->items[position], flag);
   std::copy(a->items + position + 1, a->items + a->count, a->items + position);
   a->count--;
+  a->generation++;
   if (a->count > 0 && a->capacity > 2 * a->count + 1) {
     void **items =
         static_cast<void **>(realloc(a->items, static_cast<size_t>(a->count) * sizeof(void *)));
@@ -210,6 +213,7 @@ int ScArrGetStep(ScArray *a, int *first) {
 void ScArrForeignSort(ScArray *a, ScArrCompareProc compare) {
   SC_ASSERT("ScArrForeignSort", a && compare);
   if (a->count > 1) qsort(a->items, static_cast<size_t>(a->count), sizeof(void *), compare);
+  a->generation++;
   a->sorted = 0;
   a->start = -1;
 }

@@ -29,6 +29,9 @@ struct ScArray {
   // 0 when they are not; -1 right after a foreign sort.
   int start;
   int sorted;  // 1 while the slots stand in ascending number order
+  // Counts the changes of what stands at the positions (records added,
+  // removed or sorted), so that a copy of the order can tell it is stale.
+  unsigned generation;
 };
 
 // A new empty array; ends the program when there is no memory.

@@ -138,6 +138,18 @@ ScEleDrawProc ScEleGetDrawFunc(int mode, int monochrome, int clipped, int per_pi
   }
 }
 
+int ScEleGetPackedMode(int mode, int monochrome, int *light, int *color) {
+  if (monochrome) return 0;
+  const PolygonMode *m = mode == ScSHADE    ? &kShadeMode
+                         : mode == ScFILLED ? &kFilledMode
+                         : mode == ScHIDDEN ? &kHiddenMode
+                                            : nullptr;
+  if (!m) return 0;
+  *light = m->light;
+  *color = m->color;
+  return 1;
+}
+
 ScKnotDrawProc ScKnotGetDrawFunc(int monochrome, int clipped) {
   if (monochrome) return clipped ? _Point<false, true> : _Point<false, false>;
   return clipped ? _Point<true, true> : _Point<true, false>;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ScGeoWalk.h"
+
 namespace zelv {
 
 namespace {
@@ -19,6 +21,34 @@ bool FiniteVector(double x, double y, double z) { return Finite(x) && Finite(y) 
 ScKnot *KnotAt(ScGeo *g, int i) { return static_cast<ScKnot *>(ScArrGetElementN(g->knots, i)); }
 ScElement *ElementAt(ScGeo *g, int i) {
   return static_cast<ScElement *>(ScArrGetElementN(g->elements, i));
+}
+
+// Resources that change how the geometry is shown or selected, and none of
+// the faces, normals and knots that the packed walk copies.
+bool ShowsOnly(int resource) {
+  switch (resource) {
+    case ScGeoALLOW_FLIP:
+    case ScGeoELEMENT_SELECTION:
+    case ScGeoFILE_NAME:
+    case ScGeoFLIP_NORMALS:
+    case ScGeoMODE:
+    case ScGeoHUE:
+    case ScGeoKNOT_SELECTION:
+    case ScGeoSELECTED:
+    case ScGeoSELECT_ALL:
+    case ScGeoSELECT_AREA:
+    case ScGeoSHOW_BOUNDING_BOX:
+    case ScGeoELEMENT_MARKERS:
+    case ScGeoSHOW_ELEMENT_BORDER:
+    case ScGeoSHOW_ELEMENT_LABEL:
+    case ScGeoGEOMETRY_MARKER:
+    case ScGeoKNOT_MARKERS:
+    case ScGeoSHOW_KNOT_LABEL:
+    case ScGeoSHRINK:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool AnyKnotWithoutElement(ScGeo *g) {
@@ -221,6 +251,7 @@ void ScGeoDestroy(void *geo) {
   free(g->file_name);
   free(g->box);
   free(g->head.name);
+  ScGeoWalkFree(g);
   free(g);
 }
 
@@ -286,6 +317,7 @@ void _GeoUpdateRange(ScGeo *g) {
 
 void _GeoUpdateConcat(ScGeo *g) {
   if (!g->neighbours_outdated) return;
+  g->walk_generation++;
   for (int i = 0; i < ScArrNumOfEle(g->knots); i++) KnotAt(g, i)->first = nullptr;
   for (int &t : g->type_present) t = 0;
   for (int i = 0; i < ScArrNumOfEle(g->elements);) {
@@ -308,6 +340,7 @@ void _GeoUpdateConcat(ScGeo *g) {
 
 void _GeoUpdateNormals(ScGeo *g) {
   if (!g->normals_outdated) return;
+  g->walk_generation++;
   _GeoUpdateConcat(g);
   int n = ScArrNumOfEle(g->knots);
   for (int i = 0; i < n; i++) VxSet(&KnotAt(g, i)->normal, 0.0);
@@ -382,6 +415,7 @@ int ScGeoGetNumPoly(ScGeo *g) {
 int ScGeoSet(ScGeo *g, int resource, void *arg) {
   SC_ASSERT("ScGeoSet", g && resource);
   int word = ScWordInt(arg);
+  if (!ShowsOnly(resource)) g->walk_generation++;
   switch (resource) {
     case ScGeoALLOW_FLIP:
       g->allow_flip = word;

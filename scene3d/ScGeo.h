@@ -14,6 +14,8 @@
 
 namespace zelv {
 
+struct ScGeoWalk;
+
 // Resource ids of a geometry.
 enum ScGeoResource {
   ScGeoALLOW_FLIP = 1000,
@@ -175,6 +177,11 @@ struct ScGeo {
   ScElement *box;
   ScKnot box_knots[8];
   ScGeoDrawContext ctx;
+  // The packed walk of the surfaces (ScGeoWalk.h), null until first used,
+  // and the count of changes to the elements' faces, normals and knots
+  // that it copies.
+  ScGeoWalk *walk;
+  unsigned walk_generation;
 };
 
 // The hooks of the scene's geometry list.

@@ -7,6 +7,8 @@
 #include "ScDraw.h"
 #include "ScEleDraw.h"
 #include "ScGeo.h"
+#include "ScGeoWalk.h"
+#include "ScPrefetch.h"
 
 namespace zelv {
 
@@ -30,21 +32,11 @@ ScElement *ElementAt(ScGeo *g, int i) {
 // wait for memory. The walk asks for that memory ahead of time: the record
 // of the element eight steps on (its knot pointers and normals lie behind
 // it), and the drawing fields of the knots of the element four steps on.
-// The compiler drops a prefetch builtin whose address is loaded for
-// nothing else, hence the instruction itself.
-inline void Prefetch(const void *p) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char *>(p)));
-#else
-  __builtin_prefetch(p);
-#endif
-}
-
 void PrefetchElement(const ScElement *e) {
   const char *p = reinterpret_cast<const char *>(e);
-  Prefetch(p);
-  Prefetch(p + 64);
-  Prefetch(p + 128);
+  ScPrefetch(p);
+  ScPrefetch(p + 64);
+  ScPrefetch(p + 128);
 }
 
 void PrefetchKnots(const ScElement *e) {
@@ -52,8 +44,8 @@ void PrefetchKnots(const ScElement *e) {
   if (n > 8) n = 8;
   for (int j = 0; j < n; j++) {
     const char *k = reinterpret_cast<const char *>(e->knots[j]);
-    Prefetch(k);
-    Prefetch(k + 64);
+    ScPrefetch(k);
+    ScPrefetch(k + 64);
   }
 }
 
@@ -165,6 +157,7 @@ void ScGeoReset(ScGeo *g, const ScFontSpec *font, int monochrome, int foreground
   // The viewer: an eye point, or a direction (w = 0) for a parallel view.
   ctx->viewer = {ctx->npc_mc[3][0], ctx->npc_mc[3][1], ctx->npc_mc[3][2], ctx->npc_mc[3][3]};
   ScGeoValSet(g, value_name);
+  ScGeoWalkReset(g, monochrome);
 }
 
 int ScGeoDraw(ScGeo *g) {
@@ -182,22 +175,33 @@ int ScGeoDraw(ScGeo *g) {
       VxPoint3d anchor;
       if (VxTransformTo3d(g->ctx.mc_dc, &g->anchor, &anchor)) g->draw_marker(&anchor, g->selected);
     }
+    // The walk's copies first: they also know the free knots.
+    if (g->n_pass > 0) ScGeoWalkStart(g);
     if (g->free_knots && g->draw_knot) {
       ScGeoDrawContext knots = g->ctx;
       knots.element_markers = 0;
-      g->free_knots = 0;
-      for (int i = 0; i < ScArrNumOfEle(g->knots); i++) {
-        ScKnot *k = static_cast<ScKnot *>(ScArrGetElementN(g->knots, i));
-        if (k->first) continue;
-        g->free_knots = 1;
-        g->draw_knot(&knots, k);
+      int count = 0;
+      if (ScKnot *const *free_knots = ScGeoWalkFreeKnots(g, &count)) {
+        // The walk's copies know them without a look at every knot.
+        for (int i = 0; i < count; i++) g->draw_knot(&knots, free_knots[i]);
+        g->free_knots = count > 0;
+      } else {
+        g->free_knots = 0;
+        for (int i = 0; i < ScArrNumOfEle(g->knots); i++) {
+          ScKnot *k = static_cast<ScKnot *>(ScArrGetElementN(g->knots, i));
+          if (k->first) continue;
+          g->free_knots = 1;
+          g->draw_knot(&knots, k);
+        }
       }
     }
   }
   const int n = ScArrNumOfEle(g->elements);
   while (g->current_pass < g->n_pass) {
     int drawn = 0;
-    if (g->draw_element) {
+    if (ScGeoWalkActive(g)) {
+      drawn = ScGeoWalkPass(g, g->current_pass);
+    } else if (g->draw_element) {
       const int step = g->n_pass;
       for (int i = g->current_pass; i < n; i += step) {
         if (i + 8 * step < n) PrefetchElement(ElementAt(g, i + 8 * step));

@@ -31,6 +31,7 @@ struct ScKnot {
   int val_index;     // slot in the value data arrays
   VxVector back;     // the displacement negated; zero without one
   VxVector given;    // the point as the caller gave it
+  int walk_index;    // its corner in the geometry's packed walk, or -1
 };
 
 // Hooks of the geometry's knot array. ScKnotCreate takes a knot data record

@@ -2,6 +2,10 @@
 #include "ScLight.h"
 
 #include <cmath>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SC_LIGHT_AVX2 1
+#endif
 
 #include "Sc.h"
 #include "ScDraw.h"
@@ -144,8 +148,8 @@ void _IntensityRamp(double x, ScColor *col) {
   }
 }
 
-void Convert(double x, ScColor *col) {
-  const int saturation = ScDrawTargetSaturation();
+// The colour of a light intensity x on a target of that saturation.
+void Convert(double x, int saturation, ScColor *col) {
   if (light_target != ScTARGET_X && saturation > 0) {
     _IntensityRamp(x, col);
     return;
@@ -154,6 +158,110 @@ void Convert(double x, ScColor *col) {
   // Rounded and limited in floating point, so that no intensity overflows.
   col->value = Limit(std::floor(x * 65535.0 + 0.5), 1, 65535);
 }
+
+void Convert(double x, ScColor *col) { Convert(x, ScDrawTargetSaturation(), col); }
+
+#if defined(SC_LIGHT_AVX2)
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// One coordinate of four vectors.
+__attribute__((target("avx2"))) inline __m256d Lanes(const VxVector *const *v,
+                                                     double VxVector::*c) {
+  return _mm256_setr_pd((*v[0]).*c, (*v[1]).*c, (*v[2]).*c, (*v[3]).*c);
+}
+
+// Dot of four vectors with four others, as Dot adds its products.
+__attribute__((target("avx2"))) inline __m256d Dot4(__m256d ax, __m256d ay, __m256d az, __m256d bx,
+                                                    __m256d by, __m256d bz) {
+  return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ax, bx), _mm256_mul_pd(ay, by)),
+                       _mm256_mul_pd(az, bz));
+}
+
+// The sums of SumLight (two-sided) at four points side by side, each lane
+// computed with the same operations in the same order, so that every sum
+// comes out bit for bit as SumLight's; false, computing nothing more, when
+// the viewer or a point light lies at one of the points (SumLight warns
+// there).
+__attribute__((target("avx2"))) bool SumLight4(const VxVector *const *p,
+                                               const VxVector *const *normal, double front[4],
+                                               double back[4]) {
+  const __m256d eps = _mm256_set1_pd(kVxEpsilon);
+  const __m256d px = Lanes(p, &VxVector::x), py = Lanes(p, &VxVector::y),
+                pz = Lanes(p, &VxVector::z);
+  const __m256d nx = Lanes(normal, &VxVector::x), ny = Lanes(normal, &VxVector::y),
+                nz = Lanes(normal, &VxVector::z);
+  __m256d vx = _mm256_sub_pd(_mm256_set1_pd(viewer.x), px);
+  __m256d vy = _mm256_sub_pd(_mm256_set1_pd(viewer.y), py);
+  __m256d vz = _mm256_sub_pd(_mm256_set1_pd(viewer.z), pz);
+  const __m256d vlength = _mm256_sqrt_pd(Dot4(vx, vy, vz, vx, vy, vz));
+  if (_mm256_movemask_pd(_mm256_cmp_pd(vlength, eps, _CMP_LE_OQ))) return false;
+  vx = _mm256_div_pd(vx, vlength);
+  vy = _mm256_div_pd(vy, vlength);
+  vz = _mm256_div_pd(vz, vlength);
+  __m256d f = _mm256_setzero_pd(), b = _mm256_setzero_pd();
+  for (const ScLightSource &light : lights) {
+    __m256d lx, ly, lz, attenuation;
+    if (light.kind == ScLIGHT_DIRECTIONAL) {
+      lx = _mm256_set1_pd(-1.0 * light.transformed.x);
+      ly = _mm256_set1_pd(-1.0 * light.transformed.y);
+      lz = _mm256_set1_pd(-1.0 * light.transformed.z);
+      attenuation = _mm256_set1_pd(1.0);
+    } else if (light.kind == ScLIGHT_POINT) {
+      lx = _mm256_sub_pd(_mm256_set1_pd(light.transformed.x), px);
+      ly = _mm256_sub_pd(_mm256_set1_pd(light.transformed.y), py);
+      lz = _mm256_sub_pd(_mm256_set1_pd(light.transformed.z), pz);
+      const __m256d length = _mm256_sqrt_pd(Dot4(lx, ly, lz, lx, ly, lz));
+      if (_mm256_movemask_pd(_mm256_cmp_pd(length, eps, _CMP_LE_OQ))) return false;
+      const __m256d distance = _mm256_div_pd(length, _mm256_set1_pd(model_scale));
+      lx = _mm256_div_pd(lx, length);
+      ly = _mm256_div_pd(ly, length);
+      lz = _mm256_div_pd(lz, length);
+      attenuation = _mm256_div_pd(_mm256_set1_pd(1.0),
+                                  _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(light.c1), distance),
+                                                _mm256_set1_pd(light.c0)));
+    } else {
+      continue;
+    }
+    // AddLight and Terms.
+    const __m256d d = Dot4(nx, ny, nz, lx, ly, lz);
+    const __m256d to_front = _mm256_cmp_pd(d, eps, _CMP_GT_OQ);
+    const __m256d to_back = _mm256_andnot_pd(
+        to_front, _mm256_cmp_pd(d, _mm256_sub_pd(_mm256_setzero_pd(), eps), _CMP_LT_OQ));
+    const __m256d lit_mask = _mm256_or_pd(to_front, to_back);
+    if (!_mm256_movemask_pd(lit_mask)) continue;
+    const __m256d lit = _mm256_blendv_pd(_mm256_sub_pd(_mm256_setzero_pd(), d), d, to_front);
+    __m256d sum = _mm256_mul_pd(
+        _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(kDiffuse), _mm256_set1_pd(light.intensity)),
+                      lit),
+        attenuation);
+    const __m256d twice = _mm256_mul_pd(_mm256_set1_pd(2.0), d);
+    const __m256d rx = _mm256_sub_pd(_mm256_mul_pd(twice, nx), lx);
+    const __m256d ry = _mm256_sub_pd(_mm256_mul_pd(twice, ny), ly);
+    const __m256d rz = _mm256_sub_pd(_mm256_mul_pd(twice, nz), lz);
+    const __m256d s = Dot4(vx, vy, vz, rx, ry, rz);
+    const __m256d shine = _mm256_and_pd(lit_mask, _mm256_cmp_pd(s, eps, _CMP_GT_OQ));
+    if (const int lanes = _mm256_movemask_pd(shine)) {
+      alignas(32) double base[4], powers[4] = {0.0, 0.0, 0.0, 0.0};
+      _mm256_store_pd(base, s);
+      for (int i = 0; i < 4; i++)
+        if (lanes & (1 << i)) powers[i] = pow(base[i], kShininess);
+      const __m256d term = _mm256_mul_pd(
+          _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(kSpecular), _mm256_set1_pd(light.intensity)),
+                        _mm256_load_pd(powers)),
+          attenuation);
+      sum = _mm256_blendv_pd(sum, _mm256_add_pd(sum, term), shine);
+    }
+    f = _mm256_blendv_pd(f, _mm256_add_pd(f, sum), to_front);
+    b = _mm256_blendv_pd(b, _mm256_add_pd(b, sum), to_back);
+  }
+  _mm256_storeu_pd(front, f);
+  _mm256_storeu_pd(back, b);
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -196,6 +304,29 @@ void ScLightCalc1(const VxVector *mc, const VxVector *normal, ScColor *col) {
   Sums sums;
   if (!SumLight(mc, normal, false, &sums)) return;
   Convert(Map(sums.front), col);
+}
+
+void ScLightCalc2Many(int n, const VxVector *const *mc, const VxVector *const *normals,
+                      ScColor *const *col_1, ScColor *const *col_2) {
+  SC_ASSERT("ScLightCalc2Many", n <= 0 || (mc && normals && col_1 && col_2));
+  int i = 0;
+#if defined(SC_LIGHT_AVX2)
+  if (kHasAvx2) {
+    const int saturation = ScDrawTargetSaturation();
+    for (; i + 4 <= n; i += 4) {
+      double front[4], back[4];
+      if (!SumLight4(mc + i, normals + i, front, back)) {
+        for (int j = i; j < i + 4; j++) ScLightCalc2(mc[j], normals[j], col_1[j], col_2[j]);
+        continue;
+      }
+      for (int j = 0; j < 4; j++) {
+        Convert(Map(front[j]), saturation, col_1[i + j]);
+        Convert(Map(back[j]), saturation, col_2[i + j]);
+      }
+    }
+  }
+#endif
+  for (; i < n; i++) ScLightCalc2(mc[i], normals[i], col_1[i], col_2[i]);
 }
 
 void ScLightCalc2(const VxVector *mc, const VxVector *normal, ScColor *col_1, ScColor *col_2) {

@@ -27,5 +27,10 @@ void ScLightReset(int target, double offset, double gain, const VxVector *vp, co
 void ScLightCalc1(const VxVector *mc, const VxVector *normal, ScColor *col);
 // Two-sided lighting: the front into col_1, the back into col_2.
 void ScLightCalc2(const VxVector *mc, const VxVector *normal, ScColor *col_1, ScColor *col_2);
+// ScLightCalc2 for n points at once, point i with normals[i] into col_1[i]
+// and col_2[i]: the same colours (and warnings), several points side by
+// side where the processor can.
+void ScLightCalc2Many(int n, const VxVector *const *mc, const VxVector *const *normals,
+                      ScColor *const *col_1, ScColor *const *col_2);
 
 }  // namespace zelv

@@ -7,7 +7,9 @@
 #include "ScKnot.h"
 #include "ScLight.h"
 #include "ScPhong.h"
+#include "ScGeo.h"
 #include "ScPrUpdate.h"
+#include "ScPrefetch.h"
 
 namespace zelv {
 
@@ -44,6 +46,31 @@ bool SameColor(const ScColor &a, const ScColor &b) {
 }
 
 enum Mode { kHidden, kFilled, kFlat, kShade, kPhong, kLit };
+
+// a . b, summed as VxScalarPro sums it.
+inline double Dot(const VxVector &a, const VxVector &b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// ScPrFaceVisible on records at hand.
+inline int FaceVisible(const ScGeoDrawContext &ctx, const VxVector &corner, const VxVector &normal,
+                       int two_sided, int *side) {
+  VxVector n = normal;
+  int s = 0;
+  if (ctx.flip_normals && two_sided) {
+    n = {-1.0 * n.x, -1.0 * n.y, -1.0 * n.z};
+    s = 1;
+  }
+  const VxVector eye = {ctx.viewer.x, ctx.viewer.y, ctx.viewer.z};
+  const double a = Dot(n, eye) - ctx.viewer.w * Dot(n, corner);
+  *side = s;
+  if (a >= 0.0) return 1;
+  if (ctx.allow_flip && two_sided) {
+    *side = 1 - s;
+    return 1;
+  }
+  return 0;
+}
 
 // The corner data of the face being drawn.
 struct Corners {
@@ -107,26 +134,50 @@ void Gather(const ScGeoDrawContext *ctx, Mode mode, ScKnot *const *knots, const 
   }
 }
 
-// The fan of triangles (0, k-1, k) of a face of n corners; the edge masks
-// mark the face's outline and none of its diagonals.
+// The corners of Gather, as EmitFan reads them.
+struct GatheredCorners {
+  const VxPoint3d &Point(int j) const { return corners.dc[j]; }
+  const ScColor &Color(int j) const { return corners.colors[j]; }
+};
+
+// One triangle of corners i0, i1, i2 with its edge mask into the buffer of
+// its kind: flat when its corners have one colour (or in HIDDEN).
+template <typename Corners>
+inline void EmitTriangle(Mode mode, const Corners &c, int i0, int i1, int i2, uint32_t edges) {
+  const ScColor c0 = c.Color(i0), c1 = c.Color(i1), c2 = c.Color(i2);
+  const bool flat = mode == kHidden || (SameColor(c1, c0) && SameColor(c2, c0));
+  auto &buf = flat ? _bufFlat : _bufTria;
+  DevTriangle &t = buf.rec[buf.count];
+  t.vertex[0].point = ToDevPoint(c.Point(i0));
+  t.vertex[1].point = ToDevPoint(c.Point(i1));
+  t.vertex[2].point = ToDevPoint(c.Point(i2));
+  t.vertex[0].color = ToDevColor(c0);
+  t.vertex[1].color = flat ? DevColor{0, 0, 0, 0, 0} : ToDevColor(c1);
+  t.vertex[2].color = flat ? DevColor{0, 0, 0, 0, 0} : ToDevColor(c2);
+  t.edges = edges;
+  if (++buf.count > buf.kCapacity - 1) flat ? _FlushFlat() : _FlushTria();
+}
+
+// Whether the edges of a face's triangles are marked.
+inline bool Marked(const ScGeoDrawContext *ctx, Mode mode) {
+  return mode == kHidden || (ctx->show_border && mode != kLit);
+}
+
+// The edge mask of triangle (0, k-1, k) of a fan of n corners: the face's
+// outline and none of its diagonals.
+inline uint32_t FanEdges(bool marked, int k, int n) {
+  return marked ? DevEDGE_23 | (k == 2 ? DevEDGE_12 : 0) | (k == n - 1 ? DevEDGE_13 : 0) : 0;
+}
+
+// The fan of triangles (0, k-1, k) of a face of n corners.
+template <typename Corners>
+inline void EmitFan(const ScGeoDrawContext *ctx, Mode mode, int n, const Corners &c) {
+  const bool marked = Marked(ctx, mode);
+  for (int k = 2; k < n; k++) EmitTriangle(mode, c, 0, k - 1, k, FanEdges(marked, k, n));
+}
+
 void EmitFan(const ScGeoDrawContext *ctx, Mode mode, int n) {
-  const bool marked = mode == kHidden || (ctx->show_border && mode != kLit);
-  for (int k = 2; k < n; k++) {
-    const int index[3] = {0, k - 1, k};
-    const bool flat = mode == kHidden || (SameColor(corners.colors[k - 1], corners.colors[0]) &&
-                                          SameColor(corners.colors[k], corners.colors[0]));
-    auto &buf = flat ? _bufFlat : _bufTria;
-    DevTriangle &t = buf.rec[buf.count];
-    for (int v = 0; v < 3; v++) {
-      t.vertex[v].point = ToDevPoint(corners.dc[index[v]]);
-      if (v == 0 || !flat)
-        t.vertex[v].color = ToDevColor(corners.colors[index[v]]);
-      else
-        t.vertex[v].color = {0, 0, 0, 0, 0};
-    }
-    t.edges = marked ? DevEDGE_23 | (k == 2 ? DevEDGE_12 : 0) | (k == n - 1 ? DevEDGE_13 : 0) : 0;
-    if (++buf.count > buf.kCapacity - 1) flat ? _FlushFlat() : _FlushTria();
-  }
+  EmitFan(ctx, mode, n, GatheredCorners());
 }
 
 void Polygons(ScGeoDrawContext *ctx, Mode mode, bool clipped, ScKnot *const *knots,
@@ -217,21 +268,72 @@ void ScPrLine3dClip(ScGeoDrawContext *ctx, ScKnot *const *knots, const int (*seg
 int ScPrFaceVisible(const ScGeoDrawContext *ctx, const VxVector *corner, const VxVector *normal,
                     int two_sided, int *side) {
   SC_ASSERT("ScPrFaceVisible", ctx && corner && normal && side);
-  VxVector n = *normal;
-  int s = 0;
-  if (ctx->flip_normals && two_sided) {
-    VxScalarMul(-1.0, &n, &n);
-    s = 1;
+  return FaceVisible(*ctx, *corner, *normal, two_sided, side);
+}
+
+namespace {
+
+// The corners of a packed face as EmitFan reads them: device points, and
+// colours as Gather takes them in the mode from the knots' colours.
+template <Mode mode>
+struct PackedCorners {
+  const ScGeoDrawContext *ctx;
+  const ScPrCorner *const *c;
+  int side;
+  VxPoint3d Point(int j) const { return {c[j]->x, c[j]->y, c[j]->z}; }
+  ScColor Color(int j) const {
+    if (mode == kShade) {
+      const uint16_t *lit = side ? c[j]->back : c[j]->front;
+      return {lit[0], lit[1], lit[2]};
+    }
+    if (mode == kFilled) return {c[j]->front[0], 65535, 65535};
+    return ContextColor(ctx);
   }
-  const VxVector eye = {ctx->viewer.x, ctx->viewer.y, ctx->viewer.z};
-  const double a = VxScalarPro(&n, &eye) - ctx->viewer.w * VxScalarPro(&n, corner);
-  *side = s;
-  if (a >= 0.0) return 1;
-  if (ctx->allow_flip && two_sided) {
-    *side = 1 - s;
-    return 1;
+};
+
+template <Mode mode>
+int PackedFaces(ScGeoDrawContext *ctx, const ScPrFace *faces, int count, const ScPrCorner *corners,
+                ScKnot *const *knots) {
+  // With a parallel view the face test multiplies the corner by 0.
+  static const VxVector kOrigin = {0.0, 0.0, 0.0};
+  const bool parallel = ctx->viewer.w == 0.0;
+  const bool marked = Marked(ctx, mode);
+  for (int i = 0; i < count; i++) {
+    const ScPrFace &f = faces[i];
+    if (i + 8 < count)
+      for (int j = 0; j < faces[i + 8].corners; j++) ScPrefetch(&corners[faces[i + 8].knot[j]]);
+    if (!f.corners) return i;
+    const ScPrCorner *c[4];
+    for (int j = 0; j < f.corners; j++) {
+      c[j] = &corners[f.knot[j]];
+      if (!c[j]->usable) return i;
+    }
+    if (!f.drawn) continue;
+    int side = 0;
+    const VxVector *first = parallel ? &kOrigin : &knots[f.knot[0]]->position;
+    if (!FaceVisible(*ctx, *first, f.normal, 1, &side)) continue;
+    const PackedCorners<mode> packed = {ctx, c, side};
+    if (f.corners == 3)
+      EmitTriangle(mode, packed, 0, 1, 2, FanEdges(marked, 2, 3));
+    else
+      EmitFan(ctx, mode, f.corners, packed);
   }
-  return 0;
+  return count;
+}
+
+}  // namespace
+
+int ScPrPackedFaces(ScGeoDrawContext *ctx, int display_mode, const ScPrFace *faces, int count,
+                    const ScPrCorner *corners, ScKnot *const *knots) {
+  SC_ASSERT("ScPrPackedFaces", ctx && (faces || count == 0) && corners && knots);
+  switch (display_mode) {
+    case ScSHADE:
+      return PackedFaces<kShade>(ctx, faces, count, corners, knots);
+    case ScFILLED:
+      return PackedFaces<kFilled>(ctx, faces, count, corners, knots);
+    default:
+      return PackedFaces<kHidden>(ctx, faces, count, corners, knots);
+  }
 }
 
 void ScPrLitFaces(ScGeoDrawContext *ctx, ScKnot *const *knots, const int *const *planes,

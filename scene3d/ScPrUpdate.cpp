@@ -112,20 +112,32 @@ void Place(const ScGeoDrawContext *ctx, const Variant &v, ScKnot *k) {
   }
 }
 
-// Brings one knot up to date for the pass, once.
-void _UpdateKnot(ScGeoDrawContext *ctx, const Variant &v, ScKnot *k, int light, int color) {
-  if (k->dev_stamp == ctx->pass) return;
+// The first part of bringing a knot up to date: its stamp, device point
+// and values; false when it was done already in this pass.
+bool _PlaceKnot(ScGeoDrawContext *ctx, const Variant &v, ScKnot *k, int color) {
+  if (k->dev_stamp == ctx->pass) return false;
   k->dev_stamp = ctx->pass;
   Place(ctx, v, k);
   if (ctx->value_mode == ScKNOT_VECTOR)
     v.three_d ? ScPrVector3d(ctx, k) : ScPrVector2d(ctx, k);
   else if (color)
     _KnotHue(ctx, k);
-  if (light) ScLightCalc2(&k->position, &k->normal, &k->front, &k->back_shade);
+  return true;
+}
+
+// The last part, after the lighting: its marker and label.
+void _MarkKnot(ScGeoDrawContext *ctx, const Variant &v, ScKnot *k) {
   // Clipped: only knots inside the volume have a place on the device.
   if (v.clipped && k->clip_code != 0) return;
   if (ctx->knot_markers) Marker(v, &k->device, k->selected);
   if (ctx->show_knot_label) _KnotLabel(ctx, k);
+}
+
+// Brings one knot up to date for the pass, once.
+void _UpdateKnot(ScGeoDrawContext *ctx, const Variant &v, ScKnot *k, int light, int color) {
+  if (!_PlaceKnot(ctx, v, k, color)) return;
+  if (light) ScLightCalc2(&k->position, &k->normal, &k->front, &k->back_shade);
+  _MarkKnot(ctx, v, k);
 }
 
 // The homogeneous points and out-codes of the knots not yet tested in this
@@ -224,6 +236,40 @@ int ScPrValueHue(const ScGeoDrawContext *ctx, double value) {
   if (!(hue >= 0.0)) return 0;  // also for a value that is not a number
   if (hue >= 65535.0) return 65535;
   return static_cast<int>(hue);
+}
+
+void ScPrUpdateKnots3d(ScGeoDrawContext *ctx, ScKnot *const *knots, int n, int light, int color,
+                       int clipped, unsigned char *inside) {
+  static const Variant unclipped = {"ScPrUpdate3d", true, false, &scratch_3d};
+  static const Variant clipping = {"ScPrUpdate3dClip", true, true, &scratch_3d_clip};
+  SC_ASSERT("ScPrUpdateKnots3d", ctx && knots && inside && n >= 0 && n <= kScPrKnotBatch);
+  const Variant &v = clipped ? clipping : unclipped;
+  ScKnot *placed[kScPrKnotBatch];
+  int n_placed = 0;
+  for (int i = 0; i < n; i++) {
+    ScKnot *k = knots[i];
+    inside[i] = 1;
+    if (clipped) {
+      _ClipTest(ctx, &k, 1, false);
+      if (k->clip_code != 0) {
+        inside[i] = 0;
+        continue;
+      }
+    }
+    if (_PlaceKnot(ctx, v, k, color)) placed[n_placed++] = k;
+  }
+  if (light && n_placed > 0) {
+    const VxVector *points[kScPrKnotBatch], *normals[kScPrKnotBatch];
+    ScColor *fronts[kScPrKnotBatch], *backs[kScPrKnotBatch];
+    for (int i = 0; i < n_placed; i++) {
+      points[i] = &placed[i]->position;
+      normals[i] = &placed[i]->normal;
+      fronts[i] = &placed[i]->front;
+      backs[i] = &placed[i]->back_shade;
+    }
+    ScLightCalc2Many(n_placed, points, normals, fronts, backs);
+  }
+  for (int i = 0; i < n_placed; i++) _MarkKnot(ctx, v, placed[i]);
 }
 
 ScKnot **ScPrUpdate2d(ScGeoDrawContext *ctx, int label, ScKnot **knots, int n_knot, int marker,

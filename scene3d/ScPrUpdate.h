@@ -30,6 +30,16 @@ ScKnot **ScPrUpdate2dClip(ScGeoDrawContext *ctx, int label, ScKnot **knots, int 
                           int marker, double *value, int *clip);
 ScKnot **ScPrUpdate3dClip(ScGeoDrawContext *ctx, int label, ScKnot **knots, int n_knot,
                           int marker, double *value, int light, int color, int *clip);
+// Most knots of one ScPrUpdateKnots3d.
+constexpr int kScPrKnotBatch = 64;
+// Brings knots up to date for the pass as the 3-D update of an element
+// does (in the clipping form when `clipped`): the homogeneous point and
+// out-code first, then, for a knot inside the view volume, its device
+// point, hue, lighting, marker and label; inside[i] becomes 1 when knot i
+// lies inside. A knot done already in this pass keeps what it has. The
+// knots are lit together, which gives each the colours of its own update.
+void ScPrUpdateKnots3d(ScGeoDrawContext *ctx, ScKnot *const *knots, int n, int light, int color,
+                       int clipped, unsigned char *inside);
 // The hue of a value under the context's value-to-hue mapping, 0..65535.
 int ScPrValueHue(const ScGeoDrawContext *ctx, double value);
 

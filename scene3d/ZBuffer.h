@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Dev.h"
+#include "ScPrefetch.h"
 
 namespace zelv {
 
@@ -125,6 +126,14 @@ void ZPoint(ZBuffer zbuffer, DevPoint *point, void *data);
 void ZPointNoClip(ZBuffer zbuffer, DevPoint *point, void *data);
 // Both end points included, depth interpolated.
 void ZLine(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, void *data);
+// Asks for the depth and picture cells of a point ahead of a rasteriser
+// that will read them; nothing for a point outside the buffer.
+inline void ZPrefetchCells(const ZBufferRec *zb, const DevPoint *p) {
+  if (p->x < 0 || p->y < 0 || p->x >= zb->width || p->y >= zb->height) return;
+  const size_t cell = static_cast<size_t>(p->y) * zb->width + p->x;
+  ScPrefetch(zb->depth + cell);
+  if (zb->raster) ScPrefetch(zb->raster + cell * zb->raster_stride);
+}
 // Filled triangles; the row of the lowest vertex is not filled.
 void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, const DevPoint *p2,
                    void *data);

@@ -186,6 +186,39 @@ TEST_F(ScArrTest, ForeignSortOrdersPositionsUntilNumberOrderIsNeeded) {
   EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 8}));
 }
 
+// The generation changes with what stands at the positions, and only then.
+TEST_F(ScArrTest, TheGenerationCountsChangesOfThePositions) {
+  AddAll({1, 2, 4});
+  unsigned seen = a->generation;
+  const auto changed = [this, &seen] {
+    const bool is = a->generation != seen;
+    seen = a->generation;
+    return is;
+  };
+  // Reading and refused changes leave it.
+  Find(2);
+  ScArrGetElementN(a, 1);
+  int first;
+  Step(&first);
+  ScArrIsContinous(a);
+  EXPECT_EQ(Add(2), nullptr);
+  Rec refused = {9, -1};
+  EXPECT_EQ(ScArrAddElement(a, &refused, 0), nullptr);
+  EXPECT_EQ(ScArrRemoveElement(a, 7, 0), -1);
+  EXPECT_FALSE(changed());
+  Add(3);
+  EXPECT_TRUE(changed());
+  ScArrRemoveElement(a, 1, 0);
+  EXPECT_TRUE(changed());
+  Add(9, 1);
+  ScArrForeignSort(a, ByKey);
+  EXPECT_TRUE(changed());
+  Find(3);  // back to number order
+  EXPECT_TRUE(changed());
+  Find(4);
+  EXPECT_FALSE(changed());
+}
+
 TEST_F(ScArrTest, RemoveByNumber) {
   AddAll({1, 2, 3, 4, 9});
   EXPECT_EQ(ScArrRemoveElement(a, 7, 0), -1);

@@ -3,6 +3,8 @@
 #include "scene3d/ScLight.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "scene3d/ScDraw.h"
 #include "scene_test_util.h"
@@ -146,6 +148,68 @@ TEST(ScLight, LightOnTheSurfaceIsSkipped) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "scene warning: _CalcPoint: Licht auf Objektoberflaeche\n");
   EXPECT_GT(col.value, 1);  // the other lights still count
+}
+
+// The lighting of many points at once gives each point the colours (and
+// warnings) of its own ScLightCalc2, on every target and with points at
+// the viewer and at a light among them.
+TEST(ScLight, ManyPointsAtOnceAreLitAsOneByOne) {
+  struct Setting {
+    int target;
+    double saturation, offset, gain;
+  } settings[] = {
+      {ScTARGET_X, 1.0, 0.0, 1.0}, {ScTARGET_PPM, 1.0, 0.1, 0.9}, {ScTARGET_EPS, 0.0, -0.2, 1.3}};
+  unsigned seed = 7;
+  auto next = [&seed](double lo, double hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + (hi - lo) * ((seed >> 8) & 0xffff) / 65535.0;
+  };
+  for (const Setting &s : settings) {
+    SetTargetSaturation(s.saturation);
+    VxMatrix wc_mc, wc_vrc;
+    VxMatrixInit(wc_mc);
+    VxMatrixInit(wc_vrc);
+    // World-to-model scale 2: the viewer and the lights stand at twice
+    // their places.
+    VxScale(2, 2, 2, wc_mc);
+    const VxVector vp = {0.3, 0.4, 5}, vrp = {0, 0, 0};
+    ScLightReset(s.target, s.offset, s.gain, &vp, &vrp, wc_mc, wc_vrc);
+    // 203 points: no multiple of the processor's lanes.
+    std::vector<VxVector> points(203), normals(203);
+    for (size_t i = 0; i < points.size(); i++) {
+      points[i] = {next(-3, 3), next(-3, 3), next(-3, 3)};
+      normals[i] = {next(-1, 1), next(-1, 1), next(-1, 1)};
+      VxNormalize(&normals[i]);
+    }
+    normals[5] = {0, 0, 0};        // no normal
+    points[17] = {0.6, 0.8, 10};   // at the viewer
+    points[30] = {2.4, 2.3, 2.2};  // at the second light
+    std::vector<ScColor> one(points.size(), ScColor{11, 12, 13}), one_back = one;
+    std::vector<ScColor> many = one, many_back = one;
+    testing::internal::CaptureStderr();
+    for (size_t i = 0; i < points.size(); i++)
+      ScLightCalc2(&points[i], &normals[i], &one[i], &one_back[i]);
+    const std::string one_warnings = testing::internal::GetCapturedStderr();
+    std::vector<const VxVector *> p, n;
+    std::vector<ScColor *> f, b;
+    for (size_t i = 0; i < points.size(); i++) {
+      p.push_back(&points[i]);
+      n.push_back(&normals[i]);
+      f.push_back(&many[i]);
+      b.push_back(&many_back[i]);
+    }
+    testing::internal::CaptureStderr();
+    ScLightCalc2Many(static_cast<int>(points.size()), p.data(), n.data(), f.data(), b.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), one_warnings) << s.target;
+    EXPECT_NE(one_warnings, "") << s.target;
+    for (size_t i = 0; i < points.size(); i++) {
+      EXPECT_EQ(many[i].hue, one[i].hue) << s.target << " " << i;
+      EXPECT_EQ(many[i].saturation, one[i].saturation) << s.target << " " << i;
+      EXPECT_EQ(many[i].value, one[i].value) << s.target << " " << i;
+      EXPECT_EQ(many_back[i].saturation, one_back[i].saturation) << s.target << " " << i;
+      EXPECT_EQ(many_back[i].value, one_back[i].value) << s.target << " " << i;
+    }
+  }
 }
 
 TEST(ScLight, NullArgumentsStop) {
