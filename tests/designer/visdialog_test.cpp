@@ -738,7 +738,13 @@ TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
   ASSERT_NE(root_->Widgets, nullptr);
   ASSERT_NE(VisTb_GetShell(), nullptr);
   XtVaSetValues(VisTb_GetShell(), XmNx, 600, XmNy, 50, nullptr);
-  quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Maindialog"));
+  // Back to the main dialog by the first icon of the Control window. (Its
+  // menu entry, which takes away the menu it is chosen from, is the session
+  // tests' path: in this test program it leaves Motif's menu grab recorded,
+  // and a menu mnemonic of a later test would find no menu to post.)
+  Widget back = quontest::FindByName(VisDialogToplevel, "IconButton");
+  ASSERT_NE(back, nullptr);
+  quontest::Click(back);
   EXPECT_EQ(VisDialogToplevel, nullptr);
   std::string path = dir_.File("p.prj");
   ASSERT_EQ(SaveProject(prj_, path.c_str(), 0), 1);

@@ -54,7 +54,19 @@ class LeftWindows : public testing::EmptyTestEventListener {
   template <class T>
   using Reply = std::unique_ptr<T, decltype(&free)>;
 
-  void OnTestStart(const testing::TestInfo &) override { before_ = Mapped(); }
+  // Every test starts with the keyboard following the pointer, as on a
+  // screen without a window manager. A menu whose entry destroys the menu's
+  // own window leaves the focus on None when it goes in the middle of its
+  // pop-down (the keys would go nowhere), which the test after must not
+  // inherit.
+  void OnTestStart(const testing::TestInfo &) override {
+    before_ = Mapped();
+    if (conn_) {
+      xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                          XCB_CURRENT_TIME);
+      free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
+    }
+  }
 
   void OnTestEnd(const testing::TestInfo &) override {
     for (uint32_t w : Mapped())
