@@ -1412,13 +1412,7 @@ TEST_F(SaveLoadXTest, EveryFuzzSeedLoadsWhole) {
   for (auto &e : std::filesystem::directory_iterator(corpus)) seeds.push_back(e.path().string());
   std::sort(seeds.begin(), seeds.end());
   ASSERT_FALSE(seeds.empty()) << corpus;
-  const std::string files = dir_.File("FILES");
-  mkdir(files.c_str(), 0755);
-  WriteText(files + "/Header.Head", "/* header */\n");
-  WriteText(files + "/f.Func", "int f(int a)\n{ return a; }\n");
-  WriteText(files + "/f.Doku", "doc");
-  WriteText(files + "/Main.Init", "init();");
-  WriteText(files + "/okCb.Cb", "ok();");
+  ASSERT_TRUE(quontest::WriteOldLayoutCodeFiles(dir_.Path()));
   for (const std::string &seed : seeds) {
     const std::string path = dir_.File("seed.prj");
     WriteBytes(path, ReadBytes(seed));

@@ -78,10 +78,7 @@ export -f is_main_window main_windows new_main_window no_file
 # Options > Language from the keyboard: the File menu posted, four menus
 # to the right, Return.
 language_chooser() {
-  xdotool mousemove --window "$MAIN" 20 15 click 1
-  local menu
-  menu=$(wait_menu "$MAIN") || return 1
-  xdotool key Right Right Right Right Return
+  menu_keys "$MAIN" Right Right Right Right Return || return 1
   wait_window "^Language dialog\$"
 }
 # Entries of the File menu: New 0, Open 1, Close 2, Save 3, Save as 4,

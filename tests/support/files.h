@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace quontest {
@@ -155,6 +156,23 @@ inline std::string ReadText(const std::string &path) {
 inline bool WriteScript(const std::string &path, const std::string &body) {
   std::string text = "#!/bin/sh\n" + body;
   return WriteBytes(path, Bytes(text.begin(), text.end())) && chmod(path.c_str(), 0755) == 0;
+}
+
+// The code files that a project of the older text layout keeps in its
+// FILES folder beside it: header, a function with its documentation, the
+// main dialog's init code and a callback. False when one cannot be written.
+inline bool WriteOldLayoutCodeFiles(const std::string &project_dir) {
+  const std::string files = project_dir + "/FILES";
+  mkdir(files.c_str(), 0755);
+  const std::pair<const char *, const char *> code[] = {
+      {"Header.Head", "/* header */\n"},       {"f.Func", "int f(int a)\n{ return a; }\n"},
+      {"f.Doku", "doc"},                        {"Main.Init", "init();"},
+      {"okCb.Cb", "ok();"}};
+  for (const auto &c : code) {
+    const std::string text = c.second;
+    if (!WriteBytes(files + "/" + c.first, Bytes(text.begin(), text.end()))) return false;
+  }
+  return true;
 }
 
 // What `fill` writes into a stream (a memory stream, handed to it open).

@@ -36,28 +36,33 @@ T=$QUON_TMP
 window() { wait_window "^$1\$"; }
 # Raises window $1 (without a window manager another window may cover its
 # menu bar), posts the menu bar from the first cascade and types the keys
-# that follow (the last one chooses); the menu is gone afterwards. The key
-# "cascade" is Right on an entry that opens a submenu: the keys after it are
-# typed once the submenu holds the keyboard (typed earlier, they would reach
-# the menu it was opened from).
+# that follow (the last one chooses); the menu is gone afterwards. Left and
+# Right move to another menu (the next or previous one of the menu bar, or
+# into and out of a submenu; the key "cascade" is Right on an entry that
+# opens a submenu): the keys after them are typed once that menu is shown
+# and holds the keyboard (typed earlier, a busy builder would read them
+# before it knows the menu to be shown, and lose them).
 menu_keys() {
-  local window=$1 menu held key keys=()
+  local window=$1 menu held shape key keys=()
   shift
   xdotool windowraise "$window"
   xdotool mousemove --window "$window" 20 15 click 1
   menu=$(wait_menu "$window") || return 1
   held=$menu
   for key in "$@"; do
-    if [ "$key" = cascade ]; then
-      xdotool key "${keys[@]}" Right
+    if [ "$key" = cascade ] || [ "$key" = Right ] || [ "$key" = Left ]; then
+      [ "$key" = cascade ] && key=Right
+      [ ${#keys[@]} -eq 0 ] || xdotool key "${keys[@]}"
+      shape=$(window_shape "$held")
+      xdotool key "$key"
       keys=()
-      held=$(wait_menu "$held") || return 1
+      held=$(wait_menu_moved "$held" "$shape") || return 1
     else
       keys+=("$key")
     fi
   done
   [ ${#keys[@]} -eq 0 ] || xdotool key "${keys[@]}"
-  wait_gone "$menu"
+  wait_gone "$held" && wait_gone "$menu"
 }
 # The menu bar of window $1 walked right $2 menus and down $3 entries.
 menu_entry() {

@@ -78,18 +78,49 @@ focus_on() {
 # next reach it.
 wait_focus() { wait_until 20 "the keyboard focus on window $1" focus_on "$1"; }
 
-# The window with the focus is a popup menu (override-redirect) other than $1.
+# The window with the focus is a popup menu (override-redirect) other than
+# $1, and it is mapped.
 menu_has_focus() {
   local w
   w=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
   [ -n "$w" ] && [ "$w" != "$1" ] &&
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+    is_viewable "$w"
 }
 
 # wait_menu WINDOW: prints the menu posted from the window once it holds the
-# keyboard (keys typed before would go elsewhere).
+# keyboard and is on the screen (keys typed before would go elsewhere, or
+# reach a menu that the toolkit does not yet know to be shown).
 wait_menu() {
   wait_until 20 "a menu posted from window $1" menu_has_focus "$1" &&
+    xdotool getwindowfocus -f
+}
+
+# A window's size, place and map state in one word ("WxH+X+Y/state").
+window_shape() {
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } /Map State:/ { s = $3 }
+    END { print w "x" h "+" x "+" y "/" s }'
+}
+
+# Another menu than window $1 of shape $2 holds the keyboard: another popup
+# window, or window $1 shown with another shape (the menus of one menu bar
+# share a window, which moves and takes the size of the menu shown).
+menu_moved() {
+  local w now
+  w=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+  [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' ||
+    return 1
+  [ "$w" != "$1" ] && is_viewable "$w" && return 0
+  now=$(window_shape "$w")
+  [ "$now" != "$2" ] && [[ $now == */IsViewable ]]
+}
+
+# wait_menu_moved WINDOW SHAPE: prints the menu that holds the keyboard once
+# it is another than the one shown as SHAPE in WINDOW.
+wait_menu_moved() {
+  wait_until 20 "another menu than window $1 ($2)" menu_moved "$1" "$2" &&
     xdotool getwindowfocus -f
 }
 
@@ -102,4 +133,4 @@ process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/st
 wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
 
 # The conditions run in the shell quon_xwait starts.
-export -f visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus process_gone
+export -f visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_gone

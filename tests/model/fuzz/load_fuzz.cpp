@@ -36,7 +36,6 @@ void WriteFile(const std::string &path, const void *data, size_t size) {
   fclose(f);
 }
 
-void WriteText(const std::string &path, const char *text) { WriteFile(path, text, strlen(text)); }
 
 }  // namespace
 
@@ -45,13 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   if (scratch.Path().empty()) abort();
   g_dir = scratch.Path() + "/";
   /* Code files of the older text layout. */
-  std::string files = g_dir + "FILES";
-  mkdir(files.c_str(), 0755);
-  WriteText(files + "/Header.Head", "/* header */\n");
-  WriteText(files + "/f.Func", "int f(int a)\n{ return a; }\n");
-  WriteText(files + "/f.Doku", "doc");
-  WriteText(files + "/Main.Init", "init();");
-  WriteText(files + "/okCb.Cb", "ok();");
+  if (!quontest::WriteOldLayoutCodeFiles(scratch.Path())) abort();
   XtSetWarningHandler(Quiet);
   /* Standard output carries the loader's error lines. */
   if (!freopen("/dev/null", "w", stdout)) abort();
