@@ -20,6 +20,7 @@
 #include <sys/time.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace quontest {
 namespace {
@@ -342,16 +343,34 @@ void Click(Widget button) {
   Pump();
 }
 
-void ClickClosing(Widget button) {
-  Widget shell = button;
-  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
-  if (!shell) return Click(button);
+namespace {
+
+Widget ShellOf(Widget w) {
+  while (w && !XtIsShell(w)) w = XtParent(w);
+  return w;
+}
+
+// Clicks a button of the shell and waits until the shell is destroyed or
+// unmapped; `still_up` runs once when the click left it up. False when it
+// stays up.
+bool ClickUntilShellGoes(Widget button, Widget shell, int max_ms,
+                         const std::function<void()> &still_up = nullptr) {
   bool gone = false;
   XtAddCallback(shell, XtNdestroyCallback, SetGone, &gone);
   Click(button);
-  if (!PumpUntil([&] { return gone || !Viewable(shell); }))
-    ADD_FAILURE() << "The window of " << XtName(shell) << " stays up";
+  if (still_up && !gone && Viewable(shell)) still_up();
+  const bool went = PumpUntil([&] { return gone || !Viewable(shell); }, max_ms);
   if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
+  return went;
+}
+
+}  // namespace
+
+void ClickClosing(Widget button) {
+  Widget shell = ShellOf(button);
+  if (!shell) return Click(button);
+  if (!ClickUntilShellGoes(button, shell, 5000))
+    ADD_FAILURE() << "The window of " << XtName(shell) << " stays up";
 }
 
 namespace {
@@ -375,22 +394,16 @@ void PressMiddle(Widget w) { PressAt(w, -1, -1); }
 // The menu is taken down as a person's click on the entry takes it down
 // (Escape ends a menu that the press left posted).
 void ChoosePostedEntry(Widget entry) {
-  Widget shell = entry;
-  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  Widget shell = ShellOf(entry);
   if (!shell) return Click(entry);
   // What the entry does may take the whole menu away.
-  bool gone = false;
-  XtAddCallback(shell, XtNdestroyCallback, SetGone, &gone);
-  Click(entry);
-  if (!gone && Viewable(shell)) {
+  const bool went = ClickUntilShellGoes(entry, shell, 3000, [] {
     KeyCode escape = XKeysymToKeycode(g_dpy, XK_Escape);
     XTestFakeKeyEvent(g_dpy, escape, True, CurrentTime);
     XTestFakeKeyEvent(g_dpy, escape, False, CurrentTime);
     Pump();
-  }
-  if (!PumpUntil([&] { return gone || !Viewable(shell); }, 3000))
-    ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
-  if (!gone) XtRemoveCallback(shell, XtNdestroyCallback, SetGone, &gone);
+  });
+  if (!went) ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
 }
 
 bool PointerClick(Widget w, int x, int y) {
