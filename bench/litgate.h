@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "litsphere.h"
 
@@ -79,6 +80,17 @@ inline Picture PpmPicture(const std::string &image) {
   p.pixels = reinterpret_cast<const unsigned char *>(image.data()) + start;
   p.width = fields[0];
   p.height = fields[1];
+  return p;
+}
+
+// The picture of an RGBA buffer as OpenGL reads it, the bottom row first.
+inline Picture RgbaPicture(const std::vector<unsigned char> &buffer, int width, int height) {
+  Picture p;
+  p.pixels = buffer.data();
+  p.width = width;
+  p.height = height;
+  p.stride = 4;
+  p.bottom_up = true;
   return p;
 }
 

@@ -457,13 +457,7 @@ int LitCells(const std::string &name) {
 
 // The picture of the peer's buffer.
 litgate::Picture RgbaPicture(const std::vector<unsigned char> &buffer) {
-  litgate::Picture p;
-  p.pixels = buffer.data();
-  p.width = kW;
-  p.height = kH;
-  p.stride = 4;
-  p.bottom_up = true;
-  return p;
+  return litgate::RgbaPicture(buffer, kW, kH);
 }
 
 // The pixels that are not white in an RGBA buffer.

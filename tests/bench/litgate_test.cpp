@@ -27,13 +27,7 @@ std::vector<unsigned char> PeerFrame(bool flipped) {
 }
 
 litgate::Picture RgbaPicture(const std::vector<unsigned char> &buffer) {
-  litgate::Picture p;
-  p.pixels = buffer.data();
-  p.width = litsphere::kWidth;
-  p.height = litsphere::kHeight;
-  p.stride = 4;
-  p.bottom_up = true;
-  return p;
+  return litgate::RgbaPicture(buffer, litsphere::kWidth, litsphere::kHeight);
 }
 
 class LitGate : public ::testing::Test {
