@@ -7,31 +7,37 @@
 //   - a FLUID design of N Fl_Buttons in one window, each with a callback
 //     of its own with the same line of code.
 // A timed run is one fresh process: for Quon this program started again
-// with --generate, which loads the project and writes the program source,
-// the Makefile and the resource file; for the peer `fluid -c`, which writes
-// the .cxx and .h. Both sides alternate, and after every run its output is
-// checked to hold N widget creations, N callback registrations and N
-// callback bodies (the run fails loudly otherwise).
+// with --generate, which loads the project and does what Generate > Project
+// does before it runs make: it writes the Makefile when the project has
+// none and the program source; for the peer `fluid -c`, which writes the
+// .cxx and .h. Per size there are two rows for Quon: the first generation
+// of a project, which writes its Makefile (removed before each such run),
+// and every later one, for a project that has its Makefile (which must then
+// stay as it was). The runs alternate between the sides, and after every
+// run its output is checked to hold N widget creations, N callback
+// registrations and N callback bodies (the run fails loudly otherwise).
 //
-// Run (a build with optimisation, e.g. the RelWithDebInfo one):
+// Run (a build with optimisation, e.g. the RelWithDebInfo one) on a quiet
+// machine: every process start costs several times as much under load, on
+// both sides, so the bench prints the load average before and after:
 //   build/bench/codegen_bench [--runs 5] [--sizes 10000,20000]
-// The peer is FLUID 1.3 from Debian's package "fluid". Per size the bench
-// prints both medians, their spreads (min..max), the number of runs and
-// the ratio, and how much of Quon's heap the kernel backed by huge pages;
-// at the end Quon's time for each size over its time for half as many
-// buttons (20,000 over 10,000 by default). `--sizes 1,10000,20000` shows
-// the fixed cost of starting each side's process as well. `--no-huge-pages`
-// runs both sides with transparent huge pages switched off for them (the
-// process flag PR_SET_THP_DISABLE, which their children inherit), to
-// measure what the huge pages give. `codegen_bench --gate` runs each side
-// once on a small design and checks the work only (the CTest case); it
-// times nothing.
+// The peer is FLUID 1.3 from Debian's package "fluid". Per size and row the
+// bench prints both medians, their spreads (min..max), the number of runs
+// and the ratio, and how much of Quon's heap the kernel backed by huge
+// pages; at the end Quon's time for each size over its time for half as
+// many buttons (20,000 over 10,000 by default), and with more than one
+// size Quon's time a button between the two largest and the fixed cost
+// that leaves. `--sizes 1,10000,20000` shows the fixed cost of starting
+// each side's process as well. `--no-huge-pages` runs both sides with
+// transparent huge pages switched off for them (the process flag
+// PR_SET_THP_DISABLE, which their children inherit), to measure what the
+// huge pages give. `codegen_bench --gate` runs each side once on a small
+// design and checks the work only (the CTest case); it times nothing.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "fresh.h"
-#include "generator/gencmds.h"
+#include "generator/buildrun.h"
 #include "generator/gensource.h"
-#include "generator/makefile.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/saveload.h"
@@ -177,8 +183,8 @@ long AnonHugeKb() {
   return -1;
 }
 
-// The child side of a Quon run: load, then source, Makefile and resource
-// file, as Generate > Project writes them.
+// The child side of a Quon run: load, then what Generate > Project writes
+// before it runs make: the Makefile when there is none, and the source.
 int GenerateChild(const char *file) {
   PreferLargeHeapPages(); /* as the builder starts */
   SetLanguage(0);
@@ -193,11 +199,9 @@ int GenerateChild(const char *file) {
     return 1;
   }
   SetCurrentProject(prj);
-  int ok = GenerateMakefile(prj) == 1;
-  ok = ok && GenerateProject(0) == 1;
-  const std::string res = std::string(prj->ProDir) + prj->ProResName;
-  FILE *out = fopen(res.c_str(), "w");
-  ok = ok && out && GenerateResourceFile(out, prj) == 1;
+  GenPrjDefaultResName(prj);
+  GenPrjPrepareMakefile(prj);
+  const bool ok = GenerateProject(0) == 1;
   /* The process ends here and its memory with it, as the peer's does: the
      project is not taken apart record by record. */
   SetCurrentProject(nullptr);
@@ -253,18 +257,39 @@ void RemoveOutputs(const std::string &dir, std::initializer_list<const char *> f
   for (const char *file : files) unlink((dir + file).c_str());
 }
 
-bool QuonRun(const std::string &dir, int n, double *seconds) {
-  RemoveOutputs(dir, {"/bench.c", "/Makefile", "/Bench", "/huge_kb"});
+// The identity of a file, which a write through a new file and a rename
+// changes; {0, 0} for none.
+std::pair<dev_t, ino_t> FileId(const std::string &path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return {0, 0};
+  return {st.st_dev, st.st_ino};
+}
+
+// A Quon run; `first` removes the Makefile before, so that the run writes
+// it as the project's first generation does, otherwise the Makefile of the
+// run before must be there and stay as it is.
+bool QuonRun(const std::string &dir, int n, bool first, double *seconds) {
+  const std::string makefile = dir + "/Makefile";
+  RemoveOutputs(dir, {"/bench.c", "/huge_kb"});
+  if (first) RemoveOutputs(dir, {"/Makefile"});
+  const std::pair<dev_t, ino_t> before = FileId(makefile);
+  if (!first && before.second == 0) {
+    fprintf(stderr, "codegen_bench: no Makefile from the run before\n");
+    return false;
+  }
   *seconds = Run({g_self, "--generate", dir + "/bench.prj"});
   if (*seconds < 0) {
     fprintf(stderr, "codegen_bench: the Quon run failed\n");
     return false;
   }
-  for (const char *file : {"/Makefile", "/Bench"})
-    if (access((dir + file).c_str(), R_OK) != 0) {
-      fprintf(stderr, "codegen_bench: Quon wrote no %s\n", file + 1);
-      return false;
-    }
+  if (access(makefile.c_str(), R_OK) != 0) {
+    fprintf(stderr, "codegen_bench: Quon wrote no Makefile\n");
+    return false;
+  }
+  if (!first && FileId(makefile) != before) {
+    fprintf(stderr, "codegen_bench: Quon wrote the Makefile again\n");
+    return false;
+  }
   return SameWork("Quon", ReadFile(dir + "/bench.c"), "= XmCreatePushButton(",
                   "XmNactivateCallback, (XtCallbackProc) cb_b", n);
 }
@@ -287,9 +312,41 @@ bool FluidRun(const std::string &dir, int n, double *seconds) {
 
 struct Case {
   int n;
-  std::vector<double> quon, fluid;
-  std::vector<double> huge_kb;  // Quon's heap in huge pages, per run
+  std::vector<double> first;  // Quon's first generation, with the Makefile
+  std::vector<double> quon;   // Quon's later ones, the Makefile there
+  std::vector<double> fluid;
+  std::vector<double> huge_kb;  // Quon's heap in huge pages, per later run
 };
+
+// One run of each of the three: Quon's first generation, a later one and
+// fluid's, the order turned round every other run so that none always
+// comes first.
+bool RunAll(const std::string &dir, int run, Case *c) {
+  double first = 0, later = 0, fluid = 0;
+  auto quon_first = [&] { return QuonRun(dir, c->n, true, &first); };
+  auto quon_later = [&] {
+    if (!QuonRun(dir, c->n, false, &later)) return false;
+    c->huge_kb.push_back(atof(ReadFile(dir + "/huge_kb").c_str()));
+    return true;
+  };
+  auto peer = [&] { return FluidRun(dir, c->n, &fluid); };
+  // A later generation needs the Makefile of a first one before it.
+  const bool ok = run % 2 == 0 ? quon_first() && quon_later() && peer()
+                               : peer() && quon_later() && quon_first();
+  if (!ok) return false;
+  c->first.push_back(first);
+  c->quon.push_back(later);
+  c->fluid.push_back(fluid);
+  return true;
+}
+
+// "median (min..max)" of times in seconds.
+std::string Times(const std::vector<double> &v) {
+  const auto b = benchfresh::Bounds(v);
+  char text[64];
+  snprintf(text, sizeof text, "%.3f (%.3f..%.3f)", benchfresh::Median(v), b.first, b.second);
+  return text;
+}
 
 }  // namespace
 
@@ -343,6 +400,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   const std::string root = scratch;
+  if (!gate) printf("load average (1, 5, 15 min) before: %s\n", benchfresh::LoadAverage().c_str());
   int status = 0;
   std::vector<Case> cases;
   for (int n : sizes) {
@@ -352,33 +410,31 @@ int main(int argc, char **argv) {
       status = 1;
       break;
     }
-    Case c{n, {}, {}, {}};
-    for (int r = 0; r < runs && status == 0; r++) {
-      double q = 0, f = 0;
-      if (!QuonRun(dir, n, &q) || !FluidRun(dir, n, &f)) status = 1;
-      c.quon.push_back(q);
-      c.fluid.push_back(f);
-      c.huge_kb.push_back(atof(ReadFile(dir + "/huge_kb").c_str()));
-    }
+    Case c{n, {}, {}, {}, {}};
+    for (int r = 0; r < runs && status == 0; r++)
+      if (!RunAll(dir, r, &c)) status = 1;
     if (status) break;
     cases.push_back(c);
   }
   if (status == 0 && !gate) {
-    printf("load and generation, %d fresh processes a side, alternating (seconds)%s\n", runs,
-           no_huge_pages ? ", transparent huge pages off" : "");
-    printf("%8s  %-22s  %-22s  %-10s  %s\n", "buttons", "Quon median (min..max)",
-           "fluid median (min..max)", "Quon/fluid", "Quon's heap in huge pages (median)");
+    printf(
+        "load and what Generate > Project writes before make, %d fresh processes a side, "
+        "alternating (seconds)%s\n",
+        runs, no_huge_pages ? ", transparent huge pages off" : "");
+    printf("%8s  %-10s  %-22s  %-22s  %-10s  %s\n", "buttons", "generation",
+           "Quon median (min..max)", "fluid median (min..max)", "Quon/fluid",
+           "Quon's heap in huge pages (median)");
     for (const Case &c : cases) {
-      const double q = benchfresh::Median(c.quon), f = benchfresh::Median(c.fluid);
-      const auto qb = benchfresh::Bounds(c.quon), fb = benchfresh::Bounds(c.fluid);
-      char qs[64], fs[64];
-      snprintf(qs, sizeof qs, "%.3f (%.3f..%.3f)", q, qb.first, qb.second);
-      snprintf(fs, sizeof fs, "%.3f (%.3f..%.3f)", f, fb.first, fb.second);
-      char ratio[32];
-      snprintf(ratio, sizeof ratio, "%.2fx", q / f);
-      printf("%8d  %-22s  %-22s  %-10s  %.0f kB\n", c.n, qs, fs, ratio,
-             benchfresh::Median(c.huge_kb));
+      const double f = benchfresh::Median(c.fluid);
+      printf("%8d  %-10s  %-22s  %-22s  %-10.2f\n", c.n, "first", Times(c.first).c_str(),
+             Times(c.fluid).c_str(), benchfresh::Median(c.first) / f);
+      printf("%8d  %-10s  %-22s  %-22s  %-10.2f  %.0f kB\n", c.n, "later", Times(c.quon).c_str(),
+             Times(c.fluid).c_str(), benchfresh::Median(c.quon) / f, benchfresh::Median(c.huge_kb));
     }
+    printf(
+        "first: the project's first generation, which writes its Makefile; later: every "
+        "generation after, the Makefile there; Quon/fluid: the ratio of the medians\n");
+    printf("load average (1, 5, 15 min) after: %s\n", benchfresh::LoadAverage().c_str());
     // Linear growth doubles the time with the buttons, less the fixed cost
     // of a process.
     for (const Case &small : cases)
@@ -386,6 +442,19 @@ int main(int argc, char **argv) {
         if (large.n == 2 * small.n)
           printf("Quon %d over %d buttons: %.2fx\n", large.n, small.n,
                  benchfresh::Median(large.quon) / benchfresh::Median(small.quon));
+    // The cost a button and the fixed cost of a run, from the two largest
+    // sizes.
+    std::vector<const Case *> bysize;
+    for (const Case &c : cases) bysize.push_back(&c);
+    std::sort(bysize.begin(), bysize.end(),
+              [](const Case *a, const Case *b) { return a->n < b->n; });
+    if (bysize.size() >= 2 && bysize[bysize.size() - 1]->n > bysize[bysize.size() - 2]->n) {
+      const Case &a = *bysize[bysize.size() - 2], &b = *bysize.back();
+      const double ta = benchfresh::Median(a.quon), tb = benchfresh::Median(b.quon);
+      const double each = (tb - ta) / (b.n - a.n);
+      printf("Quon, later generations: %.2f us a button (%d to %d) over a fixed %.1f ms\n",
+             1e6 * each, a.n, b.n, 1e3 * (ta - each * a.n));
+    }
   }
   if (status == 0 && gate) printf("both sides generated %d buttons with callbacks\n", sizes[0]);
   std::error_code gone;

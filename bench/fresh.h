@@ -115,6 +115,19 @@ inline void RunRegistered(const char *program, benchmark::BenchmarkReporter *rep
   benchmark::Shutdown();
 }
 
+// The load averages over one, five and fifteen minutes as the kernel gives
+// them, for the figures' record ("unknown" where it does not).
+inline std::string LoadAverage() {
+  FILE *f = fopen("/proc/loadavg", "r");
+  double one = 0, five = 0, fifteen = 0;
+  const bool read = f && fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) == 3;
+  if (f) fclose(f);
+  if (!read) return "unknown";
+  char text[64];
+  snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+  return text;
+}
+
 // The middle of the times (the mean of the two middle ones for an even
 // count); 0 for none.
 inline double Median(std::vector<double> v) {

@@ -8,35 +8,42 @@
 //            file (set-up), then per frame one complete ScUpdate cycle in
 //            SHADE (per-vertex lighting, allow flip on, parallel
 //            projection) into the 1024 x 768 PPM device, the view turned 7
-//            degrees a frame about (0.3, 1, 0.1). The peer draws it with
-//            fixed-function lighting, Gouraud shading and depth test from
-//            vertex buffers, the model turned the other way: the same
-//            pixels. Both sides draw one frame before the timed ones (the
-//            first ScUpdate brings the scene's derived data up to date).
+//            degrees a frame about (0.3, 1, 0.1). The peer draws it from
+//            vertex buffers with a vertex shader that lights every vertex
+//            with the library's five lights and intensity ramp, Gouraud
+//            shading and depth test, the model turned the other way: the
+//            same picture (litsphere.h, litpeer.h). Both sides draw one
+//            frame before the timed ones (the first ScUpdate brings the
+//            scene's derived data up to date).
 //   lit10k, lit1m  the lit sphere of 71 x 71 (9,940 triangles) and of
 //            707 x 707 cells (998,284 triangles)
 //   zstore   the z-store limit: compare and store a depth and a colour for
 //            every pixel (Quon's side only; the fill rates are set beside it)
 // The first three draw with DevDraw into the PPM device; a frame clears
 // colour and depth and draws. Before any timing the pictures are compared
-// (the peer draws on the same pixel grid: integer vertices at pixel
-// centres, y flipped).
+// pixel by pixel (the peer draws on the same pixel grid: integer vertices
+// at pixel centres, y flipped), the lit spheres also by their light
+// (litgate.h).
 //
 // Every run starts each side as a fresh process (the order alternates from
 // run to run), pinned to one core (the last, or --cpu N; --no-pin leaves
 // them free). llvmpipe runs twice: as it comes, and with glibc's trim and
 // mmap thresholds raised, which is its fastest setting here. Each timed
-// frame's covered pixels are counted outside the timed time, and every
-// frame of the two sides must agree within 1% and neither be empty, or the
-// run fails. The summary prints both medians, both spreads, n and the
-// ratio per case.
+// frame's covered pixels, and for the lit spheres its light (the mean grey
+// level of each cell of a 16 x 16 grid over the sphere), are taken outside
+// the timed time; every frame of the two sides must cover the same pixels
+// within 1%, neither be empty, and the lit spheres' lights must agree
+// within 4 grey levels a cell, or the run fails. The summary prints both
+// medians, both spreads, n and the ratio per case.
 //
-// Build and run (-O2):
+// Build and run (-O2) on a quiet machine:
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUON_BUILD_BENCH=ON &&
 //   cmake --build build-bench -j3 --target zelv_bench && build-bench/bench/zelv_bench
-// `zelv_bench --gate-only` compares the pictures and checks memory without
-// timing anything (the CI smoke test). ZELV_BENCH_LIT_PPM=<file> keeps the
-// gate's picture of the lit sphere.
+// ZELV_SCALAR=1 in the environment runs the library's scalar lighting and
+// z-buffer code on both sides' processes, as on a processor without AVX2
+// (the peer is not affected). `zelv_bench --gate-only` compares the
+// pictures and checks memory without timing anything (the CI smoke test).
+// ZELV_BENCH_LIT_PPM=<file> keeps the gate's picture of the lit sphere.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -61,13 +68,14 @@
 #include <unistd.h>
 
 #include "fresh.h"
+#include "litgate.h"
+#include "litpeer.h"
+#include "litsphere.h"
 #include "scene3d/Dev.h"
 #include "scene3d/DevPpm.h"
 #include "scene3d/Sc.h"
 #include "scene3d/ScDraw.h"
-#include "scene3d/ScFile.h"
-#include "scene3d/ScGeo.h"
-#include "scene3d/ScView.h"
+#include "scene3d/Lanes.h"
 #include "scene3d/XwColor.h"
 #include "scene3d/ZBuffer.h"
 
@@ -98,7 +106,7 @@ namespace {
 
 using namespace zelv;
 
-const int kW = 1024, kH = 768;
+const int kW = litsphere::kWidth, kH = litsphere::kHeight;
 const int kHueLevels = 6;
 const int kHueStep = 65536 / kHueLevels;
 const int kBatch = 1000;  // the front end's triangle buffer
@@ -282,9 +290,7 @@ struct Peer {
 Peer &ThePeer() {
   static Peer peer = [] {
     Peer p;
-    // One thread, set before the context makes its screen.
-    setenv("LP_NUM_THREADS", "1", 1);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    litsphere::OnePeerThread();
     p.ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
     if (!p.ctx) return p;
     p.buffer.assign(static_cast<size_t>(kW) * kH * 4, 0);
@@ -449,235 +455,9 @@ int LitCells(const std::string &name) {
   return 0;
 }
 
-// The scene normalises the sphere of radius 1 to 0.25 in the world; the
-// window makes that 0.45 x 768 pixels.
-constexpr double kLitHalfHeight = 0.25 * 0.5 / 0.45;
-constexpr double kLitHalfWidth = kLitHalfHeight * kW / kH;
-const VxVector kLitAxis = {0.3, 1.0, 0.1};
-
-std::string LitSphereText(const char *mode, int n) {
-  std::string s = "BEGIN_GEOMETRY sphere\nMODE ";
-  s += mode;
-  s += "\nHUE .2\nALLOW_FLIP TRUE\nKNOTS\n{ 1 1\n";
-  const double pi = std::acos(-1.0);
-  char line[96];
-  for (int i = 0; i <= n; i++)
-    for (int j = 0; j <= n; j++) {
-      const double th = pi * i / n, ph = 2 * pi * j / n;
-      snprintf(line, sizeof line, "%.7f,%.7f,%.7f\n", std::sin(th) * std::cos(ph), std::cos(th),
-               std::sin(th) * std::sin(ph));
-      s += line;
-    }
-  s += "}\nELEMENTS\n{ 1 1 2\n";
-  for (int i = 0; i < n; i++)
-    for (int j = 0; j < n; j++) {
-      const int a = i * (n + 1) + j + 1, b = a + n + 1, c = b + 1, d = a + 1;
-      if (i != n - 1) {
-        snprintf(line, sizeof line, "%d,%d,%d\n", a, b, c);
-        s += line;
-      }
-      if (i != 0) {
-        snprintf(line, sizeof line, "%d,%d,%d\n", a, c, d);
-        s += line;
-      }
-    }
-  s += "}\nEND_GEOMETRY\n";
-  return s;
-}
-
-// `v` turned by `degrees` about the axis (Rodrigues' formula).
-VxVector Turned(const VxVector &v, double degrees) {
-  VxVector k = kLitAxis;
-  zelv::VxNormalize(&k);
-  const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
-  const double dot = k.x * v.x + k.y * v.y + k.z * v.z;
-  const VxVector cross = {k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
-  return {v.x * c + cross.x * s + k.x * dot * (1 - c), v.y * c + cross.y * s + k.y * dot * (1 - c),
-          v.z * c + cross.z * s + k.z * dot * (1 - c)};
-}
-
-struct LitScene {
-  ScScene *scene = nullptr;
-  ScView *view = nullptr;
-  FILE *stream = nullptr;
-  int frame = 0;
-  long triangles = 0;
-
-  LitScene(const char *mode, FILE *out, int n) : stream(out) {
-    const std::string text = LitSphereText(mode, n);
-    scene = ScCreate();
-    // The reader wants a file of its own (an unnamed temporary one).
-    FILE *in = tmpfile();
-    if (in && (fwrite(text.data(), 1, text.size(), in) != text.size() || fflush(in) != 0))
-      in = (fclose(in), nullptr);
-    if (in) rewind(in);
-    if (!in || ScReadScene(scene, in) != 1) {
-      fprintf(stderr, "zelv_bench: the lit sphere does not read\n");
-      exit(1);
-    }
-    fclose(in);
-    triangles = 2L * n * (n - 1);
-    view = static_cast<ScView *>(ScCreateObject(scene, ScVIEW, "lit"));
-    ScDeviceInfo info{};
-    info.target = ScTARGET_PPM;
-    info.stream = stream;
-    ScSetValue(view, ScViewDEVICE, &info);
-    ScSize size = {kW, kH};
-    ScSetValue(view, ScViewSIZE, &size);
-    ScSetValue(view, ScViewDRAW_MODE, ScWord(3));
-    ScWindow window = {-kLitHalfWidth, -kLitHalfHeight, kLitHalfWidth, kLitHalfHeight};
-    ScSetValue(view, ScViewWINDOW, &window);
-    ScSetValue(scene, ScSceneACTIVE_VIEW, view);
-  }
-  ~LitScene() { ScDestroy(scene); }
-  // One complete update cycle with the view turned on by 7 degrees.
-  void Frame() {
-    const double turn = 7.0 * frame++;
-    VxVector vp = Turned({0, 0, 2e7}, turn), up = Turned({0, 1, 0}, turn);
-    ScSetValue(view, ScViewVIEW_POINT, &vp);
-    ScSetValue(view, ScViewUP, &up);
-    while (!ScUpdate(scene)) {
-    }
-  }
-};
-
-// The peer's lit sphere: its own context, the knots with their normals in
-// one vertex buffer and the triangles' corners in an index buffer (the
-// faster of the forms tried here; ZELV_BENCH_PEER_ARRAYS=1 draws every
-// corner of every triangle from a vertex buffer of its own instead).
-struct LitPeer {
-  OSMesaContext ctx = nullptr;
-  std::vector<unsigned char> buffer;
-  std::vector<float> xyz;  // position and normal of each vertex
-  std::vector<GLuint> corners;
-  GLuint vbo[2] = {0, 0};
-  bool indexed = true;
-  int frame = 0;
-  bool ok = false;
-
-  explicit LitPeer(int n) {
-    ThePeer();  // one thread, set before the first context
-    ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-    if (!ctx) return;
-    buffer.assign(static_cast<size_t>(kW) * kH * 4, 0);
-    indexed = !getenv("ZELV_BENCH_PEER_ARRAYS");
-    const double pi = std::acos(-1.0);
-    auto point = [&](int i, int j) {
-      const double th = pi * i / n, ph = 2 * pi * j / n;
-      const float p[3] = {static_cast<float>(std::sin(th) * std::cos(ph)),
-                          static_cast<float>(std::cos(th)),
-                          static_cast<float>(std::sin(th) * std::sin(ph))};
-      xyz.insert(xyz.end(), p, p + 3);
-      xyz.insert(xyz.end(), p, p + 3);
-    };
-    auto corner = [&](int i, int j) {
-      if (indexed)
-        corners.push_back(static_cast<GLuint>(i * (n + 1) + j));
-      else
-        point(i, j);
-    };
-    if (indexed)
-      for (int i = 0; i <= n; i++)
-        for (int j = 0; j <= n; j++) point(i, j);
-    for (int i = 0; i < n; i++)
-      for (int j = 0; j < n; j++) {
-        if (i != n - 1) corner(i, j), corner(i + 1, j), corner(i + 1, j + 1);
-        if (i != 0) corner(i, j), corner(i + 1, j + 1), corner(i, j + 1);
-      }
-    ok = true;
-  }
-  ~LitPeer() {
-    if (!ctx) return;
-    OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
-    glDeleteBuffers(2, vbo);
-    OSMesaDestroyContext(ctx);
-  }
-  GLsizei Vertices() const {
-    return static_cast<GLsizei>(indexed ? corners.size() : xyz.size() / 6);
-  }
-  void Bind() {
-    OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, kW, kH);
-    glViewport(0, 0, kW, kH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // The model as it is, radius 1: four times the world window.
-    glOrtho(-4 * kLitHalfWidth, 4 * kLitHalfWidth, -4 * kLitHalfHeight, 4 * kLitHalfHeight, -10,
-            10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const GLfloat light[4] = {-0.4f, 0.6f, 1.0f, 0.0f}, ambient[4] = {0.15f, 0.15f, 0.15f, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glColor3f(0.9f, 0.6f, 0.2f);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(1, 1, 1, 1);
-    if (!vbo[0]) {
-      glGenBuffers(2, vbo);
-      glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
-      glBufferData(GL_ARRAY_BUFFER, xyz.size() * sizeof(float), xyz.data(), GL_STATIC_DRAW);
-      if (indexed) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, corners.size() * sizeof(GLuint), corners.data(),
-                     GL_STATIC_DRAW);
-      }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
-    if (indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[1]);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), nullptr);
-    glNormalPointer(GL_FLOAT, 6 * sizeof(float), reinterpret_cast<void *>(3 * sizeof(float)));
-  }
-  // The model turned against the view's turn: the same picture.
-  void Frame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    glRotated(-7.0 * frame++, kLitAxis.x, kLitAxis.y, kLitAxis.z);
-    if (indexed)
-      glDrawElements(GL_TRIANGLES, Vertices(), GL_UNSIGNED_INT, nullptr);
-    else
-      glDrawArrays(GL_TRIANGLES, 0, Vertices());
-    glPopMatrix();
-    glFinish();
-  }
-};
-
-// The pixels that are not white in a binary PPM image in memory.
-long CoveredPpm(const std::string &image) {
-  // The header: "P6", width, height, maximum, each after white space or
-  // comment lines, then one white-space character.
-  size_t at = 2;
-  int fields[3] = {0, 0, 0};
-  if (image.compare(0, 2, "P6") != 0) return -1;
-  for (int &field : fields) {
-    while (at < image.size() &&
-           (isspace(static_cast<unsigned char>(image[at])) || image[at] == '#')) {
-      if (image[at] == '#')
-        at = image.find('\n', at);
-      else
-        at++;
-      if (at == std::string::npos) return -1;
-    }
-    size_t used = 0;
-    field = std::stoi(image.substr(at, 12), &used);
-    at += used;
-  }
-  const size_t start = at + 1, pixels = static_cast<size_t>(fields[0]) * fields[1];
-  if (image.size() < start + pixels * 3) return -1;
-  long covered = 0;
-  for (size_t i = 0; i < pixels; i++) {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(image.data()) + start + 3 * i;
-    covered += !(p[0] == 255 && p[1] == 255 && p[2] == 255);
-  }
-  return covered;
+// The picture of the peer's buffer.
+litgate::Picture RgbaPicture(const std::vector<unsigned char> &buffer) {
+  return litgate::RgbaPicture(buffer, kW, kH);
 }
 
 // The pixels that are not white in an RGBA buffer.
@@ -688,40 +468,37 @@ long CoveredRgba(const std::vector<unsigned char> &buffer) {
   return covered;
 }
 
-// Coverage of both sides' first frame of every lit sphere; false when
-// they differ by more than 2% of the covered pixels.
+// Both sides' first frame of every lit sphere: the same light and the same
+// pixels (litgate.h); false when they differ.
 bool LitGate() {
   bool ok = true;
   for (const LitCase &c : kLitCases) {
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *mem = open_memstream(&data, &size);
-    {
-      LitScene lit("SHADE", mem, c.n);
-      lit.Frame();
-    }  // the device writes its picture when the view goes
-    fclose(mem);
-    const long quon = CoveredPpm(std::string(data, size));
+    const std::string image = litsphere::OneFrame("SHADE", c.n);
     if (getenv("ZELV_BENCH_LIT_PPM") && std::string(c.name) == "lit") {
       FILE *f = fopen(getenv("ZELV_BENCH_LIT_PPM"), "wb");
-      if (f) fwrite(data, 1, size, f), fclose(f);
+      if (f) fwrite(image.data(), 1, image.size(), f), fclose(f);
     }
-    free(data);
-    LitPeer peer(c.n);
-    if (!peer.ok) {
-      printf("lit sphere gate: no OSMesa context\n");
+    litsphere::LitPeer peer(c.n);
+    if (!peer.ok || !peer.Bind()) {
+      printf("lit sphere gate: no OSMesa context or no lighting shader\n");
       return false;
     }
-    peer.Bind();
     peer.Frame();
-    const long mesa = CoveredRgba(peer.buffer);
-    const double differ = quon > 0 ? std::abs(quon - mesa) / static_cast<double>(quon) : 1.0;
-    const bool pass = quon > 0 && differ <= 0.02;
+    const litgate::Picture quon = litgate::PpmPicture(image), mesa = RgbaPicture(peer.buffer);
+    const litgate::Light ql = litgate::SphereLight(quon), ml = litgate::SphereLight(mesa);
+    std::string why;
+    const bool same = litgate::SameLight(ql, ml, &why);
+    const double differ = litgate::Differing(quon, mesa);
+    const bool pass = same && differ <= litgate::kDifferingLimit;
     ok = ok && pass;
     printf(
-        "gate %-6s %7ld triangles: Quon covers %ld pixels, llvmpipe %ld: %.2f%% apart (limit "
-        "2%%: %s)\n",
-        c.name, 2L * c.n * (c.n - 1), quon, mesa, 100 * differ, pass ? "pass" : "FAIL");
+        "gate %-6s %7ld triangles: Quon covers %ld pixels, llvmpipe %ld; cells at most %.1f grey "
+        "levels apart (limit %.0f); %.2f%% of the covered pixels differ by more than %d (limit "
+        "%.0f%%): %s\n",
+        c.name, 2L * c.n * (c.n - 1), ql.covered, ml.covered, litgate::MostApart(ql, ml),
+        litgate::kGreyTolerance, 100 * differ, litgate::kChannelTolerance,
+        100 * litgate::kDifferingLimit, pass ? "pass" : "FAIL");
+    if (!same) printf("  %s\n", why.c_str());
   }
   // The raster cases draw with the other context.
   if (ThePeer().ok)
@@ -742,11 +519,23 @@ long CoveredRaster(Dev dev) {
   return covered;
 }
 
-// What a child measured: seconds a frame over its timed frames and the
-// covered pixels of each of them.
+// The picture of the Quon device's raster.
+litgate::Picture RasterPicture(Dev dev) {
+  const PpmDevice *d = reinterpret_cast<const PpmDevice *>(dev);
+  litgate::Picture p;
+  p.pixels = d->ppm.raster;
+  p.width = d->dev.generic.width;
+  p.height = d->dev.generic.height;
+  return p;
+}
+
+// What a child measured: seconds a frame over its timed frames, the
+// covered pixels of each of them and, for the lit spheres, its light.
 struct Measured {
   double seconds = 0;
   std::vector<long> covered;
+  std::vector<litgate::Light> lights;
+  ZelvLaneRuns lanes = {0, 0};  // the library's four-lane runs in the process
 };
 Measured g_measured;
 
@@ -765,6 +554,15 @@ template <typename Count>
 void Record(benchmark::State &state, Count count) {
   state.PauseTiming();
   g_measured.covered.push_back(count());
+  state.ResumeTiming();
+}
+
+// Takes the light of a timed frame of the lit sphere outside the timed
+// time.
+void RecordLight(benchmark::State &state, const litgate::Picture &picture) {
+  state.PauseTiming();
+  g_measured.lights.push_back(litgate::SphereLight(picture));
+  g_measured.covered.push_back(g_measured.lights.back().covered);
   state.ResumeTiming();
 }
 
@@ -806,12 +604,12 @@ benchmark::internal::Benchmark *RegisterCase(const std::string &side, const std:
     return benchmark::RegisterBenchmark("frame", [n](benchmark::State &state) {
       FILE *sink = fopen("/dev/null", "wb");
       {
-        LitScene lit("SHADE", sink, n);  // set-up: the scene file is read here
-        lit.Frame();                     // warm-up: the derived data, the caches
+        litsphere::LitScene lit("SHADE", sink, n);  // set-up: the scene file is read here
+        lit.Frame();                                // warm-up: the derived data, the caches
         g_measured.covered.clear();
         for (auto _ : state) {
           lit.Frame();
-          Record(state, [] { return CoveredRaster(ScDrawActiveDevice()); });
+          RecordLight(state, RasterPicture(ScDrawActiveDevice()));
         }
       }
       fclose(sink);
@@ -819,14 +617,14 @@ benchmark::internal::Benchmark *RegisterCase(const std::string &side, const std:
   } else if (side == "llvmpipe" && LitCells(name)) {
     const int n = LitCells(name);
     return benchmark::RegisterBenchmark("frame", [n](benchmark::State &state) {
-      LitPeer peer(n);
-      if (!peer.ok) return state.SkipWithError("no OSMesa context");
-      peer.Bind();
+      litsphere::LitPeer peer(n);
+      if (!peer.ok || !peer.Bind())
+        return state.SkipWithError("no OSMesa context or no lighting shader");
       peer.Frame();  // warm-up: the buffers, the compiled state
       g_measured.covered.clear();
       for (auto _ : state) {
         peer.Frame();
-        Record(state, [&peer] { return CoveredRgba(peer.buffer); });
+        RecordLight(state, RgbaPicture(peer.buffer));
       }
     });
   } else if (side == "quon" && name == "zstore") {
@@ -879,12 +677,33 @@ bool RunChild(const std::vector<std::string> &args, const std::vector<std::strin
   in >> out->seconds >> count;
   out->covered.assign(count, 0);
   for (long &c : out->covered) in >> c;
+  size_t lights = 0;
+  in >> lights;
+  out->lights.assign(lights, litgate::Light());
+  for (litgate::Light &light : out->lights) litgate::ReadLight(in, &light);
+  in >> out->lanes.lighting >> out->lanes.zbuffer;
   if (!in || count == 0) return *why = "an unreadable result:\n" + run.text, false;
   return true;
 }
 
-// Both sides covered the same pixels, frame by frame, within 1%, and
-// neither frame is empty.
+// The library's side ran the paths this process runs: none of its
+// four-lane paths when the scalar code was asked for, otherwise the ones
+// the case goes through (the lighting for the lit spheres, the grouped
+// z-buffer paths for the flat triangles).
+bool RanTheChosenPaths(const std::string &name, const Measured &quon, std::string *why) {
+  const ZelvLaneRuns &ran = quon.lanes;
+  if (!ZelvFourLanes()) {
+    if (ran.lighting == 0 && ran.zbuffer == 0) return true;
+    return *why = name + ": the scalar code was asked for, but four-lane paths ran", false;
+  }
+  const bool lit = LitCells(name) != 0, flat = name == "small" || name == "large";
+  if ((lit && ran.lighting == 0) || (flat && ran.zbuffer == 0))
+    return *why = name + ": the four-lane paths did not run", false;
+  return true;
+}
+
+// Both sides covered the same pixels, frame by frame, within 1%, neither
+// frame is empty, and the frames of the lit spheres have the same light.
 bool SameWork(const std::string &name, const Measured &a, const Measured &b, std::string *why) {
   const size_t n = std::min(a.covered.size(), b.covered.size());
   if (n == 0) return *why = name + ": no frames to compare", false;
@@ -897,13 +716,23 @@ bool SameWork(const std::string &name, const Measured &a, const Measured &b, std
       return *why = text, false;
     }
   }
+  if (a.lights.size() != b.lights.size())
+    return *why = name + ": the light of only one side's frames was taken", false;
+  for (size_t i = 0; i < a.lights.size(); i++) {
+    std::string light;
+    if (!litgate::SameLight(a.lights[i], b.lights[i], &light))
+      return *why = name + ", frame " + std::to_string(i + 1) + ": " + light, false;
+  }
   return true;
 }
 
 int Drive(int runs, int cpu, const std::vector<std::string> &only) {
-  printf("zelv_bench: %d runs, each side a fresh process, %s; %ld cores online\n", runs,
-         cpu >= 0 ? ("pinned to cpu " + std::to_string(cpu)).c_str() : "not pinned",
-         sysconf(_SC_NPROCESSORS_ONLN));
+  printf(
+      "zelv_bench: %d runs, each side a fresh process, %s; %ld cores online; the library's %s "
+      "paths; load average (1, 5, 15 min) before: %s\n",
+      runs, cpu >= 0 ? ("pinned to cpu " + std::to_string(cpu)).c_str() : "not pinned",
+      sysconf(_SC_NPROCESSORS_ONLN), ZelvFourLanes() ? "four-lane (AVX2)" : "scalar",
+      benchfresh::LoadAverage().c_str());
   const std::vector<Side> sides = {
       {"quon", "quon", {}},
       {"llvmpipe", "llvmpipe", {}},
@@ -933,6 +762,12 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
         seconds[c.name][s->label].push_back(got[s->label].seconds);
       }
       if (failed) break;
+      std::string ran;
+      if (!RanTheChosenPaths(c.name, got["quon"], &ran)) {
+        printf("FAIL: %s\n", ran.c_str());
+        failed = true;
+        break;
+      }
       for (const Side *s : order) {
         if (s->label == "quon") continue;
         std::string why;
@@ -983,7 +818,10 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
   printf(
       "\nratio: peer frame time / Quon frame time (medians over n fresh processes; above 1 Quon "
       "is faster); spread: (max - min) / median; every timed frame of both sides covered the "
-      "same pixels within 1%%\n");
+      "same pixels within 1%%, and every lit sphere's frame had the same light (the mean grey "
+      "level of each cell of a 16 x 16 grid over the sphere within %.0f levels)\n",
+      litgate::kGreyTolerance);
+  printf("load average (1, 5, 15 min) after: %s\n", benchfresh::LoadAverage().c_str());
   return 0;
 }
 
@@ -1007,7 +845,11 @@ int main(int argc, char **argv) {
       benchfresh::RunRegistered("zelv_bench", &reporter);
       printf("%s%.9g %zu", kResult, g_measured.seconds, g_measured.covered.size());
       for (long c : g_measured.covered) printf(" %ld", c);
-      printf("\n");
+      printf(" %zu", g_measured.lights.size());
+      for (const litgate::Light &light : g_measured.lights)
+        printf(" %s", litgate::LightText(light).c_str());
+      const ZelvLaneRuns lanes = ZelvFourLaneRuns();
+      printf(" %ld %ld\n", lanes.lighting, lanes.zbuffer);
       return g_measured.seconds > 0 ? 0 : 1;
     } else if (args[i] == "--runs" && i + 1 < args.size()) {
       runs = std::max(1, std::stoi(args[++i]));

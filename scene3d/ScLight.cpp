@@ -7,6 +7,7 @@
 #define SC_LIGHT_AVX2 1
 #endif
 
+#include "Lanes.h"
 #include "Sc.h"
 #include "ScDraw.h"
 
@@ -162,11 +163,6 @@ void Convert(double x, int saturation, ScColor *col) {
 void Convert(double x, ScColor *col) { Convert(x, ScDrawTargetSaturation(), col); }
 
 #if defined(SC_LIGHT_AVX2)
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // One coordinate of four vectors.
 __attribute__((target("avx2"))) inline __m256d Lanes(const VxVector *const *v,
                                                      double VxVector::*c) {
@@ -311,7 +307,7 @@ void ScLightCalc2Many(int n, const VxVector *const *mc, const VxVector *const *n
   SC_ASSERT("ScLightCalc2Many", n <= 0 || (mc && normals && col_1 && col_2));
   int i = 0;
 #if defined(SC_LIGHT_AVX2)
-  if (kHasAvx2) {
+  if (ZelvFourLanes()) {
     const int saturation = ScDrawTargetSaturation();
     for (; i + 4 <= n; i += 4) {
       double front[4], back[4];
@@ -319,6 +315,7 @@ void ScLightCalc2Many(int n, const VxVector *const *mc, const VxVector *const *n
         for (int j = i; j < i + 4; j++) ScLightCalc2(mc[j], normals[j], col_1[j], col_2[j]);
         continue;
       }
+      fourlanes::Count(fourlanes::lighting_runs);
       for (int j = 0; j < 4; j++) {
         Convert(Map(front[j]), saturation, col_1[i + j]);
         Convert(Map(back[j]), saturation, col_2[i + j]);

@@ -20,6 +20,7 @@
 
 #include <utility>
 
+#include "Lanes.h"
 #include "Sc.h"
 #include "XwColor.h"
 
@@ -822,11 +823,6 @@ struct HalfPlane {
   int Down() const { return -sign * dx; }
 };
 
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // One colour over sixteen cells of a picture of three bytes a cell: its
 // 48 bytes, stored whole or blended into the cells whose lanes are set in
 // a mask of sixteen words (all bits of a lane).
@@ -1234,9 +1230,11 @@ __attribute__((target("avx2"))) bool Covered16(const ZBufferRec *zb, int lo, int
 // CoveredCells, by rows of sixteen cells where it can.
 inline bool Covered(const ZBufferRec *zb, int lo, int hi, int top, int bottom, int z) {
 #if defined(ZB_AVX2_PATHS)
-  if (kHasAvx2 && hi - lo < 16 &&
-      static_cast<size_t>(bottom - 1) * zb->width + lo + 16 <= zb->pixel_count)
+  if (ZelvFourLanes() && hi - lo < 16 &&
+      static_cast<size_t>(bottom - 1) * zb->width + lo + 16 <= zb->pixel_count) {
+    fourlanes::Count(fourlanes::zbuffer_runs);
     return Covered16(zb, lo, hi, top, bottom, z);
+  }
 #endif
   return CoveredCells(zb, lo, hi, top, bottom, z);
 }
@@ -1322,10 +1320,12 @@ void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, cons
   SC_ASSERT("ZTriangleFlat", zbuffer && p0 && p1 && p2);
 #if defined(ZB_AVX2_PATHS)
   // Triangles of one depth straight into a picture of three bytes a cell.
-  if (kHasAvx2 && zbuffer->raster && zbuffer->raster_stride == 3 &&
+  if (ZelvFourLanes() && zbuffer->raster && zbuffer->raster_stride == 3 &&
       zbuffer->point_op == ZPointNoClip && p0->z == p1->z && p1->z == p2->z &&
-      FlatHalfPlanes(zbuffer, p0, p1, p2, data))
+      FlatHalfPlanes(zbuffer, p0, p1, p2, data)) {
+    fourlanes::Count(fourlanes::zbuffer_runs);
     return;
+  }
 #endif
   Vertex v[3] = {MakeVertex(p0, nullptr), MakeVertex(p1, nullptr), MakeVertex(p2, nullptr)};
   Setup s;
@@ -1339,9 +1339,11 @@ void ZTriangleFlat(ZBuffer zbuffer, const DevPoint *p0, const DevPoint *p1, cons
 #if defined(__SSE2__)
   if (raster && TriangleInside(zbuffer, v)) {
 #if defined(ZB_AVX2_PATHS)
-    if (kHasAvx2 && zbuffer->raster_stride == 3 && s.d1.z == 0 && s.d2.z == 0)
+    if (ZelvFourLanes() && zbuffer->raster_stride == 3 && s.d1.z == 0 && s.d2.z == 0) {
+      fourlanes::Count(fourlanes::zbuffer_runs);
       return s.long_is_left ? FlatSpansAvx2<true>(zbuffer, v, s.rows, color)
                             : FlatSpansAvx2<false>(zbuffer, v, s.rows, color);
+    }
 #endif
     if (zbuffer->raster_stride == 3) return FlatTriangleRaster<3>(zbuffer, v, s, g, color);
     if (zbuffer->raster_stride == 4) return FlatTriangleRaster<4>(zbuffer, v, s, g, color);

@@ -11,6 +11,7 @@
 #include "scene3d/ScFile.h"
 #include "scene3d/ScText.h"
 #include "scene3d/XwRes.h"
+#include "lanes.h"
 #include "scenefix.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -449,6 +450,33 @@ TEST(SceneRender, WindowsOfBothScreensShowTheGoldenPictures) {
         }
       EXPECT_GT(covered, 0);
       EXPECT_LE(differing, allowed) << covered;
+    }
+}
+
+// Every fixture in every mode, drawn with the renderer's four-lane paths
+// and with its scalar code, gives the same bytes.
+TEST(SceneRender, TheScalarCodeDrawsEveryFixtureAsTheFourLanesDo) {
+  if (!ZelvProcessorHasFourLanes()) GTEST_SKIP() << "no AVX2: only the scalar code runs";
+  quontest::EnsureXvfb();  // the value's name at the bottom needs the fonts
+  quontest::TempDir dir("quon-render");
+  for (const Look &look : kLooks)
+    for (const ModeName &m : kModes) {
+      const std::string name = std::string(look.name) + "." + m.name;
+      const std::string four = dir.File(name + ".four.ppm"), scalar = dir.File(name + ".ppm");
+      {
+        lanestest::FourLanes on(true);
+        ASSERT_TRUE(Render(look, m.mode, four)) << name;
+      }
+      {
+        lanestest::FourLanes off(false);
+        ASSERT_TRUE(Render(look, m.mode, scalar)) << name;
+      }
+      const quontest::Bytes a = quontest::ReadBytes(four), b = quontest::ReadBytes(scalar);
+      ASSERT_FALSE(a.empty()) << name;
+      EXPECT_EQ(lanestest::FirstDifference(std::string(a.begin(), a.end()),
+                                           std::string(b.begin(), b.end())),
+                "")
+          << name;
     }
 }
 

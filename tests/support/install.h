@@ -27,12 +27,15 @@ namespace quontest {
 // The directory of the installation, removed at the end only by the
 // process that made it: the child of a death test that ends through exit()
 // runs the static destructors too, and would take the installation away
-// from the tests that follow in the parent.
+// from the tests that follow in the parent. The child keeps the record
+// where the leak check still finds it, so that its exit status stays its
+// own.
 struct InstallDir {
   std::unique_ptr<TempDir> dir;
   pid_t owner = getpid();
+  static inline TempDir *kept = nullptr;
   ~InstallDir() {
-    if (getpid() != owner) (void)dir.release();
+    if (getpid() != owner) kept = dir.release();
   }
 };
 
