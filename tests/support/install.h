@@ -27,12 +27,14 @@ namespace quontest {
 // The directory of the installation, removed at the end only by the
 // process that made it: the child of a death test that ends through exit()
 // runs the static destructors too, and would take the installation away
-// from the tests that follow in the parent.
+// from the tests that follow in the parent. The child keeps its record
+// where the leak check at its exit finds it.
+inline TempDir *g_kept_install = nullptr;
 struct InstallDir {
   std::unique_ptr<TempDir> dir;
   pid_t owner = getpid();
   ~InstallDir() {
-    if (getpid() != owner) (void)dir.release();
+    if (getpid() != owner) g_kept_install = dir.release();
   }
 };
 
