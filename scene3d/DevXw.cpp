@@ -236,9 +236,14 @@ void Background(XwDevice *d) {
 void TextFont(XwDevice *d) {
   XwPart &x = d->xw;
   const DevGenericPart &g = d->dev.generic;
+  // Every drawing asks for its font again: the font loaded stays while it
+  // is the one asked for, so every drawing shows its texts in the same.
+  if (x.text_font && x.text_font_id == g.font_id && x.text_font_size == g.font_size) return;
   const std::string name = DevFontName(g.font_id, g.font_size, "XwTextFont");
   if (x.text_font) XwFreeFont(x.display, x.text_font);
   x.text_font = XwLoadFont(x.display, name.c_str());
+  x.text_font_id = g.font_id;
+  x.text_font_size = g.font_size;
   XSetFont(x.display, x.draw_gc, x.text_font->fid);
   XSetFont(x.display, x.mask_set_gc, x.text_font->fid);
 }

@@ -22,6 +22,7 @@ struct XwPart {
   Pixmap layer_mask;          // depth 1: the set pixels of the layer
   XImage *image;              // what the z-buffer writes
   XFontStruct *text_font;
+  int text_font_id, text_font_size;  // what text_font was loaded for
   XFontStruct *marker_font;
   GC draw_gc, background_gc, mask_set_gc, mask_clear_gc, marker_gc;
   XWColorTable color_table;  // attribute 32

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace zelv {
@@ -30,6 +31,46 @@ DefaultDisplay &Default() {
 void Warn(const char *text) { XtWarning(const_cast<char *>(text)); }
 
 int Screen(Display *display) { return DefaultScreen(display); }
+
+// The fonts found missing on a display connection, each reported once: the
+// record hangs on the display's own extension data, which Xlib frees with
+// the display.
+struct MissingFonts {
+  std::set<std::string> names;
+};
+
+int FreeMissingFonts(XExtData *data) {
+  delete reinterpret_cast<MissingFonts *>(data->private_data);
+  return 0;
+}
+
+MissingFonts *MissingFontsOf(Display *display) {
+  XEDataObject object;
+  object.display = display;
+  XExtData **list = XEHeadOfExtensionList(object);
+  for (XExtData *data = *list; data; data = data->next)
+    if (data->free_private == FreeMissingFonts)
+      return reinterpret_cast<MissingFonts *>(data->private_data);
+  // A number of its own, so that no extension finds the record as its data.
+  XExtCodes *codes = XAddExtension(display);
+  auto *data = static_cast<XExtData *>(calloc(1, sizeof(XExtData)));
+  if (!codes || !data) {
+    free(data);
+    return nullptr;
+  }
+  auto *missing = new MissingFonts;
+  data->number = codes->extension;
+  data->free_private = FreeMissingFonts;
+  data->private_data = reinterpret_cast<XPointer>(missing);
+  XAddToExtensionList(list, data);
+  return missing;
+}
+
+// Whether the font is found missing on the display for the first time.
+bool FirstMiss(Display *display, const char *name) {
+  MissingFonts *missing = MissingFontsOf(display);
+  return !missing || missing->names.insert(name).second;
+}
 
 }  // namespace
 
@@ -100,7 +141,7 @@ XFontStruct *XwLoadFont(Display *display, const char *name) {
   XFontStruct *font = nullptr;
   if (name) {
     font = XLoadQueryFont(display, name);
-    if (!font) {
+    if (!font && FirstMiss(display, name)) {
       const std::string message = std::string("cannot load font '") + name + "'; using 'fixed'";
       Warn(message.c_str());
     }

@@ -29,7 +29,8 @@ void XwFreeBitmap(Display *display, Pixmap bitmap);
 GC XwCreateGC(Display *display, Drawable drawable);
 void XwFreeGC(Display *display, GC gc);
 
-// A null name, or one that no font matches (with a warning), loads "fixed".
+// A null name, or one that no font matches, loads "fixed"; a missing font
+// is reported by a warning the first time on each display connection.
 XFontStruct *XwLoadFont(Display *display, const char *name);
 void XwFreeFont(Display *display, XFontStruct *font);
 // The layout box of a text line: x 0, y the font's ascent, the text's

@@ -388,6 +388,7 @@ void Initialize(Widget request, Widget w, ArgList, Cardinal *) {
   t.imageCache = nullptr;
   t.cellMatrix = nullptr;
   t.loadedFont = nullptr;
+  t.calculateTimer = 0;
   // The counts are refused when they are invalid or their matrix cannot be
   // had; the default size then takes their place.
   const char *const badRows =
@@ -497,6 +498,8 @@ void Destroy(Widget w) {
   if (!IsTable(w)) return;
   NoteTableGone(w);
   XsTablePart &t = T(w);
+  if (t.calculateTimer) XtRemoveTimeOut(t.calculateTimer);
+  t.calculateTimer = 0;
   static const char *const lists[] = {"selectCallback", "valueChangedCallback",
                                       "modifyVerifyCallback", "motionVerifyCallback"};
   for (const char *name : lists)

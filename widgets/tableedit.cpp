@@ -92,11 +92,23 @@ void PassString(Widget from, Widget to, int row, int column) {
   }
 }
 
-void MoveTextField(Widget w, int row, int column, bool commit) {
+namespace {
+
+// Writes the field's text into the active cell; false when a cell function
+// it set off destroyed the table (outside event dispatch the toolkit does
+// that at once).
+bool CommitField(Widget w) {
+  CellRun run;
+  PassString(XsTableInputField(TW(w)), w, T(w).activeRow, T(w).activeColumn);
+  return !TableGone(w);
+}
+
+}  // namespace
+
+bool MoveTextField(Widget w, int row, int column, bool commit) {
   XsTablePart &t = T(w);
+  if (commit && (row != t.activeRow || column != t.activeColumn) && !CommitField(w)) return false;
   Widget field = XsTableInputField(TW(w));
-  if (commit && (row != t.activeRow || column != t.activeColumn))
-    PassString(field, w, t.activeRow, t.activeColumn);
   if (!field->core.mapped_when_managed && !(t.tableFlags & TF_BLOCK_SELECTED) && XtIsRealized(w))
     InvertCell(w, t.activeRow, t.activeColumn);
   else
@@ -123,6 +135,7 @@ void MoveTextField(Widget w, int row, int column, bool commit) {
     InvertCell(w, row, column);
   }
   PassString(w, field, row, column);
+  return true;
 }
 
 void PlaceInputField(Widget w) {
@@ -140,8 +153,7 @@ void HideInputField(Widget w, XEvent *, String *, Cardinal *) {
   if (!(t.tableFlags & TF_FIELD_WANTED)) return;
   t.tableFlags &= ~TF_FIELD_WANTED;
   t.tableFlags |= TF_FIELD_HIDDEN;
-  PassString(XsTableInputField(TW(table)), table, t.activeRow, t.activeColumn);
-  XsChangeMapStat(table);
+  if (CommitField(table)) XsChangeMapStat(table);
 }
 
 namespace {
@@ -276,7 +288,7 @@ void MoveActive(Widget w, bool rows, bool forward) {
     }
   }
   const int row = rows ? tm : tc, column = rows ? tc : tm;
-  MoveTextField(table, row, column);
+  if (!MoveTextField(table, row, column)) return;
   if (g.single) {
     t.selectStartRow = t.selectEndRow = row;
     t.selectStartColumn = t.selectEndColumn = column;

@@ -57,10 +57,11 @@ void Arm(Widget button, bool rows) {
     t.selectEndColumn = t.columnNumber - 1;
     t.pointerRow = r;
     t.pointerColumn = t.columnNumber - 1;
-    if (t.activeRow != r)
-      MoveTextField(w, r, t.activeColumn);
-    else
+    if (t.activeRow != r) {
+      if (!MoveTextField(w, r, t.activeColumn)) return;
+    } else {
       ShowSelectSpaceInvers(w);
+    }
   } else {
     const int k = t.visibleColumnOffset + i;
     t.selectStartRow = 0;
@@ -68,10 +69,11 @@ void Arm(Widget button, bool rows) {
     t.selectStartColumn = t.selectEndColumn = k;
     t.pointerRow = t.rowNumber - 1;
     t.pointerColumn = k;
-    if (t.activeColumn != k)
-      MoveTextField(w, t.activeRow, k);
-    else
+    if (t.activeColumn != k) {
+      if (!MoveTextField(w, t.activeRow, k)) return;
+    } else {
       ShowSelectSpaceInvers(w);
+    }
   }
   RedrawTable(w);
 }

@@ -180,8 +180,10 @@ void XsDrawCellBorder(Widget w, GC gc, unsigned mask, int x, int y, Dimension wi
 // ---- in-place editing and keyboard movement (tableedit.cpp) -------------
 extern const char TextOverrideTranslations[];
 // `commit` false: the field's text is not written into the old active cell
-// (at creation, when the field is still empty).
-void MoveTextField(Widget w, int row, int column, bool commit = true);
+// (at creation, when the field is still empty). False when a cell function
+// that the written text set off destroyed the table: the caller leaves it
+// alone then.
+bool MoveTextField(Widget w, int row, int column, bool commit = true);
 void PassString(Widget from, Widget to, int row, int column);
 // Puts the input field on the active cell with the cell's size, inside a
 // line frame.

@@ -172,8 +172,10 @@ void ReplaceCells(Widget w, const XsTablePart &o, XsCellDataList given, XsCellDa
 }
 
 // Every cell that carries functions runs them once; positions are taken
-// first, since a function may change the list.
-void RunAllFunctions(Widget w) {
+// first, since a function may change the list. False when a function
+// destroyed the table.
+bool RunAllFunctions(Widget w) {
+  CellRun run;
   XsTablePart &t = T(w);
   std::vector<std::pair<int, int>> owners;
   for (XsCellDataList c = t.cellData; c; c = c->next)
@@ -184,7 +186,17 @@ void RunAllFunctions(Widget w) {
     if (!cell || !cell->functions) continue;
     XsCellProcCallbackStruct call = {XsCELL_CHANGED_REASON, 0, 0, 0, 0};
     XsCallCellFunctionList(w, cell, cell->functions, &call);
+    if (TableGone(w)) return false;
   }
+  return true;
+}
+
+void CalculateAll(XtPointer client, XtIntervalId *) {
+  Widget w = static_cast<Widget>(client);
+  XsTablePart &t = T(w);
+  t.calculateTimer = 0;
+  if (!t.autoCalculate || !RunAllFunctions(w)) return;
+  if (!t.lockUpdate) RedrawTable(w);
 }
 
 }  // namespace
@@ -315,7 +327,8 @@ Boolean SetValues(Widget old, Widget, Widget w, ArgList, Cardinal *) {
     XsChangeMapStat(w);
   }
 
-  if (t.autoCalculate && !o.autoCalculate) RunAllFunctions(w);
+  if (t.autoCalculate && !o.autoCalculate && !t.calculateTimer)
+    t.calculateTimer = XtAppAddTimeOut(XtWidgetToApplicationContext(w), 0, CalculateAll, w);
 
   if (t.editable != o.editable) XsChangeMapStat(w);
   return redisplay ? True : False;

@@ -237,7 +237,7 @@ void ProcessBtnDown(Widget w, XEvent *event, String *, Cardinal *) {
   if (t.showIndicator) UnsetHeaderButtons(w);
   t.tableFlags &= ~TF_INACTIVE;
   if (!(t.tableFlags & TF_FIELD_WANTED)) RedrawTable(w);
-  MoveTextField(w, t.pointerRow, t.pointerColumn);
+  if (!MoveTextField(w, t.pointerRow, t.pointerColumn)) return;
   t.selectStartRow = t.selectEndRow = t.activeRow;
   t.selectStartColumn = t.selectEndColumn = t.activeColumn;
   if (!t.editable) RedrawTable(w);

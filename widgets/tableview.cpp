@@ -195,7 +195,7 @@ Boolean XsTableSetSelection(Widget w, int start_row, int start_col, int end_row,
   t.selectStartColumn = sc;
   t.selectEndRow = er;
   t.selectEndColumn = ec;
-  MoveTextField(w, sr, sc);
+  if (!MoveTextField(w, sr, sc)) return True;
   // The block shown before goes; the new one is painted in full.
   if (!t.lockUpdate) RedrawTable(w);
   return True;

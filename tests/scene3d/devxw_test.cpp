@@ -456,26 +456,59 @@ TEST_F(DevXwTest, ColourSpaceCountsInEitherOrder) {
   }
 }
 
-// "plunk", where the server lacks it, gives way to "fixed" with a warning.
-TEST_F(DevXwTest, MissingMarkerFontFallsBackToFixed) {
+// "plunk", where the server lacks it, gives way to "fixed", with a warning
+// for the first device on a display connection only (a connection of the
+// test's own, so that no earlier test has asked yet).
+TEST_F(DevXwTest, MissingMarkerFontFallsBackToFixedWithOneWarningPerDisplay) {
   XFontStruct *plunk = XLoadQueryFont(d_, "plunk");
   if (plunk) {
     XFreeFont(d_, plunk);
     GTEST_SKIP() << "the server has a font named plunk";
   }
+  Display *own = XOpenDisplay(DisplayString(d_));
+  ASSERT_NE(own, nullptr);
+  const Window window = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, kW, kH, 0, 0, 0);
+  const DevArg args[] = {{xwDisplay, reinterpret_cast<intptr_t>(own)},
+                         {xwWindow, static_cast<intptr_t>(window)},
+                         {devWidth, kW},
+                         {devHeight, kH},
+                         {0, 0}};
   static std::vector<std::string> warnings;
   warnings.clear();
   XtSetWarningHandler([](String text) { warnings.push_back(text); });
-  Dev dev = Create();
+  Dev devs[] = {DevCreate(devXwClass, args), DevCreate(devXwClass, args)};
   XtSetWarningHandler(nullptr);
-  ASSERT_NE(dev, nullptr);
-  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "cannot load font 'plunk'; using 'fixed'"),
-            warnings.end());
-  XFontStruct *fixed = XLoadQueryFont(d_, "fixed");
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "cannot load font 'plunk'; using 'fixed'"),
+            1);
+  XFontStruct *fixed = XLoadQueryFont(own, "fixed");
   ASSERT_NE(fixed, nullptr);
-  EXPECT_EQ(Part(dev).marker_font->ascent, fixed->ascent);
-  EXPECT_EQ(Part(dev).marker_font->max_bounds.width, fixed->max_bounds.width);
-  XFreeFont(d_, fixed);
+  for (Dev dev : devs) {
+    ASSERT_NE(dev, nullptr);
+    EXPECT_EQ(Part(dev).marker_font->ascent, fixed->ascent);
+    EXPECT_EQ(Part(dev).marker_font->max_bounds.width, fixed->max_bounds.width);
+    DevDestroy(dev);
+  }
+  XFreeFont(own, fixed);
+  XDestroyWindow(own, window);
+  XCloseDisplay(own);
+}
+
+// Every drawing asks for its text font again: the device keeps the font it
+// loaded while the font asked for stays the same.
+TEST_F(DevXwTest, TextFontIsLoadedOnlyWhenAnotherIsAskedFor) {
+  Dev dev = Create();
+  ASSERT_NE(dev, nullptr);
+  const DevArg courier12[] = {{devFontID, 8}, {devFontSize, 12}, {0, 0}};
+  const DevArg courier14[] = {{devFontID, 8}, {devFontSize, 14}, {0, 0}};
+  DevSetValues(dev, courier12);
+  const Font first = Part(dev).text_font->fid;
+  DevSetValues(dev, courier12);
+  EXPECT_EQ(Part(dev).text_font->fid, first);
+  DevSetValues(dev, courier14);
+  const Font other = Part(dev).text_font->fid;
+  EXPECT_NE(other, first);
+  DevSetValues(dev, courier14);
+  EXPECT_EQ(Part(dev).text_font->fid, other);
 }
 
 int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }

@@ -2,6 +2,7 @@
 // the fitted window, what redraws, scene sharing between widgets, loading a
 // scene file, the drawing procedure and its callback, the devices' resource
 // widget, and printing.
+#include <X11/Shell.h>
 #include <X11/StringDefs.h>
 
 #include <algorithm>
@@ -371,6 +372,86 @@ TEST_F(Kelmo, WriteAndReadBackThroughTheClassMethods) {
   EXPECT_STREQ(values.calls.back().values[1], "T");
   EXPECT_EQ(texts.calls.back().text_count, 1);
   EXPECT_EQ(texts.calls.back().reason, ZelvCR_TEXT_CHANGED);
+}
+
+// The pixels of a widget's window.
+std::vector<unsigned long> WindowPixels(Widget w) {
+  XSync(XtDisplay(w), False);
+  const int width = w->core.width, height = w->core.height;
+  XImage *image = XGetImage(XtDisplay(w), XtWindow(w), 0, 0, width, height, AllPlanes, ZPixmap);
+  std::vector<unsigned long> pixels;
+  for (int y = 0; image && y < height; y++)
+    for (int x = 0; x < width; x++) pixels.push_back(XGetPixel(image, x, y));
+  if (image) XDestroyImage(image);
+  return pixels;
+}
+
+// Scene views as a program shows them, on a display connection where no
+// font has been found missing yet: the marker font's fallback is reported
+// once, however many views draw however often, and a view's title looks
+// the same in its first drawing and in a later one, also with a view of
+// another font drawing in between.
+TEST_F(Kelmo, MissingFontWarnsOncePerDisplayAndTheTitleKeepsItsFont) {
+  const std::string file = WriteScene(dir_, "plate.scn");
+  int argc = 0;
+  Display *own = XtOpenDisplay(quontest::App(), DisplayString(quontest::Dpy()), "views", "Views",
+                               nullptr, 0, &argc, nullptr);
+  ASSERT_NE(own, nullptr);
+  XFontStruct *plunk = XLoadQueryFont(own, "plunk");
+  if (plunk) XFreeFont(own, plunk);
+  Warnings warnings;
+  struct View {
+    const char *title;
+    int font, size, x;
+    Widget shell, scene;
+    Counter ready;
+  } views[] = {{"Title", ZelvFN_COURIER, 10, 0, nullptr, nullptr, {}},
+               {"Other view", ZelvFN_TIMES_ROMAN, 20, 300, nullptr, nullptr, {}}};
+  for (View &v : views) {
+    v.shell = XtVaAppCreateShell("views", "Views", topLevelShellWidgetClass, own, XtNx, v.x, XtNy,
+                                 0, nullptr);
+    Arg args[6];
+    XtSetArg(args[0], XtNwidth, 200);
+    XtSetArg(args[1], XtNheight, 200);
+    XtSetArg(args[2], ZelvNgeometryFile, file.c_str());
+    XtSetArg(args[3], ZelvNlabel1, v.title);
+    XtSetArg(args[4], ZelvNfontName, v.font);
+    XtSetArg(args[5], ZelvNfontSize, v.size);
+    v.scene = ZelvCreateScene(v.shell, const_cast<char *>("scene"), args, 6);
+    XtManageChild(v.scene);
+    v.ready.Watch(v.scene, ZelvNdrawReadyCallback);
+    XtRealizeWidget(v.shell);
+  }
+  ASSERT_TRUE(RunUntil([&] {
+    return KelmoPartOf(views[0].scene)->device_opened && KelmoPartOf(views[1].scene)->device_opened;
+  }));
+  // Draws the views given, all at once, to their ends.
+  auto draw = [&](std::vector<View *> which) {
+    std::vector<size_t> before;
+    for (View *v : which) before.push_back(v->ready.Count());
+    for (View *v : which) ZelvDrawStart(v->scene);
+    return RunUntil([&] {
+      for (size_t i = 0; i < which.size(); i++)
+        if (which[i]->ready.Count() == before[i] || DrawingOf(which[i]->scene)) return false;
+      return true;
+    });
+  };
+  ASSERT_TRUE(draw({&views[0], &views[1]}));
+  const std::vector<unsigned long> first = WindowPixels(views[0].scene);
+  ASSERT_TRUE(draw({&views[1]}));
+  ASSERT_TRUE(draw({&views[0]}));
+  EXPECT_TRUE(WindowPixels(views[0].scene) == first);
+  if (!plunk) {
+    const std::string warning = "cannot load font 'plunk'; using 'fixed'\n";
+    size_t count = 0;
+    for (size_t at = Warnings::Text().find(warning); at != std::string::npos;
+         at = Warnings::Text().find(warning, at + 1))
+      count++;
+    EXPECT_EQ(count, 1u) << Warnings::Text();
+  }
+  for (View &v : views) XtDestroyWidget(v.shell);
+  Pump();
+  XtCloseDisplay(own);
 }
 
 }  // namespace

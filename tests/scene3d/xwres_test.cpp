@@ -27,19 +27,35 @@ class XwResTest : public ::testing::Test {
   Display *display_ = nullptr;
 };
 
-TEST_F(XwResTest, UnknownFontWarnsOnceAndFallsBackToFixed) {
-  widgettest::Warnings warnings;
-  XFontStruct *fixed = XwLoadFont(display_, nullptr);
-  ASSERT_NE(fixed, nullptr);
-  EXPECT_TRUE(warnings.All().empty());
-  XFontStruct *font = XwLoadFont(display_, "-quon-nosuchfont-*");
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(warnings.All(),
-            std::vector<std::string>{"cannot load font '-quon-nosuchfont-*'; using 'fixed'"});
-  EXPECT_EQ(font->ascent, fixed->ascent);
-  EXPECT_EQ(font->max_bounds.width, fixed->max_bounds.width);
-  XwFreeFont(display_, font);
-  XwFreeFont(display_, fixed);
+// A font that no server has gives way to "fixed", with a warning the first
+// time it is asked for on a display connection (a connection of the test's
+// own, so that no earlier test has asked yet).
+TEST_F(XwResTest, UnknownFontWarnsOncePerDisplayAndFallsBackToFixed) {
+  const std::string missing = "cannot load font '-quon-nosuchfont-*'; using 'fixed'";
+  const std::string other = "cannot load font '-quon-otherfont-*'; using 'fixed'";
+  for (int connection = 0; connection < 2; connection++) {
+    SCOPED_TRACE(connection);
+    Display *own = XOpenDisplay(DisplayString(display_));
+    ASSERT_NE(own, nullptr);
+    widgettest::Warnings warnings;
+    XFontStruct *fixed = XwLoadFont(own, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_TRUE(warnings.All().empty());
+    for (int load = 0; load < 3; load++) {
+      XFontStruct *font = XwLoadFont(own, "-quon-nosuchfont-*");
+      ASSERT_NE(font, nullptr);
+      EXPECT_EQ(font->ascent, fixed->ascent);
+      EXPECT_EQ(font->max_bounds.width, fixed->max_bounds.width);
+      XwFreeFont(own, font);
+    }
+    EXPECT_EQ(warnings.All(), std::vector<std::string>{missing});
+    // Another missing font is reported on its own, once as well.
+    XwFreeFont(own, XwLoadFont(own, "-quon-otherfont-*"));
+    XwFreeFont(own, XwLoadFont(own, "-quon-otherfont-*"));
+    EXPECT_EQ(warnings.All(), (std::vector<std::string>{missing, other}));
+    XwFreeFont(own, fixed);
+    XCloseDisplay(own);
+  }
 }
 
 TEST_F(XwResTest, TextBoxesAndImage) {

@@ -63,6 +63,126 @@ echo "pixels differing from the stored picture: $diff (at most $limit)"
 colours=$(convert "$tmp/shot.png" -format '%k' info:)
 [ "$colours" -gt 2 ]
 
+# Two views of one program on one display: the marker font's fallback is
+# reported once however often they draw, and the first view's picture with
+# its title is the same in its first drawing and in a later one, after the
+# other view drew with another font.
+cat >"$tmp/views.c" <<'C'
+#include <X11/Intrinsic.h>
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+#include <X11/Xutil.h>
+#include <Zelv/Scene.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static XtAppContext app;
+static Widget views[2];
+static int exposed[2], ready[2], reported;
+
+static void Warn(String message) {
+  if (strstr(message, "cannot load font 'plunk'")) reported++;
+}
+
+static void Count(Widget w, XtPointer client, XtPointer call) {
+  (void)w;
+  if (((ZelvKelmoCallbackStruct *)call)->reason == ZelvCR_EXPOSE)
+    exposed[(long)client]++;
+  else
+    ready[(long)client]++;
+}
+
+static void Tick(XtPointer client, XtIntervalId *id) {
+  (void)client;
+  (void)id;
+}
+
+/* Handles what comes; a short timer ends the wait when nothing does (the
+   drawing runs in a work procedure, which is no event). */
+static void Step(void) {
+  XtIntervalId tick = XtAppAddTimeOut(app, 10, Tick, NULL);
+  XtAppProcessEvent(app, XtIMAll);
+  XtRemoveTimeOut(tick);
+}
+
+/* Draws the views from first to last, all at once, to their ends. */
+static void Draw(int first, int last) {
+  int before[2], i, waiting = 1;
+  for (i = first; i <= last; i++) {
+    before[i] = ready[i];
+    ZelvDrawStart(views[i]);
+  }
+  while (waiting) {
+    Step();
+    waiting = 0;
+    for (i = first; i <= last; i++)
+      if (ready[i] == before[i]) waiting = 1;
+  }
+}
+
+static XImage *Shot(Widget w) {
+  XSync(XtDisplay(w), False);
+  return XGetImage(XtDisplay(w), XtWindow(w), 0, 0, 200, 200, AllPlanes, ZPixmap);
+}
+
+int main(int argc, char **argv) {
+  static const char *titles[2] = {"Title", "Other view"};
+  static const int fonts[2] = {ZelvFN_COURIER, ZelvFN_TIMES_ROMAN}, sizes[2] = {10, 20};
+  Widget top;
+  Display *display;
+  XFontStruct *plunk;
+  XImage *first, *later;
+  Arg args[8];
+  Cardinal n;
+  long i;
+  top = XtVaAppInitialize(&app, "Views", NULL, 0, &argc, argv, NULL, NULL);
+  if (argc < 2) return 2;
+  display = XtDisplay(top);
+  XtAppSetWarningHandler(app, Warn);
+  for (i = 0; i < 2; i++) {
+    Widget shell = XtVaAppCreateShell("views", "Views", topLevelShellWidgetClass, display, XtNx,
+                                      (int)(300 * i), XtNy, 0, NULL);
+    n = 0;
+    XtSetArg(args[n], XtNwidth, 200); n++;
+    XtSetArg(args[n], XtNheight, 200); n++;
+    XtSetArg(args[n], XtNborderWidth, 0); n++;
+    XtSetArg(args[n], ZelvNgeometryFile, argv[1]); n++;
+    XtSetArg(args[n], ZelvNlabel1, titles[i]); n++;
+    XtSetArg(args[n], ZelvNfontName, fonts[i]); n++;
+    XtSetArg(args[n], ZelvNfontSize, sizes[i]); n++;
+    views[i] = ZelvCreateScene(shell, "3Dscene", args, n);
+    XtManageChild(views[i]);
+    XtAddCallback(views[i], ZelvNexposeCallback, Count, (XtPointer)i);
+    XtAddCallback(views[i], ZelvNdrawReadyCallback, Count, (XtPointer)i);
+    XtRealizeWidget(shell);
+  }
+  while (!exposed[0] || !exposed[1]) Step();
+  Draw(0, 1);
+  first = Shot(views[0]);
+  Draw(1, 1);
+  Draw(0, 0);
+  later = Shot(views[0]);
+  plunk = XLoadQueryFont(display, "plunk");
+  if (plunk)
+    printf("plunk present\n");
+  else
+    printf("plunk reported %d time(s)\n", reported);
+  printf("first view %s\n",
+         first && later && first->bytes_per_line == later->bytes_per_line &&
+                 memcmp(first->data, later->data, (size_t)first->bytes_per_line * 200) == 0
+             ? "kept its picture"
+             : "changed");
+  return 0;
+}
+C
+gcc -ansi -Wall -Wextra -Werror ${QUON_EXTRA_CFLAGS:-} -I"$inc" "$tmp/views.c" -o "$tmp/views" \
+    -L"$tmp/quon/lib" -lZelv -lXt -lX11 -lstdc++ -lm
+out=$(ASAN_OPTIONS=detect_leaks=0 "$QUON_XVFB_HELPER" "$tmp/views" "$here/viewer/plate.scn")
+echo "$out"
+echo "$out" | grep -qx 'plunk \(present\|reported 1 time(s)\)'
+echo "$out" | grep -qx 'first view kept its picture'
+
 head -c 11 "$tmp/print.eps" | grep -q '%!PS-Adobe-'
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r36 -sOutputFile="$tmp/print.png" "$tmp/print.eps"
 test -s "$tmp/print.png"

@@ -328,3 +328,75 @@ selection 2,2-2,2
 size 5x5
 shrunk: ....a. ...... ...... ...ef. ...hi. ......
 empty: ...... ...... ...... ...... ...... ......"
+
+# Cell functions that destroy their table, or the form that holds it, set
+# off from a timer (the toolkit destroys at once there): by the selection,
+# which writes a typed text into its cell, and by autoCalculate turned on.
+cat > "$tmp/destroy.c" <<'C'
+#include <Xm/Xm.h>
+#include <Xm/Form.h>
+#include <Xm/Text.h>
+#include <Xm/Table.h>
+#include <X11/Shell.h>
+#include <stdio.h>
+
+static XtAppContext app;
+static Widget box;
+static int step, gone;
+
+static void Destroy(Widget table, XsCellDataList cell, XtPointer client,
+                    XsCellProcCallbackStruct *cbs) {
+  (void)cell;
+  (void)cbs;
+  XtDestroyWidget(client ? XtParent(table) : table);
+}
+
+static void Gone(Widget w, XtPointer client, XtPointer call) {
+  (void)w;
+  (void)call;
+  printf("gone: %s\n", (char *)client);
+  gone++;
+}
+
+static void Step(XtPointer client, XtIntervalId *id) {
+  static char *names[] = {"selection", "selection, form", "autoCalculate",
+                          "autoCalculate, form"};
+  Widget form, table;
+  (void)client;
+  (void)id;
+  form = XtVaCreateManagedWidget("form", xmFormWidgetClass, box, NULL);
+  table = XtVaCreateManagedWidget("table", xsTableWidgetClass, form, XmNwidth, 300,
+                                  XmNheight, 200, XsNrowNumber, 3, XsNcolumnNumber, 3, NULL);
+  XtAddCallback(table, XmNdestroyCallback, Gone, names[step]);
+  XsTableSetCellString(table, 1, 1, "x", False);
+  XsAddCellFunction(table, 2, 2, Destroy, (XtPointer)(long)(step % 2), 1, 1, 1, 1);
+  if (step < 2) {
+    XmTextSetString(XtNameToWidget(table, "InputField"), "typed");
+    XsTableSetSelection(table, 3, 3, 3, 3);
+  } else {
+    XtVaSetValues(table, XsNautoCalculate, False, NULL);
+    XtVaSetValues(table, XsNautoCalculate, True, NULL);
+  }
+  if (++step < 4) XtAppAddTimeOut(app, 0, Step, NULL);
+}
+
+int main(int argc, char **argv) {
+  Widget top;
+  top = XtOpenApplication(&app, "TableDestroy", NULL, 0, &argc, argv, NULL,
+                          applicationShellWidgetClass, NULL, 0);
+  box = XtVaCreateManagedWidget("box", xmFormWidgetClass, top, XmNwidth, 300, XmNheight, 200,
+                                NULL);
+  XtRealizeWidget(top);
+  XtAppAddTimeOut(app, 0, Step, NULL);
+  while (step < 4 || gone < 4) XtAppProcessEvent(app, XtIMAll);
+  XtDestroyWidget(top);
+  XtDestroyApplicationContext(app);
+  return 0;
+}
+C
+out=$(run_c destroy)
+echo "$out"
+test "$out" = "gone: selection
+gone: selection, form
+gone: autoCalculate
+gone: autoCalculate, form"

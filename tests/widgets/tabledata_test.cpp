@@ -3,7 +3,9 @@
 // private Xvfb.
 #include <X11/IntrinsicP.h>
 #include <X11/Xutil.h>
+#include <Xm/Form.h>
 #include <Xm/TableP.h>
+#include <Xm/Text.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,65 +193,114 @@ TEST_F(TableDataTest, FunctionsMayRemoveCellsWhileTheyRun) {
   }
 }
 
-// A cell function that destroys its table, and a timer that sets the cell
-// it reads: outside event dispatch the toolkit destroys the table at once,
-// inside the function run.
-void Destroyer(Widget table, XsCellDataList, XtPointer, XsCellProcCallbackStruct *) {
-  XtDestroyWidget(table);
+// A cell function that destroys its table (or the table's parent), and a
+// timer that calls an entry point that runs it: outside event dispatch the
+// toolkit destroys the table at once, inside the function run.
+void Destroyer(Widget table, XsCellDataList, XtPointer client, XsCellProcCallbackStruct *) {
+  XtDestroyWidget(client ? XtParent(table) : table);
 }
 
 void TableGoneCb(Widget, XtPointer client, XtPointer) { *static_cast<bool *>(client) = true; }
 
-struct SetterRun {
+// The input field holds a typed text for the active cell (1,1).
+void TypeIntoField(Widget table) {
+  XmTextSetString(XsTableInputField(reinterpret_cast<XsTableWidget>(table)),
+                  const_cast<char *>("typed"));
+}
+
+void CallAction(Widget table, const char *action, XEvent *event = nullptr) {
+  XtCallActionProc(table, const_cast<char *>(action), event, nullptr, 0);
+}
+
+struct EntryRun {
   const char *name;
-  Boolean (*set)(Widget table);
+  void (*run)(Widget table);
+  void (*prepare)(Widget table) = nullptr;
   Widget table = nullptr;
-  Boolean answer = False;
   bool ran = false;
 };
 
-void RunSetter(XtPointer client, XtIntervalId *) {
-  auto *run = static_cast<SetterRun *>(client);
-  run->answer = run->set(run->table);
+void RunEntry(XtPointer client, XtIntervalId *) {
+  auto *run = static_cast<EntryRun *>(client);
+  run->run(run->table);
   run->ran = true;
 }
 
+// Every entry point that runs cell functions, called from a timer.
 TEST_F(TableDataTest, AFunctionMayDestroyItsTableFromATimer) {
   static char x[] = "x";
   static String one[] = {x};
   static String *area[] = {one};
-  SetterRun runs[] = {
-      {"cell", [](Widget t) { return XsTableSetCellString(t, 1, 1, x, True); }},
-      {"cells", [](Widget t) { return XsTableSetCellStrings(t, 1, 1, 1, 1, one, True); }},
-      {"area", [](Widget t) { return XsTableSetCellStringArea(t, 1, 1, 1, 1, area, True); }},
-      {"copy", [](Widget t) { return XsTableCopyCell(t, 3, 3, 1, 2, True); }},
-      {"copy block", [](Widget t) { return XsTableCopyCells(t, 3, 3, 2, 1, 1, 2, True); }},
-      {"move block", [](Widget t) { return XsTableMoveCells(t, 3, 3, 2, 1, 1, 2, True); }},
+  EntryRun runs[] = {
+      {"cell", [](Widget t) { EXPECT_TRUE(XsTableSetCellString(t, 1, 1, x, True)); }},
+      {"cells", [](Widget t) { EXPECT_TRUE(XsTableSetCellStrings(t, 1, 1, 1, 1, one, True)); }},
+      {"area", [](Widget t) { EXPECT_TRUE(XsTableSetCellStringArea(t, 1, 1, 1, 1, area, True)); }},
+      {"copy", [](Widget t) { EXPECT_TRUE(XsTableCopyCell(t, 3, 3, 1, 2, True)); }},
+      {"move", [](Widget t) { EXPECT_TRUE(XsTableMoveCell(t, 3, 3, 1, 2, True)); }},
+      {"copy block", [](Widget t) { EXPECT_TRUE(XsTableCopyCells(t, 3, 3, 2, 1, 1, 2, True)); }},
+      {"move block", [](Widget t) { EXPECT_TRUE(XsTableMoveCells(t, 3, 3, 2, 1, 1, 2, True)); }},
+      {"call list",
+       [](Widget t) {
+         XsCellDataList owner = Part(t).cellMatrix[0][1];
+         XsCallCellFunctionList(t, owner, owner->functions, nullptr);
+       }},
+      {"autoCalculate", [](Widget t) { XtVaSetValues(t, XsNautoCalculate, True, nullptr); },
+       [](Widget t) { XtVaSetValues(t, XsNautoCalculate, False, nullptr); }},
+      {"selection", [](Widget t) { EXPECT_TRUE(XsTableSetSelection(t, 2, 2, 3, 3)); },
+       TypeIntoField},
+      {"key down", [](Widget t) { CallAction(t, "TableSetActiveBackDown"); }, TypeIntoField},
+      {"key right", [](Widget t) { CallAction(t, "TableSetActiveBackRight"); }, TypeIntoField},
+      {"hide field", [](Widget t) { CallAction(t, "TableHideInputField"); }, TypeIntoField},
+      {"pointer press",
+       [](Widget t) {
+         XEvent press = {};
+         press.xbutton.type = ButtonPress;
+         press.xbutton.display = XtDisplay(t);
+         press.xbutton.window = XtWindow(t);
+         press.xbutton.x = xstable::ColumnLeft(t, 1) + 2;
+         press.xbutton.y = xstable::RowTop(t, 1) + 2;
+         CallAction(t, "TableProcessBtnDown", &press);
+       },
+       TypeIntoField},
+      {"row button",
+       [](Widget t) { XtCallCallbacks(Part(t).rowButtons[1], XmNarmCallback, nullptr); },
+       TypeIntoField},
+      {"column button",
+       [](Widget t) { XtCallCallbacks(Part(t).columnButtons[1], XmNarmCallback, nullptr); },
+       TypeIntoField},
   };
-  for (SetterRun &run : runs) {
-    SCOPED_TRACE(run.name);
-    Widget table = Make(4, 4);
-    bool gone = false;
-    XtAddCallback(table, XmNdestroyCallback, TableGoneCb, &gone);
-    // Every cell holds a record from the table's record pool, some with
-    // functions of their own: all of them are set aside during the run.
-    for (int r = 1; r <= 4; r++)
-      for (int c = 1; c <= 4; c++) XsTableSetCellString(table, r, c, x, False);
-    XsAddCellFunction(table, 4, 4, Noop, nullptr, 2, 1, 2, 4);
-    XsAddCellFunction(table, 1, 2, Destroyer, nullptr, 1, 1, 1, 1);
-    XsAddCellFunction(table, 1, 3, Noop, nullptr, 1, 2, 1, 2);
-    XsAddCellFunction(table, 3, 3, Destroyer, nullptr, 1, 1, 1, 1);
-    run.table = table;
-    XtAppAddTimeOut(App(), 0, RunSetter, &run);
-    ASSERT_TRUE(quontest::PumpUntil([&run] { return run.ran; }));
-    EXPECT_TRUE(gone);
-    EXPECT_TRUE(run.answer);
-    // The next table takes records from a pool of its own, and works.
-    Widget next = Make(2, 2);
-    XsAddCellFunction(next, 2, 2, CopyFirst, nullptr, 1, 1, 1, 1);
-    EXPECT_TRUE(XsTableSetCellString(next, 1, 1, x, True));
-    EXPECT_EQ(Text(next, 2, 2), "x");
-    XtDestroyWidget(next);
+  static int parent_flag = 1;
+  for (bool parent : {false, true}) {
+    for (EntryRun &run : runs) {
+      SCOPED_TRACE(std::string(run.name) + (parent ? ", parent destroyed" : ""));
+      Widget holder = XmCreateForm(form_, const_cast<char *>("holder"), nullptr, 0);
+      XtManageChild(holder);
+      Widget table = Make(4, 4, {{const_cast<char *>(XsNshowIndicator), True}}, holder);
+      bool gone = false;
+      XtAddCallback(table, XmNdestroyCallback, TableGoneCb, &gone);
+      // Every cell holds a record from the table's record pool, some with
+      // functions of their own: all of them are set aside during the run.
+      for (int r = 1; r <= 4; r++)
+        for (int c = 1; c <= 4; c++) XsTableSetCellString(table, r, c, x, False);
+      XtPointer which = parent ? &parent_flag : nullptr;
+      XsAddCellFunction(table, 4, 4, Noop, nullptr, 2, 1, 2, 4);
+      XsAddCellFunction(table, 1, 2, Destroyer, which, 1, 1, 1, 1);
+      XsAddCellFunction(table, 1, 3, Noop, nullptr, 1, 2, 1, 2);
+      XsAddCellFunction(table, 3, 3, Destroyer, which, 1, 1, 1, 1);
+      if (run.prepare) run.prepare(table);
+      run.table = table;
+      run.ran = false;
+      XtAppAddTimeOut(App(), 0, RunEntry, &run);
+      // Turning autoCalculate on runs the functions from a timer of its own.
+      ASSERT_TRUE(quontest::PumpUntil([&] { return run.ran && gone; }));
+      if (!parent) XtDestroyWidget(holder);
+      // The next table takes records from a pool of its own, and works.
+      Widget next = Make(2, 2);
+      XsAddCellFunction(next, 2, 2, CopyFirst, nullptr, 1, 1, 1, 1);
+      EXPECT_TRUE(XsTableSetCellString(next, 1, 1, x, True));
+      EXPECT_EQ(Text(next, 2, 2), "x");
+      XtDestroyWidget(next);
+    }
   }
 }
 

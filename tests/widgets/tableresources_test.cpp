@@ -333,10 +333,26 @@ TEST_F(TableResourcesTest, AutoCalculateOnRunsEveryFunctionOnce) {
   XsAddCellFunction(table, 6, 1, Count, nullptr, 5, 5, 5, 5);
   XtVaSetValues(table, XsNautoCalculate, False, nullptr);
   g_runs = 0;
+  // The functions run once the program is back in its event loop.
   XtVaSetValues(table, XsNautoCalculate, True, nullptr);
+  EXPECT_EQ(g_runs, 0);
+  EXPECT_TRUE(quontest::PumpUntil([] { return g_runs == 4; }));
+  quontest::PumpFor(50);
   EXPECT_EQ(g_runs, 4);
   g_runs = 0;
   XtVaSetValues(table, XsNautoCalculate, True, nullptr);
+  quontest::PumpFor(50);
+  EXPECT_EQ(g_runs, 0);
+  // Turned off again before that, nothing runs.
+  XtVaSetValues(table, XsNautoCalculate, False, nullptr);
+  XtVaSetValues(table, XsNautoCalculate, True, nullptr);
+  XtVaSetValues(table, XsNautoCalculate, False, nullptr);
+  quontest::PumpFor(50);
+  EXPECT_EQ(g_runs, 0);
+  // A table destroyed before that takes its run along.
+  XtVaSetValues(table, XsNautoCalculate, True, nullptr);
+  XtDestroyWidget(table);
+  quontest::PumpFor(50);
   EXPECT_EQ(g_runs, 0);
 }
 

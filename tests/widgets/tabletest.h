@@ -64,7 +64,8 @@ class TableFixture : public quontest::XTest {
     XmFontListFree(fonts_);
   }
 
-  Widget Make(int rows, int columns, std::vector<Arg> more = {}) {
+  // Under `parent`, or the test form.
+  Widget Make(int rows, int columns, std::vector<Arg> more = {}, Widget parent = nullptr) {
     std::vector<Arg> args(5);
     XtSetArg(args[0], XmNfontList, fonts_);
     XtSetArg(args[1], XmNwidth, 400);
@@ -72,7 +73,8 @@ class TableFixture : public quontest::XTest {
     XtSetArg(args[3], const_cast<char *>(XsNrowNumber), rows);
     XtSetArg(args[4], const_cast<char *>(XsNcolumnNumber), columns);
     args.insert(args.end(), more.begin(), more.end());
-    Widget table = XsCreateTable(form_, const_cast<char *>("table"), args.data(), args.size());
+    Widget table = XsCreateTable(parent ? parent : form_, const_cast<char *>("table"), args.data(),
+                                 args.size());
     XtManageChild(table);
     quontest::Pump();
     return table;

@@ -83,6 +83,10 @@ typedef struct _XsTablePart {
   /* The font "fixed" when the table has no font list at all; released with
      the next font list and at destroy. */
   XFontStruct *loadedFont;
+  /* The run of every cell function that autoCalculate turned on asks for:
+     it comes from a timer once XtSetValues has returned, as a function may
+     destroy the table, which XtSetValues cannot survive. */
+  XtIntervalId calculateTimer;
 } XsTablePart;
 
 typedef struct _XsTableRec {
