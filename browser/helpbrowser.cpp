@@ -5,6 +5,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "model/defaults.h"
 #include "model/project.h"
@@ -574,6 +575,8 @@ void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
   XtSetArg(args[n], XmNdirListLabelString, labels[4]); n++;
   XtSetArg(args[n], XmNfileListLabelString, labels[5]); n++;
   XtSetArg(args[n], XmNselectionLabelString, labels[6]); n++;
+  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
+  n++;
   XtSetArg(args[n], XmNwidth, ScaleSize(300)); n++;
   XtSetArg(args[n], XmNheight, ScaleSize(300)); n++;
   XmString dir = nullptr;

@@ -6,6 +6,7 @@
 #include "browser/helpbrowser_kit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/uihelpers.h"
 #include "runtime/qhtmlbase.h"
 #include "shell/helppages.h"
 
@@ -140,11 +141,12 @@ void RenameOkCb(Widget w, XtPointer old_name, XtPointer) {
 }
 
 Widget Prompt(Widget parent, const char *title, int width, int height) {
-  Arg args[3];
+  Arg args[4];
   XtSetArg(args[0], XmNwidth, width);
   XtSetArg(args[1], XmNheight, height);
   XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
-  Widget box = XmCreatePromptDialog(parent, const_cast<char *>("promptDialog1"), args, 3);
+  XtSetArg(args[3], XmNtextAccelerators, BoxTextAccelerators());
+  Widget box = XmCreatePromptDialog(parent, const_cast<char *>("promptDialog1"), args, 4);
   XtVaSetValues(XtParent(box), XmNtitle, title, nullptr);
   SetCatalogueLabel(box, XmNokLabelString, OK);
   SetCatalogueLabel(box, XmNcancelLabelString, CANCEL);
@@ -284,12 +286,13 @@ void HelpBrowser_ShowBookmark(int slot) {
 }
 
 Widget BookmarkDialog_Create(Widget parent) {
-  Arg args[4];
+  Arg args[5];
   XtSetArg(args[0], XmNwidth, 276);
   XtSetArg(args[1], XmNheight, 400);
   XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
   XtSetArg(args[3], XmNautoUnmanage, False);
-  Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 4);
+  XtSetArg(args[4], XmNtextAccelerators, BoxTextAccelerators());
+  Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 5);
   XtVaSetValues(XtParent(box), XmNtitle, "Bookmarks", nullptr);
   g_marks_shell = XtParent(box);
   XtAddCallback(g_marks_shell, XmNdestroyCallback, MarksGoneCb, nullptr);

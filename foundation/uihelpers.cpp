@@ -22,6 +22,16 @@
 #include <set>
 #include <string>
 
+// ---- selection boxes ----------------------------------------------------------
+
+XtAccelerators BoxTextAccelerators(void) {
+  static XtAccelerators table = XtParseAcceleratorTable(
+      "#override\n"
+      "<Key>osfUp: SelectionBoxUpOrDown(Previous)\n"
+      "<Key>osfDown: SelectionBoxUpOrDown(Next)");
+  return table;
+}
+
 // ---- file access ------------------------------------------------------------
 
 long AccessErrorMessageId(int err) {

@@ -41,6 +41,14 @@ char *GetListItemText(Widget list, int position);
    alone. */
 void ListSortKeyCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
 
+/* The text accelerators (XmNtextAccelerators, a creation resource) of the
+   builder's own selection, prompt and file-selection boxes: Up and Down
+   walk the box's list and put the item into the text field, and every
+   other key edits the field as in any text field. Motif's own set also
+   puts the list's first or last item in place of the text on Home and End,
+   where a person typing a name means to move the cursor. Made once. */
+XtAccelerators BoxTextAccelerators(void);
+
 /* Event handler for VisibilityChangeMask: raises the widget's window. */
 void RaiseWindowCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
 

@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "model/defaults.h"
 #include "model/delete.h"
 #include "model/project.h"
@@ -44,7 +45,7 @@ void KeepFileBoxShell(Widget shell) {
   XtAddCallback(shell, XmNdestroyCallback, ForgetShellCb, nullptr);
 }
 
-/* The labels and modality every project file box gets. */
+/* The labels, modality and editing keys every project file box gets. */
 struct BoxArgs {
   XmString texts[7];
   Arg args[16];
@@ -62,6 +63,8 @@ struct BoxArgs {
       n++;
     }
     XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
+    n++;
+    XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
     n++;
   }
   ~BoxArgs() {
