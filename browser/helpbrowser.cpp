@@ -239,14 +239,15 @@ void PostPopupHandler(Widget, XtPointer, XEvent *event, Boolean *) {
 void UpdateTitleCb(Widget, XtPointer, XtPointer) { HelpBrowser_UpdateTitle(); }
 
 /* The window's title and icon name become the title of the document in the
-   view ("No title" without one); answers that title (free), or NULL. */
+   view (the catalogue's "No title" without one); answers that title (free), or NULL. */
 char *ShowViewTitle() {
   char *title = XmHTMLGetTitle(g_rec.view);
   if (title && *title) {
     XtVaSetValues(g_rec.shell, XmNtitle, title, XmNiconName, title, nullptr);
     return title;
   }
-  XtVaSetValues(g_rec.shell, XmNtitle, "No title", XmNiconName, "Quon-HTML", nullptr);
+  XtVaSetValues(g_rec.shell, XmNtitle, GetMessage(BROWSER_NO_TITLE), XmNiconName, "Quon-HTML",
+                nullptr);
   free(title);
   return nullptr;
 }
@@ -492,6 +493,16 @@ void HelpBrowser_Relabel(void) {
     if (XmStringResourceText(t.widget, XmNlabelString) != GetMessage(t.id))
       SetCatalogueLabel(t.widget, XmNlabelString, t.id);
   }
+  /* The bookmark popup's own entries; a bookmark's entry shows its name. */
+  const struct {
+    const char *name;
+    long id;
+  } entries[] = {{"Add Bookmark", BOOKMARK_ADD}, {"Edit Bookmark", BOOKMARK_EDIT}};
+  if (g_rec.popup && XtIsObject(g_rec.popup))
+    for (const auto &e : entries)
+      if (Widget w = XtNameToWidget(g_rec.popup, e.name))
+        if (XmStringResourceText(w, XmNlabelString) != GetMessage(e.id))
+          SetCatalogueLabel(w, XmNlabelString, e.id);
 }
 
 void HelpBrowser_BackCb(Widget w, XtPointer forward, XtPointer) {

@@ -140,14 +140,14 @@ void RenameOkCb(Widget w, XtPointer old_name, XtPointer) {
   XtFree(name);
 }
 
-Widget Prompt(Widget parent, const char *title, int width, int height) {
+Widget Prompt(Widget parent, long title, int width, int height) {
   Arg args[4];
   XtSetArg(args[0], XmNwidth, width);
   XtSetArg(args[1], XmNheight, height);
   XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
   XtSetArg(args[3], XmNtextAccelerators, BoxTextAccelerators());
   Widget box = XmCreatePromptDialog(parent, const_cast<char *>("promptDialog1"), args, 4);
-  XtVaSetValues(XtParent(box), XmNtitle, title, nullptr);
+  XtVaSetValues(XtParent(box), XmNtitle, GetMessage(title), nullptr);
   SetCatalogueLabel(box, XmNokLabelString, OK);
   SetCatalogueLabel(box, XmNcancelLabelString, CANCEL);
   SetCatalogueLabel(box, XmNhelpLabelString, HELP);
@@ -193,7 +193,7 @@ void PlaceBeside(Widget box, int width, int height, Widget other) {
 
 Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside) {
   const int width = 359, height = 157;
-  Widget box = Prompt(parent, "EditBookmarkName", width, height);
+  Widget box = Prompt(parent, BOOKMARK_RENAME, width, height);
   char *old = DBG_STRDUP(old_name);
   XtAddCallback(box, XmNokCallback, RenameOkCb, old);
   XtAddCallback(box, XmNdestroyCallback, FreeNameCb, old);
@@ -217,9 +217,9 @@ Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside) {
 
 void BookmarkMenu_Build(Widget popup) {
   if (!popup) return;
-  Widget add = XtVaCreateManagedWidget("Add Bookmark", xmPushButtonWidgetClass, popup, nullptr);
+  Widget add = MenuPush(popup, "Add Bookmark", BOOKMARK_ADD);
   XtAddCallback(add, XmNactivateCallback, BookmarkMenu_AddCb, nullptr);
-  Widget edit = XtVaCreateManagedWidget("Edit Bookmark", xmPushButtonWidgetClass, popup, nullptr);
+  Widget edit = MenuPush(popup, "Edit Bookmark", BOOKMARK_EDIT);
   XtAddCallback(edit, XmNactivateCallback, BookmarkDialog_OpenCb, nullptr);
   XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, popup, nullptr);
   char *name = nullptr;
@@ -293,7 +293,7 @@ Widget BookmarkDialog_Create(Widget parent) {
   XtSetArg(args[3], XmNautoUnmanage, False);
   XtSetArg(args[4], XmNtextAccelerators, BoxTextAccelerators());
   Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 5);
-  XtVaSetValues(XtParent(box), XmNtitle, "Bookmarks", nullptr);
+  XtVaSetValues(XtParent(box), XmNtitle, GetMessage(HELP_BOOKMARKS), nullptr);
   g_marks_shell = XtParent(box);
   XtAddCallback(g_marks_shell, XmNdestroyCallback, MarksGoneCb, nullptr);
   XtAddCallback(box, XmNokCallback, DialogOkCb, nullptr);
@@ -303,6 +303,8 @@ Widget BookmarkDialog_Create(Widget parent) {
   SetCatalogueLabel(box, XmNokLabelString, OK);
   SetCatalogueLabel(box, XmNcancelLabelString, PD_DELETE);
   SetCatalogueLabel(box, XmNhelpLabelString, PD_EDIT);
+  SetCatalogueLabel(box, XmNlistLabelString, LIST_ITEMLIST);
+  SetCatalogueLabel(box, XmNselectionLabelString, SELECTION);
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
   XtVaSetValues(text, XmNeditable, False, XmNcursorPositionVisible, False, nullptr);
@@ -323,7 +325,8 @@ Widget BookmarkDialog_Create(Widget parent) {
 }
 
 Widget AddBookmarkDialog_Create(Widget parent) {
-  Widget box = Prompt(parent, "AddBookmark", 365, 236);
+  Widget box = Prompt(parent, BOOKMARK_ADD, 365, 236);
+  SetCatalogueLabel(box, XmNselectionLabelString, SELECTION);
   Widget form = XtVaCreateManagedWidget(
       "form1", xmFormWidgetClass, box, XmNx, 10, XmNy, 22, XmNwidth, 345, XmNheight, 31, nullptr);
   XmString s = CatalogueLabel(HTML_ENTER_NAME);
