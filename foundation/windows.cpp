@@ -9,6 +9,7 @@
 #include <Xm/Form.h>
 #include <X11/IntrinsicP.h>
 #include <X11/ShellP.h>
+#include <X11/Xatom.h>
 #include <Xm/XQuon.h>
 
 #include <algorithm>
@@ -229,6 +230,23 @@ void DestroyShell(Widget shell) {
   XtDestroyWidget(shell);
 }
 
+/* A window manager with a virtual desktop (swm, tvtwm and their kin) keeps
+   every frame in a child of the root marked __SWM_VROOT, and places
+   windows in its coordinates. */
+static bool IsVirtualRoot(Display *dpy, Window w) {
+  Atom mark = XInternAtom(dpy, "__SWM_VROOT", True);
+  if (mark == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(dpy, w, mark, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) != Success)
+    return false;
+  if (data) XFree(data);
+  return type == XA_WINDOW && count == 1;
+}
+
 void WindowFramePosition(Widget shell, Position *x, Position *y) {
   Position sx = 0, sy = 0;
   if (shell) XtVaGetValues(shell, XmNx, &sx, XmNy, &sy, nullptr);
@@ -237,12 +255,17 @@ void WindowFramePosition(Widget shell, Position *x, Position *y) {
   if (!shell || !XtIsRealized(shell)) return;
   Display *dpy = XtDisplay(shell);
   Window frame = XtWindow(shell);
+  Window holder = 0;
   for (;;) {
     Window root = 0, parent = 0, *kids = nullptr;
     unsigned count = 0;
     if (!XQueryTree(dpy, frame, &root, &parent, &kids, &count)) return;
     if (kids) XFree(kids);
-    if (parent == root || parent == 0) break;
+    if (parent == 0) return;
+    if (parent == root || IsVirtualRoot(dpy, parent)) {
+      holder = parent;
+      break;
+    }
     frame = parent;
   }
   XWindowAttributes a;
@@ -250,7 +273,7 @@ void WindowFramePosition(Widget shell, Position *x, Position *y) {
   int rx = 0, ry = 0;
   Window child = 0;
   /* The outer corner, its border included, is where a window is placed. */
-  if (!XTranslateCoordinates(dpy, frame, a.root, -a.border_width, -a.border_width, &rx, &ry,
+  if (!XTranslateCoordinates(dpy, frame, holder, -a.border_width, -a.border_width, &rx, &ry,
                              &child))
     return;
   *x = static_cast<Position>(rx);

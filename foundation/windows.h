@@ -50,10 +50,13 @@ Widget CreateRootParent(Widget parent, const char *title, int width, int height,
 /* Where the window of a shell shows on the screen: the top-left corner of
    the frame a window manager put around it (found by walking the window
    tree up to the root's child that holds it), or of the window itself
-   when no window manager framed it. A window asked for at that place (x
-   and y of its shell) comes back there, so windows that reopen where they
-   were left store this place. A shell without a window answers its x and
-   y. */
+   when no window manager framed it. Under a window manager with a virtual
+   desktop the walk ends at the child of its virtual root (the window
+   marked __SWM_VROOT), and the corner is given in the virtual root's
+   coordinates, where that manager places windows. A window asked for at
+   that place (x and y of its shell) comes back there, so windows that
+   reopen where they were left store this place. A shell without a window
+   answers its x and y. */
 void WindowFramePosition(Widget shell, Position *x, Position *y);
 
 /* The form that holds the main window's body; parent of the builder's

@@ -7,6 +7,7 @@
 #include "model/geometry.h"
 #include "shell/appres.h"
 #include "shell/services.h"
+#include "support/vroot.h"
 #include "types/classmessage.h"
 #include "types/payload.h"
 #include <X11/keysym.h>
@@ -532,6 +533,26 @@ TEST_F(VisTest, ToolboxClosedByTheUserStaysClosedClosedWithTheDesignerReopens) {
   EXPECT_TRUE(VisTb_IsOpen());
   XmToggleButtonSetState(toggle, False, True);
   EXPECT_FALSE(VisTb_IsOpen());
+}
+
+// Under a window manager with a virtual desktop the toolbox reopens where
+// its frame was left on that desktop.
+TEST_F(VisTest, ToolboxReopensWhereItsFrameWasInAVirtualRoot) {
+  Open();
+  ASSERT_TRUE(VisTb_IsOpen());
+  {
+    quontest::VirtualRoot desk(quontest::Dpy(), -1280, 0, 200, 150);
+    desk.Frame(VisTb_GetShell());
+    quontest::Pump();
+    VisCloseDesigner();
+    quontest::Pump();
+  }
+  EXPECT_EQ(dlg_->TBX, 200);
+  EXPECT_EQ(dlg_->TBY, 150);
+  Open();
+  ASSERT_TRUE(VisTb_IsOpen());
+  EXPECT_EQ(quontest::GetIntResource(VisTb_GetShell(), XmNx, sizeof(Position)), 200);
+  EXPECT_EQ(quontest::GetIntResource(VisTb_GetShell(), XmNy, sizeof(Position)), 150);
 }
 
 TEST_F(VisTest, UncheckingAClosedToolboxSaysItIsNotOpen) {
