@@ -7,6 +7,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/uihelpers.h"
+#include "foundation/windows.h"
 #include "runtime/qhtmlbase.h"
 #include "shell/helppages.h"
 
@@ -162,31 +163,14 @@ void MarksGoneCb(Widget w, XtPointer, XtPointer) {
   if (w == g_marks_shell) g_marks_shell = nullptr;
 }
 
-/* Puts a dialog that is about to show beside the window of another one
-   (right of it, else left, else below, else above), so that it does not
-   hide what that one shows. */
+/* Puts a dialog that is about to show beside the window of another one, on
+   the screen, so that it does not hide what that one shows. */
 void PlaceBeside(Widget box, int width, int height, Widget other) {
-  if (!other || !XtIsRealized(other)) return;
-  Display *dpy = XtDisplay(other);
-  XWindowAttributes a;
-  Window child = 0;
-  int ox = 0, oy = 0;
-  if (!XGetWindowAttributes(dpy, XtWindow(other), &a) || a.map_state != IsViewable ||
-      !XTranslateCoordinates(dpy, XtWindow(other), a.root, 0, 0, &ox, &oy, &child))
-    return;
-  const int gap = 10;
-  int sw = WidthOfScreen(a.screen), sh = HeightOfScreen(a.screen);
-  int x = ox, y = oy;
-  if (ox + a.width + gap + width <= sw)
-    x = ox + a.width + gap;
-  else if (ox - gap - width >= 0)
-    x = ox - gap - width;
-  else if (oy + a.height + gap + height <= sh)
-    y = oy + a.height + gap;
-  else if (oy - gap - height >= 0)
-    y = oy - gap - height;
-  else
-    return;
+  ScreenRect keep;
+  if (!WindowFrameRect(other, &keep)) return;
+  Screen *screen = XtScreen(other);
+  int x = 0, y = 0;
+  PlaceBesideRects(&keep, 1, width, height, WidthOfScreen(screen), HeightOfScreen(screen), &x, &y);
   XtVaSetValues(box, XmNdefaultPosition, False, nullptr);
   XtVaSetValues(XtParent(box), XmNx, x, XmNy, y, nullptr);
 }
