@@ -575,29 +575,17 @@ void HelpBrowser_LinkCb(Widget, XtPointer back, XtPointer call) {
 void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
   Widget parent = w ? XtParent(w) : g_rec.form;
   if (!parent) return;
-  Arg args[12];
-  int n = 0;
-  XmString labels[7] = {CatalogueLabel(OK),    CatalogueLabel(CANCEL), CatalogueLabel(HELP),     CatalogueLabel(FILTER),
-                        CatalogueLabel(DIRECTORY), CatalogueLabel(FILES), CatalogueLabel(SELECTION)};
-  XtSetArg(args[n], XmNokLabelString, labels[0]); n++;
-  XtSetArg(args[n], XmNcancelLabelString, labels[1]); n++;
-  XtSetArg(args[n], XmNhelpLabelString, labels[2]); n++;
-  XtSetArg(args[n], XmNfilterLabelString, labels[3]); n++;
-  XtSetArg(args[n], XmNdirListLabelString, labels[4]); n++;
-  XtSetArg(args[n], XmNfileListLabelString, labels[5]); n++;
-  XtSetArg(args[n], XmNselectionLabelString, labels[6]); n++;
-  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
-  n++;
-  XtSetArg(args[n], XmNwidth, ScaleSize(300)); n++;
-  XtSetArg(args[n], XmNheight, ScaleSize(300)); n++;
+  FileBoxArgs args;
+  args.Add(XmNwidth, ScaleSize(300));
+  args.Add(XmNheight, ScaleSize(300));
   XmString dir = nullptr;
   OwnedText stored(GetDefaultText("HtmlDir"));
   if (stored && *stored) {
     dir = XmStringCreateLocalized(stored.get());
-    XtSetArg(args[n], XmNdirectory, dir); n++;
+    args.Add(XmNdirectory, reinterpret_cast<XtArgVal>(dir));
   }
-  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("loadHtml"), args, n);
-  for (XmString s : labels) XmStringFree(s);
+  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("loadHtml"), args.args(),
+                                           args.count());
   if (dir) XmStringFree(dir);
   XtAddCallback(box, XmNokCallback, HelpBrowser_LoadOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, LoadCancelCb, nullptr);

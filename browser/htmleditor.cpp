@@ -212,11 +212,11 @@ void InsertOkCb(Widget w, XtPointer, XtPointer call) {
 void DestroyShellCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }
 
 void InsertCb(Widget, XtPointer, XtPointer) {
-  Arg args[3];
-  XtSetArg(args[0], XmNwidth, ScaleSize(300));
-  XtSetArg(args[1], XmNheight, ScaleSize(300));
-  XtSetArg(args[2], XmNtextAccelerators, BoxTextAccelerators());
-  Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("InsertFile"), args, 3);
+  FileBoxArgs args;
+  args.Add(XmNwidth, ScaleSize(300));
+  args.Add(XmNheight, ScaleSize(300));
+  Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("InsertFile"), args.args(),
+                                           args.count());
   XtAddCallback(box, XmNokCallback, InsertOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
   XtManageChild(box);
@@ -287,20 +287,17 @@ void GraphicOkCb(Widget w, XtPointer, XtPointer call) {
 }
 
 void GraphicCb(Widget, XtPointer, XtPointer) {
-  Arg args[4];
-  int n = 0;
-  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
-  n++;
-  XtSetArg(args[n], XmNwidth, 496); n++;
-  XtSetArg(args[n], XmNheight, 378); n++;
+  FileBoxArgs args;
+  args.Add(XmNwidth, 496);
+  args.Add(XmNheight, 378);
   XmString dir = nullptr;
   OwnedText stored(GetDefaultText("HtmlGraphicDir"));
   if (stored && *stored) {
     dir = XmStringCreateLocalized(stored.get());
-    XtSetArg(args[n], XmNdirectory, dir); n++;
+    args.Add(XmNdirectory, reinterpret_cast<XtArgVal>(dir));
   }
-  Widget box =
-      XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("LoadHtmlGraphicsBox"), args, n);
+  Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("LoadHtmlGraphicsBox"),
+                                           args.args(), args.count());
   if (dir) XmStringFree(dir);
   XtVaSetValues(XtParent(box), XmNtitle, "Load Graphics", nullptr);
   XtAddCallback(box, XmNokCallback, GraphicOkCb, nullptr);
