@@ -5,6 +5,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "model/defaults.h"
 #include "model/project.h"
@@ -238,14 +239,15 @@ void PostPopupHandler(Widget, XtPointer, XEvent *event, Boolean *) {
 void UpdateTitleCb(Widget, XtPointer, XtPointer) { HelpBrowser_UpdateTitle(); }
 
 /* The window's title and icon name become the title of the document in the
-   view ("No title" without one); answers that title (free), or NULL. */
+   view (the catalogue's "No title" without one); answers that title (free), or NULL. */
 char *ShowViewTitle() {
   char *title = XmHTMLGetTitle(g_rec.view);
   if (title && *title) {
     XtVaSetValues(g_rec.shell, XmNtitle, title, XmNiconName, title, nullptr);
     return title;
   }
-  XtVaSetValues(g_rec.shell, XmNtitle, "No title", XmNiconName, "Quon-HTML", nullptr);
+  XtVaSetValues(g_rec.shell, XmNtitle, GetMessage(BROWSER_NO_TITLE), XmNiconName, "Quon-HTML",
+                nullptr);
   free(title);
   return nullptr;
 }
@@ -491,6 +493,16 @@ void HelpBrowser_Relabel(void) {
     if (XmStringResourceText(t.widget, XmNlabelString) != GetMessage(t.id))
       SetCatalogueLabel(t.widget, XmNlabelString, t.id);
   }
+  /* The bookmark popup's own entries; a bookmark's entry shows its name. */
+  const struct {
+    const char *name;
+    long id;
+  } entries[] = {{"Add Bookmark", BOOKMARK_ADD}, {"Edit Bookmark", BOOKMARK_EDIT}};
+  if (g_rec.popup && XtIsObject(g_rec.popup))
+    for (const auto &e : entries)
+      if (Widget w = XtNameToWidget(g_rec.popup, e.name))
+        if (XmStringResourceText(w, XmNlabelString) != GetMessage(e.id))
+          SetCatalogueLabel(w, XmNlabelString, e.id);
 }
 
 void HelpBrowser_BackCb(Widget w, XtPointer forward, XtPointer) {
@@ -563,27 +575,17 @@ void HelpBrowser_LinkCb(Widget, XtPointer back, XtPointer call) {
 void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
   Widget parent = w ? XtParent(w) : g_rec.form;
   if (!parent) return;
-  Arg args[12];
-  int n = 0;
-  XmString labels[7] = {CatalogueLabel(OK),    CatalogueLabel(CANCEL), CatalogueLabel(HELP),     CatalogueLabel(FILTER),
-                        CatalogueLabel(DIRECTORY), CatalogueLabel(FILES), CatalogueLabel(SELECTION)};
-  XtSetArg(args[n], XmNokLabelString, labels[0]); n++;
-  XtSetArg(args[n], XmNcancelLabelString, labels[1]); n++;
-  XtSetArg(args[n], XmNhelpLabelString, labels[2]); n++;
-  XtSetArg(args[n], XmNfilterLabelString, labels[3]); n++;
-  XtSetArg(args[n], XmNdirListLabelString, labels[4]); n++;
-  XtSetArg(args[n], XmNfileListLabelString, labels[5]); n++;
-  XtSetArg(args[n], XmNselectionLabelString, labels[6]); n++;
-  XtSetArg(args[n], XmNwidth, ScaleSize(300)); n++;
-  XtSetArg(args[n], XmNheight, ScaleSize(300)); n++;
+  FileBoxArgs args;
+  args.Add(XmNwidth, ScaleSize(300));
+  args.Add(XmNheight, ScaleSize(300));
   XmString dir = nullptr;
   OwnedText stored(GetDefaultText("HtmlDir"));
   if (stored && *stored) {
     dir = XmStringCreateLocalized(stored.get());
-    XtSetArg(args[n], XmNdirectory, dir); n++;
+    args.Add(XmNdirectory, reinterpret_cast<XtArgVal>(dir));
   }
-  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("loadHtml"), args, n);
-  for (XmString s : labels) XmStringFree(s);
+  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("loadHtml"), args.args(),
+                                           args.count());
   if (dir) XmStringFree(dir);
   XtAddCallback(box, XmNokCallback, HelpBrowser_LoadOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, LoadCancelCb, nullptr);

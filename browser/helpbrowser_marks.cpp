@@ -6,6 +6,8 @@
 #include "browser/helpbrowser_kit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/uihelpers.h"
+#include "foundation/windows.h"
 #include "runtime/qhtmlbase.h"
 #include "shell/helppages.h"
 
@@ -139,13 +141,14 @@ void RenameOkCb(Widget w, XtPointer old_name, XtPointer) {
   XtFree(name);
 }
 
-Widget Prompt(Widget parent, const char *title, int width, int height) {
-  Arg args[3];
+Widget Prompt(Widget parent, long title, int width, int height) {
+  Arg args[4];
   XtSetArg(args[0], XmNwidth, width);
   XtSetArg(args[1], XmNheight, height);
   XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
-  Widget box = XmCreatePromptDialog(parent, const_cast<char *>("promptDialog1"), args, 3);
-  XtVaSetValues(XtParent(box), XmNtitle, title, nullptr);
+  XtSetArg(args[3], XmNtextAccelerators, BoxTextAccelerators());
+  Widget box = XmCreatePromptDialog(parent, const_cast<char *>("promptDialog1"), args, 4);
+  XtVaSetValues(XtParent(box), XmNtitle, GetMessage(title), nullptr);
   SetCatalogueLabel(box, XmNokLabelString, OK);
   SetCatalogueLabel(box, XmNcancelLabelString, CANCEL);
   SetCatalogueLabel(box, XmNhelpLabelString, HELP);
@@ -160,38 +163,21 @@ void MarksGoneCb(Widget w, XtPointer, XtPointer) {
   if (w == g_marks_shell) g_marks_shell = nullptr;
 }
 
-/* Puts a dialog that is about to show beside the window of another one
-   (right of it, else left, else below, else above), so that it does not
-   hide what that one shows. */
+/* Puts a dialog that is about to show beside the window of another one, on
+   the screen, so that it does not hide what that one shows. */
 void PlaceBeside(Widget box, int width, int height, Widget other) {
-  if (!other || !XtIsRealized(other)) return;
-  Display *dpy = XtDisplay(other);
-  XWindowAttributes a;
-  Window child = 0;
-  int ox = 0, oy = 0;
-  if (!XGetWindowAttributes(dpy, XtWindow(other), &a) || a.map_state != IsViewable ||
-      !XTranslateCoordinates(dpy, XtWindow(other), a.root, 0, 0, &ox, &oy, &child))
-    return;
-  const int gap = 10;
-  int sw = WidthOfScreen(a.screen), sh = HeightOfScreen(a.screen);
-  int x = ox, y = oy;
-  if (ox + a.width + gap + width <= sw)
-    x = ox + a.width + gap;
-  else if (ox - gap - width >= 0)
-    x = ox - gap - width;
-  else if (oy + a.height + gap + height <= sh)
-    y = oy + a.height + gap;
-  else if (oy - gap - height >= 0)
-    y = oy - gap - height;
-  else
-    return;
+  ScreenRect keep;
+  if (!WindowFrameRect(other, &keep)) return;
+  Screen *screen = XtScreen(other);
+  int x = 0, y = 0;
+  PlaceBesideRects(&keep, 1, width, height, WidthOfScreen(screen), HeightOfScreen(screen), &x, &y);
   XtVaSetValues(box, XmNdefaultPosition, False, nullptr);
   XtVaSetValues(XtParent(box), XmNx, x, XmNy, y, nullptr);
 }
 
 Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside) {
   const int width = 359, height = 157;
-  Widget box = Prompt(parent, "EditBookmarkName", width, height);
+  Widget box = Prompt(parent, BOOKMARK_RENAME, width, height);
   char *old = DBG_STRDUP(old_name);
   XtAddCallback(box, XmNokCallback, RenameOkCb, old);
   XtAddCallback(box, XmNdestroyCallback, FreeNameCb, old);
@@ -215,9 +201,9 @@ Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside) {
 
 void BookmarkMenu_Build(Widget popup) {
   if (!popup) return;
-  Widget add = XtVaCreateManagedWidget("Add Bookmark", xmPushButtonWidgetClass, popup, nullptr);
+  Widget add = MenuPush(popup, "Add Bookmark", BOOKMARK_ADD);
   XtAddCallback(add, XmNactivateCallback, BookmarkMenu_AddCb, nullptr);
-  Widget edit = XtVaCreateManagedWidget("Edit Bookmark", xmPushButtonWidgetClass, popup, nullptr);
+  Widget edit = MenuPush(popup, "Edit Bookmark", BOOKMARK_EDIT);
   XtAddCallback(edit, XmNactivateCallback, BookmarkDialog_OpenCb, nullptr);
   XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, popup, nullptr);
   char *name = nullptr;
@@ -284,13 +270,14 @@ void HelpBrowser_ShowBookmark(int slot) {
 }
 
 Widget BookmarkDialog_Create(Widget parent) {
-  Arg args[4];
+  Arg args[5];
   XtSetArg(args[0], XmNwidth, 276);
   XtSetArg(args[1], XmNheight, 400);
   XtSetArg(args[2], XmNresizePolicy, XmRESIZE_NONE);
   XtSetArg(args[3], XmNautoUnmanage, False);
-  Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 4);
-  XtVaSetValues(XtParent(box), XmNtitle, "Bookmarks", nullptr);
+  XtSetArg(args[4], XmNtextAccelerators, BoxTextAccelerators());
+  Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, 5);
+  XtVaSetValues(XtParent(box), XmNtitle, GetMessage(HELP_BOOKMARKS), nullptr);
   g_marks_shell = XtParent(box);
   XtAddCallback(g_marks_shell, XmNdestroyCallback, MarksGoneCb, nullptr);
   XtAddCallback(box, XmNokCallback, DialogOkCb, nullptr);
@@ -300,6 +287,8 @@ Widget BookmarkDialog_Create(Widget parent) {
   SetCatalogueLabel(box, XmNokLabelString, OK);
   SetCatalogueLabel(box, XmNcancelLabelString, PD_DELETE);
   SetCatalogueLabel(box, XmNhelpLabelString, PD_EDIT);
+  SetCatalogueLabel(box, XmNlistLabelString, LIST_ITEMLIST);
+  SetCatalogueLabel(box, XmNselectionLabelString, SELECTION);
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
   XtVaSetValues(text, XmNeditable, False, XmNcursorPositionVisible, False, nullptr);
@@ -320,7 +309,8 @@ Widget BookmarkDialog_Create(Widget parent) {
 }
 
 Widget AddBookmarkDialog_Create(Widget parent) {
-  Widget box = Prompt(parent, "AddBookmark", 365, 236);
+  Widget box = Prompt(parent, BOOKMARK_ADD, 365, 236);
+  SetCatalogueLabel(box, XmNselectionLabelString, SELECTION);
   Widget form = XtVaCreateManagedWidget(
       "form1", xmFormWidgetClass, box, XmNx, 10, XmNy, 22, XmNwidth, 345, XmNheight, 31, nullptr);
   XmString s = CatalogueLabel(HTML_ENTER_NAME);

@@ -6,6 +6,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "generator/htmldoc.h"
 #include "model/defaults.h"
@@ -211,10 +212,11 @@ void InsertOkCb(Widget w, XtPointer, XtPointer call) {
 void DestroyShellCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }
 
 void InsertCb(Widget, XtPointer, XtPointer) {
-  Arg args[2];
-  XtSetArg(args[0], XmNwidth, ScaleSize(300));
-  XtSetArg(args[1], XmNheight, ScaleSize(300));
-  Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("InsertFile"), args, 2);
+  FileBoxArgs args;
+  args.Add(XmNwidth, ScaleSize(300));
+  args.Add(XmNheight, ScaleSize(300));
+  Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("InsertFile"), args.args(),
+                                           args.count());
   XtAddCallback(box, XmNokCallback, InsertOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
   XtManageChild(box);
@@ -285,18 +287,17 @@ void GraphicOkCb(Widget w, XtPointer, XtPointer call) {
 }
 
 void GraphicCb(Widget, XtPointer, XtPointer) {
-  Arg args[3];
-  int n = 0;
-  XtSetArg(args[n], XmNwidth, 496); n++;
-  XtSetArg(args[n], XmNheight, 378); n++;
+  FileBoxArgs args;
+  args.Add(XmNwidth, 496);
+  args.Add(XmNheight, 378);
   XmString dir = nullptr;
   OwnedText stored(GetDefaultText("HtmlGraphicDir"));
   if (stored && *stored) {
     dir = XmStringCreateLocalized(stored.get());
-    XtSetArg(args[n], XmNdirectory, dir); n++;
+    args.Add(XmNdirectory, reinterpret_cast<XtArgVal>(dir));
   }
-  Widget box =
-      XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("LoadHtmlGraphicsBox"), args, n);
+  Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("LoadHtmlGraphicsBox"),
+                                           args.args(), args.count());
   if (dir) XmStringFree(dir);
   XtVaSetValues(XtParent(box), XmNtitle, "Load Graphics", nullptr);
   XtAddCallback(box, XmNokCallback, GraphicOkCb, nullptr);
@@ -321,10 +322,11 @@ void LinkCb(Widget, XtPointer, XtPointer) {
     DBG_FREE(targets);
     return;
   }
-  Arg args[2];
+  Arg args[3];
   XtSetArg(args[0], XmNwidth, 302);
   XtSetArg(args[1], XmNheight, 418);
-  Widget box = XmCreateSelectionDialog(g_ed.menu, const_cast<char *>("selectionBox1"), args, 2);
+  XtSetArg(args[2], XmNtextAccelerators, BoxTextAccelerators());
+  Widget box = XmCreateSelectionDialog(g_ed.menu, const_cast<char *>("selectionBox1"), args, 3);
   XtVaSetValues(XtParent(box), XmNtitle, "HyperList", nullptr);
   Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
   for (int i = 0; i < count; i++) {

@@ -11,6 +11,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "generator/gencmds.h"
 #include "model/codewriter.h"
@@ -105,11 +106,11 @@ void InsertFileCancelCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtPare
 
 void InsertMenuCb(Widget, XtPointer client, XtPointer) {
   EditorRec *ed = Ed(client);
-  Arg args[2];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNwidth, ScaleSize(300)); n++;
-  XtSetArg(args[n], XmNheight, ScaleSize(300)); n++;
-  Widget box = XmCreateFileSelectionDialog(ed->shell, const_cast<char *>("InsertFile"), args, n);
+  FileBoxArgs args;
+  args.Add(XmNwidth, ScaleSize(300));
+  args.Add(XmNheight, ScaleSize(300));
+  Widget box = XmCreateFileSelectionDialog(ed->shell, const_cast<char *>("InsertFile"), args.args(),
+                                           args.count());
   XtAddCallback(box, XmNokCallback, InsertFileOkCb, ed);
   XtAddCallback(box, XmNcancelCallback, InsertFileCancelCb, ed);
   XtManageChild(box);

@@ -4,6 +4,8 @@
 #include "editors/clipboard.h"
 
 #include "designer/disp.h"
+#include "designer/vis.h"
+#include "designer/vistb.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
@@ -24,6 +26,7 @@
 #include <Xm/Xm.h>
 #include <X11/Shell.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -262,6 +265,34 @@ bool BuildWindow(void) {
   return true;
 }
 
+/* The window opens beside the designer's windows, on the screen, not over
+   them (without a window manager it would open at the screen's corner,
+   over the Control window and the preview). A window manager's frame
+   around it is taken as large as the one around the Control window. */
+void PlaceBesideDesigner(Widget shell) {
+  std::vector<ScreenRect> keep;
+  ScreenRect r;
+  for (Widget w : {VisDialogToplevel, VisGetPreviewShell(), VisTb_GetShell()})
+    if (WindowFrameRect(w, &r)) keep.push_back(r);
+  if (keep.empty()) return;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+  int frameWidth = 0, frameHeight = 0;
+  if (WindowFrameRect(VisDialogToplevel, &r)) {
+    Dimension cw = 0, ch = 0, border = 0;
+    XtVaGetValues(VisDialogToplevel, XmNwidth, &cw, XmNheight, &ch, XmNborderWidth, &border,
+                  nullptr);
+    frameWidth = r.width - cw - 2 * border;
+    frameHeight = r.height - ch - 2 * border;
+  }
+  Screen *screen = XtScreen(shell);
+  int x = 0, y = 0;
+  PlaceBesideRects(keep.data(), static_cast<int>(keep.size()), width + std::max(0, frameWidth),
+                   height + std::max(0, frameHeight), WidthOfScreen(screen), HeightOfScreen(screen),
+                   &x, &y);
+  XtVaSetValues(shell, XmNx, x, XmNy, y, nullptr);
+}
+
 }  // namespace
 
 ClipboardHead *ClipboardInit(void) {
@@ -291,6 +322,8 @@ ClipEntry *ClipboardAdd(void *object, int kind) {
 int ClipboardShow(void) {
   ClipboardInit();
   if (!g_win.shell && !BuildWindow()) return 0;
+  ScreenRect shown;
+  if (!WindowFrameRect(g_win.shell, &shown)) PlaceBesideDesigner(g_win.shell);
   XtPopup(g_win.shell, XtGrabNone);
   if (XtIsRealized(g_win.shell)) XRaiseWindow(XtDisplay(g_win.shell), XtWindow(g_win.shell));
   ClipboardRefreshList();

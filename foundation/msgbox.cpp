@@ -144,6 +144,8 @@ Widget MakeSelection(Widget parent, XmString list_label, XmString *items, int co
   XtSetArg(args[n], XmNhelpLabelString, help); n++;
   if (apply) { XtSetArg(args[n], XmNapplyLabelString, apply); n++; }
   if (modal) { XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++; }
+  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
+  n++;
   Widget box = XmCreateSelectionDialog(parent, (char *)"Selection", args, n);
   for (XmString s : {title, selection, list_label, ok, cancel, help, apply})
     if (s) XmStringFree(s);

@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/kittext.h"
+#include "foundation/uihelpers.h"
 #include "foundation/widgetstatus.h"
 
 #include <Xm/MessageB.h>
@@ -78,6 +79,8 @@ Widget MakeSelectionBox(Widget parent, const char *name, bool modal, int listLab
   XtSetArg(args[n], XmNokLabelString, s.Label(okLabelId)); n++;
   XtSetArg(args[n], XmNcancelLabelString, s.Label(cancelLabelId)); n++;
   XtSetArg(args[n], XmNhelpLabelString, s.Label(helpLabelId)); n++;
+  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
+  n++;
   if (itemCount != 0) {
     XtSetArg(args[n], XmNlistItems, items); n++;
     XtSetArg(args[n], XmNlistItemCount, itemCount); n++;

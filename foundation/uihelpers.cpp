@@ -22,6 +22,38 @@
 #include <set>
 #include <string>
 
+// ---- selection boxes ----------------------------------------------------------
+
+XtAccelerators BoxTextAccelerators(void) {
+  static XtAccelerators table = XtParseAcceleratorTable(
+      "#override\n"
+      "<Key>osfUp: SelectionBoxUpOrDown(Previous)\n"
+      "<Key>osfDown: SelectionBoxUpOrDown(Next)");
+  return table;
+}
+
+FileBoxArgs::FileBoxArgs() {
+  static const long ids[kLabels] = {OK, CANCEL, HELP, FILTER, DIRECTORY, FILES, SELECTION};
+  static const char *const names[kLabels] = {
+      XmNokLabelString,      XmNcancelLabelString,   XmNhelpLabelString,     XmNfilterLabelString,
+      XmNdirListLabelString, XmNfileListLabelString, XmNselectionLabelString};
+  for (int i = 0; i < kLabels; ++i) {
+    labels_[i] = XmStringCreateLocalized(const_cast<char *>(GetMessage(ids[i])));
+    Add(names[i], reinterpret_cast<XtArgVal>(labels_[i]));
+  }
+  Add(XmNtextAccelerators, reinterpret_cast<XtArgVal>(BoxTextAccelerators()));
+}
+
+FileBoxArgs::~FileBoxArgs() {
+  for (XmString s : labels_) XmStringFree(s);
+}
+
+void FileBoxArgs::Add(const char *name, XtArgVal value) {
+  if (count_ >= sizeof args_ / sizeof args_[0]) return;
+  XtSetArg(args_[count_], const_cast<String>(name), value);
+  count_++;
+}
+
 // ---- file access ------------------------------------------------------------
 
 long AccessErrorMessageId(int err) {

@@ -7,6 +7,7 @@
 #define QUON_FOUNDATION_UIHELPERS_H
 
 #include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
 
 /* 1 when access(path, mode) succeeds; otherwise 0, after showing an error
    dialog "ERROR" under parent (the main window when parent is NULL) that
@@ -40,6 +41,36 @@ char *GetListItemText(Widget list, int position);
    sorts the list's items, ignoring case. Other widgets and keys are left
    alone. */
 void ListSortKeyCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
+
+/* The text accelerators (XmNtextAccelerators, a creation resource) of the
+   builder's own selection, prompt and file-selection boxes: Up and Down
+   walk the box's list and put the item into the text field, and every
+   other key edits the field as in any text field. Motif's own set also
+   puts the list's first or last item in place of the text on Home and End,
+   where a person typing a name means to move the cursor. Made once. */
+XtAccelerators BoxTextAccelerators(void);
+
+/* The creation arguments of the builder's own file-selection boxes: the
+   labels of their buttons and lists (OK, Cancel, Help, filter,
+   directories, files, selection) from the catalogue in the current
+   language, and the editing keys of BoxTextAccelerators. A caller adds its
+   own arguments (room for eight) and passes args() and count(). */
+class FileBoxArgs {
+ public:
+  FileBoxArgs();
+  ~FileBoxArgs();
+  FileBoxArgs(const FileBoxArgs &) = delete;
+  FileBoxArgs &operator=(const FileBoxArgs &) = delete;
+  void Add(const char *name, XtArgVal value);
+  ArgList args() { return args_; }
+  Cardinal count() const { return count_; }
+
+ private:
+  static const int kLabels = 7;
+  XmString labels_[kLabels];
+  Arg args_[kLabels + 1 + 8];
+  Cardinal count_ = 0;
+};
 
 /* Event handler for VisibilityChangeMask: raises the widget's window. */
 void RaiseWindowCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);

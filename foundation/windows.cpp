@@ -9,6 +9,7 @@
 #include <Xm/Form.h>
 #include <X11/IntrinsicP.h>
 #include <X11/ShellP.h>
+#include <X11/Xatom.h>
 #include <Xm/XQuon.h>
 
 #include <algorithm>
@@ -229,6 +230,57 @@ void DestroyShell(Widget shell) {
   XtDestroyWidget(shell);
 }
 
+/* A window manager with a virtual desktop (swm, tvtwm and their kin) keeps
+   every frame in a child of the root marked __SWM_VROOT, and places
+   windows in its coordinates. */
+static bool IsVirtualRoot(Display *dpy, Window w) {
+  Atom mark = XInternAtom(dpy, "__SWM_VROOT", True);
+  if (mark == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(dpy, w, mark, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) != Success)
+    return false;
+  if (data) XFree(data);
+  return type == XA_WINDOW && count == 1;
+}
+
+/* The window that holds `window` on the screen: the frame a window manager
+   put around it (the child of the root, or of a virtual root, that holds
+   it), or the window itself; *holder receives that root. */
+static bool FindFrame(Display *dpy, Window window, Window *frame, Window *holder) {
+  Window w = window;
+  for (;;) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &kids, &count)) return false;
+    if (kids) XFree(kids);
+    if (parent == 0) return false;
+    if (parent == root || IsVirtualRoot(dpy, parent)) {
+      *frame = w;
+      *holder = parent;
+      return true;
+    }
+    w = parent;
+  }
+}
+
+/* The outer rectangle of a frame in its holder's coordinates. */
+static bool OuterRect(Display *dpy, Window frame, Window holder, ScreenRect *rect) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, frame, &a)) return false;
+  int rx = 0, ry = 0;
+  Window child = 0;
+  /* The outer corner, its border included, is where a window is placed. */
+  if (!XTranslateCoordinates(dpy, frame, holder, -a.border_width, -a.border_width, &rx, &ry,
+                             &child))
+    return false;
+  *rect = {rx, ry, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+  return true;
+}
+
 void WindowFramePosition(Widget shell, Position *x, Position *y) {
   Position sx = 0, sy = 0;
   if (shell) XtVaGetValues(shell, XmNx, &sx, XmNy, &sy, nullptr);
@@ -236,25 +288,69 @@ void WindowFramePosition(Widget shell, Position *x, Position *y) {
   *y = sy;
   if (!shell || !XtIsRealized(shell)) return;
   Display *dpy = XtDisplay(shell);
-  Window frame = XtWindow(shell);
-  for (;;) {
-    Window root = 0, parent = 0, *kids = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(dpy, frame, &root, &parent, &kids, &count)) return;
-    if (kids) XFree(kids);
-    if (parent == root || parent == 0) break;
-    frame = parent;
-  }
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(dpy, frame, &a)) return;
-  int rx = 0, ry = 0;
-  Window child = 0;
-  /* The outer corner, its border included, is where a window is placed. */
-  if (!XTranslateCoordinates(dpy, frame, a.root, -a.border_width, -a.border_width, &rx, &ry,
-                             &child))
+  Window frame = 0, holder = 0;
+  ScreenRect r;
+  if (!FindFrame(dpy, XtWindow(shell), &frame, &holder) || !OuterRect(dpy, frame, holder, &r))
     return;
-  *x = static_cast<Position>(rx);
-  *y = static_cast<Position>(ry);
+  *x = static_cast<Position>(r.x);
+  *y = static_cast<Position>(r.y);
+}
+
+bool WindowFrameRect(Widget shell, ScreenRect *rect) {
+  if (!shell || !XtIsRealized(shell)) return false;
+  Display *dpy = XtDisplay(shell);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, XtWindow(shell), &a) || a.map_state != IsViewable) return false;
+  Window frame = 0, holder = 0;
+  return FindFrame(dpy, XtWindow(shell), &frame, &holder) && OuterRect(dpy, frame, holder, rect);
+}
+
+static long Covered(const ScreenRect &a, const ScreenRect &b) {
+  long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+void PlaceBesideRects(const ScreenRect *keep, int count, int width, int height, int screenWidth,
+                      int screenHeight, int *x, int *y) {
+  const int gap = 10;
+  std::vector<ScreenRect> around;
+  if (count > 0) {
+    int left = keep[0].x, top = keep[0].y, right = left + keep[0].width,
+        bottom = top + keep[0].height;
+    for (int i = 1; i < count; i++) {
+      left = std::min(left, keep[i].x);
+      top = std::min(top, keep[i].y);
+      right = std::max(right, keep[i].x + keep[i].width);
+      bottom = std::max(bottom, keep[i].y + keep[i].height);
+    }
+    around.push_back({left, top, right - left, bottom - top});
+    around.insert(around.end(), keep, keep + count);
+  }
+  /* Along a side the window slides to stay on the screen. */
+  auto onScreen = [](int v, int size, int screen) {
+    return std::max(0, std::min(v, screen - size));
+  };
+  long least = -1;
+  *x = *y = 0;
+  for (const ScreenRect &r : around) {
+    const int sides[4][2] = {{r.x + r.width + gap, r.y},
+                             {r.x - gap - width, r.y},
+                             {r.x, r.y + r.height + gap},
+                             {r.x, r.y - gap - height}};
+    for (const auto &side : sides) {
+      ScreenRect place = {onScreen(side[0], width, screenWidth),
+                          onScreen(side[1], height, screenHeight), width, height};
+      long cover = 0;
+      for (int i = 0; i < count; i++) cover += Covered(place, keep[i]);
+      if (least < 0 || cover < least) {
+        least = cover;
+        *x = place.x;
+        *y = place.y;
+      }
+      if (cover == 0) return;
+    }
+  }
 }
 
 static Widget g_main_form = nullptr;

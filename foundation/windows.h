@@ -50,11 +50,34 @@ Widget CreateRootParent(Widget parent, const char *title, int width, int height,
 /* Where the window of a shell shows on the screen: the top-left corner of
    the frame a window manager put around it (found by walking the window
    tree up to the root's child that holds it), or of the window itself
-   when no window manager framed it. A window asked for at that place (x
-   and y of its shell) comes back there, so windows that reopen where they
-   were left store this place. A shell without a window answers its x and
-   y. */
+   when no window manager framed it. Under a window manager with a virtual
+   desktop the walk ends at the child of its virtual root (the window
+   marked __SWM_VROOT), and the corner is given in the virtual root's
+   coordinates, where that manager places windows. A window asked for at
+   that place (x and y of its shell) comes back there, so windows that
+   reopen where they were left store this place. A shell without a window
+   answers its x and y. */
 void WindowFramePosition(Widget shell, Position *x, Position *y);
+
+/* A rectangle on the screen. */
+struct ScreenRect {
+  int x, y, width, height;
+};
+
+/* The outer rectangle of a shell's window as it shows on the screen: that
+   of the frame a window manager put around it (its corner as
+   WindowFramePosition gives it), or of the window itself, borders
+   included. False for a shell whose window is not shown. */
+bool WindowFrameRect(Widget shell, ScreenRect *rect);
+
+/* Where a window of the given outer size goes on a screen of the given
+   size so that it covers none of the rectangles to keep in sight: right
+   of, left of, below or above the rectangle that holds them all (the
+   first of these that lies whole on the screen), else beside one of them;
+   when every such place covers some of them, the place on the screen that
+   covers the least. Answers the window's corner. */
+void PlaceBesideRects(const ScreenRect *keep, int count, int width, int height, int screenWidth,
+                      int screenHeight, int *x, int *y);
 
 /* The form that holds the main window's body; parent of the builder's
    message boxes and source of display and application context. Forgotten

@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "generator/gencmds.h"
 #include "generator/genheader.h"
@@ -192,9 +193,10 @@ void GenerateCallbackFile(Widget, XtPointer client, XtPointer) {
 }
 
 void GenCallbackFile_Create(Widget parent) {
-  Arg args[1];
+  Arg args[2];
   XtSetArg(args[0], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
-  Widget prompt = XmCreatePromptDialog(parent, const_cast<char *>("Enter_File"), args, 1);
+  XtSetArg(args[1], XmNtextAccelerators, BoxTextAccelerators());
+  Widget prompt = XmCreatePromptDialog(parent, const_cast<char *>("Enter_File"), args, 2);
   XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(ENTER_EXTERN_NAME)));
   XmString label = XmStringCreateLocalized(const_cast<char *>(GetMessage(ENTER_SELECTION_STRING)));
   XmString ok = XmStringCreateLocalized(const_cast<char *>(GetMessage(OK)));

@@ -6,6 +6,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "model/codewriter.h"
 #include "model/defaults.h"
@@ -417,6 +418,7 @@ Widget SelectImportProject(Widget parent, ImportRec *rec) {
   XtSetArg(args[n], XmNwidth, ScaleSize(300)), n++;
   XtSetArg(args[n], XmNheight, ScaleSize(300)), n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL), n++;
+  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators()), n++;
   OwnedText start(GetDefaultText("ImportDir"));
   XmString dir = nullptr;
   if (start && *start) {

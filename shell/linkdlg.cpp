@@ -5,6 +5,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "model/project.h"
 #include "shell/helppages.h"
 #include "shell/linked.h"
@@ -397,6 +398,8 @@ Widget LinkDialogsBox_Create(Widget parent, const char *path) {
   XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
   XtSetArg(args[n], XmNhelpLabelString, help); n++;
   XtSetArg(args[n], XmNapplyLabelString, all); n++;
+  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
+  n++;
   Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, n);
   XmStringFree(title);
   XmStringFree(ok);

@@ -7,6 +7,7 @@
 #include "foundation/menukit.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "model/recent.h"
 #include "generator/gencmds.h"
 #include "model/project.h"
@@ -267,6 +268,8 @@ Widget LanguageDialog_Create(void) {
   XtSetArg(args[n], XmNlistLabelString, texts[3]); n++;
   XtSetArg(args[n], XmNselectionLabelString, texts[4]); n++;
   XtSetArg(args[n], XmNdialogTitle, texts[5]); n++;
+  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
+  n++;
   Widget box = XmCreateSelectionDialog(main, const_cast<char *>("Selection"), args, n);
   for (XmString s : items) XmStringFree(s);
   for (XmString s : texts) XmStringFree(s);

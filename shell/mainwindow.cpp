@@ -362,10 +362,18 @@ void RaiseMainWindow(void) {
   if (shell && XtIsRealized(shell)) XMapRaised(XtDisplay(shell), XtWindow(shell));
 }
 
-static void SetSwitches(Boolean on, int first_tool, int last_tool) {
+// The switches that work on a project: the three project buttons and
+// toolbar buttons 2 to 10.
+static void SetProjectSwitches(Boolean on) {
   for (Widget b : g_project_buttons)
     if (b) XtSetSensitive(b, on);
-  for (int i = first_tool; i <= last_tool; ++i)
+  for (int i = 2; i <= 10; ++i)
+    if (Widget t = GetToolbarButton(i)) XtSetSensitive(t, on);
+}
+
+// Quit, Open and Help: they work with or without a project.
+static void SetFreeSwitches(Boolean on) {
+  for (int i : {0, 1, TOOLBAR_BUTTONS - 1})
     if (Widget t = GetToolbarButton(i)) XtSetSensitive(t, on);
 }
 
@@ -374,7 +382,8 @@ void SetMainWindowInsensitive(void) {
   SetBusyCursor(GetMainWindow());
   if (g_menubar) XtSetSensitive(g_menubar, False);
   if (g_dialog_row) XtSetSensitive(g_dialog_row, False);
-  SetSwitches(False, 0, TOOLBAR_BUTTONS - 1);
+  SetFreeSwitches(False);
+  SetProjectSwitches(False);
 }
 
 void SetMainWindowSensitive(void) {
@@ -382,11 +391,10 @@ void SetMainWindowSensitive(void) {
   if (g_menubar) XtSetSensitive(g_menubar, True);
   if (g_dialog_row) XtSetSensitive(g_dialog_row, True);
   SetNormalCursor(GetMainWindow());
-  SetSwitches(True, 0, TOOLBAR_BUTTONS - 1);
-  // The project buttons work on a project only.
-  if (!GetCurrentProject())
-    for (Widget b : g_project_buttons)
-      if (b) XtSetSensitive(b, False);
+  SetFreeSwitches(True);
+  // Whatever modal phase ends here (a change of language, an open that
+  // failed, the designer), the project's switches follow the project.
+  SetProjectSwitches(GetCurrentProject() ? True : False);
 }
 
 void SetProjectLabel(const char *text) {
@@ -396,7 +404,7 @@ void SetProjectLabel(const char *text) {
     SetLabelText(g_project_name, slash ? slash + 1 : text);
   }
   bool none = strcmp(text, GetMessage(NO_CURRENT_PROJECT)) == 0;
-  SetSwitches(none ? False : True, 2, 10);
+  SetProjectSwitches(none ? False : True);
   if (g_doc_label) {
     if (none)
       XtManageChild(g_doc_label);

@@ -19,8 +19,9 @@ Widget CreateMainWorkArea(Widget parent);
 void RaiseMainWindow(void);
 /* Around modal activities: busy cursor, and the menu bar, the dialog row,
    the three project buttons and the twelve toolbar buttons insensitive;
-   then all of them sensitive again with the normal cursor, except the
-   project buttons while no project is open. */
+   then all of them sensitive again with the normal cursor, except, while
+   no project is open, the project buttons and toolbar buttons 2 to 10
+   (as SetProjectLabel leaves them without a project). */
 void SetMainWindowInsensitive(void);
 void SetMainWindowSensitive(void);
 

@@ -95,6 +95,7 @@ Widget EditDialogPicker_Create(Widget parent) {
   XtSetArg(args[n], XmNokLabelString, labels.ok), n++;
   XtSetArg(args[n], XmNcancelLabelString, labels.cancel), n++;
   XtSetArg(args[n], XmNhelpLabelString, labels.help), n++;
+  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators()), n++;
   Widget picker = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, n);
   XmStringFree(title);
   XtAddCallback(picker, XmNokCallback, EditDialogPickOkCb, nullptr);

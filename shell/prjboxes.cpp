@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "model/defaults.h"
 #include "model/delete.h"
 #include "model/project.h"
@@ -44,33 +45,9 @@ void KeepFileBoxShell(Widget shell) {
   XtAddCallback(shell, XmNdestroyCallback, ForgetShellCb, nullptr);
 }
 
-/* The labels and modality every project file box gets. */
-struct BoxArgs {
-  XmString texts[7];
-  Arg args[16];
-  Cardinal n = 0;
-
-  BoxArgs() {
-    static const long ids[7] = {OK, CANCEL, HELP, FILTER, DIRECTORY, FILES, SELECTION};
-    static const char *const names[7] = {XmNokLabelString,       XmNcancelLabelString,
-                                         XmNhelpLabelString,     XmNfilterLabelString,
-                                         XmNdirListLabelString,  XmNfileListLabelString,
-                                         XmNselectionLabelString};
-    for (int i = 0; i < 7; ++i) {
-      texts[i] = XmStringCreateLocalized(const_cast<char *>(GetMessage(ids[i])));
-      XtSetArg(args[n], const_cast<String>(names[i]), texts[i]);
-      n++;
-    }
-    XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
-    n++;
-  }
-  ~BoxArgs() {
-    for (XmString s : texts) XmStringFree(s);
-  }
-  void Add(const char *name, XtArgVal value) {
-    XtSetArg(args[n], const_cast<String>(name), value);
-    n++;
-  }
+/* The labels, editing keys and modality every project file box gets. */
+struct BoxArgs : FileBoxArgs {
+  BoxArgs() { Add(XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); }
 };
 
 Widget MakeShell(const char *name) {
@@ -95,7 +72,8 @@ void BuildLoadBox(bool link) {
     a.Add(XmNdirectory, reinterpret_cast<XtArgVal>(dir));
   }
   DbgFree(start, __FILE__, __LINE__);
-  Widget box = XmCreateFileSelectionBox(shell, const_cast<char *>("LoadProject"), a.args, a.n);
+  Widget box =
+      XmCreateFileSelectionBox(shell, const_cast<char *>("LoadProject"), a.args(), a.count());
   if (dir) XmStringFree(dir);
 
   ProjectPreviewForm_Create(box);
@@ -157,7 +135,8 @@ void CreateProjectBox_Create(void) {
   BoxArgs a;
   a.Add(XmNwidth, ScaleSize(300));
   a.Add(XmNheight, ScaleSize(300));
-  Widget box = XmCreateFileSelectionBox(shell, const_cast<char *>("CreateProject"), a.args, a.n);
+  Widget box =
+      XmCreateFileSelectionBox(shell, const_cast<char *>("CreateProject"), a.args(), a.count());
   XtAddCallback(box, XmNcancelCallback, DestroyClientWidgetCb, shell);
   XtAddCallback(box, XmNokCallback, CreateProjectOkCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, HelpPageCb,
@@ -176,7 +155,8 @@ void SaveAsCb(Widget w, XtPointer, XtPointer) {
   BoxArgs a;
   a.Add(XmNwidth, ScaleSize(300));
   a.Add(XmNheight, ScaleSize(300));
-  Widget box = XmCreateFileSelectionDialog(main, const_cast<char *>("Save_As"), a.args, a.n);
+  Widget box =
+      XmCreateFileSelectionDialog(main, const_cast<char *>("Save_As"), a.args(), a.count());
   XtAddCallback(box, XmNcancelCallback, DestroyClientWidgetCb, box);
   XtAddCallback(box, XmNokCallback, SaveAsOkCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, HelpPageCb,

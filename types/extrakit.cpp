@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "foundation/kittext.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "model/defaults.h"
 #include "types/pagekit.h"
@@ -236,6 +237,7 @@ Widget ExtraCreateChooser(Widget parent, const ExtraChooserKind *kind) {
   std::vector<XmString> strings;
   TypeAddArg(args, XmNwidth, ScaleSize(300));
   TypeAddArg(args, XmNheight, ScaleSize(300));
+  TypeAddArg(args, XmNtextAccelerators, reinterpret_cast<XtArgVal>(BoxTextAccelerators()));
   for (const auto &l : labels) {
     strings.push_back(KitLabel(l.id));
     TypeAddArg(args, l.resource, reinterpret_cast<XtArgVal>(strings.back()));

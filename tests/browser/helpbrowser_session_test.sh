@@ -74,7 +74,7 @@ first_run() {
   xprop -id "$B" WM_ICON_NAME | grep -q '"Quon manual - contents"' || return 4
   popup_entry "$B" 12 || return 5
   local box
-  box=$(wait_window '^AddBookmark$') || return 6
+  box=$(wait_window '^Add Bookmark$') || return 6
   wait_focus "$box" || return 6
   xdotool key Return
   wait_gone "$box" || return 6

@@ -633,6 +633,78 @@ TEST_F(Browser, SpeaksTheBuildersLanguage) {
   quontest::Pump();
 }
 
+// The bookmark popup, the Bookmarks dialog, the two name prompts and the
+// title of a page without one speak the builder's language, German as well
+// as English, and the popup follows a change of language.
+TEST_F(Browser, BookmarkWindowsSpeakTheBuildersLanguage) {
+  ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
+  BookmarkMenu_Rebuild(rec_->popup);
+  auto shellTitle = [](Widget box) {
+    char *title = nullptr;
+    XtVaGetValues(XtParent(box), XmNtitle, &title, nullptr);
+    return std::string(title ? title : "");
+  };
+  auto label = [](Widget box, const char *resource) {
+    return quontest::CompoundText(box, resource);
+  };
+  for (int language : {1, 0}) {
+    SCOPED_TRACE(language ? "German" : "English");
+    SetLanguage(language);
+    RelabelMenus();
+    Show("bare.html");
+    EXPECT_EQ(GetMessage(BROWSER_NO_TITLE), Title());
+    Show("P1.html");
+    EXPECT_EQ(GetMessage(BOOKMARK_ADD),
+              quontest::GetLabelText(XtNameToWidget(rec_->popup, "Add Bookmark")));
+    EXPECT_EQ(GetMessage(BOOKMARK_EDIT),
+              quontest::GetLabelText(XtNameToWidget(rec_->popup, "Edit Bookmark")));
+
+    // The Bookmarks dialog from the Bookmarks button.
+    quontest::PointerClick(XtNameToWidget(rec_->form, "pushButton1"));
+    Widget box = nullptr;
+    ASSERT_TRUE(
+        quontest::PumpUntil([&] { return (box = ManagedBox("selectionBox1")) != nullptr; }));
+    EXPECT_EQ(GetMessage(HELP_BOOKMARKS), shellTitle(box));
+    if (language == 1) {
+      EXPECT_EQ("Lesezeichen", shellTitle(box));
+    }
+    EXPECT_EQ(GetMessage(LIST_ITEMLIST), label(box, XmNlistLabelString));
+    EXPECT_EQ(GetMessage(SELECTION), label(box, XmNselectionLabelString));
+    EXPECT_EQ(GetMessage(OK), label(box, XmNokLabelString));
+    EXPECT_EQ(GetMessage(PD_DELETE), label(box, XmNcancelLabelString));
+    EXPECT_EQ(GetMessage(PD_EDIT), label(box, XmNhelpLabelString));
+
+    // Its Edit: the rename prompt.
+    Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+    ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(list); }));
+    quontest::PointerClick(list, 20, 8);
+    quontest::PointerClick(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+    Widget prompt = nullptr;
+    ASSERT_TRUE(
+        quontest::PumpUntil([&] { return (prompt = ManagedBox("promptDialog1")) != nullptr; }));
+    EXPECT_EQ(GetMessage(BOOKMARK_RENAME), shellTitle(prompt));
+    EXPECT_EQ(GetMessage(ENTER_NEW_BOOKMARK_NAME), label(prompt, XmNselectionLabelString));
+    EXPECT_EQ(GetMessage(CANCEL), label(prompt, XmNcancelLabelString));
+    XtDestroyWidget(XtParent(prompt));
+    XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+
+    // "Add Bookmark" from the popup: the add prompt.
+    Show("P1.html");
+    ChooseFromPopup("Add Bookmark");
+    prompt = nullptr;
+    ASSERT_TRUE(
+        quontest::PumpUntil([&] { return (prompt = ManagedBox("promptDialog1")) != nullptr; }));
+    EXPECT_EQ(GetMessage(BOOKMARK_ADD), shellTitle(prompt));
+    EXPECT_EQ(GetMessage(SELECTION), label(prompt, XmNselectionLabelString));
+    EXPECT_EQ(GetMessage(HTML_ENTER_NAME),
+              quontest::GetLabelText(quontest::FindByName(prompt, "label1")));
+    EXPECT_EQ(GetMessage(HELP), label(prompt, XmNhelpLabelString));
+    XtDestroyWidget(XtParent(prompt));
+    quontest::Pump();
+  }
+}
+
 TEST_F(Browser, NamePromptsLeaveTheBookmarkListInSight) {
   ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
   BookmarkMenu_Rebuild(rec_->popup);

@@ -7,6 +7,7 @@
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "boxes.h"
+#include "support/fileboxlabels.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
@@ -251,6 +252,27 @@ TEST_F(HtmlEditor, ChangedHeaderAsksBeforeExit) {
   DBG_FREE(title_);
   DBG_FREE(body_);
   title_ = body_ = nullptr;
+}
+
+// The boxes that choose a file to insert or a picture speak the builder's
+// language.
+TEST_F(HtmlEditor, FileBoxesSpeakTheBuildersLanguage) {
+  SetLanguage(1);
+  Open();
+  const struct {
+    const char *menu, *entry, *box;
+  } boxes[] = {{"*FilePane", "Insert", "InsertFile"},
+               {"*LinkPane", "cascadeButton5", "LoadHtmlGraphicsBox"}};
+  for (const auto &b : boxes) {
+    SCOPED_TRACE(b.box);
+    quontest::ChooseFromMenu(Entry(b.menu, b.entry));
+    Widget box = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] { return (box = Box(b.box)) != nullptr; }));
+    EXPECT_EQ(quontest::FileBoxLabels(box), quontest::CatalogueFileBoxLabels());
+    EXPECT_EQ(quontest::CompoundText(box, XmNcancelLabelString), "Abbruch");
+    quontest::ClickClosing(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+  }
+  SetLanguage(0);
 }
 
 TEST_F(HtmlEditor, GraphicAndHyperlink) {

@@ -6,6 +6,7 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "support/fileboxlabels.h"
 #include "support/files.h"
 #include "support/xtest.h"
 
@@ -232,6 +233,20 @@ TEST_F(EditMenu, InsertingAFileMarksTheEditorChangedEvenWhenEmpty) {
     opened_.clear();
     quontest::Pump();
   }
+}
+
+// The Insert box speaks the builder's language.
+TEST_F(EditMenu, TheInsertBoxSpeaksTheBuildersLanguage) {
+  SetLanguage(1);
+  EditorRec *ed = Header("ab");
+  quontest::ChooseFromMenu(quontest::FindByName(ed->shell, "Insert"));
+  Widget box = nullptr;
+  ASSERT_TRUE(quontest::PumpUntil(
+      [&] { return (box = quontest::NewestBox(ed->shell, "InsertFile")) != nullptr; }));
+  EXPECT_EQ(quontest::FileBoxLabels(box), quontest::CatalogueFileBoxLabels());
+  EXPECT_EQ(quontest::CompoundText(box, XmNcancelLabelString), "Abbruch");
+  quontest::ClickClosing(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+  SetLanguage(0);
 }
 
 TEST_F(EditMenu, WidgetsWithoutAnyGiveTheAttentionBox) {

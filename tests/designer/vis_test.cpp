@@ -4,9 +4,11 @@
 
 #include "types/pagekit.h"
 #include "foundation/texthelp.h"
+#include "foundation/windows.h"
 #include "model/geometry.h"
 #include "shell/appres.h"
 #include "shell/services.h"
+#include "support/vroot.h"
 #include "types/classmessage.h"
 #include "types/payload.h"
 #include <X11/keysym.h>
@@ -532,6 +534,75 @@ TEST_F(VisTest, ToolboxClosedByTheUserStaysClosedClosedWithTheDesignerReopens) {
   EXPECT_TRUE(VisTb_IsOpen());
   XmToggleButtonSetState(toggle, False, True);
   EXPECT_FALSE(VisTb_IsOpen());
+}
+
+// Under a window manager with a virtual desktop the toolbox reopens where
+// its frame was left on that desktop.
+TEST_F(VisTest, ToolboxReopensWhereItsFrameWasInAVirtualRoot) {
+  Open();
+  ASSERT_TRUE(VisTb_IsOpen());
+  {
+    quontest::VirtualRoot desk(quontest::Dpy(), -1280, 0, 200, 150);
+    desk.Frame(VisTb_GetShell());
+    quontest::Pump();
+    VisCloseDesigner();
+    quontest::Pump();
+  }
+  EXPECT_EQ(dlg_->TBX, 200);
+  EXPECT_EQ(dlg_->TBY, 150);
+  Open();
+  ASSERT_TRUE(VisTb_IsOpen());
+  EXPECT_EQ(quontest::GetIntResource(VisTb_GetShell(), XmNx, sizeof(Position)), 200);
+  EXPECT_EQ(quontest::GetIntResource(VisTb_GetShell(), XmNy, sizeof(Position)), 150);
+}
+
+// Without a window manager the Clipboard window opens beside the designer's
+// windows, whole on the screen, for a small dialog and for one that fills
+// much of the screen.
+TEST_F(VisTest, ClipboardOpensBesideTheDesignersWindows) {
+  struct Case {
+    uint16_t width, height;
+  } cases[] = {{300, 50}, {800, 600}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    dlg_->Width = c.width;
+    dlg_->Height = c.height;
+    root_->Self->Right = c.width;
+    root_->Self->Bottom = c.height;
+    Open();
+    ASSERT_TRUE(VisTb_IsOpen());
+    quontest::ChooseFromMenu(Entry("Clipboard"));
+    Widget clip = nullptr;
+    for (Widget w : Descendants(GetMainWindow()))
+      if (XtIsShell(w) && std::string(XtName(w)) == "form_Dialog") clip = w;
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(clip); }));
+    ScreenRect shown{};
+    ASSERT_TRUE(WindowFrameRect(clip, &shown));
+    Screen *screen = XtScreen(clip);
+    EXPECT_GE(shown.x, 0);
+    EXPECT_GE(shown.y, 0);
+    EXPECT_LE(shown.x + shown.width, WidthOfScreen(screen));
+    EXPECT_LE(shown.y + shown.height, HeightOfScreen(screen));
+    const struct {
+      const char *what;
+      Widget shell;
+    } kept[] = {{"Control", VisDialogToplevel},
+                {"preview", VisGetPreviewShell()},
+                {"toolbox", VisTb_GetShell()}};
+    for (const auto &k : kept) {
+      ScreenRect r{};
+      ASSERT_TRUE(WindowFrameRect(k.shell, &r)) << k.what;
+      bool apart = shown.x >= r.x + r.width || r.x >= shown.x + shown.width ||
+                   shown.y >= r.y + r.height || r.y >= shown.y + shown.height;
+      EXPECT_TRUE(apart) << "the clipboard at " << shown.x << "," << shown.y << " covers the "
+                         << k.what << " at " << r.x << "," << r.y << " " << r.width << "x"
+                         << r.height;
+    }
+    quontest::ClickClosing(XtNameToWidget(clip, "*pushButton3"));
+    VisCloseDesigner();
+    quontest::Pump();
+  }
 }
 
 TEST_F(VisTest, UncheckingAClosedToolboxSaysItIsNotOpen) {

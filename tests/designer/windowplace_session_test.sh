@@ -10,7 +10,10 @@
 # - a second run opens the project again: the toolbox is where the first
 #   run left it; the dialog's Init-procedure editor, opened from the
 #   designer's dialog options, moved and closed by the window manager's
-#   close box, reopens where it was left three times over.
+#   close box, reopens where it was left three times over;
+# - in the first run the Clipboard window, opened from the designer's
+#   Options menu, shows whole on the screen beside the Control window, the
+#   preview and the toolbox, frames included.
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
@@ -22,15 +25,35 @@ place() {
 
 # Window $1 is no longer at the place $2.
 moved() { [ "$(place "$1")" != "$2" ]; }
-export -f place moved
+# Size and place of what holds window $1 on the screen (a window manager's
+# frame, or the window itself), "W H X Y".
+outer() {
+  local w=$1 root parent
+  root=$(xwininfo -root | awk '/Window id:/ { print $4; exit }')
+  while :; do
+    parent=$(xwininfo -children -id "$w" | awk '/Parent window id:/ { print $4; exit }')
+    [ "$parent" = "$root" ] && break
+    w=$parent
+  done
+  xwininfo -id "$w" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Border width:/ { b = $3 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+    END { print w + 2 * b, h + 2 * b, x - b, y - b }'
+}
+export -f place moved outer
 
 first_run() {
-  local T=$QUON_TMP main control toolbox question
+  local T=$QUON_TMP main control toolbox question clip w
   main=$(window quon) || return 1
   new_project calc || return 2
   new_dialog Hello || return 3
   control=$(window Control) || return 4
   toolbox=$(window Toolbox) || return 5
+  # Options > Clipboard: where the Clipboard window shows beside the others.
+  menu_entry "$control" 5 1 || return 11
+  clip=$(window Clipboard) || return 11
+  for w in "$clip" "$control" "$(window Hello)" "$toolbox"; do outer "$w"; done >"$T/beside"
+  "$WMCLOSE" "$clip"
+  wait_gone "$clip" || return 11
   # The toolbox moved aside, as a person moves it.
   place "$toolbox" >"$T/toolbox0"
   xdotool windowmove "$toolbox" 40 60
@@ -100,6 +123,12 @@ for wm in none twm; do
   status=0
   run_session first_run || status=$?
   test "$status" -eq 0 || fail "$wm: first run: status $status"
+  # The clipboard (the first line) lies on the screen and clear of the others.
+  problems=$(awk 'NR == 1 { w = $1; h = $2; x = $3; y = $4
+      if (x < 0 || y < 0 || x + w > 1280 || y + h > 1024) print "the clipboard " $0 " leaves the screen"
+      next }
+    x < $3 + $1 && $3 < x + w && y < $4 + $2 && $4 < y + h { print "the clipboard " w " " h " " x " " y " covers " $0 }' "$tmp/beside")
+  test -z "$problems" || fail "$wm: $problems"
   cmp -s "$tmp/saved.prj" "$tmp/work/calc.prj" ||
     fail "$wm: the project counted as changed after the designer closed:" \
       "$(diff <("$QUON_DUMP" "$tmp/saved.prj") <("$QUON_DUMP" "$tmp/work/calc.prj"))"

@@ -5,6 +5,7 @@
 #include "foundation/formrows.h"
 #include "foundation/quickhelp.h"
 #include "foundation/windows.h"
+#include "support/vroot.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -144,6 +145,25 @@ TEST_F(Fitting, AWindowWithoutFrameIsWhereItsShellIs) {
   Pump();
   XtVaSetValues(shell, XmNx, 200, XmNy, 150, nullptr);
   Pump();
+  WindowFramePosition(shell, &x, &y);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 150);
+  XtPopdown(shell);
+}
+
+// Under a window manager with a virtual desktop the frame's place counts in
+// the virtual root that holds it, not the virtual root's own corner.
+TEST_F(Fitting, AWindowInAVirtualRootIsWhereItsFrameIsInIt) {
+  Widget shell = XtVaCreatePopupShell("placed", topLevelShellWidgetClass, form_, XmNx, 10, XmNy, 10,
+                                      XmNwidth, 50, XmNheight, 40, nullptr);
+  shells_.push_back(shell);
+  XtVaCreateManagedWidget("form", xmFormWidgetClass, shell, nullptr);
+  XtPopup(shell, XtGrabNone);
+  Pump();
+  quontest::VirtualRoot desk(XtDisplay(shell), -1280, 0, 200, 150);
+  desk.Frame(shell);
+  Pump();
+  Position x = 0, y = 0;
   WindowFramePosition(shell, &x, &y);
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 150);

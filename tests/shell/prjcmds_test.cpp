@@ -20,6 +20,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
+#include <X11/keysym.h>
 #include <Xm/CascadeB.h>
 #include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
@@ -201,6 +202,93 @@ TEST_F(PrjCmds, NewNamesTheProjectFromTheChosenFileAndWritesNothing) {
   DbgFree(stored, __FILE__, __LINE__);
   ASSERT_GE(CountRecentProjects(), 1);
   EXPECT_EQ(std::string(GetRecentProject(0)), dir_ + "calc.prj");
+}
+
+// A name typed into the New box with any of the keys a text field edits
+// with is the name the box holds, whatever files its list shows; Return
+// then makes the project of that name.
+TEST_F(PrjCmds, KeysThatEditTheNewBoxsNameKeepWhatWasTyped) {
+  for (const char *file : {"Makefile", "alpha.prj", "notes.txt"}) std::ofstream(dir_ + file) << "x";
+  // The box opens in the working directory.
+  struct Cwd {
+    std::string old = std::filesystem::current_path().string();
+    ~Cwd() { std::filesystem::current_path(old); }
+  } cwd;
+  std::filesystem::current_path(dir_);
+  NewProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  Widget shell = GetFileBoxShell();
+  ASSERT_NE(shell, nullptr);
+  Widget box = XtNameToWidget(shell, "CreateProject");
+  ASSERT_NE(box, nullptr);
+  Widget text = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
+  Widget list = XmFileSelectionBoxGetChild(box, XmDIALOG_LIST);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(text); }));
+  int files = 0;
+  XtVaGetValues(list, XmNitemCount, &files, nullptr);
+  EXPECT_EQ(files, 3) << "the box lists the directory's files";
+
+  struct Step {
+    KeySym key;  // NoSymbol: type the text
+    const char *text;
+    bool ctrl;
+  };
+  struct Case {
+    const char *what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"End, then the name", {{XK_End, nullptr, false}, {NoSymbol, "zwei", false}}},
+      {"Home and End",
+       {{NoSymbol, "zw", false},
+        {XK_Home, nullptr, false},
+        {XK_End, nullptr, false},
+        {NoSymbol, "ei", false}}},
+      {"Left and Right",
+       {{NoSymbol, "zei", false},
+        {XK_Left, nullptr, false},
+        {XK_Left, nullptr, false},
+        {NoSymbol, "w", false},
+        {XK_Right, nullptr, false},
+        {XK_Right, nullptr, false}}},
+      {"BackSpace",
+       {{NoSymbol, "zwexi", false}, {XK_Left, nullptr, false}, {XK_BackSpace, nullptr, false}}},
+      {"Delete",
+       {{NoSymbol, "zwexi", false},
+        {XK_Left, nullptr, false},
+        {XK_Left, nullptr, false},
+        {XK_Delete, nullptr, false}}},
+      {"Ctrl+Home and Ctrl+End",
+       {{NoSymbol, "zwe", false},
+        {XK_Home, nullptr, true},
+        {XK_End, nullptr, true},
+        {NoSymbol, "i", false}}},
+      {"Ctrl+Left and Ctrl+Right",
+       {{NoSymbol, "zwe", false},
+        {XK_Left, nullptr, true},
+        {XK_Right, nullptr, true},
+        {NoSymbol, "i", false}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // The field as the box opened it: the directory, the cursor at its end.
+    XmTextFieldSetString(text, const_cast<char *>(dir_.c_str()));
+    XmTextFieldSetInsertionPosition(text, static_cast<XmTextPosition>(dir_.size()));
+    quontest::PointerTo(text, 3, 3);
+    for (const Step &step : c.steps) {
+      if (step.key == NoSymbol)
+        quontest::TypeText(step.text);
+      else if (step.ctrl)
+        quontest::KeyTap(step.key, {XK_Control_L});
+      else
+        quontest::KeyTap(step.key);
+    }
+    char *typed = XmTextFieldGetString(text);
+    EXPECT_EQ(std::string(typed ? typed : ""), dir_ + "zwei");
+    XtFree(typed);
+  }
+  quontest::KeyTap(XK_Return);
+  ASSERT_TRUE(quontest::PumpUntil([] { return GetCurrentProject() != nullptr; }));
+  EXPECT_STREQ(GetCurrentProject()->Path, "zwei.prj");
 }
 
 TEST_F(PrjCmds, ConfirmingWithoutAFileKeepsTheBoxAndAsks) {

@@ -1,10 +1,14 @@
 #include "shell/toolbar.h"
 
+#include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "support/files.h"
+#include "support/shot.h"
 #include "mainparts.h"
 
+#include <Xm/List.h>
 #include <Xm/PushB.h>
+#include <Xm/SelectioB.h>
 #include <Xm/TextF.h>
 #include <cstdint>
 #include <filesystem>
@@ -58,6 +62,93 @@ TEST_F(Toolbar, TwelvePictureButtonsFitTheRow) {
   SetMainWindowInsensitive();
   for (int i = 0; i < TOOLBAR_BUTTONS; ++i) EXPECT_FALSE(XtIsSensitive(GetToolbarButton(i))) << i;
   SetMainWindowSensitive();
+}
+
+// What a person sees of each toolbar button: whether it takes a click, and
+// its pixels (an insensitive picture is drawn stippled).
+struct Seen {
+  bool sensitive;
+  std::vector<unsigned> pixels;
+  bool operator==(const Seen &o) const { return sensitive == o.sensitive && pixels == o.pixels; }
+};
+
+// Options > Language, "Deutsch" picked in the chooser's list and Ok, as a
+// person does it.
+void ChooseGerman(Widget main) {
+  Widget entry = nullptr;
+  for (int i = 0; i < GetMenuItemCount(); ++i) {
+    XtPointer id = nullptr;
+    XtVaGetValues(GetMenuItem(i), XmNuserData, &id, nullptr);
+    if (reinterpret_cast<intptr_t>(id) == AB_LANGUAGE) entry = GetMenuItem(i);
+  }
+  ASSERT_NE(entry, nullptr);
+  quontest::ChooseFromMenu(entry);
+  Widget chooser = nullptr;
+  ASSERT_TRUE(quontest::PumpUntil([&] {
+    for (Cardinal i = 0; i < main->core.num_popups && !chooser; ++i)
+      if (Widget box = XtNameToWidget(main->core.popup_list[i], "Selection"))
+        if (quontest::Viewable(box)) chooser = box;
+    return chooser != nullptr;
+  }));
+  Widget list = XmSelectionBoxGetChild(chooser, XmDIALOG_LIST);
+  Position x = 0, y = 0;
+  Dimension w = 0, h = 0;
+  ASSERT_TRUE(XmListPosToBounds(list, 2, &x, &y, &w, &h));
+  quontest::PointerClick(list, x + 5, y + h / 2);
+  quontest::ClickClosing(XmSelectionBoxGetChild(chooser, XmDIALOG_OK_BUTTON));
+}
+
+class ToolbarLanguage : public quontest::MainParts {
+ protected:
+  std::vector<Seen> Look() {
+    // No button is hovered while it is looked at.
+    quontest::PointerTo(GetDialogRow(), 5, 5);
+    quontest::Pump();
+    Widget row = XtParent(GetToolbarButton(0));
+    quontest::Shot shot(row);
+    std::vector<Seen> out;
+    for (int i = 0; i < TOOLBAR_BUTTONS; ++i) {
+      Widget b = GetToolbarButton(i);
+      // The picture inside the button's frame: the keyboard focus may
+      // outline another button than before.
+      Dimension highlight = 0, shadow = 0, mw = 0, mh = 0;
+      XtVaGetValues(b, XmNhighlightThickness, &highlight, XmNshadowThickness, &shadow,
+                    XmNmarginWidth, &mw, XmNmarginHeight, &mh, nullptr);
+      const int ix = highlight + shadow + mw, iy = highlight + shadow + mh;
+      quontest::Geometry g = quontest::WindowGeometry(b);
+      Seen seen{XtIsSensitive(b) == True, {}};
+      for (int y = g.y + iy; y < g.y + static_cast<int>(g.height) - iy; ++y)
+        for (int x = g.x + ix; x < g.x + static_cast<int>(g.width) - ix; ++x)
+          seen.pixels.push_back(shot.At(x, y));
+      out.push_back(seen);
+    }
+    return out;
+  }
+};
+
+// A change of language leaves every toolbar button as it was, with and
+// without a project: without one only Quit, Open and Help take a click.
+TEST_F(ToolbarLanguage, ButtonsKeepTheirStateThroughAChangeOfLanguage) {
+  for (bool project : {false, true}) {
+    SCOPED_TRACE(project ? "with a project" : "without a project");
+    SetLanguage(0);
+    RelabelMenus();
+    if (project) {
+      Project();
+      SetProjectLabel("/tmp/quon-mainparts.prj");
+    }
+    std::vector<Seen> before = Look();
+    for (int i = 0; i < TOOLBAR_BUTTONS; ++i)
+      EXPECT_EQ(before[i].sensitive, project || i == 0 || i == 1 || i == 11) << i;
+    ChooseGerman(root_);
+    ASSERT_EQ(GetLanguage(), 1);
+    EXPECT_TRUE(XtIsSensitive(GetMainMenuBar()));
+    std::vector<Seen> after = Look();
+    for (int i = 0; i < TOOLBAR_BUTTONS; ++i) {
+      EXPECT_EQ(after[i].sensitive, before[i].sensitive) << i;
+      EXPECT_TRUE(after[i] == before[i]) << "button " << i << " looks other than before";
+    }
+  }
 }
 
 TEST_F(Toolbar, HoverSwapsPicturesOnlyWhenSensitive) {
