@@ -17,9 +17,12 @@
 #include <X11/CoreP.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
+#include <Xm/PushBG.h>
+#include <Xm/Text.h>
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -323,6 +326,104 @@ TEST_F(ErrorBench, ALineOutsideTheCodeTextsOffersTheSource) {
     quontest::Pump();
     EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
   }
+}
+
+// A person's click on the button of the list's window with the label.
+void ClickListButton(long label) {
+  Widget form = WbWindow() ? XtNameToWidget(WbWindow(), "Dynamic") : nullptr;
+  ASSERT_NE(form, nullptr);
+  WidgetList kids = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(form, XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; i++) {
+    if (XmIsPushButtonGadget(kids[i]) && quontest::GetLabelText(kids[i]) == GetMessage(label)) {
+      quontest::PointerClick(kids[i]);
+      return;
+    }
+  }
+  ADD_FAILURE() << "No button " << GetMessage(label);
+}
+
+// Before the message they are about gcc writes where a header was included
+// from, the function it is in, and notes: First goes past them to the
+// first error or warning and opens its code.
+TEST_F(ErrorBench, FirstGoesToTheFirstErrorOrWarning) {
+  const std::string context =
+      "In file included from calc.c:59,\n"
+      "                 from calc.c:2:\n"
+      "calc.c: In function 'pushCb':\n"
+      "calc.c:51:3: note: declared here\n";
+  const struct {
+    std::string log;
+    int first;
+  } cases[] = {
+      {context + "calc.c:52:3: error: 'oops' undeclared\ncalc.c:53:1: warning: later\n", 4},
+      {context + "calc.c:52:3: warning: unused\ncalc.c:53:1: error: later\n", 4},
+      {"calc.c:52: undefined reference to `pushCb'\n", 0},
+      // Without an error or a warning: the first line that names one.
+      {"In file included from calc.c:52:\ncalc.c:59:1: note: here\n", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.log);
+    Errorlog(c.log);
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    ClickListButton(WB_FIRST);
+    EXPECT_EQ(WbCurrent(), c.first);
+    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+    ASSERT_NE(cb_->CodeEd, nullptr);
+    EXPECT_EQ(cb_->CodeEd->startLine, 3);
+    EditDestroy(cb_->CodeEd);
+    WbClose();
+    quontest::Pump();
+  }
+}
+
+/* The editor window of the generated source "calc" that shows; null for
+   none. */
+Widget SourceEditor(Widget main) {
+  for (Cardinal i = 0; i < main->core.num_popups; i++) {
+    Widget shell = main->core.popup_list[i];
+    char *title = nullptr;
+    if (shell->core.being_destroyed || strcmp(XtName(shell), "Dialog") != 0) continue;
+    XtVaGetValues(shell, XmNtitle, &title, nullptr);
+    if (title && strcmp(title, "calc") == 0 && quontest::Viewable(shell)) return shell;
+  }
+  return nullptr;
+}
+
+// The box for a message outside the code texts offers the generated
+// source: its Show Sourcecode button opens it at the message's line.
+TEST_F(ErrorBench, ShowSourcecodeOpensTheGeneratedSourceAtTheLine) {
+  MakeBuildable();
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n}\n");
+  prj_->Options->Lan = LAN_ANSI_C;
+  quontest::EnvOverride quon("QUON", quontest::InstallTree());
+  ASSERT_EQ(GenerateProject(0), 1);
+  const std::string source = quontest::ReadText(dir_.File("calc.c"));
+  // Line 3 is in the banner, in no code text.
+  Errorlog("calc.c:3:1: warning: in the banner\n");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  ClickListButton(WB_FIRST);
+  Widget box = quontest::NewestBox(main_, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), GetMessageNl(NO_REG_CODE));
+  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return !quontest::NewestBox(main_, "Warning"); }));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return SourceEditor(main_) != nullptr; }));
+  Widget editor = SourceEditor(main_);
+  ASSERT_NE(editor, nullptr);
+  Widget text = XtNameToWidget(editor, "*text");
+  ASSERT_NE(text, nullptr);
+  char *shown = XmTextGetString(text);
+  EXPECT_EQ(shown, source);
+  XtFree(shown);
+  const long third = static_cast<long>(source.find('\n', source.find('\n') + 1) + 1);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return XmTextGetInsertionPosition(text) == third; }))
+      << XmTextGetInsertionPosition(text);
+  quontest::SendCloseRequest(editor);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return SourceEditor(main_) == nullptr; }));
 }
 
 TEST_F(ErrorBench, ANewBuildRefreshesTheListAndTheWindowManagerClosesIt) {
