@@ -347,13 +347,15 @@ void NotFoundBox(int line) {
 }
 
 /* The line of a callback's code text that the line of its written code
-   came from: the header was written in the project's language, so the
-   lines from its "{" on are shifted by what that added or saved; a line of
-   the header itself is the code's first. */
+   came from: the text before the function's name was written as it is; the
+   header was written in the project's language, so the lines from its "{"
+   on are shifted by what that added or saved; a line of the header itself
+   is the line of the name. */
 int CodeLineOfWritten(const CbRec *cb, int rel) {
   if (cb->WrittenBraceLine <= 0 || cb->CodeBraceLine <= 0) return rel;
   if (rel >= cb->WrittenBraceLine) return rel - cb->WrittenBraceLine + cb->CodeBraceLine;
-  return 1;
+  if (rel < cb->HeadLine) return rel;
+  return cb->HeadLine > 0 ? cb->HeadLine : 1;
 }
 
 /* The first callback of the widgets (their children at any depth) whose
