@@ -14,11 +14,13 @@
 #include "generator/gensource.h"
 #include "generator/gencmds.h"
 #include "generator/makefile.h"
+#include "model/cbnames.h"
 #include "model/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
 #include "model/saveload.h"
 #include "model/undo.h"
+#include "shell/cbheader.h"
 #include "shell/dlgoptions.h"
 #include "shell/funcstore.h"
 #include "shell/helppages.h"
@@ -678,22 +680,24 @@ int SaveCallback(EditorRec *ed, PrjRec *prj) {
   CbRec *cb = SlotHolding(ed).callback;
   if (!cb) cb = FindCallback(ed->name, ed->owner);
   if (!cb) return EDIT_NOT_SAVED;
-  char *name = DeclaredName(ed->buffer);
-  if (!name || strcmp(name, ed->name) == 0) {
+  /* The function of the callback's name, not a helper or macro before it;
+     another name is a rename. */
+  const std::string name = CodeFunctionName(ed->buffer, ed->name);
+  if (name.empty() || name == ed->name) {
     DBG_REPLACE(&cb->Code, ed->buffer);
-    DbgFree(name, __FILE__, __LINE__);
     return EDIT_SAVED;
   }
-  int code = CheckNameInProjectNoExtern(prj, name);
-  if (code != 0) {
-    AttentionBox(ed->shell, RenameMessage(code), nullptr, nullptr, nullptr);
-    DbgFree(name, __FILE__, __LINE__);
+  const int problem =
+      CallbackNameProblem(name.c_str(), prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C);
+  int code = problem ? 0 : CheckNameInProjectNoExtern(prj, name.c_str());
+  if (problem || code != 0) {
+    AttentionBox(ed->shell, problem ? CallbackNameProblemMessage(problem) : RenameMessage(code),
+                 nullptr, nullptr, nullptr);
     return EDIT_RENAME_REFUSED;
   }
   DBG_REPLACE(&cb->Code, ed->buffer);
-  SetEditorName(ed, name);
-  VisCb_RenameFromEditor(cb, name);
-  DbgFree(name, __FILE__, __LINE__);
+  SetEditorName(ed, name.c_str());
+  VisCb_RenameFromEditor(cb, name.c_str());
   return EDIT_SAVED;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/texthelp.h"
 #include "foundation/uihelpers.h"
 #include "foundation/windows.h"
+#include "model/cbnames.h"
 #include "model/delete.h"
 #include "model/destroy.h"
 #include "model/namecheck.h"
@@ -110,10 +111,14 @@ long NameMessage(int code) {
 
 /* The name of the callback's function: the field's filter takes only
    identifier characters from the keyboard, but a name from a project file
-   shows as it is and may be edited into another that is none. */
+   shows as it is and may be edited into another that is none; a keyword
+   and the names every generated program defines cannot name it either. */
 bool IdentifierName(const std::string &name) {
-  if (IsCIdentifier(name.c_str())) return true;
-  AttentionBox(g.shell, CALLBACK_NAME_NO_IDENTIFIER, FocusNameCb, nullptr, nullptr);
+  PrjRec *prj = GetCurrentProject();
+  int problem =
+      CallbackNameProblem(name.c_str(), prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C);
+  if (problem == CBNAME_USABLE) return true;
+  AttentionBox(g.shell, CallbackNameProblemMessage(problem), FocusNameCb, nullptr, nullptr);
   return false;
 }
 
@@ -155,7 +160,7 @@ void UpdateDataType(CbRec *cb) {
   std::string field = FieldText(VISCB_DATA_TYPE_FIELD);
   const char *current = QStringNonEmpty(cb->Type) ? cb->Type : "XtPointer";
   if (field.empty() || field == current) return;
-  char *code = SetHeaderDataType(cb->Code, field.c_str());
+  char *code = SetHeaderDataType(cb->Code, field.c_str(), cb->Name);
   if (!code) return;
   DbgFree(cb->Code, __FILE__, __LINE__);
   cb->Code = code;
@@ -163,7 +168,7 @@ void UpdateDataType(CbRec *cb) {
 
 void Rename(CbRec *cb, const std::string &name) {
   if (QStringNonEmpty(cb->Code)) {
-    char *code = SetHeaderFuncName(cb->Code, name.c_str());
+    char *code = SetHeaderFuncName(cb->Code, name.c_str(), cb->Name);
     if (code) {
       DbgFree(cb->Code, __FILE__, __LINE__);
       cb->Code = code;

@@ -22,6 +22,7 @@
 #include <Xm/SeparatoG.h>
 #include <Xm/Separator.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -241,6 +242,37 @@ bool HasLocation(size_t index) {
   return !file.empty() && line > 0;
 }
 
+/* Whether the text starts with the word. */
+bool StartsWith(const std::string &text, size_t at, const char *word) {
+  return text.compare(at, strlen(word), word) == 0;
+}
+
+/* A line that only sets the scene for the messages after it: where a file
+   was included from, the function a message is in, a note on a message
+   before. */
+bool IsContextLine(const std::string &line) {
+  size_t at = line.find_first_not_of(' ');
+  if (at == std::string::npos) return false;
+  if (StartsWith(line, at, "In file included from") || StartsWith(line, at, "from ")) return true;
+  /* "file:line:column: text" or "file:line: text". */
+  size_t colon = line.find(':');
+  for (int field = 0; field < 2 && colon != std::string::npos; field++) {
+    size_t digits = colon + 1;
+    while (digits < line.size() && isdigit(static_cast<unsigned char>(line[digits]))) digits++;
+    if (digits == colon + 1 || digits >= line.size() || line[digits] != ':') break;
+    colon = digits;
+  }
+  if (colon == std::string::npos) return false;
+  at = line.find_first_not_of(' ', colon + 1);
+  if (at == std::string::npos) return false;
+  for (const char *word :
+       {"note:", "In function", "In member function", "In static member function", "In constructor",
+        "In destructor", "In instantiation of", "In lambda function", "required from",
+        "At global scope", "At top level"})
+    if (StartsWith(line, at, word)) return true;
+  return false;
+}
+
 /* The next line with a location from `from` on, `step` 1 or -1, wrapping
    round; -1 when no line has one. */
 int NextLocated(int from, int step) {
@@ -283,8 +315,10 @@ bool Holds(const LineRange &r, int line) { return line > 0 && r.first <= line &&
 void NotFoundOkCb(Widget w, XtPointer client, XtPointer) {
   PrjRec *prj = GetCurrentProject();
   int line = static_cast<int>(reinterpret_cast<intptr_t>(client));
+  /* The editor belongs to the main window: a window of the box would go
+     with the box. */
   if (prj)
-    EditCreate(w, prj->ProName, nullptr, EDIT_SOURCE, line == -2 ? 0 : line,
+    EditCreate(Main(), prj->ProName, nullptr, EDIT_SOURCE, line == -2 ? 0 : line,
                EDIT_CONTEXT_LOOKUP);
   XtDestroyWidget(XtParent(w));
 }
@@ -313,13 +347,15 @@ void NotFoundBox(int line) {
 }
 
 /* The line of a callback's code text that the line of its written code
-   came from: the header was written in the project's language, so the
-   lines from its "{" on are shifted by what that added or saved; a line of
-   the header itself is the code's first. */
+   came from: the text before the function's name was written as it is; the
+   header was written in the project's language, so the lines from its "{"
+   on are shifted by what that added or saved; a line of the header itself
+   is the line of the name. */
 int CodeLineOfWritten(const CbRec *cb, int rel) {
   if (cb->WrittenBraceLine <= 0 || cb->CodeBraceLine <= 0) return rel;
   if (rel >= cb->WrittenBraceLine) return rel - cb->WrittenBraceLine + cb->CodeBraceLine;
-  return 1;
+  if (rel < cb->HeadLine) return rel;
+  return cb->HeadLine > 0 ? cb->HeadLine : 1;
 }
 
 /* The first callback of the widgets (their children at any depth) whose
@@ -452,8 +488,17 @@ void MoveTo(int index) {
   MarkCurrent();
 }
 
+/* The first message that is an error or a warning: the lines that only
+   set the scene (IsContextLine) come before the message they are about.
+   Without such a message, the first line with a location. */
 void WbFirst(void) {
   if (g_lines.empty()) return;
+  for (size_t i = 0; i < g_lines.size(); i++) {
+    if (HasLocation(i) && !IsContextLine(g_lines[i])) {
+      MoveTo(static_cast<int>(i));
+      return;
+    }
+  }
   MoveTo(NextLocated(0, 1));
 }
 

@@ -41,7 +41,9 @@ void WbOpenElementAtLine(const char *file, int line);
 /* Steps of the list (First, Next, Previous and a chosen line): the current
    line, marked "==> " and opened. First, Next and Previous go only to lines
    that name a file and a line, and leave the current line without any;
-   Next and Previous wrap around. */
+   First goes to the first error or warning, past the lines that only set
+   the scene ("In file included from", "In function", notes); Next and
+   Previous wrap around. */
 void WbFirst(void);
 void WbNext(void);
 void WbPrevious(void);

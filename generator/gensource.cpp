@@ -10,6 +10,7 @@
 #include "generator/genheader.h"
 #include "generator/genwidgets.h"
 #include "generator/progress.h"
+#include "model/cbnames.h"
 #include "model/codewriter.h"
 #include "model/modelhelpers.h"
 #include "model/namecheck.h"
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -270,14 +272,32 @@ void GenFallbackResources(FILE *file, PrjRec *prj) {
 /* ---- the driver ----------------------------------------------------------------- */
 
 int GenCallbackNamesUsable(PrjRec *prj) {
-  CbRec *cb = FindUnusableCallbackName(prj);
-  if (!cb) return 1;
+  UnusableCallback unusable = FindUnusableCallback(prj);
+  if (!unusable.cb) return 1;
   ShowStatus(GEN_BAD_CALLBACK_NAME);
-  std::string text = std::string(GetMessage(GEN_BAD_CALLBACK_NAME)) + "\n\n\"" +
-                     CStringLiteralText(cb->Name) + "\"";
+  std::string text =
+      std::string(GetMessage(GEN_BAD_CALLBACK_NAME)) + "\n\n" + UnusableCallbackText(unusable);
   if (Widget main = GetMainWindow()) ErrorTextBox(main, text.c_str());
   return 0;
 }
+
+namespace {
+
+/* Code that was written as it is, for want of a function head of the
+   callback's name: the compiler's messages about it would not say why. */
+void ReportUnchangedCallbacks(const std::vector<std::string> &names) {
+  if (names.empty()) return;
+  std::string text = GetMessage(GEN_CALLBACK_NO_HEAD);
+  for (const std::string &name : names) {
+    printf("%s \"%s\"\n", GetMessage(GEN_CALLBACK_NO_HEAD),
+           CStringLiteralText(name.c_str()).c_str());
+    text += "\n\"" + CStringLiteralText(name.c_str()) + "\"";
+  }
+  fflush(stdout);
+  if (Widget main = GetMainWindow()) NoticeTextBox(main, text.c_str());
+}
+
+}  // namespace
 
 int GenerateProject(int pause) {
   PrjRec *prj = GetCurrentProject();
@@ -349,7 +369,7 @@ int GenerateProject(int pause) {
   Pause(pause);
 
   GenProgressUpdate(GetMessage(GEN_CALLBACKS), 70);
-  GenCallbackBodies(file, prj);
+  const std::vector<std::string> unchanged = GenCallbackBodies(file, prj);
   GenProgressUpdate(GetMessage(GEN_FUNCTIONS), 90);
   GenProjectFunctions(file, prj);
 
@@ -362,5 +382,6 @@ int GenerateProject(int pause) {
   Pause(pause);
   GenProgressClose();
   RemoveLinkedDialogs(prj);
+  ReportUnchangedCallbacks(unchanged);
   return 1;
 }

@@ -22,15 +22,17 @@
  * completely, 0 when the run ended early: linked projects that cannot be
  * loaded, a file that cannot be opened, or a write error (a full disk),
  * each reported in the main window's status line, or a callback name that
- * cannot name a function (GenCallbackNamesUsable; nothing is written).
+ * cannot name a function (GenCallbackNamesUsable; nothing is written). A
+ * callback whose code holds no function of its name with a body has its
+ * code written unchanged; a box after the run names it.
  */
 int GenerateProject(int pause);
 
 /* 1 when every callback of the project has a name its function can take
-   in the generated code. Otherwise an error box over the main window names
-   the first other one (a name from a project file is kept so that the user
-   can rename the callback), the status line says that nothing was
-   generated, and the answer is 0. */
+   in the generated code (FindUnusableCallback). Otherwise an error box over
+   the main window names the first other one and why (a name from a project
+   file is kept so that the user can rename the callback), the status line
+   says that nothing was generated, and the answer is 0. */
 int GenCallbackNamesUsable(PrjRec *prj);
 
 /* The FALLBACK RESOURCES section with the array fallback_resources, when

@@ -12,10 +12,10 @@
 
 #include <X11/Intrinsic.h>
 #include <cstring>
-#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +113,8 @@ struct BodyRun {
   /* Function names whose body is there; the names are the project's own
      and outlive the run. */
   std::unordered_set<std::string_view> written;
+  /* Callbacks whose code had no head of their name: written unchanged. */
+  std::vector<std::string> unchanged;
 };
 
 void CallbackBody(BodyRun &run, WidRec *w, CbRec *cb) {
@@ -131,23 +133,27 @@ void CallbackBody(BodyRun &run, WidRec *w, CbRec *cb) {
     cb->Lines[CB_DOKU_LINES] = LineRange{first, last};
   }
   const char *code = GetCallbackCode(cb->Name);
-  cb->WrittenBraceLine = cb->CodeBraceLine = 0;
+  cb->HeadLine = cb->WrittenBraceLine = cb->CodeBraceLine = 0;
   if (!IsSet(code)) {
     OwnedText cbs(CallbackStructTypeText(w->Typ, cb));
     first = WriteCode(file, "static void %s(Widget parent, %s data, %s *cbs) \n {\n}\n\n",
                       Text(cb->Name), IsSet(cb->Type) ? cb->Type : "XtPointer", cbs.get());
     last = WriteCodeLine() - 1;
   } else {
-    /* The body starts at the header's own "{", not at one in a comment
-       before the header. */
-    const char *brace = FuncBodyBrace(code);
-    OwnedText head(RewriteFuncHeader(code, o ? o->Lan : LAN_ANSI_C, 0));
-    if (brace && head.get()) {
-      first = WriteCode(file, "%s%s\n", head.get(), brace + 1);
-      last = WriteCodeLine() - 1;
-      cb->WrittenBraceLine = 1 + static_cast<int32_t>(std::count(
-                                     head.get(), head.get() + strlen(head.get()), '\n'));
-      cb->CodeBraceLine = 1 + static_cast<int32_t>(std::count(code, brace, '\n'));
+    /* The head of the function that bears the callback's name is written
+       in the project's language; text before it (comments, declarations,
+       macros, helper functions) and the body stay as they are. Code without
+       such a head is written as it is, and the run says so. */
+    const int lan = o && o->Lan >= LAN_KR_C && o->Lan <= LAN_CPP ? o->Lan : LAN_ANSI_C;
+    CallbackCode written = RewriteCallbackCode(code, cb->Name, lan);
+    first = WriteCode(file, "%s\n", written.text.c_str());
+    last = WriteCodeLine() - 1;
+    if (written.rebuilt) {
+      cb->HeadLine = written.headLine;
+      cb->WrittenBraceLine = written.writtenBraceLine;
+      cb->CodeBraceLine = written.codeBraceLine;
+    } else {
+      run.unchanged.push_back(Text(cb->Name));
     }
   }
   cb->Lines[CB_CODE_LINES] = LineRange{first, last};
@@ -260,15 +266,16 @@ void GenAdditionalAttachmentsList(FILE *file, WidRec *w) { ForWidgets(file, w, A
 
 /* ---- the end of the source ---------------------------------------------------- */
 
-void GenCallbackBodies(FILE *file, PrjRec *prj) {
-  if (!prj) return;
-  BodyRun run{file, prj, {}};
+std::vector<std::string> GenCallbackBodies(FILE *file, PrjRec *prj) {
+  if (!prj) return {};
+  BodyRun run{file, prj, {}, {}};
   for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
     if (dlg->Linked) continue;
     BodiesOfContainers(run, dlg->Containers);
     if (dlg->MenuBar) BodiesOfWidgets(run, dlg->MenuBar->Items);
     if (dlg->Popup) BodiesOfWidgets(run, dlg->Popup->Items);
   }
+  return run.unchanged;
 }
 
 void GenProjectFunctions(FILE *file, PrjRec *prj) {

@@ -11,6 +11,8 @@
 
 #include "model/records.h"
 #include <stdio.h>
+#include <string>
+#include <vector>
 
 /* The code of every container of the sibling list from `first` on, each
    with its widgets and sub-containers and managed after them; a paned
@@ -36,10 +38,11 @@ void GenAdditionalAttachmentsList(FILE *file, WidRec *w);
 
 /* The bodies of the callbacks that are not external, with their line
    ranges: a stub for a callback without code, else its code with the head
-   rebuilt for the project's language (nothing when the head does not parse
-   or the code has no "{"). A function used at several widgets gets one
-   body. */
-void GenCallbackBodies(FILE *file, PrjRec *prj);
+   of the function that bears the callback's name rebuilt for the project's
+   language (RewriteCallbackCode). A function used at several widgets gets
+   one body. Answers the names of the callbacks whose code holds no such
+   function with a body: their code is written unchanged. */
+std::vector<std::string> GenCallbackBodies(FILE *file, PrjRec *prj);
 
 /* The project functions: for each function with a non-empty code text its
    documentation text (when non-empty) and its code text, each followed by a

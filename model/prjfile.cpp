@@ -671,19 +671,6 @@ void ReadEvents(WidRec *w) {
   }
 }
 
-/* A callback's name is the name of its function in the generated code.
-   Another name from the file is kept, with the callback's code, so that the
-   user can rename the callback; a message names it, and generation refuses
-   the project until it is renamed. */
-void WarnUnusableCallbackName(const char *name) {
-  if (!name || !*name || IsCIdentifier(name)) return;
-  printf(
-      "Warning: the callback name \"%s\" is not usable in generated code: rename the "
-      "callback before the program is generated\n",
-      CStringLiteralText(name).c_str());
-  fflush(stdout);
-}
-
 void ReadCallbacks(PrjRec *prj, WidRec *w) {
   int32_t count = 0;
   REQUIRE(FileOps.ReadInt("CB.Num", &count, AT), PRJ_READ_CALLBACK);
@@ -693,7 +680,6 @@ void ReadCallbacks(PrjRec *prj, WidRec *w) {
     *tail = cb;
     tail = &cb->Next;
     REQUIRE(FileOps.ReadString("CB.Name", &cb->Name, AT), PRJ_READ_CALLBACK);
-    WarnUnusableCallbackName(cb->Name);
     REQUIRE(FileOps.ReadString("CB.Type", &cb->Type, AT), PRJ_READ_CALLBACK);
     char *older = nullptr;
     FileOps.ReadString("CB.Text", &older, AT); /* replaced by CB.Data */

@@ -283,9 +283,11 @@ struct CbRec {
   int32_t ExternCb;
   int32_t Generate;
   LineRange Lines[3];
-  /* Where the body's "{" stands, counted from the first line of the code
-     range as written and in Code (0: not known); the header in the
+  /* Where the function's name and the body's "{" stand, counted from the
+     first line of the code range as written and in Code (0: not known).
+     The lines before the name's are Code's own; the header in the
      project's language may take more or fewer lines than Code's own. */
+  int32_t HeadLine;
   int32_t WrittenBraceLine;
   int32_t CodeBraceLine;
 };

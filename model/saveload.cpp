@@ -6,6 +6,7 @@
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
+#include "model/cbnames.h"
 #include "model/delete.h"
 #include "model/fileops.h"
 #include "model/notify.h"
@@ -325,5 +326,10 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
   /* The autosave lock marks an activity of the session that saved the file
      (a panic save keeps it set); none runs in a project just read. */
   if (mode == LOAD_ALL) prj->Options->AutoSaveLocked = 0;
+  /* A callback's name is the name of its function in the generated code.
+     One that cannot be is kept, with the callback's code, so that the user
+     can rename the callback; a message names it, and generation refuses the
+     project until it is renamed. */
+  WarnUnusableCallbacks(prj);
   return LOAD_READ;
 }

@@ -1,86 +1,272 @@
 #include "shell/cbheader.h"
 
 #include "foundation/dbg.h"
+#include "shell/codescan.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-/* A parsed header: return part (with the blank before the name), name, and
-   type (with its separators) and name of each of the three parameters. */
+constexpr size_t kNone = std::string::npos;
+
+/* A parsed header: return part (everything from the head's start to the
+   name), name, and type (with its separators) and name of each of the
+   three parameters. */
 struct Header {
+  size_t start = 0; /* where the return part starts */
   std::string ret, name;
   std::string type[3], param[3];
-  size_t close = 0; /* offset of the ")" that ends the parameter list */
-  size_t brace = 0; /* offset of the "{" that opens the body, or npos */
+  size_t end = 0;       /* one past the head: its ")" or its last K&R declaration */
+  size_t brace = kNone; /* the "{" that opens the body */
 };
 
-bool IsIdentChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+/* The code tokens of [from, to): comments and preprocessor lines left out. */
+std::vector<CodeToken> CodeTokens(std::string_view t, size_t from, size_t to) {
+  std::vector<CodeToken> out;
+  for (CodeToken tok = NextCode(t, from); tok.kind != CODE_END && tok.end <= to;
+       tok = NextCode(t, tok.end))
+    out.push_back(tok);
+  return out;
 }
 
-/* Splits one parameter out of p[begin, delim): the name is the run of
-   identifier characters that ends at the last non-blank before the
-   delimiter; the type is everything before the name. */
-int SplitParameter(const std::string &p, size_t begin, size_t delim, std::string *type,
-                   std::string *name) {
-  if (delim < begin + 2) return HEADER_BAD_PARAMETER;
-  size_t end = delim; /* one past the name */
-  while (end > begin && p[end - 1] == ' ') end--;
-  size_t start = end;
-  while (start > begin && IsIdentChar(p[start - 1])) start--;
-  if (start < begin + 2) return HEADER_BAD_PARAMETER;
-  *type = p.substr(begin, start - begin);
-  *name = p.substr(start, end - start);
-  return HEADER_OK;
+/* The tokens as code text, a blank wherever blanks or comments stood
+   between two of them, and before the first and after the last when
+   something stood there (`from` and `to` bound the gaps). */
+std::string Joined(std::string_view t, size_t from, const std::vector<CodeToken> &toks, size_t to) {
+  std::string out;
+  size_t at = from;
+  for (const CodeToken &tok : toks) {
+    if (tok.begin > at) out += ' ';
+    out.append(t.substr(tok.begin, tok.end - tok.begin));
+    at = tok.end;
+  }
+  if (to > at) out += ' ';
+  return out;
 }
 
-/* The first `c` at or after `from` that stands outside a comment, or npos:
-   a bracket or brace inside a comment before or within the header is text,
-   not code. */
-size_t FindInCode(const std::string &t, size_t from, char c) {
-  for (size_t i = from; i < t.size(); i++) {
-    if (t[i] == '/' && i + 1 < t.size() && (t[i + 1] == '*' || t[i + 1] == '/')) {
-      size_t end = t[i + 1] == '*' ? t.find("*/", i + 2) : t.find('\n', i + 2);
-      if (end == std::string::npos) return std::string::npos;
-      i = t[i + 1] == '*' ? end + 1 : end;
+/* The ")" that closes the bracket at `open`, or kNone. */
+size_t ClosingBracket(std::string_view t, size_t open) {
+  int depth = 0;
+  for (CodeToken tok = NextCode(t, open); tok.kind != CODE_END; tok = NextCode(t, tok.end)) {
+    if (IsPunct(t, tok, '(')) depth++;
+    if (IsPunct(t, tok, ')') && --depth == 0) return tok.begin;
+  }
+  return kNone;
+}
+
+/* The parameters between the brackets, split at their commas: each a list
+   of code tokens with the place its text starts. Brackets inside make a
+   parameter that cannot be split. */
+struct Parameter {
+  size_t begin, end;
+  std::vector<CodeToken> toks;
+};
+
+bool SplitParameters(std::string_view t, size_t open, size_t close, std::vector<Parameter> *out) {
+  size_t begin = open + 1;
+  std::vector<CodeToken> toks;
+  for (const CodeToken &tok : CodeTokens(t, open + 1, close)) {
+    if (IsPunct(t, tok, ',')) {
+      out->push_back({begin, tok.begin, toks});
+      toks.clear();
+      begin = tok.end;
       continue;
     }
-    if (t[i] == c) return i;
+    if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) return false;
+    toks.push_back(tok);
   }
-  return std::string::npos;
+  out->push_back({begin, close, toks});
+  return true;
 }
 
-int Parse(const char *text, Header *h) {
-  if (!text) return HEADER_NO_TEXT;
-  const std::string t = text;
-  size_t bracket = FindInCode(t, 0, '(');
-  if (bracket == std::string::npos) return HEADER_NO_BRACKET;
-
-  size_t end = bracket; /* one past the name */
-  while (end > 0 && t[end - 1] == ' ') end--;
-  if (end == 0) return HEADER_NO_RETURN_PART;
-  size_t start = t.rfind(' ', end - 1);
-  if (start == std::string::npos) return HEADER_NO_RETURN_PART;
-  start++;
-  h->ret = t.substr(0, start);
-  h->name = t.substr(start, end - start);
-
-  /* The parameters lie between the bracket and the first ")" after it:
-     commas of the body never count as parameter separators. */
-  size_t close = FindInCode(t, bracket, ')');
-  if (close == std::string::npos) return HEADER_BAD_PARAMETER;
-  size_t comma1 = FindInCode(t, bracket + 1, ',');
-  if (comma1 == std::string::npos || comma1 > close) return HEADER_BAD_PARAMETER;
-  size_t comma2 = FindInCode(t, comma1 + 1, ',');
-  if (comma2 == std::string::npos || comma2 > close) return HEADER_BAD_PARAMETER;
-  if (SplitParameter(t, bracket + 1, comma1, &h->type[0], &h->param[0]) ||
-      SplitParameter(t, comma1 + 1, comma2, &h->type[1], &h->param[1]) ||
-      SplitParameter(t, comma2 + 1, close, &h->type[2], &h->param[2]))
-    return HEADER_BAD_PARAMETER;
-  h->close = close;
-  h->brace = FindInCode(t, close + 1, '{');
+/* ANSI parameters: the name is the last word, the type every token before
+   it (at least one). */
+int AnsiParameters(std::string_view t, const std::vector<Parameter> &params, Header *h) {
+  for (size_t i = 0; i < 3; i++) {
+    const Parameter &p = params[i];
+    if (p.toks.size() < 2 || p.toks.back().kind != CODE_WORD) return HEADER_BAD_PARAMETER;
+    const CodeToken &name = p.toks.back();
+    std::vector<CodeToken> type(p.toks.begin(), p.toks.end() - 1);
+    h->type[i] = Joined(t, p.begin, type, name.begin);
+    h->param[i] = std::string(t.substr(name.begin, name.end - name.begin));
+  }
   return HEADER_OK;
+}
+
+/* K&R declarations between the ")" and the body's "{": each declares one or
+   more of the parameters ("XtPointer data, *cbs;"); a parameter without a
+   declaration is an int. Sets the types, the head's end and the brace;
+   HEADER_BAD_PARAMETER for declarations that are not those of the
+   parameters. The brace stays kNone when the text ends before one. */
+int KrDeclarations(std::string_view t, size_t close, Header *h) {
+  bool declared[3] = {false, false, false};
+  h->end = close + 1;
+  CodeToken tok = NextCode(t, close + 1);
+  while (tok.kind != CODE_END && !IsPunct(t, tok, '{')) {
+    /* One declaration: base type, then declarators up to the ";". */
+    std::vector<CodeToken> decl;
+    while (tok.kind != CODE_END && !IsPunct(t, tok, ';')) {
+      if (tok.kind == CODE_PUNCT && strchr("(){}[]=", t[tok.begin])) return HEADER_BAD_PARAMETER;
+      decl.push_back(tok);
+      tok = NextCode(t, tok.end);
+    }
+    if (tok.kind == CODE_END) return HEADER_BAD_PARAMETER;
+    h->end = tok.end;
+    tok = NextCode(t, tok.end);
+    /* The base type ends where the first declarator's stars or name
+       start. */
+    size_t split = decl.size();
+    for (size_t i = 0; i < decl.size(); i++) {
+      if (IsPunct(t, decl[i], ',')) {
+        split = i;
+        break;
+      }
+    }
+    if (split < 2 || decl[split - 1].kind != CODE_WORD) return HEADER_BAD_PARAMETER;
+    size_t baseEnd = split - 1;
+    while (baseEnd > 0 && IsPunct(t, decl[baseEnd - 1], '*')) baseEnd--;
+    if (baseEnd == 0) return HEADER_BAD_PARAMETER;
+    std::vector<CodeToken> base(decl.begin(), decl.begin() + static_cast<long>(baseEnd));
+    const std::string baseText = Joined(t, decl[0].begin, base, base.back().end) + " ";
+    /* Each declarator: stars and a name. */
+    size_t i = baseEnd;
+    while (i < decl.size()) {
+      std::string stars;
+      while (i < decl.size() && IsPunct(t, decl[i], '*')) {
+        stars += '*';
+        i++;
+      }
+      if (i >= decl.size() || decl[i].kind != CODE_WORD) return HEADER_BAD_PARAMETER;
+      std::string name(t.substr(decl[i].begin, decl[i].end - decl[i].begin));
+      i++;
+      if (i < decl.size() && !IsPunct(t, decl[i], ',')) return HEADER_BAD_PARAMETER;
+      if (i < decl.size()) i++;
+      int which = -1;
+      for (int p = 0; p < 3; p++)
+        if (h->param[p] == name) which = p;
+      if (which < 0 || declared[which]) return HEADER_BAD_PARAMETER;
+      declared[which] = true;
+      h->type[which] = baseText + stars;
+    }
+  }
+  if (tok.kind != CODE_END) h->brace = tok.begin;
+  for (int p = 0; p < 3; p++)
+    if (!declared[p]) h->type[p] = "int ";
+  /* The shape of an ANSI list: the blank after each comma. */
+  h->type[1] = " " + h->type[1];
+  h->type[2] = " " + h->type[2];
+  return HEADER_OK;
+}
+
+/* Parses the head whose name is the word at `nameTok`, followed by the
+   bracket at `open`; `start` is where its return part starts. */
+int ParseAt(std::string_view t, size_t start, const CodeToken &nameTok, size_t open, Header *h) {
+  *h = Header{};
+  h->start = start;
+  if (CodeTokens(t, start, nameTok.begin).empty()) return HEADER_NO_RETURN_PART;
+  h->ret = std::string(t.substr(start, nameTok.begin - start));
+  h->name = std::string(t.substr(nameTok.begin, nameTok.end - nameTok.begin));
+  size_t close = ClosingBracket(t, open);
+  if (close == kNone) return HEADER_BAD_PARAMETER;
+  std::vector<Parameter> params;
+  if (!SplitParameters(t, open, close, &params) || params.size() != 3) return HEADER_BAD_PARAMETER;
+  const bool namesOnly = std::all_of(params.begin(), params.end(), [](const Parameter &p) {
+    return p.toks.size() == 1 && p.toks[0].kind == CODE_WORD;
+  });
+  if (namesOnly) {
+    for (int i = 0; i < 3; i++) {
+      const CodeToken &w = params[static_cast<size_t>(i)].toks[0];
+      h->param[i] = std::string(t.substr(w.begin, w.end - w.begin));
+    }
+    return KrDeclarations(t, close, h);
+  }
+  int result = AnsiParameters(t, params, h);
+  if (result != HEADER_OK) return result;
+  h->end = close + 1;
+  CodeToken after = NextCode(t, close + 1);
+  if (IsPunct(t, after, '{')) h->brace = after.begin;
+  return HEADER_OK;
+}
+
+/* Calls `visit` for every "(" of the code outside brackets, braces,
+   comments, literals and preprocessor lines, with the word before it
+   (kind CODE_END when none) and where a head there would start: after the
+   ";", "}" or preprocessor line before it. Stops when `visit` answers
+   true. */
+template <class Visit>
+void VisitBrackets(std::string_view t, Visit visit) {
+  int depth = 0;
+  size_t start = 0;
+  CodeToken word{CODE_END, 0, 0}; /* the code token before, when a word */
+  for (CodeToken tok = NextCodeToken(t, 0); tok.kind != CODE_END; tok = NextCodeToken(t, tok.end)) {
+    if (tok.kind == CODE_COMMENT) continue;
+    if (tok.kind == CODE_PREPROCESSOR) {
+      if (depth == 0) start = tok.end;
+      word = {CODE_END, 0, 0};
+      continue;
+    }
+    if (depth == 0 && IsPunct(t, tok, '(') &&
+        visit(start, word.kind == CODE_WORD ? word : CodeToken{CODE_END, 0, 0}, tok.begin))
+      return;
+    if (tok.kind == CODE_PUNCT) {
+      char c = t[tok.begin];
+      if (c == '(' || c == '[' || c == '{') depth++;
+      if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+        depth--;
+        if (c == '}' && depth == 0) start = tok.end;
+      }
+      if (c == ';' && depth == 0) start = tok.end;
+    }
+    word = tok;
+  }
+}
+
+std::string_view Word(std::string_view t, const CodeToken &tok) {
+  return t.substr(tok.begin, tok.end - tok.begin);
+}
+
+/*
+ * Finds and parses a head. Without a name: the first "(" of the code
+ * outside any bracket, brace, comment, literal or preprocessor line, named
+ * by the word before it. With a name: the first function of that name
+ * with a body, else the first head of that name without one (a prototype).
+ */
+int Parse(const char *text, const char *name, Header *h) {
+  if (!text) return HEADER_NO_TEXT;
+  const std::string_view t(text);
+  int result = HEADER_NO_BRACKET;
+  bool haveFallback = false;
+  Header fallback;
+  VisitBrackets(t, [&](size_t start, const CodeToken &word, size_t open) {
+    if (!name) {
+      result = word.kind == CODE_WORD ? ParseAt(t, start, word, open, h) : HEADER_NO_RETURN_PART;
+      return true;
+    }
+    if (word.kind != CODE_WORD || Word(t, word) != name) return false;
+    Header candidate;
+    int parsed = ParseAt(t, start, word, open, &candidate);
+    if (parsed == HEADER_OK && candidate.brace != kNone) {
+      *h = candidate;
+      result = HEADER_OK;
+      haveFallback = false;
+      return true;
+    }
+    if (parsed == HEADER_OK && !haveFallback) {
+      fallback = candidate;
+      haveFallback = true;
+    }
+    if (result == HEADER_NO_BRACKET) result = parsed;
+    return false;
+  });
+  if (haveFallback) {
+    *h = fallback;
+    return HEADER_OK;
+  }
+  return result;
 }
 
 std::string Format(const Header &h, int style, bool prototype) {
@@ -96,39 +282,82 @@ std::string Format(const Header &h, int style, bool prototype) {
   return prototype ? s : s + "\n{";
 }
 
-/* The code with its header rebuilt after `change` altered the parse. */
+/* The code with its header rebuilt after `change` altered the parse: the
+   text before the head and after it as it was. Code whose head bears
+   another name than `current` (a name changed in the project file) has its
+   first head rebuilt. */
 template <class Change>
-char *Rebuild(const char *code, Change change) {
+char *Rebuild(const char *code, const char *current, Change change) {
   Header h;
-  if (Parse(code, &h) != HEADER_OK) return DbgStrdup(code, __FILE__, __LINE__);
+  if (Parse(code, current, &h) != HEADER_OK && (!current || Parse(code, nullptr, &h) != HEADER_OK))
+    return DbgStrdup(code, __FILE__, __LINE__);
   change(&h);
-  return DBG_STRDUP(Format(h, 2, true) + (code + h.close + 1));
+  return DBG_STRDUP(std::string(code, h.start) + Format(h, 2, true) + (code + h.end));
+}
+
+int Lines(const std::string &s, size_t end) {
+  return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<long>(end), '\n'));
 }
 
 }  // namespace
 
-int ParseFuncHeader(const char *text) {
+int ParseFuncHeader(const char *text, const char *name) {
   Header h;
-  return Parse(text, &h);
+  return Parse(text, name, &h);
 }
 
 char *RewriteFuncHeader(const char *text, int style, int prototype) {
   if (style < 1 || style > 3) return nullptr;
   Header h;
-  if (Parse(text, &h) != HEADER_OK) return nullptr;
+  if (Parse(text, nullptr, &h) != HEADER_OK) return nullptr;
   return DBG_STRDUP(Format(h, style, prototype != 0));
 }
 
-const char *FuncBodyBrace(const char *code) {
+const char *FuncBodyBrace(const char *code, const char *name) {
   Header h;
-  if (Parse(code, &h) != HEADER_OK || h.brace == std::string::npos) return nullptr;
+  if (Parse(code, name, &h) != HEADER_OK || h.brace == kNone) return nullptr;
   return code + h.brace;
 }
 
-char *SetHeaderDataType(const char *code, const char *type) {
-  return Rebuild(code, [type](Header *h) { h->type[1] = std::string(type ? type : "") + " "; });
+CallbackCode RewriteCallbackCode(const char *code, const char *name, int style) {
+  CallbackCode out;
+  out.text = code ? code : "";
+  Header h;
+  if (style < 1 || style > 3 || !name || Parse(code, name, &h) != HEADER_OK || h.brace == kNone)
+    return out;
+  const std::string before(code, h.start);
+  const std::string head = Format(h, style, false);
+  out.text = before + head + (code + h.brace + 1);
+  out.rebuilt = true;
+  out.headLine = Lines(out.text, before.size() + h.ret.size());
+  out.writtenBraceLine = Lines(out.text, before.size() + head.size() - 1);
+  out.codeBraceLine = Lines(std::string(code), h.brace);
+  return out;
 }
 
-char *SetHeaderFuncName(const char *code, const char *name) {
-  return Rebuild(code, [name](Header *h) { h->name = std::string(name ? name : "") + " "; });
+std::string CodeFunctionName(const char *code, const char *current) {
+  if (!code) return "";
+  Header h;
+  if (current && Parse(code, current, &h) == HEADER_OK && h.brace != kNone) return current;
+  const std::string_view t(code);
+  std::string last, first;
+  VisitBrackets(t, [&](size_t start, const CodeToken &word, size_t open) {
+    if (word.kind != CODE_WORD) return false;
+    if (first.empty()) first = std::string(Word(t, word));
+    Header candidate;
+    if (ParseAt(t, start, word, open, &candidate) == HEADER_OK && candidate.brace != kNone)
+      last = candidate.name;
+    return false;
+  });
+  return last.empty() ? first : last;
+}
+
+char *SetHeaderDataType(const char *code, const char *type, const char *current) {
+  return Rebuild(code, current,
+                 [type](Header *h) { h->type[1] = std::string(type ? type : "") + " "; });
+}
+
+char *SetHeaderFuncName(const char *code, const char *name, const char *current) {
+  return Rebuild(code, current,
+                 [name](Header *h) { h->name = std::string(name ? name : "") + " "; });
 }

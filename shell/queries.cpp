@@ -2,7 +2,7 @@
 
 #include "foundation/nestedindex.h"
 #include "foundation/texthelp.h"
-#include "model/namecheck.h"
+#include "model/cbnames.h"
 #include "model/project.h"
 
 #include <cstring>
@@ -52,46 +52,12 @@ CbRec *OwnCallback(WidRec *w, const char *name) {
   return nullptr;
 }
 
-/* The project's callbacks in the order of the search for a name: per
-   dialog its containers (each one's widget list, its own widget, its
-   sub-containers), then the menu bar's and the popup's items; a widget's
-   own callbacks before its child tree. `stop` answers true to end the walk;
-   true when it did. */
+/* The project's callbacks in the order of the search for a name
+   (WalkProjectCallbacks). */
 using CallbackStop = std::function<bool(CbRec *)>;
 
-bool WalkTree(WidRec *w, const CallbackStop &stop);
-
-bool WalkOwn(WidRec *w, const CallbackStop &stop) {
-  for (CbRec *cb = w->Callbacks; cb; cb = cb->Next)
-    if (stop(cb)) return true;
-  return false;
-}
-
-bool WalkList(WidRec *list, const CallbackStop &stop) {
-  for (WidRec *w = list; w; w = w->Next)
-    if (WalkTree(w, stop)) return true;
-  return false;
-}
-
-bool WalkTree(WidRec *w, const CallbackStop &stop) {
-  return WalkOwn(w, stop) || WalkList(w->Children, stop);
-}
-
-bool WalkContainers(CtRec *ct, const CallbackStop &stop) {
-  for (; ct; ct = ct->Next)
-    if (WalkList(ct->Widgets, stop) || (ct->Self && WalkOwn(ct->Self, stop)) ||
-        WalkContainers(ct->Subs, stop))
-      return true;
-  return false;
-}
-
 bool WalkProject(PrjRec *prj, const CallbackStop &stop) {
-  for (DlgRec *dlg = prj ? prj->Dialogs : nullptr; dlg; dlg = dlg->Next)
-    if (WalkContainers(dlg->Containers, stop) ||
-        (dlg->MenuBar && WalkList(dlg->MenuBar->Items, stop)) ||
-        (dlg->Popup && WalkList(dlg->Popup->Items, stop)))
-      return true;
-  return false;
+  return WalkProjectCallbacks(prj, [&stop](WidRec *, CbRec *cb) { return stop(cb); });
 }
 
 bool InTree(WidRec *list, WidRec *target) {
@@ -203,15 +169,6 @@ CbRec *FindProjectCallback(PrjRec *prj, const char *name) {
   CbRec *found = nullptr;
   WalkProject(prj, [&](CbRec *cb) {
     if (Same(cb->Name, name)) found = cb;
-    return found != nullptr;
-  });
-  return found;
-}
-
-CbRec *FindUnusableCallbackName(PrjRec *prj) {
-  CbRec *found = nullptr;
-  WalkProject(prj, [&](CbRec *cb) {
-    if (!IsCIdentifier(cb->Name)) found = cb;
     return found != nullptr;
   });
   return found;

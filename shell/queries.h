@@ -41,10 +41,6 @@ CbRec *FindCallback(const char *name, WidRec *w);
    callbacks, then its child tree) before its own widget, then its
    sub-containers and next sibling; then the menu bar and popup entries. */
 CbRec *FindProjectCallback(PrjRec *prj, const char *name);
-/* The first callback of the project, in the order FindProjectCallback
-   searches, whose name is not a C identifier: its function could not be
-   generated. NULL when every name is one. */
-CbRec *FindUnusableCallbackName(PrjRec *prj);
 /* Every callback of the project in the order FindProjectCallback searches,
    so that the first one of a name met here is the one it finds: an index
    built from one walk answers a whole run's lookups. */

@@ -168,6 +168,42 @@ TEST_F(Editor, FailedSyntaxCheckOffersEditAndSave) {
   EXPECT_EQ(cb_->CodeEd, nullptr);
 }
 
+// Saving a callback's code renames the callback only when its own function
+// got another name: macros and helpers before it are not its function.
+TEST_F(Editor, CallbackCodeWithHelpersBeforeItsFunctionKeepsItsName) {
+  const std::string helpers =
+      "#define TWICE(x) ((x) * 2)\n"
+      "static const char *open = \"/*\";\n"
+      "static int helper(int x) { return TWICE(x); }\n";
+  EditorRec *ed = OpenCallback();
+  quontest::Pump();
+  const std::string kept = helpers + "static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n}\n";
+  XmTextSetString(ed->text, const_cast<char *>(kept.c_str()));
+  EXPECT_EQ(EditSaveText(ed), EDIT_SAVED);
+  EXPECT_STREQ(cb_->Name, "OkCb");
+  EXPECT_STREQ(ed->name, "OkCb");
+  EXPECT_EQ(cb_->Code, kept);
+  const std::string renamed =
+      helpers + "static void LeaveCb(Widget w, XtPointer d, XtPointer c)\n{\n}\n";
+  XmTextSetString(ed->text, const_cast<char *>(renamed.c_str()));
+  EXPECT_EQ(EditSaveText(ed), EDIT_SAVED);
+  EXPECT_STREQ(cb_->Name, "LeaveCb");
+  EXPECT_STREQ(ed->name, "LeaveCb");
+  EXPECT_EQ(cb_->Code, renamed);
+  // A name the generated program defines itself is refused.
+  XmTextSetString(
+      ed->text, const_cast<char *>("static void main(Widget w, XtPointer d, XtPointer c)\n{\n}\n"));
+  EXPECT_EQ(EditSaveText(ed), EDIT_RENAME_REFUSED);
+  quontest::Pump();
+  Widget box = Box(ed->shell, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), GetMessage(CALLBACK_NAME_PROGRAM));
+  quontest::Click(Button(box, XmDIALOG_OK_BUTTON));
+  EXPECT_STREQ(cb_->Name, "LeaveCb");
+  EXPECT_EQ(cb_->Code, renamed);
+  EditDestroy(ed);
+}
+
 TEST_F(Editor, FunctionRenameChecksNamesAndRenamesItsDocumentation) {
   EditorRec *code = EditCreate(main_, "sum", nullptr, EDIT_FUNCTION, -1, EDIT_CONTEXT_MAIN);
   EditorRec *doku = EditCreate(main_, "sum", nullptr, EDIT_FUNCTION_DOKU, -1, EDIT_CONTEXT_MAIN);

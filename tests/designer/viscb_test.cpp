@@ -268,6 +268,34 @@ TEST_F(VisCb, ANameFromTheFileShowsAsItIsAndBecomesAnIdentifier) {
   EXPECT_EQ(quontest::ListItems(list_), (std::vector<std::string>{"OkCb", "pq"}));
 }
 
+/* Names that are identifiers but that no compiler takes for the function:
+   OK refuses them with a box that says why, and the callback keeps its
+   name and code. */
+TEST_F(VisCb, KeywordsAndTheProgramsOwnNamesAreRefused) {
+  const struct {
+    const char *name;
+    long message;
+  } cases[] = {{"int", CALLBACK_NAME_KEYWORD},
+               {"switch", CALLBACK_NAME_KEYWORD},
+               {"main", CALLBACK_NAME_PROGRAM},
+               {"parent", CALLBACK_NAME_PROGRAM},
+               {"tmpLabelString", CALLBACK_NAME_PROGRAM}};
+  CbRec *cb = FindCallback("QuitCb", quit_);
+  const std::string code = cb->Code;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(VISCB_EDIT, quit_, "QuitCb");
+    SetText(VISCB_NAME_FIELD, c.name);
+    quontest::Click(Ctl(VISCB_OK));
+    EXPECT_EQ(BoxText(VisCb_GetShell()), GetMessage(c.message));
+    quontest::Click(XmMessageBoxGetChild(Box(VisCb_GetShell(), "Warning"), XmDIALOG_OK_BUTTON));
+    EXPECT_STREQ(cb->Name, "QuitCb");
+    EXPECT_EQ(cb->Code, code);
+    quontest::Click(Ctl(VISCB_CANCEL));
+    EXPECT_EQ(VisCb_GetShell(), nullptr);
+  }
+}
+
 TEST_F(VisCb, DeleteAsksAndRemovesTheCallback) {
   Open(VISCB_EDIT, ok_, "OkCb");
   quontest::Click(Ctl(VISCB_DELETE));

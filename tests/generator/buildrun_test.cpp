@@ -351,7 +351,9 @@ TEST_F(BuildRun, ACallbackNameFromTheFileThatNamesNoFunctionStopsTheBuild) {
   testing::internal::CaptureStdout();
   ASSERT_EQ(LoadProject(saved.c_str(), nullptr, prj_, LOAD_ALL, 0), LOAD_READ);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("the callback name \"" + name + "\" is not usable"), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string(GetMessage(CALLBACK_NAME_READ_UNUSABLE)) + " \"" + name + "\""),
+            std::string::npos)
+      << out;
   SetCurrentProject(prj_);
   DBG_REPLACE(&prj_->ProDir, (dir_.Path() + "/").c_str());
   cb_ = prj_->Dialogs->Containers->Widgets->Callbacks;
@@ -359,7 +361,8 @@ TEST_F(BuildRun, ACallbackNameFromTheFileThatNamesNoFunctionStopsTheBuild) {
   ASSERT_STREQ(cb_->Code, code.c_str());
 
   const std::string refusal =
-      std::string(GetMessage(GEN_BAD_CALLBACK_NAME)) + "\n\n\"" + name + "\"";
+      std::string(GetMessage(GEN_BAD_CALLBACK_NAME)) + "\n\n\"" + name +
+      "\" (activateCallback, pushButton): " + GetMessage(CALLBACK_NAME_NO_IDENTIFIER);
   // Make, Generate with Make's checks, and Generate.
   const std::function<void()> commands[] = {
       [this] { GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr); },

@@ -9,6 +9,7 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
+#include "shell/queries.h"
 #include "support/files.h"
 #include "support/install.h"
 #include "support/xtest.h"
@@ -17,12 +18,17 @@
 #include <X11/CoreP.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
+#include <Xm/PushBG.h>
+#include <Xm/Text.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,11 +107,27 @@ class ErrorBench : public quontest::XTest {
     cb_->CbTyp = S("activateCallback");
     cb_->Type = S("XtPointer");
   }
-  // Generates the program in the language and builds it with make; the
-  // lines of the callback's code that its compiler errors open, in order.
-  std::vector<int> LinesOpenedByBuild(int lan, std::string *out) {
+  // Another push button of the dialog with a callback of that name and
+  // code.
+  CbRec *AddButton(const std::string &id, const char *name, const std::string &code) {
+    WidRec *push = Put(dlg_->Containers, W(id.c_str()));
+    push->Active = 1;
+    push->Top = 40;
+    push->Right = 80;
+    push->Bottom = 70;
+    CbRec *cb = AddCb(push, Cb(name, code.c_str()));
+    cb->Generate = 1;
+    cb->CbTyp = S("activateCallback");
+    cb->Type = S("XtPointer");
+    for (LineRange &r : cb->Lines) r = {-1, -1};
+    return cb;
+  }
+  // Generates the program in the language and builds it with make; for
+  // each compiler error, in order, the callback whose code it opens and the
+  // line it opens it at ("" and 0 when it opens none).
+  std::vector<std::pair<std::string, int>> OpenedByBuild(int lan, std::string *out) {
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    std::vector<int> opened;
+    std::vector<std::pair<std::string, int>> opened;
     // make would take a source of another language left from before.
     for (const char *file : {"calc.c", "calc.cc", "calc.o", "calc", "errorlog"})
       unlink(dir_.File(file).c_str());
@@ -124,14 +146,28 @@ class ErrorBench : public quontest::XTest {
       WbParseLine(l.c_str(), &file, &line);
       WbOpenElementAtLine(file.c_str(), line);
       quontest::Pump();
-      EXPECT_NE(cb_->CodeEd, nullptr) << l;
-      if (!cb_->CodeEd) continue;
-      opened.push_back(cb_->CodeEd->startLine);
-      EditDestroy(cb_->CodeEd);
+      std::pair<std::string, int> found{"", 0};
+      ForEachProjectCallback(prj_, [&](CbRec *cb) {
+        if (!cb->CodeEd) return;
+        found = {cb->Name, cb->CodeEd->startLine};
+        EditDestroy(cb->CodeEd);
+      });
       quontest::Pump();
+      EXPECT_NE(found.first, "") << l;
+      opened.push_back(found);
     }
     EXPECT_EQ(built, opened.empty()) << *out;
     return opened;
+  }
+  // The lines of the fixture's callback's code that its compiler errors
+  // open, in order.
+  std::vector<int> LinesOpenedByBuild(int lan, std::string *out) {
+    std::vector<int> lines;
+    for (const auto &opened : OpenedByBuild(lan, out)) {
+      EXPECT_EQ(opened.first, cb_->Name);
+      if (opened.first == cb_->Name) lines.push_back(opened.second);
+    }
+    return lines;
   }
   quontest::TempDir dir_;
   Widget main_ = nullptr;
@@ -296,6 +332,211 @@ TEST_F(ErrorBench, ACommentBeforeTheHeaderStaysAComment) {
   EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
 }
 
+// Callback code texts that hold more than the callback's function before
+// it, or its head laid out in other ways people write it. "MARK" stands
+// for a statement: the build with errors puts an undeclared name there.
+const struct {
+  const char *name;
+  const char *code;
+} kHostileCode[] = {
+    {"stringCb",
+     "static const char *stringOpen = \"/*\";\n"
+     "static void stringCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs; (void) stringOpen;\n  MARK;\n}\n"},
+    {"literalCb",
+     "static const char *literalText = \"{ ( \\\" */ ) }\";\n"
+     "static const char literalQuote = '\"', literalBrace = '{', literalParen = '(';\n"
+     "static void literalCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs; (void) literalText;\n"
+     "  (void) literalQuote; (void) literalBrace; (void) literalParen;\n  MARK;\n}\n"},
+    {"macroCb",
+     "#define MACRO_TWICE(x) ((x) * 2)\n"
+     "#define MACRO_PAIR(a, \\\n                   b) ((a) + (b))\n"
+     "static void macroCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n"
+     "  (void) MACRO_PAIR(MACRO_TWICE(1), 2);\n  MARK;\n}\n"},
+    // The error in the helper before the callback's function.
+    {"helperCb",
+     "/* helperTwice(x) { */\n"
+     "static int helperTwice(int x)\n{\n  MARK;\n  return 2 * x;\n}\n\n"
+     "static void helperCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  (void) helperTwice(1);\n}\n"},
+    {"protoCb",
+     "static void protoCb(Widget, XtPointer, XmPushButtonCallbackStruct *);\n"
+     "static void protoCall(void) { protoCb(NULL, NULL, NULL); }\n"
+     "static void protoCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs; (void) protoCall;\n  MARK;\n}\n"},
+    {"nameCb",
+     "// nameCb(Widget w) {\n"
+     "static const char *nameText = \"nameCb(\";\n"
+     "static void nameCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs) {\n"
+     "  (void) parent; (void) data; (void) cbs; (void) nameText;\n  MARK;\n}\n"},
+    {"krCb",
+     "static void krCb(parent, data, cbs)\nWidget parent;\nXtPointer data;\n"
+     "XmPushButtonCallbackStruct *cbs;\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    {"krOddCb",
+     "static void krOddCb(parent, /* the button */ data,\n  cbs) /* from Motif */\n"
+     "Widget parent; XtPointer\ndata;\nXmPushButtonCallbackStruct\n  *cbs;\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    {"closeCb",
+     "static void closeCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs\n)\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    {"noteCb",
+     "static void\nnoteCb(Widget parent /* the button */, XtPointer data /* unused */,\n"
+     "       XmPushButtonCallbackStruct *cbs // Motif's\n       )\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+};
+
+std::string WithMark(const char *code, const std::string &statement) {
+  std::string text = code;
+  text.replace(text.find("MARK"), 4, statement);
+  return text;
+}
+
+int MarkLine(const char *code) {
+  const std::string text = code;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("MARK"), '\n'));
+}
+
+// Each callback's whole code reaches the program in each language: the
+// program builds and links, and an error at the mark opens its callback
+// at the mark's line.
+TEST_F(ErrorBench, HostileCallbackTextsBuildAndOpenAtTheirLinesInEachLanguage) {
+  MakeBuildable();
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n  (void) parent; (void) data; (void) cbs;\n}\n");
+  std::vector<CbRec *> cbs;
+  int n = 0;
+  for (const auto &h : kHostileCode)
+    cbs.push_back(AddButton("b" + std::to_string(n++), h.name, ""));
+  for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
+    SCOPED_TRACE(lan);
+    for (size_t i = 0; i < cbs.size(); i++)
+      DBG_REPLACE(&cbs[i]->Code, WithMark(kHostileCode[i].code, "(void) 0").c_str());
+    std::string out;
+    EXPECT_EQ(OpenedByBuild(lan, &out), (std::vector<std::pair<std::string, int>>{})) << out;
+    EXPECT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
+    std::vector<std::pair<std::string, int>> expected;
+    for (size_t i = 0; i < cbs.size(); i++) {
+      const std::string missing = std::string("missing_") + kHostileCode[i].name;
+      DBG_REPLACE(&cbs[i]->Code, WithMark(kHostileCode[i].code, missing + " = 1").c_str());
+      expected.emplace_back(kHostileCode[i].name, MarkLine(kHostileCode[i].code));
+    }
+    EXPECT_EQ(OpenedByBuild(lan, &out), expected) << out;
+  }
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
+// Code without a function of the callback's name is written as it is, and
+// a box after the generation names the callback; the compiler's messages
+// about it lead into it.
+TEST_F(ErrorBench, CodeWithoutTheCallbacksFunctionIsWrittenAsItIsAndNamed) {
+  MakeBuildable();
+  // The function's name was misspelled.
+  const char *code =
+      "static void pushCB(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+      "{\n  (void) parent; (void) data; (void) cbs;\n  missing = 1;\n}\n";
+  DBG_REPLACE(&cb_->Code, code);
+  prj_->Options->Lan = LAN_ANSI_C;
+  quontest::EnvOverride quon("QUON", quontest::InstallTree());
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(GenerateProject(0), 1);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string named = std::string(GetMessage(GEN_CALLBACK_NO_HEAD)) + "\n\"pushCb\"";
+  EXPECT_NE(printed.find(std::string(GetMessage(GEN_CALLBACK_NO_HEAD)) + " \"pushCb\"\n"),
+            std::string::npos)
+      << printed;
+  Widget box = quontest::NewestBox(main_, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), named);
+  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return !quontest::NewestBox(main_, "Warning"); }));
+  EXPECT_NE(quontest::ReadText(dir_.File("calc.c")).find(code), std::string::npos);
+  ASSERT_EQ(GenerateMakefile(prj_), 1);
+  std::string out;
+  EXPECT_NE(quontest::BuildWithMake(dir_.Path(), &out), 0);
+  // The undeclared name on the code's fourth line.
+  std::stringstream lines(out);
+  int opened = 0;
+  for (std::string l; std::getline(lines, l);) {
+    if (l.find("error:") == std::string::npos || l.find("missing") == std::string::npos) continue;
+    std::string file;
+    int line = -2;
+    WbParseLine(l.c_str(), &file, &line);
+    WbOpenElementAtLine(file.c_str(), line);
+    quontest::Pump();
+    ASSERT_NE(cb_->CodeEd, nullptr) << l;
+    EXPECT_EQ(cb_->CodeEd->startLine, 4);
+    opened++;
+  }
+  EXPECT_EQ(opened, 1) << out;
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
+// Names that pass as identifiers but that no compiler takes for the
+// callback's function: generation refuses them with a box that names the
+// callback and why, and writes nothing. "class" names a function in C.
+TEST_F(ErrorBench, CallbackNamesNoCompilerTakesStopGeneration) {
+  MakeBuildable();
+  const std::string code =
+      "static void NAME(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+      "{\n  (void) parent; (void) data; (void) cbs;\n}\n";
+  auto codeOf = [&](const std::string &name) {
+    std::string text = code;
+    text.replace(text.find("NAME"), 4, name);
+    return text;
+  };
+  CbRec *second = AddButton("second", "secondCb", codeOf("secondCb"));
+  Functions(prj_, {"static int calcHelper(void)\n{\n  return 0;\n}\n"});
+  const struct {
+    const char *name;
+    int lan;
+    bool twice;   /* the second button's callback takes the name, with other code */
+    long message; /* 0: the program builds */
+  } cases[] = {
+      {"int", LAN_ANSI_C, false, CALLBACK_NAME_KEYWORD},
+      {"switch", LAN_KR_C, false, CALLBACK_NAME_KEYWORD},
+      {"class", LAN_CPP, false, CALLBACK_NAME_KEYWORD},
+      {"class", LAN_ANSI_C, false, 0},
+      {"main", LAN_ANSI_C, false, CALLBACK_NAME_PROGRAM},
+      {"parent", LAN_ANSI_C, false, CALLBACK_NAME_PROGRAM},
+      {"n", LAN_CPP, false, CALLBACK_NAME_PROGRAM},
+      {"MainDlg_Create", LAN_ANSI_C, false, CALLBACK_NAME_PROGRAM},
+      {"push", LAN_ANSI_C, false, CALLBACK_NAME_PROGRAM},
+      {"calcHelper", LAN_ANSI_C, false, CALLBACK_NAME_PROGRAM},
+      {"", LAN_ANSI_C, false, CALLBACK_NAME_EMPTY},
+      {"pushCb", LAN_ANSI_C, true, CALLBACK_NAME_OTHER_CODE},
+  };
+  quontest::EnvOverride quon("QUON", quontest::InstallTree());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.lan));
+    DBG_REPLACE(&cb_->Name, c.name);
+    DBG_REPLACE(&cb_->Code, codeOf(c.name).c_str());
+    DBG_REPLACE(&second->Name, c.twice ? c.name : "secondCb");
+    DBG_REPLACE(&second->Code, (codeOf(c.twice ? c.name : "secondCb") + "/* other */\n").c_str());
+    prj_->Options->Lan = c.lan;
+    if (!c.message) {
+      std::string out;
+      EXPECT_EQ(OpenedByBuild(c.lan, &out), (std::vector<std::pair<std::string, int>>{})) << out;
+      EXPECT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
+      continue;
+    }
+    for (const char *file : {"calc.c", "calc.cc"}) unlink(dir_.File(file).c_str());
+    EXPECT_EQ(GenerateProject(0), 0);
+    Widget box = quontest::NewestBox(main_, "Warning");
+    ASSERT_NE(box, nullptr);
+    const std::string widget = c.twice ? "second" : "push";
+    EXPECT_EQ(quontest::MessageText(box), std::string(GetMessage(GEN_BAD_CALLBACK_NAME)) +
+                                              "\n\n\"" + c.name + "\" (activateCallback, " +
+                                              widget + "): " + GetMessage(c.message));
+    quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    EXPECT_NE(access(dir_.File("calc.c").c_str(), F_OK), 0);
+    EXPECT_NE(access(dir_.File("calc.cc").c_str(), F_OK), 0);
+  }
+}
+
 TEST_F(ErrorBench, ALineOutsideTheCodeTextsOffersTheSource) {
   for (int line : {45, -2}) {
     WbOpenElementAtLine("calc.c", line);
@@ -323,6 +564,104 @@ TEST_F(ErrorBench, ALineOutsideTheCodeTextsOffersTheSource) {
     quontest::Pump();
     EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
   }
+}
+
+// A person's click on the button of the list's window with the label.
+void ClickListButton(long label) {
+  Widget form = WbWindow() ? XtNameToWidget(WbWindow(), "Dynamic") : nullptr;
+  ASSERT_NE(form, nullptr);
+  WidgetList kids = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(form, XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; i++) {
+    if (XmIsPushButtonGadget(kids[i]) && quontest::GetLabelText(kids[i]) == GetMessage(label)) {
+      quontest::PointerClick(kids[i]);
+      return;
+    }
+  }
+  ADD_FAILURE() << "No button " << GetMessage(label);
+}
+
+// Before the message they are about gcc writes where a header was included
+// from, the function it is in, and notes: First goes past them to the
+// first error or warning and opens its code.
+TEST_F(ErrorBench, FirstGoesToTheFirstErrorOrWarning) {
+  const std::string context =
+      "In file included from calc.c:59,\n"
+      "                 from calc.c:2:\n"
+      "calc.c: In function 'pushCb':\n"
+      "calc.c:51:3: note: declared here\n";
+  const struct {
+    std::string log;
+    int first;
+  } cases[] = {
+      {context + "calc.c:52:3: error: 'oops' undeclared\ncalc.c:53:1: warning: later\n", 4},
+      {context + "calc.c:52:3: warning: unused\ncalc.c:53:1: error: later\n", 4},
+      {"calc.c:52: undefined reference to `pushCb'\n", 0},
+      // Without an error or a warning: the first line that names one.
+      {"In file included from calc.c:52:\ncalc.c:59:1: note: here\n", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.log);
+    Errorlog(c.log);
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    ClickListButton(WB_FIRST);
+    EXPECT_EQ(WbCurrent(), c.first);
+    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+    ASSERT_NE(cb_->CodeEd, nullptr);
+    EXPECT_EQ(cb_->CodeEd->startLine, 3);
+    EditDestroy(cb_->CodeEd);
+    WbClose();
+    quontest::Pump();
+  }
+}
+
+/* The editor window of the generated source "calc" that shows; null for
+   none. */
+Widget SourceEditor(Widget main) {
+  for (Cardinal i = 0; i < main->core.num_popups; i++) {
+    Widget shell = main->core.popup_list[i];
+    char *title = nullptr;
+    if (shell->core.being_destroyed || strcmp(XtName(shell), "Dialog") != 0) continue;
+    XtVaGetValues(shell, XmNtitle, &title, nullptr);
+    if (title && strcmp(title, "calc") == 0 && quontest::Viewable(shell)) return shell;
+  }
+  return nullptr;
+}
+
+// The box for a message outside the code texts offers the generated
+// source: its Show Sourcecode button opens it at the message's line.
+TEST_F(ErrorBench, ShowSourcecodeOpensTheGeneratedSourceAtTheLine) {
+  MakeBuildable();
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n}\n");
+  prj_->Options->Lan = LAN_ANSI_C;
+  quontest::EnvOverride quon("QUON", quontest::InstallTree());
+  ASSERT_EQ(GenerateProject(0), 1);
+  const std::string source = quontest::ReadText(dir_.File("calc.c"));
+  // Line 3 is in the banner, in no code text.
+  Errorlog("calc.c:3:1: warning: in the banner\n");
+  ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+  ClickListButton(WB_FIRST);
+  Widget box = quontest::NewestBox(main_, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), GetMessageNl(NO_REG_CODE));
+  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return !quontest::NewestBox(main_, "Warning"); }));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return SourceEditor(main_) != nullptr; }));
+  Widget editor = SourceEditor(main_);
+  ASSERT_NE(editor, nullptr);
+  Widget text = XtNameToWidget(editor, "*text");
+  ASSERT_NE(text, nullptr);
+  char *shown = XmTextGetString(text);
+  EXPECT_EQ(shown, source);
+  XtFree(shown);
+  const long third = static_cast<long>(source.find('\n', source.find('\n') + 1) + 1);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return XmTextGetInsertionPosition(text) == third; }))
+      << XmTextGetInsertionPosition(text);
+  quontest::SendCloseRequest(editor);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return SourceEditor(main_) == nullptr; }));
 }
 
 TEST_F(ErrorBench, ANewBuildRefreshesTheListAndTheWindowManagerClosesIt) {

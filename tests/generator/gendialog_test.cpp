@@ -630,24 +630,29 @@ TEST_F(Dialogs, CallbackBodies) {
   // The same function at a second widget: one body.
   AddCb(Put(dlg->Containers, W("again")), Cb("codedCb"));
   SetCodeLine(1);
-  std::string s = Written([&](FILE *f) { GenCallbackBodies(f, prj); });
+  std::vector<std::string> unchanged;
+  std::string s = Written([&](FILE *f) { unchanged = GenCallbackBodies(f, prj); });
+  EXPECT_EQ(unchanged, (std::vector<std::string>{"headlessCb", "bareCb"}));
   EXPECT_EQ(
       "\nstatic void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs) \n"
       " {\n}\n\n"
       "\nstatic void  codedCb(w, d, c)\n Widget w;\n XtPointer d;\n XtPointer c;\n{\n  "
       "exit(0);\n}\n"
-      "\n/* leaves */\n"
-      "\n",
+      "\n/* leaves */\nexit(0);\n"
+      "\nnothing here\n",
       s);
   // Separator on 1, the stub 2..5, separator 6, the code 7..13.
   EXPECT_EQ(2, stub->Lines[CB_CODE_LINES].first);
   EXPECT_EQ(5, stub->Lines[CB_CODE_LINES].last);
   EXPECT_EQ(7, coded->Lines[CB_CODE_LINES].first);
   EXPECT_EQ(13, coded->Lines[CB_CODE_LINES].last);
-  // No body: the range of the write before it.
-  EXPECT_EQ(headless->Lines[CB_DOKU_LINES].first, headless->Lines[CB_CODE_LINES].first);
-  EXPECT_EQ(headless->Lines[CB_DOKU_LINES].last, headless->Lines[CB_CODE_LINES].last);
-  EXPECT_EQ(bare->Lines[CB_CODE_LINES].first, bare->Lines[CB_CODE_LINES].last);
+  // Code without a head of its name is written as it is, after its
+  // documentation.
+  EXPECT_EQ(15, headless->Lines[CB_DOKU_LINES].first);
+  EXPECT_EQ(16, headless->Lines[CB_CODE_LINES].first);
+  EXPECT_EQ(16, headless->Lines[CB_CODE_LINES].last);
+  EXPECT_EQ(18, bare->Lines[CB_CODE_LINES].first);
+  EXPECT_EQ(18, bare->Lines[CB_CODE_LINES].last);
   EXPECT_EQ(3, external->Lines[CB_CODE_LINES].first);
 }
 

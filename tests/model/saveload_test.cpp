@@ -740,11 +740,12 @@ TEST_F(SaveLoadTest, MissingRequiredKeysAbortWithTheirCode) {
 
 /* A file with one dialog whose root container (own widget of type
    `selfType`) holds the widgets that `widgets` writes. */
-Bytes OneContainer(int count, const std::function<void(BinFile &)> &widgets,
-                   int selfType = 1003) {
+Bytes OneContainer(int count, const std::function<void(BinFile &)> &widgets, int selfType = 1003,
+                   int lan = 0) {
   BinFile f;
-  ProjectKeys(f)
-      .Int("ProjectNum", 1)
+  ProjectKeys(f);
+  if (lan) f.Int("Prj.Lan", lan);
+  f.Int("ProjectNum", 1)
       .Str("Prj.DlgName", "One")
       .Str("Dlg.Name", "one")
       .Int("Dlg.Width", 300)
@@ -1502,10 +1503,76 @@ TEST_F(SaveLoadTest, UnusableCallbackNamesAreReadWithAMessageAndKept) {
     ASSERT_NE(cb, nullptr);
     EXPECT_STREQ(cb->Name, c.name);
     EXPECT_STREQ(cb->Code, code.c_str());
-    const std::string warning = "Warning: the callback name \"" + CStringLiteralText(c.name) +
-                                "\" is not usable in generated code: rename the callback "
-                                "before the program is generated\n";
+    const std::string warning =
+        std::string(GetMessage(CALLBACK_NAME_READ_UNUSABLE)) + " \"" + CStringLiteralText(c.name) +
+        "\" (activateCallback, push): " + GetMessage(CALLBACK_NAME_NO_IDENTIFIER) + "\n";
     EXPECT_EQ(out, c.usable ? "" : warning);
+    ReleaseProjectLocks();
+  }
+}
+
+/* Names that are identifiers but that no compiler takes for the callback's
+   function (keywords, main and the names the generated program defines),
+   an empty name and a name whose earlier callback has other code are read
+   with a message that names the callback, and kept with their code. */
+TEST_F(SaveLoadTest, CallbackNamesNoCompilerTakesAreReadWithAMessage) {
+  const struct {
+    const char *name;
+    int lan;
+    const char *other; /* code of a second callback of the name, or null */
+    long message;      /* 0: read without a message */
+  } cases[] = {
+      {"okCb", LAN_ANSI_C, nullptr, 0},
+      {"int", LAN_ANSI_C, nullptr, CALLBACK_NAME_KEYWORD},
+      {"while", LAN_KR_C, nullptr, CALLBACK_NAME_KEYWORD},
+      {"bool", LAN_ANSI_C, nullptr, CALLBACK_NAME_KEYWORD},
+      {"class", LAN_ANSI_C, nullptr, 0},
+      {"class", LAN_CPP, nullptr, CALLBACK_NAME_KEYWORD},
+      {"main", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
+      {"args", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
+      {"fallback_resources", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
+      {"one_Create", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
+      {"push", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
+      {"", LAN_ANSI_C, nullptr, CALLBACK_NAME_EMPTY},
+      {"okCb", LAN_ANSI_C, "static void okCb(Widget w, XtPointer d, XtPointer c)\n{\n}\n",
+       CALLBACK_NAME_OTHER_CODE},
+      // The same function at a second widget: its code, or none.
+      {"okCb", LAN_ANSI_C, "", 0},
+      {"okCb", LAN_ANSI_C, "static void okCb(Widget w, XtPointer d, XtPointer c)\n{\n  run();\n}\n",
+       0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.lan));
+    const std::string code = std::string("static void ") + c.name +
+                             "(Widget w, XtPointer d, XtPointer c)\n{\n  run();\n}\n";
+    auto callback = [](BinFile &f, const char *name, const std::string &text) {
+      f.Int("Wid.EV_NO", 0).Int("CB.Num", 1);
+      f.Str("CB.Name", name).Str("CB.Type", "XtPointer").Str("CB.Data", "NULL");
+      f.Str("CB.CbTyp", "activateCallback").Int("CB.ExternCb", 0).Str("CB.Code", text);
+      f.Int("Wid.SubWidAnz", 0);
+    };
+    Bytes file = OneContainer(
+        c.other ? 2 : 1,
+        [&](BinFile &f) {
+          f.Widget(WT_PUSH, "push");
+          callback(f, c.name, code);
+          if (c.other) {
+            f.Widget(WT_PUSH, "other");
+            callback(f, c.name, c.other);
+          }
+        },
+        1003, c.lan);
+    PrjRec *p = nullptr;
+    std::string out;
+    ASSERT_EQ(LoadBytes(file, &p, &out), LOAD_READ) << out;
+    WidRec *w = p->Dialogs->Containers->Widgets;
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(w->Callbacks->Name ? w->Callbacks->Name : "", c.name);
+    EXPECT_STREQ(w->Callbacks->Code, code.c_str());
+    const std::string warning = std::string(GetMessage(CALLBACK_NAME_READ_UNUSABLE)) + " \"" +
+                                c.name + "\" (activateCallback, " + (c.other ? "other" : "push") +
+                                "): " + (c.message ? GetMessage(c.message) : "") + "\n";
+    EXPECT_EQ(out, c.message ? warning : "");
     ReleaseProjectLocks();
   }
 }

@@ -1,9 +1,13 @@
 #include "foundation/dbg.h"
 #include "shell/cbheader.h"
+#include "shell/codescan.h"
 
 #include "support/compile_c.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,9 +36,10 @@ TEST(CbHeader, OnlyTheHeaderComesBack) {
 }
 
 TEST(CbHeader, ParseCases) {
-  struct { const char *text; int result; const char *ansi; } cases[] = {
+  struct { const char *text; int result; const char *ansi;
+  } cases[] = {
       {"char *get(Widget w, XtPointer d, XtPointer c)", 0,
-       "char  *get(Widget w,  XtPointer d,  XtPointer c)"},
+       "char * get(Widget w,  XtPointer d,  XtPointer c)"},
       {"void cb(Widget *w, XtPointer d, XtPointer c)", 0,
        "void  cb(Widget *w,  XtPointer d,  XtPointer c)"},
       {"void cb(Widget w, XtPointer d, XtPointer c )", 0,
@@ -50,7 +55,14 @@ TEST(CbHeader, ParseCases) {
       // Commas and brackets of the body are not parameters.
       {"void cb(Widget w, XtPointer d)\n{ f(a, b); }", 3, nullptr},
       {"void cb(void)\n{ f(a, b, c); }", 3, nullptr},
-      {"void cb(w, d, c)\nWidget w;\nXtPointer d;\nXtPointer c;\n{", 3, nullptr},  // K&R
+      // K&R: the names in the brackets, their types declared after them.
+      {"void cb(w, d, c)\nWidget w;\nXtPointer d;\nXtPointer c;\n{", 0,
+       "void  cb(Widget w,  XtPointer d,  XtPointer c)"},
+      // Parameter names across line breaks and comments.
+      {"void cb(Widget w,\n  XtPointer d /* unused */,\n  XtPointer c\n)", 0,
+       "void  cb(Widget w,  XtPointer d,  XtPointer c)"},
+      {"void cb(Widget w, XtPointer d, XtPointer c, int x)", 3, nullptr},
+      {"void cb(Widget w, XtPointer d, void (*f)(int))", 3, nullptr},
       {"void cb(Widget w, XtPointer d, XtPointer c", 3, nullptr},
       {"void cb", 1, nullptr},
       {nullptr, 4, nullptr},
@@ -84,7 +96,8 @@ TEST(CbHeader, CommentsHoldNoCode) {
        "void  cb(Widget w,  XtPointer d,  XtPointer c)", -1},
       {"void cb(Widget w, XtPointer d, XtPointer c)",
        "void  cb(Widget w,  XtPointer d,  XtPointer c)", -1},
-      {"void cb(w, d, c)\nWidget w;\nXtPointer d;\nXtPointer c;\n{", nullptr, -1},
+      {"void cb(w, d, c)\nWidget w;\nXtPointer d;\nXtPointer c;\n{",
+       "void  cb(Widget w,  XtPointer d,  XtPointer c)", 53},
       {nullptr, nullptr, -1},
   };
   for (auto &c : cases) {
@@ -104,12 +117,149 @@ TEST(CbHeader, SetDataTypeAndName) {
             Take(SetHeaderDataType(code, "MyRec *")));
   EXPECT_EQ("void  NewCb (Widget w,  XtPointer d,  XtPointer c)\n{ g(d, c); }\n",
             Take(SetHeaderFuncName(code, "NewCb")));
-  // Unparsable code comes back as an unchanged copy.
+  // A K&R header comes back in ANSI form, its declarations replaced.
   const char kr[] = "void cb(w, d, c)\nWidget w;\nXtPointer d;\nXtPointer c;\n{ }\n";
-  EXPECT_EQ(kr, Take(SetHeaderDataType(kr, "int *")));
-  EXPECT_EQ(kr, Take(SetHeaderFuncName(kr, "x")));
+  EXPECT_EQ("void  cb(Widget w, int * d,  XtPointer c)\n{ }\n",
+            Take(SetHeaderDataType(kr, "int *")));
+  EXPECT_EQ("void  x (Widget w,  XtPointer d,  XtPointer c)\n{ }\n",
+            Take(SetHeaderFuncName(kr, "x")));
+  // Unparsable code comes back as an unchanged copy.
+  const char twoParameters[] = "void cb(Widget w, XtPointer d)\n{ }\n";
+  EXPECT_EQ(twoParameters, Take(SetHeaderDataType(twoParameters, "int *")));
   EXPECT_EQ("no bracket", Take(SetHeaderFuncName("no bracket", "x")));
   EXPECT_EQ("<null>", Take(SetHeaderFuncName(nullptr, "x")));
+}
+
+// What stands before the callback's function, its head as people lay it
+// out, and a body: the head of the function that bears the callback's name
+// is rebuilt, everything else stays as it is.
+TEST(CbHeader, TheHeadOfTheCallbacksFunctionIsFoundPastWhatStandsBeforeIt) {
+  const char *before[] = {
+      "",
+      "/* pushCb(Widget w) { */\n",
+      "// twice(x) {\n",
+      "static const char *open = \"/*\";\n",
+      "static const char *text = \"{ ( \\\" */ )\";\n",
+      "static const char quote = '\"', brace = '{', paren = '(';\n",
+      "#define TWICE(x) ((x) * 2)\n#define PAIR(a, \\\n             b) { a, b }\n",
+      "static int twice(int x) { return 2 * x; }\n",
+      "static int twiceKr(x)\nint x;\n{\n  return 2 * x;\n}\n",
+      "static void pushCb(Widget, XtPointer, XmPushButtonCallbackStruct *);\n"
+      "static void call(void) { pushCb(NULL, NULL, NULL); }\n",
+      "static const char *name = \"pushCb(\";\n",
+      "struct point { int x, y; };\nstatic struct point origin = { 0, 0 };\n",
+  };
+  const char *heads[] = {
+      "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n{",
+      "static void pushCb(parent, data, cbs)\nWidget parent;\nXtPointer data;\n"
+      "XmPushButtonCallbackStruct *cbs;\n{",
+      "static void pushCb(parent, /* the button */ data,\n  cbs) /* from Motif */\n"
+      "Widget parent; XtPointer\ndata;\nXmPushButtonCallbackStruct\n  *cbs;\n{",
+      "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs\n)\n{",
+      "static void pushCb(Widget parent /* the button */, XtPointer data /* unused */,\n"
+      "                   XmPushButtonCallbackStruct *cbs // Motif's\n)\n{",
+  };
+  const std::string body = "\n  (void) parent;\n}\n";
+  const std::string rebuilt[] = {
+      "",
+      "static void  pushCb(parent, data, cbs)\n Widget parent;\n XtPointer data;\n"
+      " XmPushButtonCallbackStruct *cbs;\n{",
+      "static void  pushCb(Widget parent,  XtPointer data,  XmPushButtonCallbackStruct *cbs)\n{",
+      "static void  pushCb(Widget parent,  XtPointer data,  XmPushButtonCallbackStruct *cbs)\n{",
+  };
+  auto lineOf = [](const std::string &text, size_t at) {
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  };
+  for (const char *b : before) {
+    for (const char *h : heads) {
+      const std::string code = b + std::string(h) + body;
+      SCOPED_TRACE(code);
+      EXPECT_EQ(HEADER_OK, ParseFuncHeader(code.c_str(), "pushCb"));
+      const char *brace = FuncBodyBrace(code.c_str(), "pushCb");
+      ASSERT_NE(brace, nullptr);
+      EXPECT_EQ(brace - code.c_str(), static_cast<long>(strlen(b) + strlen(h)) - 1);
+      for (int style = 1; style <= 3; style++) {
+        CallbackCode r = RewriteCallbackCode(code.c_str(), "pushCb", style);
+        const std::string text = b + rebuilt[style] + body;
+        EXPECT_TRUE(r.rebuilt) << style;
+        EXPECT_EQ(text, r.text) << style;
+        EXPECT_EQ(lineOf(code, strlen(b)), r.headLine) << style;
+        EXPECT_EQ(lineOf(text, strlen(b) + rebuilt[style].size() - 1), r.writtenBraceLine) << style;
+        EXPECT_EQ(lineOf(code, strlen(b) + strlen(h) - 1), r.codeBraceLine) << style;
+      }
+    }
+  }
+}
+
+// Code that holds no function of the callback's name with a body comes
+// back as it is.
+TEST(CbHeader, CodeWithoutTheCallbacksFunctionStaysAsItIs) {
+  const char *codes[] = {
+      "exit(0);",
+      "static void other(Widget w, XtPointer d, XtPointer c)\n{ }\n",
+      "static void pushCB(Widget w, XtPointer d, XtPointer c)\n{ }\n",
+      "static void pushCb(Widget w, XtPointer d, XtPointer c);\n",
+      "/* static void pushCb(Widget w, XtPointer d, XtPointer c) { */\n",
+      "static const char *s = \"static void pushCb(Widget w, XtPointer d, XtPointer c) {\";\n",
+      "#define pushCb(w, d, c) { }\n",
+      "void f(void) { static void pushCb(Widget w, XtPointer d, XtPointer c) { } }\n",
+      "pushCb(w, d, c)\nWidget w;\nXtPointer d;\nXtPointer c;\n{ }\n",
+      "static void pushCb(Widget w, XtPointer d)\n{ }\n",
+      "static void pushCb(Widget w, XtPointer d, XtPointer c)\n",
+      "",
+  };
+  for (const char *code : codes) {
+    for (int style = 1; style <= 3; style++) {
+      CallbackCode r = RewriteCallbackCode(code, "pushCb", style);
+      EXPECT_FALSE(r.rebuilt) << code;
+      EXPECT_EQ(code, r.text);
+      EXPECT_EQ(0, r.headLine);
+    }
+  }
+  EXPECT_FALSE(RewriteCallbackCode(nullptr, "pushCb", 2).rebuilt);
+  EXPECT_FALSE(RewriteCallbackCode(kCb, nullptr, 2).rebuilt);
+  EXPECT_FALSE(
+      RewriteCallbackCode("void cb(Widget w, XtPointer d, XtPointer c) {}", "cb", 4).rebuilt);
+}
+
+// Renaming and retyping change the head of the function of the name, not
+// a helper's before it.
+TEST(CbHeader, RenamingChangesTheHeadOfTheNamedFunction) {
+  const char code[] =
+      "static int twice(int x) { return 2 * x; }\n"
+      "static void pushCb(Widget w, XtPointer d, XtPointer c)\n{ }\n";
+  EXPECT_EQ(
+      "static int twice(int x) { return 2 * x; }\n"
+      "static void  okCb (Widget w,  XtPointer d,  XtPointer c)\n{ }\n",
+      Take(SetHeaderFuncName(code, "okCb", "pushCb")));
+  EXPECT_EQ(
+      "static int twice(int x) { return 2 * x; }\n"
+      "static void  pushCb(Widget w, int * d,  XtPointer c)\n{ }\n",
+      Take(SetHeaderDataType(code, "int *", "pushCb")));
+}
+
+TEST(CodeScan, TokensOfCodeText) {
+  struct {
+    const char *text;
+    std::vector<CodeTokenKind> kinds;
+  } cases[] = {
+      {"a(1.5e+3, 'x')", {CODE_WORD, CODE_PUNCT, CODE_NUMBER, CODE_PUNCT, CODE_CHAR, CODE_PUNCT}},
+      {"\"/*\" /* \" */ x", {CODE_STRING, CODE_COMMENT, CODE_WORD}},
+      {"'\\'' \"\\\"{\" // }\n}", {CODE_CHAR, CODE_STRING, CODE_COMMENT, CODE_PUNCT}},
+      {"  # define F(x) \\\n  (x) /* a\n b */ more\nnext", {CODE_PREPROCESSOR, CODE_WORD}},
+      {"x # y", {CODE_WORD, CODE_PUNCT, CODE_WORD}},
+      // Unclosed literals end with their line, an unclosed comment with the text.
+      {"\"open\nx /* open", {CODE_STRING, CODE_WORD, CODE_COMMENT}},
+      {"", {}},
+  };
+  for (const auto &c : cases) {
+    std::vector<CodeTokenKind> kinds;
+    const std::string_view t(c.text);
+    for (CodeToken tok = NextCodeToken(t, 0); tok.kind != CODE_END; tok = NextCodeToken(t, tok.end))
+      kinds.push_back(tok.kind);
+    EXPECT_EQ(c.kinds, kinds) << c.text;
+  }
 }
 
 using quontest::CompileC;
