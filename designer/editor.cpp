@@ -9,6 +9,7 @@
 #include "foundation/menukit.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
+#include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "generator/gensource.h"
