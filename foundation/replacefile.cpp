@@ -1,6 +1,7 @@
 #include "foundation/replacefile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -95,6 +96,8 @@ void SyncDirectory(const std::string &target) {
   close(fd);
 }
 
+void NothingOnFileSizeLimit(int) {}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string &target, Backup backup)
@@ -170,4 +173,13 @@ bool ReplacingFile::Commit() {
   temp_.clear();
   SyncDirectory(target_);
   return true;
+}
+
+void SurviveFileSizeLimit(void) {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = NothingOnFileSizeLimit;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGXFSZ, &sa, nullptr);
 }

@@ -20,8 +20,9 @@
  * directory) is never replaced. The new file takes the old one's
  * permissions, or those of a file made by fopen.
  *
- * Every write is checked: a full disk, a file-size limit or any other
- * failed write makes Commit fail.
+ * Every write is checked: a full disk, a file-size limit (with SIGXFSZ
+ * caught, see SurviveFileSizeLimit) or any other failed write makes Commit
+ * fail.
  */
 #ifndef QUON_FOUNDATION_REPLACEFILE_H
 #define QUON_FOUNDATION_REPLACEFILE_H
@@ -53,5 +54,14 @@ class ReplacingFile {
   Backup backup_;
   int error_ = 0;
 };
+
+/*
+ * Makes a write beyond the file-size limit (RLIMIT_FSIZE) fail with EFBIG
+ * instead of ending the process: SIGXFSZ is caught by a handler that does
+ * nothing. Caught rather than ignored, because exec gives every child
+ * (make, the built program, a printer command) the default action back,
+ * where an ignored signal would stay ignored in them.
+ */
+void SurviveFileSizeLimit(void);
 
 #endif

@@ -1,5 +1,6 @@
 #include "foundation/replacefile.h"
 
+#include "foundation/spawn.h"
 #include "support/files.h"
 #include "support/syscalls.h"
 
@@ -164,6 +165,41 @@ TEST_F(ReplacingFileTest, LinksAreFollowedAndDirectoriesRefused) {
   EXPECT_EQ(refused.Error(), EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   EXPECT_FALSE(std::filesystem::exists(dir + ".BAK"));
+}
+
+/* A process that survives the file-size limit sees the write fail; the
+   programs it starts get the signal's default action back. */
+TEST(SurviveFileSizeLimit, WritesFailAndChildrenGetTheDefaultBack) {
+  quontest::TempDir dir("quon-fsize");
+  std::string file = dir.File("big"), child_file = dir.File("child");
+  fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    SurviveFileSizeLimit();
+    struct rlimit small = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &small);
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string big(10000, 'x');
+    ssize_t first = write(fd, big.data(), big.size()); /* up to the limit */
+    errno = 0;
+    ssize_t second = write(fd, big.data(), big.size());
+    if (first != 4096 || second != -1 || errno != EFBIG) _exit(2);
+    close(fd);
+    std::string of = "of=" + child_file;
+    int error = 0;
+    pid_t dd = SpawnProgram(
+        {"dd", "if=/dev/zero", of.c_str(), "bs=10000", "count=1", "status=none"}, true, &error);
+    int status = 0;
+    if (dd <= 0 || waitpid(dd, &status, 0) != dd) _exit(3);
+    _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the write did not fail with EFBIG, 4: the child "
+                                       "program did not end by SIGXFSZ";
 }
 
 }  // namespace
