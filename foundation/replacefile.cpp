@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,6 +97,10 @@ void SyncDirectory(const std::string &target) {
   close(fd);
 }
 
+bool IsSuffixChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 void NothingOnFileSizeLimit(int) {}
 
 }  // namespace
@@ -173,6 +178,32 @@ bool ReplacingFile::Commit() {
   temp_.clear();
   SyncDirectory(target_);
   return true;
+}
+
+int RemoveReplacingLeftovers(const std::string &target) {
+  std::string path = target;
+  if (char *resolved = realpath(target.c_str(), nullptr)) {
+    path = resolved;
+    free(resolved);
+  }
+  const std::string dir = DirOf(path);
+  const std::string stem = "." + BaseOf(path) + ".";
+  DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (struct dirent *e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() != stem.size() + kSuffixLength || name.compare(0, stem.size(), stem) != 0)
+      continue;
+    bool suffix = true;
+    for (size_t i = stem.size(); i < name.size(); i++) suffix = suffix && IsSuffixChar(name[i]);
+    struct stat st;
+    const std::string file = dir + name;
+    if (suffix && lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(file.c_str()) == 0)
+      removed++;
+  }
+  closedir(d);
+  return removed;
 }
 
 void SurviveFileSizeLimit(void) {

@@ -8,7 +8,8 @@
  * renamed over the target. At every instant the target's name holds either
  * the previous file or the new one, whole; until Commit succeeds the target
  * stays as it was, and the hidden file is removed on every other way out. A
- * process that dies on the way leaves only hidden files.
+ * process that dies on the way leaves only hidden files, which
+ * RemoveReplacingLeftovers clears later.
  *
  * With a backup, the previous file is kept as "<target>.BAK" before the new
  * one takes the name: a hard link to it (a copy where the file system has no
@@ -54,6 +55,15 @@ class ReplacingFile {
   Backup backup_;
   int error_ = 0;
 };
+
+/*
+ * Removes the hidden files that writers of `target` left beside it when they
+ * died before their Commit (the new file, or the link made for the backup).
+ * Only names of that target's pattern go, and only plain files. The caller
+ * makes sure that no running writer is at work on the target (for a project
+ * file: this process holds its lock). Answers how many were removed.
+ */
+int RemoveReplacingLeftovers(const std::string &target);
 
 /*
  * Makes a write beyond the file-size limit (RLIMIT_FSIZE) fail with EFBIG

@@ -100,6 +100,9 @@ TEST_F(ReplacingFileTest, EveryStepLeavesWholeFilesUnderTheNames) {
     ASSERT_GT(reached, 0);
     if (reached < kill_at) break;
     check(kill_at);
+    RemoveReplacingLeftovers(target);
+    std::vector<std::string> names = List(dir_.Path());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.prj", "a.prj.BAK"})) << "killed at " << kill_at;
   }
 }
 
@@ -165,6 +168,31 @@ TEST_F(ReplacingFileTest, LinksAreFollowedAndDirectoriesRefused) {
   EXPECT_EQ(refused.Error(), EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   EXPECT_FALSE(std::filesystem::exists(dir + ".BAK"));
+}
+
+/* Only the target's own hidden files of the writer's pattern go, and only
+   plain files. */
+TEST_F(ReplacingFileTest, LeftoversOfTheTargetAloneAreRemoved) {
+  std::string target = dir_.File("a.prj");
+  WriteText(target, "project");
+  for (const char *name : {".a.prj.Ab3xY9", ".a.prj.000000", ".a.prj.zzzzzz"})
+    WriteText(dir_.File(name), "left over");
+  const std::vector<std::string> kept = {".a.prj.sav.Ab3xY9", /* another file's */
+                                         ".b.prj.Ab3xY9",     /* another project's */
+                                         ".a.prj.Ab3xY",      /* not the pattern */
+                                         ".a.prj.Ab3xY9Z",    ".a.prj.Ab-xY9",
+                                         "a.prj.Ab3xY9",      "a.prj"};
+  for (const std::string &name : kept)
+    if (name != "a.prj") WriteText(dir_.File(name), "kept");
+  std::filesystem::create_directory(dir_.File(".a.prj.dir123"));
+  ASSERT_EQ(symlink(target.c_str(), dir_.File(".a.prj.lnk123").c_str()), 0);
+  EXPECT_EQ(RemoveReplacingLeftovers(target), 3);
+  std::vector<std::string> expected = kept;
+  expected.push_back(".a.prj.dir123");
+  expected.push_back(".a.prj.lnk123");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(List(dir_.Path()), expected);
+  EXPECT_EQ(RemoveReplacingLeftovers(dir_.File("none.prj")), 0);
 }
 
 /* A process that survives the file-size limit sees the write fail; the

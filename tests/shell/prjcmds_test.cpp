@@ -965,3 +965,58 @@ TEST_F(PrjCmds, OpeningArmsOneAutosaveChainAndClosingEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+/* Opening or saving a project removes the hidden files that its saves left
+   when they died, and only those: never while another builder holds the
+   project, never another file's. */
+TEST_F(PrjCmds, OpeningOrSavingAProjectRemovesWhatItsDeadSavesLeft) {
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  const std::string calc = dir_ + "calc.prj";
+  const std::vector<std::string> leftovers = {".calc.prj.Ab12Cd", ".calc.prj.sav.x9Y8z7"};
+  const std::vector<std::string> others = {".other.prj.Ab12Cd", ".calc.prj.txt", "calc.prj.Ab12Cd",
+                                           ".calc.prj.BAK.Ab12Cd"};
+  auto there = [&](const std::vector<std::string> &names) {
+    int n = 0;
+    for (const std::string &name : names) n += Exists(dir_ + name);
+    return n;
+  };
+  auto leave = [&](const std::vector<std::string> &names) {
+    for (const std::string &name : names) std::ofstream(dir_ + name) << "left";
+  };
+  leave(leftovers);
+  leave(others);
+
+  /* Another builder holds the project: its saves may be running. */
+  int fd = open((calc + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(there(leftovers), 2);
+  close(fd);
+
+  /* It has gone: opening clears them. */
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_EQ(there(leftovers), 0);
+  EXPECT_EQ(there(others), 4);
+
+  /* Saving too, and Save as clears those of the file it writes. */
+  leave(leftovers);
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  EXPECT_EQ(there(leftovers), 0);
+  const std::string other = dir_ + "other.prj";
+  SaveAsOkCb(Box(other), nullptr, nullptr);
+  Pump();
+  ASSERT_STREQ(GetCurrentProject()->Path, other.c_str());
+  EXPECT_FALSE(Exists(dir_ + ".other.prj.Ab12Cd"));
+  EXPECT_EQ(there(others), 3);
+}
+
+}  // namespace
