@@ -177,6 +177,16 @@ class PrjCmds : public quontest::XTest {
     XtFree(t);
     return out;
   }
+  /* Another builder's hold on the project file's lock: its descriptor
+     (closing it lets go), or -1. */
+  int LockAsAnotherBuilder(const std::string &project) {
+    int fd = open((project + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      fd = -1;
+    }
+    return fd;
+  }
   /* The lock files in a directory. */
   std::vector<std::string> LockFiles(const std::string &dir) {
     std::vector<std::string> out;
@@ -800,9 +810,8 @@ TEST_F(PrjCmds, AProjectLockedByAnotherBuilderShowsTheLockedBox) {
   SaveProjectCb(nullptr, nullptr, nullptr);
   CloseProject(nullptr, nullptr, nullptr);
   std::string calc = dir_ + "calc.prj";
-  int fd = open((calc + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  int fd = LockAsAnotherBuilder(calc);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
 
   OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
   Pump();
@@ -1237,9 +1246,8 @@ TEST_F(PrjCmds, OpeningOrSavingAProjectRemovesWhatItsDeadSavesLeft) {
   leave(others);
 
   /* Another builder holds the project: its saves may be running. */
-  int fd = open((calc + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  int fd = LockAsAnotherBuilder(calc);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
   OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
   Pump();
   EXPECT_EQ(GetCurrentProject(), nullptr);
