@@ -22,7 +22,9 @@ inline void Unchecked(int) {}
 // the child waits. With `kill_at` above 0 the child is killed at its
 // kill_at-th stop, before that system call runs. The child must stay off
 // the test's display connection (a copy of it would mix into the test's
-// requests). Answers the number of stops; -1 when the child could not be
+// requests). Answers the number of stops: below kill_at when the work ended
+// first (runs of the same work may differ by a few system calls, as the
+// heap may or may not need more memory); -1 when the child could not be
 // traced, or ended otherwise than by exit status 0 or the kill.
 inline int TraceSystemCalls(const std::function<void()> &work,
                             const std::function<void(int)> &at_stop, int kill_at = 0) {
