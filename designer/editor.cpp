@@ -9,6 +9,7 @@
 #include "foundation/menukit.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
+#include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "generator/gensource.h"
@@ -18,12 +19,12 @@
 #include "model/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
-#include "model/saveload.h"
 #include "model/undo.h"
 #include "shell/cbheader.h"
 #include "shell/dlgoptions.h"
 #include "shell/funcstore.h"
 #include "shell/helppages.h"
+#include "shell/prjcmds.h"
 #include "shell/queries.h"
 #include "shell/services.h"
 #include "shell/workbench.h"
@@ -471,7 +472,7 @@ Widget BuildWorkArea(Widget form, XtPointer data) {
   return area;
 }
 
-void CloseBoxCb(Widget, XtPointer ed, XtPointer) { EditClose(static_cast<EditorRec *>(ed)); }
+void WindowCloseCb(Widget, XtPointer ed, XtPointer) { EditClose(static_cast<EditorRec *>(ed)); }
 
 /* The window went without EditDestroy or EditDiscard: its record goes with
    it and the record that held it forgets it. */
@@ -558,7 +559,7 @@ EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, 
   Pixmap pix = XmGetPixmap(XtScreen(shell), const_cast<char *>(icon.c_str()),
                            BlackPixelOfScreen(XtScreen(shell)), WhitePixelOfScreen(XtScreen(shell)));
   if (pix != XmUNSPECIFIED_PIXMAP) XtVaSetValues(shell, XmNiconPixmap, pix, nullptr);
-  InstallCloseHandler(shell, CloseBoxCb, ed);
+  InstallCloseHandler(shell, WindowCloseCb, ed);
   XtAddCallback(shell, XmNdestroyCallback, ShellDestroyedCb, ed);
   return ed;
 }
@@ -854,7 +855,9 @@ void EditSaveProjectQuit(EditorRec *ed) {
   if (!ed || EditCheckSyntax(ed) != 2) return;
   int saved = EditSaveText(ed);
   if (saved == EDIT_SAVED) {
-    if (PrjRec *prj = GetCurrentProject()) SaveProject(prj, prj->Path, 0);
+    /* As File > Save: into the project's directory, under its lock, and a
+       save that fails says so. */
+    if (GetCurrentProject()) SaveProjectCb(nullptr, ed->shell, nullptr);
     EditDestroy(ed);
   } else if (saved == EDIT_NOT_SAVED) {
     EditorAttentionBox(ed->shell, EDIT_CANT_SAVE, CantSaveOkCb, nullptr, nullptr, ed);

@@ -209,52 +209,6 @@ char *ReadWholeFile(const char *path, size_t *length) {
   return t;
 }
 
-ReplacingFile::ReplacingFile(const std::string &target) : target_(target) {
-  struct stat st;
-  if (char *resolved = realpath(target.c_str(), nullptr)) {
-    target_ = resolved;
-    free(resolved);
-  }
-  mode_t mode;
-  if (stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return;
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const size_t slash = target_.rfind('/');
-  temp_ = (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) + "." +
-          target_.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-  int fd = mkstemp(&temp_[0]);
-  if (fd < 0) {
-    temp_.clear();
-    return;
-  }
-  if (fchmod(fd, mode) != 0 || !(stream_ = fdopen(fd, "w"))) {
-    close(fd);
-    unlink(temp_.c_str());
-    temp_.clear();
-  }
-}
-
-ReplacingFile::~ReplacingFile() {
-  if (stream_) fclose(stream_);
-  if (!temp_.empty()) unlink(temp_.c_str());
-}
-
-bool ReplacingFile::Commit() {
-  if (!stream_) return false;
-  bool ok = fflush(stream_) == 0 && !ferror(stream_);
-  if (ok && fsync(fileno(stream_)) != 0) ok = false;
-  if (fclose(stream_) != 0) ok = false;
-  stream_ = nullptr;
-  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-  if (ok) temp_.clear();
-  return ok;
-}
-
 XmString *ReadIdentifierList(const char *path, int *count) {
   if (count) *count = 0;
   size_t size = 0;

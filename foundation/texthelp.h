@@ -82,33 +82,6 @@ char *ReadWholeFile(const char *path, size_t *length);
  */
 XmString *ReadIdentifierList(const char *path, int *count);
 
-/*
- * A file that replaces its target only when all of it reached the disk. It
- * is written to a new file beside the target (so that the rename stays on
- * one file system), flushed to the disk and renamed over the target; until
- * Commit succeeds the target stays as it was, and the new file is removed on
- * every other way out. A symbolic link at the target's name stays: the file
- * it leads to is replaced. An existing target that is not a plain file (a
- * device, a directory) is never replaced. The new file takes the old one's
- * permissions, or those of a file made by fopen.
- */
-class ReplacingFile {
- public:
-  explicit ReplacingFile(const std::string &target);
-  ~ReplacingFile();
-  ReplacingFile(const ReplacingFile &) = delete;
-  ReplacingFile &operator=(const ReplacingFile &) = delete;
-  /* The stream to write to; NULL when the new file could not be made. */
-  FILE *Stream() const { return stream_; }
-  /* Closes the new file and puts it in place; false (the target unchanged)
-     when any write, the flush to the disk or the rename failed. */
-  bool Commit();
-
- private:
-  std::string target_, temp_;
-  FILE *stream_ = nullptr;
-};
-
 /* ---- Makefile link options ----------------------------------------------- */
 
 /* Blanks out "-lZelv " in a copy, then puts " -lZelv " after every

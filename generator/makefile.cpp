@@ -3,6 +3,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/quickhelp.h"
+#include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "model/codewriter.h"

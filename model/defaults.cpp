@@ -1,6 +1,7 @@
 #include "model/defaults.h"
 
 #include "foundation/dbg.h"
+#include "foundation/replacefile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -200,26 +201,9 @@ int GetDefaultLength(const char *name) {
 void WriteDefaults(void) {
   if (!g_table.Loaded) return;
   std::string path = DefaultsPath(kFileName);
-  /* Write a new file beside the old one and rename it into place, so a
-     failed write keeps the previous file. */
-  std::string tmpl = path + ".XXXXXX";
-  std::vector<char> tmp(tmpl.begin(), tmpl.end());
-  tmp.push_back('\0');
-  bool ok = false;
-  int fd = mkstemp(tmp.data());
-  if (fd >= 0) {
-    FILE *file = fdopen(fd, "wb");
-    if (!file) {
-      close(fd);
-    } else {
-      ok = WriteTable(file);
-      if (fflush(file) != 0) ok = false;
-      if (ok && fsync(fileno(file)) != 0) ok = false;
-      if (fclose(file) != 0) ok = false;
-    }
-    if (ok && rename(tmp.data(), path.c_str()) != 0) ok = false;
-    if (!ok) unlink(tmp.data());
-  }
+  ReplacingFile file(path);
+  /* A table that did not go out whole leaves the previous file. */
+  bool ok = file.Stream() && WriteTable(file.Stream()) && file.Commit();
   if (!ok) fprintf(stderr, "Quon : Warning : Can't access '%s'\n", path.c_str());
 }
 

@@ -10,8 +10,8 @@
  * signed 32-bit number, 4 zero bytes), then the values of the used slots in
  * slot order. A foreign or damaged file (wrong head, cut slot area, a
  * negative length or one above DEFAULT_VALUE_MAX) loads as an empty table.
- * The file is replaced atomically: written to a temporary file in the same
- * directory and renamed over the old one.
+ * The file is replaced whole or not at all (ReplacingFile): written to a
+ * hidden file in the same directory and renamed over the old one.
  */
 #ifndef QUON_MODEL_DEFAULTS_H
 #define QUON_MODEL_DEFAULTS_H

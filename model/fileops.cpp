@@ -1,12 +1,14 @@
 #include "model/fileops.h"
 
 #include "foundation/dbg.h"
+#include "foundation/replacefile.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -86,8 +88,7 @@ struct Engine {
   size_t end = 0;                  /* one past the last byte of the file */
   bool reading = false;
   bool writeFailed = false; /* a write of the open file ended with a failure */
-  std::string target;       /* file being written: its final path */
-  std::string temp;         /* file being written: the new file beside it */
+  std::unique_ptr<ReplacingFile> writer; /* the file being written */
   int layout = PRJ_LAYOUT_NONE;
   int version = 0;
   int release = 0;
@@ -607,72 +608,26 @@ int FileOpsTable::ReadFlag(const char *key, intptr_t *word, const char *module, 
 
 namespace {
 
-/* Forgets the open file and its data; the file itself is already closed. */
+/* Forgets the open file and its data; a file being read is already
+   closed, a file being written that was not put in place goes. */
 void ResetEngine() {
   g.file = nullptr;
   g.data.Clear();
   g.cur = g.end = 0;
   g.reading = false;
   g.writeFailed = false;
-  g.target.clear();
-  g.temp.clear();
+  g.writer.reset();
   InstallNoReaders();
 }
 
-/* Closes a file being written and puts it in place: the new file is flushed
-   to the disk, the previous file becomes "<target>.BAK" (replacing an older
-   backup) and the new file takes the target's name. With `commit` false, or
-   when any step fails, the new file is removed and the target is left as it
-   was. */
+/* Closes a file being written and puts it in place, keeping the previous
+   file as "<target>.BAK". With `commit` false, or after a failed write, the
+   new file goes and the target stays as it was. */
 int FinishWrite(bool commit) {
-  bool ok = commit && !g.writeFailed;
-  if (fflush(g.file) != 0) ok = false;
-  if (ok && fsync(fileno(g.file)) != 0) ok = false;
-  if (fclose(g.file) != 0) ok = false;
-  if (ok) {
-    struct stat st;
-    std::string backup = g.target + ".BAK";
-    if (lstat(g.target.c_str(), &st) == 0 && rename(g.target.c_str(), backup.c_str()) != 0) {
-      ok = false;
-    } else if (rename(g.temp.c_str(), g.target.c_str()) != 0) {
-      /* Put the previous version back under its own name. */
-      rename(backup.c_str(), g.target.c_str());
-      ok = false;
-    }
-  }
-  if (!ok) unlink(g.temp.c_str());
+  bool ok = commit && !g.writeFailed && g.writer->Commit();
+  g.writer.reset();
+  g.file = nullptr;
   return ok ? 1 : 0;
-}
-
-/* Creates the new file for writing `target` in the target's directory, with
-   the target's permissions (or those of a new file). */
-FILE *CreateBesideTarget(const std::string &target, std::string *temp) {
-  std::string::size_type slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string pattern = dir + "." + base + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return nullptr;
-  struct stat st;
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  (void)fchmod(fd, mode);
-  FILE *file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(name.data());
-    return nullptr;
-  }
-  temp->assign(name.data());
-  return file;
 }
 
 }  // namespace
@@ -716,14 +671,12 @@ int OpenProjectFile(const char *path, int mode) {
 
   /* The new version goes to a new file beside the target; closing puts it
      in place and keeps the previous version as "<path>.BAK". */
-  std::string temp;
-  FILE *file = CreateBesideTarget(path, &temp);
-  if (!file) return 0;
-  g.file = file;
+  auto writer = std::make_unique<ReplacingFile>(path, ReplacingFile::KEEP_BACKUP);
+  if (!writer->Stream()) return 0;
+  g.file = writer->Stream();
   g.reading = false;
   g.writeFailed = false;
-  g.target = path;
-  g.temp = temp;
+  g.writer = std::move(writer);
   return 1;
 }
 

@@ -188,22 +188,25 @@ extern FileOpsTable FileOps;
 /*
  * Opens `path`. Mode 10 reads the whole file into memory (readers are
  * installed by CheckProjectHeader). Modes 20 and 21 write a new version of
- * the file: the data goes to a new file in the same directory (same
- * permissions as the file it replaces), and only CloseProjectFile puts it
- * in place. Answers 1, or 0 for another mode or a file that cannot be
- * opened, read or created. A read still open is closed first; a write
- * still open is abandoned (its target stays as it was).
+ * the file through ReplacingFile (foundation/replacefile.h): the data goes
+ * to a hidden new file in the same directory (same permissions as the file
+ * it replaces), and only CloseProjectFile puts it in place. Answers 1, or 0
+ * for another mode or a file that cannot be opened, read or created. A read
+ * still open is closed first; a write still open is abandoned (its target
+ * stays as it was).
  */
 int OpenProjectFile(const char *path, int mode);
 
 /*
  * Closes the open file and forgets its data. Safe without an open file.
- * For a file being written: flushes it to the disk (fsync), renames the
- * previous file to the same path with ".BAK" appended (replacing an older
- * backup) and renames the new file to the path. When any write failed
- * (ProjectFileAbort was thrown while the file was open, AbortProjectRead
- * included) or any of these steps fails, the new file is removed, the
- * previous file stays in place untouched and 0 is answered; else 1.
+ * For a file being written: flushes it to the disk (fsync), keeps the
+ * previous file under the same path with ".BAK" appended (replacing an
+ * older backup) and renames the new file over the path, so that the path
+ * holds the previous or the new file, whole, at every instant. When any
+ * write failed (ProjectFileAbort was thrown while the file was open,
+ * AbortProjectRead included) or any of these steps fails, the new file is
+ * removed, the previous file stays in place untouched and 0 is answered;
+ * else 1.
  */
 int CloseProjectFile(void);
 

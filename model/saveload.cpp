@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
+#include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "model/cbnames.h"
@@ -141,6 +142,13 @@ int TakeProjectLock(const char *path, int *fresh) {
   LockAnswer answer = TakeLock(path);
   if (answer == LOCK_BUSY) return 0;
   if (fresh) *fresh = answer == LOCK_TAKEN;
+  /* Only the holder of the lock writes the project file and its autosave
+     copy: what hidden new files lie beside them now were left by saves
+     that died. Without a lock nothing tells, and nothing goes. */
+  if (answer != LOCK_FREE) {
+    RemoveReplacingLeftovers(path);
+    RemoveReplacingLeftovers(std::string(path) + ".sav");
+  }
   return 1;
 }
 

@@ -30,9 +30,10 @@ enum {
  * directory ProDir in front of it, unless it already contains that
  * directory; with `join` 0 the name is the full path.
  *
- * The file is replaced atomically: the records go to a new file in the
- * same directory, which is flushed to the disk; then the previous file
- * becomes "<file>.BAK" and the new file takes its name. Answers 1 and shows
+ * The file is replaced whole or not at all (ReplacingFile): the records go
+ * to a hidden new file in the same directory, which is flushed to the disk;
+ * then the previous file is kept as "<file>.BAK" and the new file is
+ * renamed over its name, which never lacks a whole file. Answers 1 and shows
  * "Project saved successfully" in the main window's quick-help line; or 0
  * after printing why (a file that cannot be created, any failed write, a
  * record that would not read back), with the previous file untouched. The
@@ -88,7 +89,10 @@ int AskProjectLock(const char *path, int flag);
    Answers 0 when another holder keeps it; 1 when this process holds it now,
    or when no lock file can be made there (a read-only directory: the
    project is used without lock). *fresh (may be NULL) tells whether this
-   call took it, i.e. whether a failure of the caller must release it. */
+   call took it, i.e. whether a failure of the caller must release it.
+   Holding the lock, it removes the hidden files that saves of the project
+   file and of its autosave copy "<file>.sav" left when they died
+   (RemoveReplacingLeftovers); opening and saving a project take it. */
 int TakeProjectLock(const char *path, int *fresh);
 /* Whether this process holds the lock of the project file. */
 int HoldsProjectLock(const char *path);

@@ -64,7 +64,10 @@ void AutosaveTimer(XtPointer client, XtIntervalId *) {
     return;
   }
   SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(MSG_AUTOSAVE_PERFORM));
-  if (prj->Path) SaveProject(prj, (std::string(prj->Path) + ".sav").c_str(), 1);
+  /* The status line does not go on saying that it saves when the copy
+     could not be written. */
+  if (prj->Path && !SaveProject(prj, (std::string(prj->Path) + ".sav").c_str(), 1))
+    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(SAVE_ERROR));
   /* The interval is read again: a changed one applies from now on. */
   StartAutosaveTimer(mainWindow, Interval(prj));
 }

@@ -37,7 +37,8 @@ void SetAutosaveTimeUnits(unsigned long minute, unsigned long retry);
  * Xt timer procedure; client data: the main window. With autosave on and
  * an interval of at least 2 minutes it shows MSG_AUTOSAVE_PERFORM in the
  * main quick-help line, saves the current project with SaveProject under
- * "<path>.sav" and arms itself for the next interval; while the project is
+ * "<path>.sav" (a copy that could not be written leaves SAVE_ERROR in the
+ * line) and arms itself for the next interval; while the project is
  * locked (Prj.AutoSaveLocked) it only shows MSG_AUTOSAVE_LOCKED and tries
  * again after 10 seconds. Otherwise it stops.
  */

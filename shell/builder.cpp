@@ -4,6 +4,7 @@
 #include "designer/disp.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/replacefile.h"
 #include "model/defaults.h"
 #include "model/project.h"
 #include "model/recent.h"
@@ -115,6 +116,9 @@ void QuitBuilder(Widget, XtPointer, XtPointer) {
 }
 
 void BuilderMain(int argc, char **argv) {
+  /* A save beyond the file-size limit fails like one on a full disk, and
+     the work in memory stays. */
+  SurviveFileSizeLimit();
   PreferLargeHeapPages();
   printf("\nQuon Version: %s\n", QUON_VERSION_TEXT);
   fflush(stdout);

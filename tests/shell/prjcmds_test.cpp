@@ -6,16 +6,20 @@
 #include "foundation/quickhelp.h"
 #include "model/recent.h"
 #include "foundation/texthelp.h"
+#include "generator/makefile.h"
 #include "model/defaults.h"
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/saveload.h"
 #include "shell/autosave.h"
+#include "shell/builder.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/prjboxes.h"
 #include "support/xtest.h"
 #include "support/files.h"
+#include "support/process.h"
+#include "support/syscalls.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -34,12 +38,14 @@
 #include <Xm/TextF.h>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +177,16 @@ class PrjCmds : public quontest::XTest {
     std::string out = t ? t : "";
     XtFree(t);
     return out;
+  }
+  /* Another builder's hold on the project file's lock: its descriptor
+     (closing it lets go), or -1. */
+  int LockAsAnotherBuilder(const std::string &project) {
+    int fd = open((project + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      fd = -1;
+    }
+    return fd;
   }
   /* The lock files in a directory. */
   std::vector<std::string> LockFiles(const std::string &dir) {
@@ -882,9 +898,8 @@ TEST_F(PrjCmds, AProjectLockedByAnotherBuilderShowsTheLockedBox) {
   SaveProjectCb(nullptr, nullptr, nullptr);
   CloseProject(nullptr, nullptr, nullptr);
   std::string calc = dir_ + "calc.prj";
-  int fd = open((calc + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  int fd = LockAsAnotherBuilder(calc);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
 
   OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
   Pump();
@@ -1050,6 +1065,300 @@ TEST_F(PrjCmds, OpeningArmsOneAutosaveChainAndClosingEndsIt) {
   CloseProject(nullptr, nullptr, nullptr);
   EXPECT_FALSE(AutosaveTimerPending());
   SetAutosaveTimeUnits(0, 0);
+}
+
+}  // namespace
+
+/* ---- every writer of the builder's files, under faults -------------------- */
+
+namespace {
+
+using quontest::Bytes;
+using quontest::ReadBytes;
+
+/* One writer of a file the builder keeps: the file, whether it keeps
+   "<file>.BAK", the write as a person asks for it, whether after a failure
+   it told the user so, the same write without the display (none: another
+   row's does it), and the project file whose lock clears the writer's
+   leftovers ("" none). */
+struct FileWriter {
+  const char *name;
+  std::string file;
+  bool backup;
+  std::function<void()> command;
+  std::function<bool()> said_so;
+  std::function<void()> bare;
+  std::string project;
+};
+
+/* The same file, but for the save date a project file carries. */
+bool SameSave(const Bytes &a, const Bytes &b) {
+  return quontest::SavedProjectsDiffer(a, b).empty();
+}
+
+std::string FileName(const std::string &path) { return path.substr(path.rfind('/') + 1); }
+std::string DirName(const std::string &path) { return path.substr(0, path.rfind('/') + 1); }
+
+/* The hidden files a writer of `file` made beside it. */
+std::vector<std::string> HiddenOf(const std::string &file) {
+  std::vector<std::string> out;
+  const std::string stem = "." + FileName(file) + ".";
+  for (const auto &e : std::filesystem::directory_iterator(DirName(file))) {
+    std::string name = e.path().filename().string();
+    if (name.rfind(stem, 0) == 0) out.push_back(name);
+  }
+  return out;
+}
+
+class SaveFaults : public PrjCmds {
+ protected:
+  void SetUp() override {
+    PrjCmds::SetUp();
+    line_ = StatusLine();
+    SetMainQuickHelpLine(line_);
+    NewProject("calc");
+    prj_ = GetCurrentProject();
+    ASSERT_NE(prj_, nullptr);
+    /* Large enough for several writes to the disk. */
+    std::string header;
+    while (header.size() < 40000) header += "/* a line of the project's header code */\n";
+    DBG_REPLACE(&prj_->Header, header.c_str());
+    prj_->Options->AutoSaveOn = 1;
+    prj_->Options->SaveTime = 2;
+    SaveProjectCb(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(HoldsProjectLock((dir_ + "calc.prj").c_str()));
+    ASSERT_NE(GetDefaultLength("LoadPrjDir"), 0); /* the defaults are in use */
+  }
+  void TearDown() override {
+    StopAutosaveTimer();
+    SetMainQuickHelpLine(nullptr);
+    PrjCmds::TearDown();
+  }
+
+  /* Every writer of the builder's files. */
+  std::vector<FileWriter> Writers() {
+    const std::string calc = dir_ + "calc.prj", other = dir_ + "other.prj";
+    auto box = [this] {
+      return LastMessage() == Shown(SAVE_AS_ERROR) && GetCurrentProject() == prj_;
+    };
+    auto error_box = [this, box] { return box() && TextOf(line_) == GetMessage(SAVE_ERROR); };
+    auto status = [this](long id) {
+      return [this, id] { return TextOf(line_) == GetMessage(id); };
+    };
+    auto said = [this](const char *text) {
+      return [this, text] { return said_.find(text) != std::string::npos; };
+    };
+    auto save = [this] { SaveProject(prj_, nullptr, 1); };
+    return {
+        {"Save", calc, true, [] { SaveProjectCb(nullptr, nullptr, nullptr); }, error_box, save,
+         calc},
+        {"Save and close", calc, true, [] { SaveAndCloseCb(nullptr, nullptr, nullptr); }, error_box,
+         nullptr, calc},
+        {"Save and quit", calc, true, [] { SaveAndQuitCb(nullptr, nullptr, nullptr); }, error_box,
+         nullptr, calc},
+        {"the editor's Save project", calc, true,
+         [this] {
+           EditorRec *ed = EditCreate(main_, "Header", nullptr, EDIT_HEADER, -1, EDIT_CONTEXT_MAIN);
+           if (ed) EditSaveProjectQuit(ed);
+         },
+         box /* the status went to the editor's own line */, nullptr, calc},
+        {"Save as", other, true,
+         [this, other] {
+           auto *req = DBG_NEW(SaveAsRequest);
+           req->path = DBG_STRDUP(other);
+           req->dir = DBG_STRDUP(dir_);
+           SaveProjectAs(nullptr, req, nullptr);
+         },
+         [this, error_box] { return error_box() && strcmp(prj_->Path, "calc.prj") == 0; },
+         [this, other] { SaveProject(prj_, other.c_str(), 0); }, other},
+        {"autosave", calc + ".sav", true, [this] { AutosaveTimer(main_, nullptr); },
+         status(SAVE_ERROR), [this] { AutosaveTimer(main_, nullptr); }, calc},
+        {"the panic save", dir_ + "Panic.prj", true, [] { RescueProject("boom"); },
+         said("nothing saved"), [] { RescueProject("boom"); }, dir_ + "Panic.prj"},
+        {"the defaults and recent projects", root_ + "/.quonrc", false,
+         [] {
+           StoreRecentProjects();
+           WriteDefaults();
+         },
+         said("Can't access"), [] { WriteDefaults(); }, ""},
+        {"the Makefile", dir_ + "Makefile", false, [this] { GenerateMakefile(prj_); },
+         status(MAKEFILE_ERROR), [this] { GenerateMakefile(prj_); }, ""},
+    };
+  }
+
+  /* The writer's file and backup as they were before it ran: new files,
+     as a kill may leave the two names on one. */
+  void Prepare(const FileWriter &w) {
+    for (const std::string &name : HiddenOf(w.file)) unlink((DirName(w.file) + name).c_str());
+    unlink(w.file.c_str());
+    unlink((w.file + ".BAK").c_str());
+    SetQuickHelpLine(line_);
+    ASSERT_TRUE(quontest::WriteBytes(w.file, old_));
+    ASSERT_TRUE(quontest::WriteBytes(w.file + ".BAK", older_));
+    SetQuickHelpText(line_, "");
+    said_.clear();
+  }
+
+  /* Runs the command, keeping what it prints. */
+  void Run(const std::function<void()> &command) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    command();
+    Pump();
+    said_ = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  }
+
+  Widget line_ = nullptr;
+  PrjRec *prj_ = nullptr;
+  std::string said_;
+  const Bytes old_ = Bytes(300, 'o'), older_ = Bytes(100, 'b');
+};
+
+/* A full disk or a read-only directory: every writer keeps its file and
+   backup as they were, leaves no new file behind, says that it failed, and
+   the work stays in memory. */
+TEST_F(SaveFaults, EveryWriterKeepsItsFileOnAFullDiskOrInAReadOnlyDirectory) {
+  const std::string header = prj_->Header;
+  struct Fault {
+    const char *name;
+    std::function<void(const FileWriter &, const std::function<void()> &)> apply;
+  } faults[] = {
+      {"file-size limit",
+       [](const FileWriter &, const std::function<void()> &run) {
+         quontest::WithFileSizeLimit(256, run);
+       }},
+      {"read-only directory",
+       [this](const FileWriter &w, const std::function<void()> &run) {
+         /* Root may write anywhere: the write runs as another user. */
+         chmod(root_.c_str(), 0755);
+         chmod(DirName(w.file).c_str(), 0555);
+         EXPECT_TRUE(quontest::AsUnprivileged(run));
+         chmod(DirName(w.file).c_str(), 0755);
+       }},
+  };
+  for (const Fault &fault : faults) {
+    for (const FileWriter &w : Writers()) {
+      SCOPED_TRACE(std::string(w.name) + " with a " + fault.name);
+      Prepare(w);
+      fault.apply(w, [&] { Run(w.command); });
+      EXPECT_TRUE(w.said_so()) << "said: " << said_ << "; status: " << TextOf(line_)
+                               << "; boxes: " << AllMessages();
+      EXPECT_EQ(ReadBytes(w.file), old_);
+      EXPECT_EQ(ReadBytes(w.file + ".BAK"), older_);
+      EXPECT_EQ(HiddenOf(w.file), std::vector<std::string>{});
+      EXPECT_EQ(GetCurrentProject(), prj_);
+      EXPECT_EQ(prj_->Header, header);
+      for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+      StopAutosaveTimer();
+    }
+  }
+}
+
+/* The writer stopped before every system call it makes: its file's name
+   always holds the previous file or the new one, whole, and the backup the
+   previous backup or the previous file. Killed there, it leaves nothing
+   but hidden files, which the next open or save of the project removes. */
+TEST_F(SaveFaults, EveryWriterLeavesWholeFilesWhereverItIsStoppedOrKilled) {
+  for (const FileWriter &w : Writers()) {
+    if (!w.bare) continue;
+    SCOPED_TRACE(w.name);
+    auto bare = [&] {
+      /* Off the display: the status lines are the test's. */
+      SetMainQuickHelpLine(nullptr);
+      SetQuickHelpLine(nullptr);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      w.bare();
+    };
+    Prepare(w);
+    std::vector<Bytes> seen, seen_backup;
+    int steps = quontest::TraceSystemCalls(bare, [&](int) {
+      seen.push_back(ReadBytes(w.file));
+      seen_backup.push_back(ReadBytes(w.file + ".BAK"));
+    });
+    ASSERT_GT(steps, 3) << "the writer could not be traced";
+    const Bytes written = ReadBytes(w.file);
+    ASSERT_FALSE(SameSave(written, old_)) << "nothing written";
+    auto whole = [&](const Bytes &file, const Bytes &backup, int step) {
+      const bool is_new = SameSave(file, written);
+      EXPECT_TRUE(file == old_ || is_new) << "at step " << step << ": " << file.size() << " bytes";
+      if (!w.backup) return;
+      EXPECT_TRUE(backup == older_ || backup == old_) << "at step " << step;
+      if (is_new) {
+        EXPECT_EQ(backup, old_) << "at step " << step;
+      }
+    };
+    for (size_t i = 0; i < seen.size(); i++)
+      whole(seen[i], seen_backup[i], static_cast<int>(i + 1));
+
+    /* The number of system calls may differ from run to run (the heap may
+       or may not need more memory): the kills go on until a run ends by
+       itself. */
+    for (int kill_at = 1;; kill_at++) {
+      Prepare(w);
+      const int reached = quontest::TraceSystemCalls(bare, quontest::Unchecked, kill_at);
+      ASSERT_GT(reached, 0);
+      if (reached < kill_at) break;
+      whole(ReadBytes(w.file), ReadBytes(w.file + ".BAK"), kill_at);
+      if (w.project.empty()) continue;
+      /* What opening or saving the project does first. */
+      int fresh = 0;
+      ASSERT_EQ(TakeProjectLock(w.project.c_str(), &fresh), 1);
+      EXPECT_EQ(HiddenOf(w.file), std::vector<std::string>{}) << "killed at step " << kill_at;
+      if (fresh) ReleaseProjectLock(w.project.c_str());
+    }
+  }
+}
+
+/* Opening or saving a project removes the hidden files that its saves left
+   when they died, and only those: never while another builder holds the
+   project, never another file's. */
+TEST_F(PrjCmds, OpeningOrSavingAProjectRemovesWhatItsDeadSavesLeft) {
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  const std::string calc = dir_ + "calc.prj";
+  const std::vector<std::string> leftovers = {".calc.prj.Ab12Cd", ".calc.prj.sav.x9Y8z7"};
+  const std::vector<std::string> others = {".other.prj.Ab12Cd", ".calc.prj.txt", "calc.prj.Ab12Cd",
+                                           ".calc.prj.BAK.Ab12Cd"};
+  auto there = [&](const std::vector<std::string> &names) {
+    int n = 0;
+    for (const std::string &name : names) n += Exists(dir_ + name);
+    return n;
+  };
+  auto leave = [&](const std::vector<std::string> &names) {
+    for (const std::string &name : names) std::ofstream(dir_ + name) << "left";
+  };
+  leave(leftovers);
+  leave(others);
+
+  /* Another builder holds the project: its saves may be running. */
+  int fd = LockAsAnotherBuilder(calc);
+  ASSERT_GE(fd, 0);
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(there(leftovers), 2);
+  close(fd);
+
+  /* It has gone: opening clears them. */
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_EQ(there(leftovers), 0);
+  EXPECT_EQ(there(others), 4);
+
+  /* Saving too, and Save as clears those of the file it writes. */
+  leave(leftovers);
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  EXPECT_EQ(there(leftovers), 0);
+  const std::string other = dir_ + "other.prj";
+  SaveAsOkCb(Box(other), nullptr, nullptr);
+  Pump();
+  ASSERT_STREQ(GetCurrentProject()->Path, other.c_str());
+  EXPECT_FALSE(Exists(dir_ + ".other.prj.Ab12Cd"));
+  EXPECT_EQ(there(others), 3);
 }
 
 }  // namespace

@@ -143,6 +143,21 @@ inline int RunUnprivileged(const std::function<int()> &body) {
   return WEXITSTATUS(status);
 }
 
+// Runs `work` in this process under the unprivileged user's effective user
+// and group when the tests run as root, so that file permissions apply to
+// it while it keeps the process's display connection; root comes back
+// afterwards. Answers false (nothing run) when the change is refused.
+inline bool AsUnprivileged(const std::function<void()> &work) {
+  const bool root = geteuid() == 0;
+  if (root && (setegid(kUnprivilegedGid) != 0 || seteuid(kUnprivilegedUid) != 0)) {
+    setegid(0);
+    return false;
+  }
+  work();
+  if (root && (seteuid(0) != 0 || setegid(0) != 0)) abort();
+  return true;
+}
+
 // Runs `body` in a child process and collects what it writes to the
 // descriptor it is given; answers the child's wait status, or -1 when it
 // has not ended within the time (it is then killed).

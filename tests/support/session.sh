@@ -13,7 +13,8 @@
 #   fail TEXT          reports the failure with the builder's output.
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
-# it has framed the main window.
+# it has framed the main window. QUON_SESSION_FSIZE=N starts it with the
+# file-size limit `ulimit -f N`.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -134,7 +135,12 @@ if [ "${QUON_SESSION_WM:-}" = twm ]; then
   wm=$!
   trap 'kill "$wm" 2>/dev/null' EXIT
 fi
-HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out" 2>>"$T/err" &
+# QUON_SESSION_FSIZE (in KiB) limits the size of the files the builder
+# writes, as a full disk would.
+(
+  [ -z "${QUON_SESSION_FSIZE:-}" ] || ulimit -f "$QUON_SESSION_FSIZE"
+  HOME=$T/home QUON=$T/inst exec "$T/inst/bin/quon" -xrm '*Language: 1'
+) >>"$T/out" 2>>"$T/err" &
 pid=$!
 status=0
 if [ -n "$wm" ]; then

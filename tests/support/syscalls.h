@@ -1,0 +1,79 @@
+// Running a piece of work in a child process that is stopped before each of
+// its system calls, so that a test sees the files as they are between any
+// two steps of the work, or kills the child there, as a crash or a kill -9
+// would. Only system calls change files, so the stops between them are every
+// state another process can ever see.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quontest {
+
+// For the stops at which the test looks at nothing.
+inline void Unchecked(int) {}
+
+// Runs `work` in a child process stopped before each of its system calls;
+// `at_stop(n)` runs in the test's process at the n-th stop (from 1), while
+// the child waits. With `kill_at` above 0 the child is killed at its
+// kill_at-th stop, before that system call runs. The child must stay off
+// the test's display connection (a copy of it would mix into the test's
+// requests). Answers the number of stops: below kill_at when the work ended
+// first (runs of the same work may differ by a few system calls, as the
+// heap may or may not need more memory); -1 when the child could not be
+// traced, or ended otherwise than by exit status 0 or the kill.
+inline int TraceSystemCalls(const std::function<void()> &work,
+                            const std::function<void(int)> &at_stop, int kill_at = 0) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    raise(SIGSTOP);
+    work();
+    fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         reinterpret_cast<void *>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  int stops = 0;
+  bool entering = true;
+  int deliver = 0;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void *>(deliver)) != 0) break;
+    deliver = 0;
+    if (waitpid(pid, &status, 0) != pid) break;
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? stops : -1;
+    if (WIFSIGNALED(status)) return -1;
+    if (!WIFSTOPPED(status)) continue;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      deliver = WSTOPSIG(status);  // a signal of the child's own goes on to it
+      continue;
+    }
+    if (entering) {
+      stops++;
+      at_stop(stops);
+      if (stops == kill_at) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return stops;
+      }
+    }
+    entering = !entering;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+}  // namespace quontest
