@@ -12,6 +12,9 @@
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -187,13 +190,29 @@ char *ReadCString(char **cursor, const char *end, const char *file, int line) {
   return t;
 }
 
+int GetPathKind(const char *path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0) return PATH_MISSING;
+  return S_ISREG(st.st_mode) ? PATH_REGULAR : PATH_OTHER;
+}
+
 char *ReadWholeFile(const char *path, size_t *length) {
   if (length) *length = 0;
   if (!path) return nullptr;
+  /* Opened without waiting, so that a FIFO in the file's place cannot hold
+     the builder until some writer comes; only a plain file is read. */
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (stat(path, &st) != 0) return nullptr;
-  FILE *f = fopen(path, "rb");
-  if (!f) return nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  FILE *f = fdopen(fd, "rb");
+  if (!f) {
+    close(fd);
+    return nullptr;
+  }
   std::string data;
   char chunk[65536];
   size_t n;
@@ -209,15 +228,50 @@ char *ReadWholeFile(const char *path, size_t *length) {
   return t;
 }
 
+namespace {
+
+/* Where the chain of symbolic links at the path ends: the path itself when
+   it is no link, and for a chain that leads nowhere the name its last link
+   gives, which a write through the link creates. "" for a loop or a chain
+   too long. */
+std::string FollowLinks(const std::string &path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = readlink(at.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0) return std::string();
+    std::string to(buf.data(), static_cast<size_t>(n));
+    const size_t slash = at.rfind('/');
+    if (to[0] != '/' && slash != std::string::npos) to = at.substr(0, slash + 1) + to;
+    at = to;
+  }
+  return std::string();
+}
+
+}  // namespace
+
 ReplacingFile::ReplacingFile(const std::string &target) : target_(target) {
   struct stat st;
   if (char *resolved = realpath(target.c_str(), nullptr)) {
     target_ = resolved;
     free(resolved);
+  } else {
+    /* A link that leads nowhere stays a link: the file it names is
+       written. */
+    target_ = FollowLinks(target);
+    if (target_.empty()) {
+      error_ = ELOOP;
+      return;
+    }
   }
   mode_t mode;
   if (stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return;
+    if (!S_ISREG(st.st_mode)) {
+      error_ = EINVAL;
+      return;
+    }
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
@@ -229,10 +283,12 @@ ReplacingFile::ReplacingFile(const std::string &target) : target_(target) {
           target_.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
   int fd = mkstemp(&temp_[0]);
   if (fd < 0) {
+    error_ = errno;
     temp_.clear();
     return;
   }
   if (fchmod(fd, mode) != 0 || !(stream_ = fdopen(fd, "w"))) {
+    error_ = errno;
     close(fd);
     unlink(temp_.c_str());
     temp_.clear();
@@ -246,11 +302,17 @@ ReplacingFile::~ReplacingFile() {
 
 bool ReplacingFile::Commit() {
   if (!stream_) return false;
-  bool ok = fflush(stream_) == 0 && !ferror(stream_);
-  if (ok && fsync(fileno(stream_)) != 0) ok = false;
-  if (fclose(stream_) != 0) ok = false;
+  /* The first failure is the one to report; a write that failed before
+     left its error number, as nothing came between. */
+  auto failed = [this] {
+    if (!error_) error_ = errno ? errno : EIO;
+    return false;
+  };
+  bool ok = (fflush(stream_) == 0 && !ferror(stream_)) || failed();
+  if (ok && fsync(fileno(stream_)) != 0) ok = failed();
+  if (fclose(stream_) != 0 && ok) ok = failed();
   stream_ = nullptr;
-  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = failed();
   if (ok) temp_.clear();
   return ok;
 }

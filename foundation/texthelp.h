@@ -71,8 +71,16 @@ char *ReadCString(char **cursor, const char *end, const char *file, int line);
 /* ---- files --------------------------------------------------------------- */
 
 /* New text holding the whole file plus a NUL; its size in *length (may be
-   NULL). NULL when it does not exist, cannot be read or memory runs out. */
+   NULL). NULL when it does not exist, cannot be read, is not a plain file
+   (a FIFO is refused at once, never waited on) or memory runs out. */
 char *ReadWholeFile(const char *path, size_t *length);
+
+/* What the path names, following symbolic links; nothing is opened. */
+enum { PATH_MISSING = 0, PATH_REGULAR = 1, PATH_OTHER = 2 };
+/* PATH_MISSING for nothing there (also a link that leads nowhere, or a
+   path that cannot be examined), PATH_REGULAR for a plain file, PATH_OTHER
+   for a directory, FIFO, device or socket. */
+int GetPathKind(const char *path);
 
 /*
  * The identifier at the end of every complete line of the file, sorted
@@ -88,9 +96,10 @@ XmString *ReadIdentifierList(const char *path, int *count);
  * one file system), flushed to the disk and renamed over the target; until
  * Commit succeeds the target stays as it was, and the new file is removed on
  * every other way out. A symbolic link at the target's name stays: the file
- * it leads to is replaced. An existing target that is not a plain file (a
- * device, a directory) is never replaced. The new file takes the old one's
- * permissions, or those of a file made by fopen.
+ * it leads to is replaced, and a link that leads nowhere stays as well: the
+ * file it names is made. An existing target that is not a plain file (a
+ * device, a directory, a FIFO) is never replaced. The new file takes the
+ * old one's permissions, or those of a file made by fopen.
  */
 class ReplacingFile {
  public:
@@ -103,10 +112,14 @@ class ReplacingFile {
   /* Closes the new file and puts it in place; false (the target unchanged)
      when any write, the flush to the disk or the rename failed. */
   bool Commit();
+  /* The error number of the first failure (EINVAL for a target that is no
+     plain file); 0 while there is none. */
+  int Error() const { return error_; }
 
  private:
   std::string target_, temp_;
   FILE *stream_ = nullptr;
+  int error_ = 0;
 };
 
 /* ---- Makefile link options ----------------------------------------------- */

@@ -3,10 +3,13 @@
 #include "support/files.h"
 
 #include <Xm/XQuon.h>
+#include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -178,6 +181,58 @@ TEST(TextHelp, ReadWholeFile) {
   EXPECT_EQ(ReadWholeFile("/", nullptr), nullptr);  // a directory reads nothing
   TempFile empty("");
   EXPECT_EQ(Take(ReadWholeFile(empty.Path(), nullptr)), "");
+}
+
+/* A FIFO in a file's place is no file: it is refused at once, never
+   waited on for a writer. */
+TEST(TextHelp, ReadWholeFileRefusesAFifoAtOnce) {
+  quontest::TempDir dir;
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  quontest::FifoWatch watch(fifo);
+  size_t length = 7;
+  EXPECT_EQ(ReadWholeFile(fifo.c_str(), &length), nullptr);
+  EXPECT_EQ(length, 0u);
+  EXPECT_FALSE(watch.Waited());
+  EXPECT_EQ(GetPathKind(fifo.c_str()), PATH_OTHER);
+  EXPECT_EQ(GetPathKind(dir.Path().c_str()), PATH_OTHER);
+  EXPECT_EQ(GetPathKind(dir.File("none").c_str()), PATH_MISSING);
+  std::ofstream(dir.File("plain")) << "x";
+  EXPECT_EQ(GetPathKind(dir.File("plain").c_str()), PATH_REGULAR);
+  ASSERT_EQ(symlink("nowhere", dir.File("dangling").c_str()), 0);
+  EXPECT_EQ(GetPathKind(dir.File("dangling").c_str()), PATH_MISSING);
+}
+
+/* A link that leads nowhere stays a link: the file it names is made, also
+   through a chain of links and a relative name. A loop of links is
+   refused, and nothing is written. */
+TEST(TextHelp, ReplacingFileThroughALinkThatLeadsNowhere) {
+  quontest::TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("shared/real", dir.File("second").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("second").c_str(), dir.File("first").c_str()), 0);
+  {
+    ReplacingFile file(dir.File("first"));
+    ASSERT_NE(file.Stream(), nullptr);
+    fputs("text\n", file.Stream());
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(file.Error(), 0);
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(dir.File("first").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat(dir.File("second").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(quontest::ReadText(dir.File("shared/real")), "text\n");
+
+  ASSERT_EQ(symlink("loop2", dir.File("loop1").c_str()), 0);
+  ASSERT_EQ(symlink("loop1", dir.File("loop2").c_str()), 0);
+  const int entries = dir.Count();
+  ReplacingFile loop(dir.File("loop1"));
+  EXPECT_EQ(loop.Stream(), nullptr);
+  EXPECT_FALSE(loop.Commit());
+  EXPECT_EQ(loop.Error(), ELOOP);
+  EXPECT_EQ(dir.Count(), entries);
 }
 
 std::vector<std::string> Names(XmString *list, int count) {
