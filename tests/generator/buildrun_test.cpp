@@ -14,9 +14,12 @@
 #include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "shell/cbheader.h"
+#include "shell/makecmd.h"
 #include "support/files.h"
 #include "support/install.h"
 #include "support/xtest.h"
+#include "types/programfixture.h"
+#include "types/table.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -29,6 +32,7 @@
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
 
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -168,6 +172,15 @@ class BuildRun : public quontest::XTest {
     quontest::MakeFlags flags;
     GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr);
     return quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 120000);
+  }
+  /* The error box over the main window: its text, and the box closed. */
+  std::string TakeErrorBox() {
+    Widget box = quontest::NewestBox(main_, "Warning");
+    if (!box) return std::string();
+    std::string text = quontest::MessageText(box);
+    XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+    return text;
   }
   quontest::TempDir dir_;
   quontest::EnvOverride quon_{"QUON", quontest::InstallTree()};
@@ -435,6 +448,89 @@ TEST_F(BuildRun, CompilerMessagesComeInPlainAsciiWhateverTheLocale) {
     EXPECT_NE(shown.find("'x' undeclared"), std::string::npos) << shown;
     EXPECT_TRUE(ascii(shown)) << shown;
   }
+}
+
+/* Build's edit of the link line replaces the Makefile whole or not at all:
+   on a disk that fills up (a file-size limit) the Makefile stays as it was,
+   an error box says why, and make is not started. */
+TEST_F(BuildRun, ALinkLineEditThatCannotBeWrittenLeavesTheMakefileAndSaysSo) {
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  // A table needs the widget library, which the template's link line lacks.
+  quontest::ProgramWidget(prj_->Dialogs->Containers, "grid", WT_TABLE, 10, 70, 290, 190);
+  ASSERT_EQ(GenerateMakefile(prj_), 1);
+  const std::string before = FileText(dir_.File("Makefile"));
+  ASSERT_GT(before.size(), 400u);
+  ASSERT_EQ(before.find("-lWidgets"), std::string::npos);
+  const int entries = dir_.Count();
+  quontest::WithFileSizeLimit(
+      200, [&] { GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr); });
+  EXPECT_FALSE(GenPrjMakeRunning()) << "make was not started";
+  EXPECT_EQ(FileText(dir_.File("Makefile")), before);
+  EXPECT_EQ(dir_.Count(), entries) << "no temporary file left";
+  EXPECT_EQ(TakeErrorBox(), std::string(GetMessageNl(MAKEFILE_NOT_WRITTEN)) + "\n\n" +
+                                dir_.File("Makefile") + ": " + strerror(EFBIG));
+  // Without the limit the next Make links the library and builds.
+  ASSERT_TRUE(Make());
+  EXPECT_NE(FileText(dir_.File("Makefile")).find("-lWidgets "), std::string::npos);
+  EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
+  Display *dpy = quontest::Dpy();
+  EXPECT_TRUE(
+      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
+}
+
+/* A Makefile that is a FIFO (or a directory) is neither read nor written:
+   Build, the Makefile command and the Makefile editor each say so at once
+   in an error box and touch nothing; none of them waits on the FIFO. */
+TEST_F(BuildRun, AMakefileThatIsNoPlainFileIsRefusedByEveryReader) {
+  const std::string path = dir_.File("Makefile");
+  const std::string refusal = std::string(GetMessageNl(MAKEFILE_NOT_REGULAR)) + "\n\n" + path;
+  const std::function<void()> readers[] = {
+      [this] { GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr); },
+      [this] { MakefileCb(main_, nullptr, nullptr); },
+      [this] {
+        EXPECT_EQ(EditCreate(main_, "Makefile", nullptr, EDIT_MAKEFILE, -1, EDIT_CONTEXT_MAIN),
+                  nullptr);
+      },
+  };
+  const int entries = dir_.Count();
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "directory");
+    ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0);
+    for (size_t i = 0; i < sizeof readers / sizeof readers[0]; i++) {
+      SCOPED_TRACE(i);
+      quontest::FifoWatch watch(path);
+      readers[i]();
+      quontest::Pump();
+      EXPECT_FALSE(GenPrjMakeRunning());
+      EXPECT_EQ(TakeErrorBox(), refusal);
+      EXPECT_FALSE(watch.Waited()) << "the reader waited on the FIFO";
+      quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 60000);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(fifo, S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir_.Count(), entries + 1) << "nothing but the Makefile was made";
+    rmdir(path.c_str());
+    unlink(path.c_str());
+  }
+}
+
+/* A Makefile that is a link leading nowhere stays a link: Build writes the
+   file it names and builds with it. */
+TEST_F(BuildRun, ADanglingLinkNamedMakefileStaysALink) {
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  quontest::TempDir shared;
+  const std::string target = shared.File("Makefile.shared");
+  ASSERT_EQ(symlink(target.c_str(), dir_.File("Makefile").c_str()), 0);
+  ASSERT_TRUE(Make());
+  struct stat st;
+  ASSERT_EQ(lstat(dir_.File("Makefile").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_NE(FileText(target).find("ALL = mainpush"), std::string::npos);
+  EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
+  Display *dpy = quontest::Dpy();
+  EXPECT_TRUE(
+      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
 }
 
 TEST_F(BuildRun, GenerateInModeZeroSetsTheDefaultsAndTheResourceName) {

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -153,6 +154,31 @@ TEST_F(Makefile, ALinkedMakefileStaysALink) {
   ASSERT_EQ(0, stat(target.c_str(), &st));
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(shared.Count(), 1);
+}
+
+// A Makefile that is a link leading nowhere stays a link: the file it
+// names is written; a link into a folder that is not there writes nothing.
+TEST_F(Makefile, ALinkThatLeadsNowhereStaysALink) {
+  quontest::TempDir shared;
+  const std::string path = dir_.File("Makefile");
+  for (bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "into a folder" : "into no folder");
+    const std::string target = shared.File(folder ? "Makefile.shared" : "missing/Makefile");
+    ASSERT_EQ(0, symlink(target.c_str(), path.c_str()));
+    testing::internal::CaptureStdout();
+    int error = -1;
+    EXPECT_EQ(GenerateMakefile(&prj_, &error), folder ? 1 : 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error, folder ? 0 : ENOENT);
+    struct stat st;
+    ASSERT_EQ(0, lstat(path.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    if (folder) {
+      EXPECT_NE(FileText(target).find("ALL = calc\n"), std::string::npos);
+    }
+    EXPECT_EQ(dir_.Count(), 1);
+    unlink(path.c_str());
+  }
 }
 
 TEST(DeclText, ReturnTypeAndParameters) {
