@@ -238,6 +238,11 @@ void GenPrjDefaultResName(PrjRec *prj) {
   prj->ProResName = res;
 }
 
+int GenPrjUsesZelv(PrjRec *prj) {
+  if (!prj) return 0;
+  return (prj->Options && prj->Options->GenZelv) || ProjectUsesWidgetType(prj, 25) ? 1 : 0;
+}
+
 namespace {
 
 /* Reads the Makefile whole; null for an unreadable or empty file, and for
@@ -316,10 +321,9 @@ int GenPrjPrepareMakefile(PrjRec *prj, int *error) {
   }
   if (kind == PATH_MISSING && !GenerateMakefile(prj, error)) return 0;
   /* Also a Makefile written just now: the first Make links like every
-     later one. */
-  const bool linked =
-      GenPrjAdjustZelvLink(makefile.c_str(), prj->Options && prj->Options->GenZelv, error) &&
-      GenPrjAddWidgetLibraries(makefile.c_str(), prj, error);
+     later one. The libraries follow the widgets the project holds now. */
+  const bool linked = GenPrjAdjustZelvLink(makefile.c_str(), GenPrjUsesZelv(prj), error) &&
+                      GenPrjAddWidgetLibraries(makefile.c_str(), prj, error);
   return linked ? 1 : 0;
 }
 

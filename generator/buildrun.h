@@ -25,6 +25,11 @@ PrjRec *GenPrjSetDefaults(PrjRec *prj);
    its resource name. */
 void GenPrjDefaultResName(PrjRec *prj);
 
+/* 1 when the program needs the 3-D library, its header and its link
+   option: the project holds a 3-D scene view now, or its option asks for
+   them. */
+int GenPrjUsesZelv(PrjRec *prj);
+
 /* Makefile link line edits; an unreadable or empty file and a text without
    "-lXquon " are left alone, and an unchanged text is not written. A new
    text replaces the file whole or not at all; each answers 0 when it could
@@ -38,10 +43,9 @@ int GenPrjAddLinkOption(const char *path, const char *option, int *error = nullp
 /* The options the project's widgets need, in order, added to the file. */
 int GenPrjAddWidgetLibraries(const char *path, PrjRec *prj, int *error = nullptr);
 /* The project directory's Makefile as Make uses it: written when there is
-   none, then its link line made to name every library the project needs
-   (the 3-D library as the project's option says, the widget libraries).
-   0 when a Makefile could not be written (the error number in *error, may
-   be NULL) or is not a plain file (EINVAL). */
+   none, then its link line made to name every library the widgets the
+   project holds now need. 0 when a Makefile could not be written (the
+   error number in *error, may be NULL) or is not a plain file (EINVAL). */
 int GenPrjPrepareMakefile(PrjRec *prj, int *error = nullptr);
 
 /* The wait box's Cancel: stops make with everything it started (its

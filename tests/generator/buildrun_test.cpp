@@ -18,8 +18,14 @@
 #include "support/files.h"
 #include "support/install.h"
 #include "support/xtest.h"
+#include "types/kelmo.h"
+#include "types/matrix.h"
+#include "types/meter.h"
+#include "types/plot.h"
 #include "types/programfixture.h"
+#include "types/scroll_wid.h"
 #include "types/table.h"
+#include "types/xmhtml.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -172,6 +178,12 @@ class BuildRun : public quontest::XTest {
     quontest::MakeFlags flags;
     GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr);
     return quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 120000);
+  }
+  /* Make, with what the program it starts prints going to the file; true
+     when make has ended. */
+  bool MakePrinting(const std::string &printed) {
+    StdoutToFile out(printed);
+    return Make();
   }
   /* The error box over the main window: its text, and the box closed. */
   std::string TakeErrorBox() {
@@ -448,6 +460,50 @@ TEST_F(BuildRun, CompilerMessagesComeInPlainAsciiWhateverTheLocale) {
     EXPECT_NE(shown.find("'x' undeclared"), std::string::npos) << shown;
     EXPECT_TRUE(ascii(shown)) << shown;
   }
+}
+
+/* Widgets with headers and libraries of their own, placed in a project
+   built before without them: the next Make generates their includes and
+   links their libraries, the 3-D view's as well, whose include option the
+   first build cleared, and the program runs with all of them. */
+TEST_F(BuildRun, WidgetsPlacedAfterTheFirstBuildBringTheirIncludesAndLibraries) {
+  DBG_REPLACE(&prj_->Header,
+              "#include <stdio.h>\n#include <stdlib.h>\n#include <X11/IntrinsicP.h>\n");
+  DBG_REPLACE(&prj_->Dialogs->Finit, "  printf(\"without\\n\");\n  fflush(stdout);\n  exit(0);\n");
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  std::string printed = dir_.File("printed-without");
+  ASSERT_TRUE(MakePrinting(printed));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == "without\n"; }, 20000))
+      << FileText(printed) << FileText(dir_.File("errorlog"));
+  ASSERT_EQ(prj_->Options->GenZelv, 0) << "the first build's defaults";
+
+  const struct {
+    const char *id;
+    int typ;
+  } placed[] = {{"view", WT_KELMO},       {"grid", WT_TABLE},       {"gauge", WT_METER},
+                {"chart", WT_SCROLL_WID}, {"amount", WT_NUM_ENTRY}, {"tree", WT_LISTTREE},
+                {"plot", WT_PLOT},        {"matrix", WT_MATRIX},    {"page", WT_XMHTML}};
+  std::string finit = "  {\n    Widget all[9];\n    int i;\n";
+  int i = 0;
+  for (const auto &w : placed) {
+    quontest::ProgramWidget(prj_->Dialogs->Containers, w.id, w.typ, 10, 70, 290, 190);
+    finit += "    all[" + std::to_string(i++) + "] = " + w.id + ";\n";
+  }
+  finit +=
+      "    for (i = 0; i < 9; i++)\n"
+      "      printf(\"%s %s\\n\", XtName(all[i]), XtClass(all[i])->core_class.class_name);\n"
+      "    fflush(stdout);\n    exit(0);\n  }\n";
+  DBG_REPLACE(&prj_->Dialogs->Finit, finit.c_str());
+  printed = dir_.File("printed-with");
+  ASSERT_TRUE(MakePrinting(printed));
+  EXPECT_EQ(WbWindow(), nullptr) << FileText(dir_.File("errorlog"));
+  const std::string classes =
+      "view Scene\ngrid XsTable\ngauge XsMeter\nchart XwScroll\namount XsNumberEntry\n"
+      "tree ListTree\nplot SciPlot\nmatrix XbaeMatrix\npage XmHTML\n";
+  EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == classes; }, 20000))
+      << FileText(printed);
+  EXPECT_NE(FileText(dir_.File("mainpush.c")).find("#include <Zelv/Scene.h>\n"), std::string::npos);
+  EXPECT_NE(FileText(dir_.File("Makefile")).find("-lZelv "), std::string::npos);
 }
 
 /* Build's edit of the link line replaces the Makefile whole or not at all:
