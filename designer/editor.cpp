@@ -14,6 +14,7 @@
 #include "generator/gensource.h"
 #include "generator/gencmds.h"
 #include "generator/makefile.h"
+#include "generator/sourcefile.h"
 #include "model/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -334,8 +335,8 @@ int ReadFile(EditorRec *ed) {
   }
   if (ed->kind == EDIT_SOURCE) {
     if (!prj) return 0;
-    std::string path =
-        std::string(prj->ProDir ? prj->ProDir : "") + (prj->ProName ? prj->ProName : "") + ".c";
+    /* The source of the project's language, which the last build used. */
+    std::string path = GeneratedSourcePath(prj);
     char *text = ReadWholeFile(path.c_str(), nullptr);
     if (!text) return 0;
     DbgFree(ed->buffer, __FILE__, __LINE__);

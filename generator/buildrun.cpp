@@ -14,6 +14,7 @@
 #include "generator/gensource.h"
 #include "generator/makefile.h"
 #include "generator/progress.h"
+#include "generator/sourcefile.h"
 #include "model/modelhelpers.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -368,6 +369,14 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
     return;
   }
   GenerateProject(0);
+  if (!RemoveOtherLanguageSource(prj)) {
+    /* Quon's own was removed by the generation; this one is the user's. */
+    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(BUILD_FAILED));
+    std::string text =
+        std::string(GetMessageNl(GEN_OTHER_SOURCE)) + "\n\n" + OtherLanguageSourcePath(prj);
+    ErrorTextBox(main, text.c_str());
+    return;
+  }
 
   /* Messages of an earlier build must not stand for this one. */
   unlink((dir + "errorlog").c_str());

@@ -185,6 +185,30 @@ class BuildRun : public quontest::XTest {
     StdoutToFile out(printed);
     return Make();
   }
+  /* Options > Sourcecode options, the Language tab, the language's toggle
+     and Ok, as a person chooses them. */
+  void ChooseLanguage(int lan) {
+    GenPrjDialog_Create(main_, nullptr);
+    quontest::Pump();
+    Widget box = quontest::NewestBox(main_, "messageBox1");
+    ASSERT_NE(box, nullptr);
+    // The four tabs share one name: the Language tab by its label.
+    WidgetList tabs = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(XtNameToWidget(box, "form1"), XmNchildren, &tabs, XmNnumChildren, &n, nullptr);
+    Widget tab = nullptr;
+    for (Cardinal i = 0; i < n; i++)
+      if (quontest::GetLabelText(tabs[i]) == "Language") tab = tabs[i];
+    quontest::Click(tab);
+    WidgetList pages = nullptr;
+    XtVaGetValues(XtNameToWidget(box, "form1.frame1.TabForm"), XmNchildren, &pages, XmNnumChildren,
+                  &n, nullptr);
+    ASSERT_GE(n, 2u);
+    const char *toggles[] = {"*toggleButton1", "*toggleButton2", "*toggleButton3"};
+    quontest::Click(XtNameToWidget(pages[1], toggles[lan - 1]));
+    quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    EXPECT_EQ(prj_->Options->Lan, lan);
+  }
   /* The error box over the main window: its text, and the box closed. */
   std::string TakeErrorBox() {
     Widget box = quontest::NewestBox(main_, "Warning");
@@ -460,6 +484,58 @@ TEST_F(BuildRun, CompilerMessagesComeInPlainAsciiWhateverTheLocale) {
     EXPECT_NE(shown.find("'x' undeclared"), std::string::npos) << shown;
     EXPECT_TRUE(ascii(shown)) << shown;
   }
+}
+
+/* Each Make builds and starts the program just generated, also after a
+   change of language: the source Quon generated in the language left goes,
+   so make's suffix rules cannot take it (".c" before ".cc") and answer
+   "Nothing to be done" with the old program. To C++ and back, K&R too. */
+TEST_F(BuildRun, ASwitchOfLanguageBuildsAndRunsTheNewProgram) {
+  DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n#include <stdlib.h>\n");
+  // The callback runs in the finalisation, before any window is shown.
+  DBG_REPLACE(&prj_->Dialogs->Finit, "  pushCb(NULL, NULL, NULL);\n  exit(0);\n");
+  const struct Step {
+    int lan;
+    const char *word, *language;
+  } steps[] = {{LAN_ANSI_C, "first", "C"}, {LAN_CPP, "second", "C++"}, {LAN_ANSI_C, "third", "C"},
+               {LAN_KR_C, "fourth", "C"},  {LAN_CPP, "fifth", "C++"},  {LAN_KR_C, "sixth", "C"}};
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.word);
+    ChooseLanguage(step.lan);
+    const std::string code = std::string(
+                                 "static void pushCb(Widget parent, XtPointer data, "
+                                 "XmPushButtonCallbackStruct *cbs)\n{\n#ifdef __cplusplus\n"
+                                 "  printf(\"%s build as C++\\n\", \"") +
+                             step.word + "\");\n#else\n  printf(\"%s build as C\\n\", \"" +
+                             step.word + "\");\n#endif\n  fflush(stdout);\n}\n";
+    DBG_REPLACE(&cb_->Code, code.c_str());
+    const std::string printed = dir_.File(std::string("printed-") + step.word);
+    ASSERT_TRUE(MakePrinting(printed));
+    EXPECT_EQ(WbWindow(), nullptr) << FileText(dir_.File("errorlog"));
+    const std::string line = std::string(step.word) + " build as " + step.language + "\n";
+    EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == line; }, 20000))
+        << FileText(printed);
+    const bool cpp = step.lan == LAN_CPP;
+    EXPECT_EQ(access(dir_.File(cpp ? "mainpush.cc" : "mainpush.c").c_str(), F_OK), 0);
+    EXPECT_NE(access(dir_.File(cpp ? "mainpush.c" : "mainpush.cc").c_str(), F_OK), 0)
+        << "the source of the language left is gone";
+  }
+}
+
+/* A source of the other language that Quon did not generate stays, and
+   Make refuses to build beside it: make would take it for the program. */
+TEST_F(BuildRun, ASourceOfTheOtherLanguageThatIsNotQuonsStopsMake) {
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  prj_->Options->FirstTime = 0;
+  prj_->Options->Lan = LAN_CPP;
+  const std::string mine = "int main(void) { return 0; }\n";
+  std::ofstream(dir_.File("mainpush.c")) << mine;
+  ASSERT_TRUE(Make());
+  EXPECT_FALSE(GenPrjMakeRunning());
+  const std::string text = TakeErrorBox();
+  EXPECT_EQ(text, std::string(GetMessageNl(GEN_OTHER_SOURCE)) + "\n\n" + dir_.File("mainpush.c"));
+  EXPECT_EQ(FileText(dir_.File("mainpush.c")), mine);
+  EXPECT_NE(access(dir_.File("mainpush").c_str(), F_OK), 0) << "nothing was built";
 }
 
 /* Widgets with headers and libraries of their own, placed in a project
