@@ -16,6 +16,7 @@
 #include "generator/gencmds.h"
 #include "generator/makefile.h"
 #include "model/cbnames.h"
+#include "generator/sourcefile.h"
 #include "model/codewriter.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -79,8 +80,6 @@ bool IsShown(EditorRec *ed) {
 }
 
 std::string InstallPath(const char *rest) { return std::string(GetInstallDir()) + rest; }
-
-std::string ProjectDir(PrjRec *prj) { return prj && prj->ProDir ? prj->ProDir : ""; }
 
 /* The record whose text the editor of this kind and name shows. */
 Slot FindSlot(int kind, const char *name, WidRec *owner) {
@@ -326,9 +325,9 @@ int ReadFile(EditorRec *ed) {
   if (!ed) return 0;
   PrjRec *prj = GetCurrentProject();
   if (ed->kind == EDIT_MAKEFILE) {
-    std::string path = ProjectDir(prj) + "Makefile";
+    std::string path = ProjectMakefilePath(prj);
     char *text = ReadWholeFile(path.c_str(), nullptr);
-    if (!text && prj) {
+    if (!text && prj && GetPathKind(path.c_str()) == PATH_MISSING) {
       GenerateMakefile(prj);
       text = ReadWholeFile(path.c_str(), nullptr);
     }
@@ -339,7 +338,8 @@ int ReadFile(EditorRec *ed) {
   }
   if (ed->kind == EDIT_SOURCE) {
     if (!prj) return 0;
-    std::string path = ProjectDir(prj) + (prj->ProName ? prj->ProName : "") + ".c";
+    /* The source of the project's language, which the last build used. */
+    std::string path = GeneratedSourcePath(prj);
     char *text = ReadWholeFile(path.c_str(), nullptr);
     if (!text) return 0;
     DbgFree(ed->buffer, __FILE__, __LINE__);
@@ -495,6 +495,11 @@ EditorRec *EditCreate(Widget parent, const char *name, WidRec *owner, int kind, 
     /* A scratch editor only shows the open page's label text. */
     XtWarning("Unable to find editors text-field!");
     return nullptr;
+  }
+  if (kind == EDIT_MAKEFILE) {
+    /* Reading a FIFO would wait for a writer for good. */
+    std::string path = ProjectMakefilePath(GetCurrentProject());
+    if (!MakefileUsable(path.c_str(), parent ? parent : GetMainWindow())) return nullptr;
   }
   EditorRec *ed = NewEditorRec();
   if (!ed) return nullptr;
@@ -658,14 +663,6 @@ long RenameMessage(int code) {
   }
 }
 
-/* Writes the Makefile beside the old one and renames it into place, so a
-   failed write never leaves a truncated Makefile. */
-bool WriteMakefile(const std::string &path, const char *text) {
-  ReplacingFile makefile(path);
-  if (FILE *out = makefile.Stream()) fputs(text, out);
-  return makefile.Commit();
-}
-
 /* The name the text declares, or NULL. */
 char *DeclaredName(const char *text) {
   std::string copy = text ? text : "";
@@ -784,8 +781,10 @@ int EditSaveText(EditorRec *ed) {
     case EDIT_CALLBACK_NAMED:
       return prj ? SaveCallback(ed, prj) : EDIT_NOT_SAVED;
     case EDIT_MAKEFILE: {
-      std::string path = ProjectDir(prj) + "Makefile";
-      if (!WriteMakefile(path, text)) {
+      std::string path = ProjectMakefilePath(prj);
+      /* Whole or not at all: a failed write never leaves a truncated
+         Makefile. */
+      if (!WriteMakefileText(path.c_str(), text, nullptr)) {
         fprintf(stderr, "Warning: unable to open >>%s<<, text not saved.\n", path.c_str());
         return EDIT_NOT_SAVED;
       }

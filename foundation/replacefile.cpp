@@ -1,6 +1,7 @@
 #include "foundation/replacefile.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,25 @@ bool IsSuffixChar(char c) {
 
 void NothingOnFileSizeLimit(int) {}
 
+/* Where the chain of symbolic links at the path ends: the path itself when
+   it is no link, and for a chain that leads nowhere the name its last link
+   gives, which a write through the link creates. "" for a loop or a chain
+   too long. */
+std::string FollowLinks(const std::string &path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = readlink(at.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0) return std::string();
+    std::string to(buf.data(), static_cast<size_t>(n));
+    if (to[0] != '/') to = DirOf(at) + to;
+    at = to;
+  }
+  return std::string();
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string &target, Backup backup)
@@ -110,6 +131,14 @@ ReplacingFile::ReplacingFile(const std::string &target, Backup backup)
   if (char *resolved = realpath(target.c_str(), nullptr)) {
     target_ = resolved;
     free(resolved);
+  } else {
+    /* A link that leads nowhere stays a link: the file it names is
+       written. */
+    target_ = FollowLinks(target);
+    if (target_.empty()) {
+      error_ = ELOOP;
+      return;
+    }
   }
   struct stat st;
   mode_t mode;

@@ -17,7 +17,8 @@
  * backup too is whole at every instant.
  *
  * A symbolic link at the target's name stays: the file it leads to is
- * replaced. An existing target that is not a plain file (a device, a
+ * replaced, and a link that leads nowhere stays as well: the file it names
+ * is made (a loop of links is refused with ELOOP). An existing target that is not a plain file (a device, a
  * directory) is never replaced. The new file takes the old one's
  * permissions, or those of a file made by fopen.
  *

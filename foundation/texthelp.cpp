@@ -12,6 +12,9 @@
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -187,13 +190,29 @@ char *ReadCString(char **cursor, const char *end, const char *file, int line) {
   return t;
 }
 
+int GetPathKind(const char *path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0) return PATH_MISSING;
+  return S_ISREG(st.st_mode) ? PATH_REGULAR : PATH_OTHER;
+}
+
 char *ReadWholeFile(const char *path, size_t *length) {
   if (length) *length = 0;
   if (!path) return nullptr;
+  /* Opened without waiting, so that a FIFO in the file's place cannot hold
+     the builder until some writer comes; only a plain file is read. */
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (stat(path, &st) != 0) return nullptr;
-  FILE *f = fopen(path, "rb");
-  if (!f) return nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  FILE *f = fdopen(fd, "rb");
+  if (!f) {
+    close(fd);
+    return nullptr;
+  }
   std::string data;
   char chunk[65536];
   size_t n;

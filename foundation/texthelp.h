@@ -71,8 +71,16 @@ char *ReadCString(char **cursor, const char *end, const char *file, int line);
 /* ---- files --------------------------------------------------------------- */
 
 /* New text holding the whole file plus a NUL; its size in *length (may be
-   NULL). NULL when it does not exist, cannot be read or memory runs out. */
+   NULL). NULL when it does not exist, cannot be read, is not a plain file
+   (a FIFO is refused at once, never waited on) or memory runs out. */
 char *ReadWholeFile(const char *path, size_t *length);
+
+/* What the path names, following symbolic links; nothing is opened. */
+enum { PATH_MISSING = 0, PATH_REGULAR = 1, PATH_OTHER = 2 };
+/* PATH_MISSING for nothing there (also a link that leads nowhere, or a
+   path that cannot be examined), PATH_REGULAR for a plain file, PATH_OTHER
+   for a directory, FIFO, device or socket. */
+int GetPathKind(const char *path);
 
 /*
  * The identifier at the end of every complete line of the file, sorted

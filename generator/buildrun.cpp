@@ -14,6 +14,7 @@
 #include "generator/gensource.h"
 #include "generator/makefile.h"
 #include "generator/progress.h"
+#include "generator/sourcefile.h"
 #include "model/modelhelpers.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -238,48 +239,54 @@ void GenPrjDefaultResName(PrjRec *prj) {
   prj->ProResName = res;
 }
 
+int GenPrjUsesZelv(PrjRec *prj) {
+  if (!prj) return 0;
+  return (prj->Options && prj->Options->GenZelv) || ProjectUsesWidgetType(prj, 25) ? 1 : 0;
+}
+
 namespace {
 
-/* Reads the Makefile whole; null for an unreadable or empty file. */
+/* Reads the Makefile whole; null for an unreadable or empty file, and for
+   one that is not a plain file (never waited on). */
 OwnedText ReadMakefile(const char *path) {
   OwnedText text(ReadFileOrEmpty(path));
   if (!text || !*text) return nullptr;
   return text;
 }
 
-void WriteMakefile(const char *path, const char *text) {
-  FILE *out = fopen(path, "w");
-  if (!out) return;
-  fputs(text, out);
-  fclose(out);
+/* The edited text as the Makefile, whole or not at all. */
+int Rewrite(const char *path, const char *text, int *error) {
+  int failure = 0;
+  if (WriteMakefileText(path, text, &failure)) return 1;
+  if (error) *error = failure ? failure : EIO;
+  return 0;
 }
 
 }  // namespace
 
-void GenPrjAdjustZelvLink(const char *path, int zelv) {
+int GenPrjAdjustZelvLink(const char *path, int zelv, int *error) {
   OwnedText text = ReadMakefile(path);
-  if (!text) return;
+  if (!text) return 1;
   bool has = strstr(text.get(), "-lZelv") != nullptr;
   if (zelv) {
-    if (has) return;
+    if (has) return 1;
     OwnedText linked(LinkWithZelv(text.get()));
-    if (linked) WriteMakefile(path, linked.get());
-  } else {
-    if (!has || !strstr(text.get(), "-lZelv ")) return;
-    LinkWithoutZelv(text.get());
-    WriteMakefile(path, text.get());
+    return linked ? Rewrite(path, linked.get(), error) : 1;
   }
+  if (!has || !strstr(text.get(), "-lZelv ")) return 1;
+  LinkWithoutZelv(text.get());
+  return Rewrite(path, text.get(), error);
 }
 
-void GenPrjAddLinkOption(const char *path, const char *option) {
-  if (!option || !*option) return;
+int GenPrjAddLinkOption(const char *path, const char *option, int *error) {
+  if (!option || !*option) return 1;
   OwnedText text = ReadMakefile(path);
-  if (!text || strstr(text.get(), option)) return;
+  if (!text || strstr(text.get(), option)) return 1;
   OwnedText linked(LinkAfterXquon(text.get(), option));
-  if (linked) WriteMakefile(path, linked.get());
+  return linked ? Rewrite(path, linked.get(), error) : 1;
 }
 
-void GenPrjAddWidgetLibraries(const char *path, PrjRec *prj) {
+int GenPrjAddWidgetLibraries(const char *path, PrjRec *prj, int *error) {
   static const int html[] = {508};
   static const int matrix[] = {509};
   static const int gl[] = {32};
@@ -296,21 +303,29 @@ void GenPrjAddWidgetLibraries(const char *path, PrjRec *prj) {
   for (const LinkOption &o : options) {
     for (int i = 0; i < o.count; i++) {
       if (ProjectUsesWidgetType(prj, o.types[i])) {
-        GenPrjAddLinkOption(path, o.option);
+        if (!GenPrjAddLinkOption(path, o.option, error)) return 0;
         break;
       }
     }
   }
+  return 1;
 }
 
-void GenPrjPrepareMakefile(PrjRec *prj) {
-  if (!prj) return;
-  std::string makefile = std::string(prj->ProDir ? prj->ProDir : "") + "Makefile";
-  if (access(makefile.c_str(), R_OK) != 0) GenerateMakefile(prj);
+int GenPrjPrepareMakefile(PrjRec *prj, int *error) {
+  if (error) *error = 0;
+  if (!prj) return 0;
+  std::string makefile = ProjectMakefilePath(prj);
+  const int kind = GetPathKind(makefile.c_str());
+  if (kind == PATH_OTHER) {
+    if (error) *error = EINVAL;
+    return 0;
+  }
+  if (kind == PATH_MISSING && !GenerateMakefile(prj, error)) return 0;
   /* Also a Makefile written just now: the first Make links like every
-     later one. */
-  GenPrjAdjustZelvLink(makefile.c_str(), prj->Options && prj->Options->GenZelv);
-  GenPrjAddWidgetLibraries(makefile.c_str(), prj);
+     later one. The libraries follow the widgets the project holds now. */
+  const bool linked = GenPrjAdjustZelvLink(makefile.c_str(), GenPrjUsesZelv(prj), error) &&
+                      GenPrjAddWidgetLibraries(makefile.c_str(), prj, error);
+  return linked ? 1 : 0;
 }
 
 void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
@@ -345,8 +360,23 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
     return;
   }
   std::string dir = prj->ProDir ? prj->ProDir : "";
-  GenPrjPrepareMakefile(prj);
+  const std::string makefile = ProjectMakefilePath(prj);
+  if (!MakefileUsable(makefile.c_str(), main)) return;
+  int error = 0;
+  if (!GenPrjPrepareMakefile(prj, &error)) {
+    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(BUILD_FAILED));
+    MakefileWriteErrorBox(main, makefile.c_str(), error);
+    return;
+  }
   GenerateProject(0);
+  if (!RemoveOtherLanguageSource(prj)) {
+    /* Quon's own was removed by the generation; this one is the user's. */
+    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(BUILD_FAILED));
+    std::string text =
+        std::string(GetMessageNl(GEN_OTHER_SOURCE)) + "\n\n" + OtherLanguageSourcePath(prj);
+    ErrorTextBox(main, text.c_str());
+    return;
+  }
 
   /* Messages of an earlier build must not stand for this one. */
   unlink((dir + "errorlog").c_str());

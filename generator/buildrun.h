@@ -25,19 +25,28 @@ PrjRec *GenPrjSetDefaults(PrjRec *prj);
    its resource name. */
 void GenPrjDefaultResName(PrjRec *prj);
 
+/* 1 when the program needs the 3-D library, its header and its link
+   option: the project holds a 3-D scene view now, or its option asks for
+   them. */
+int GenPrjUsesZelv(PrjRec *prj);
+
 /* Makefile link line edits; an unreadable or empty file and a text without
-   "-lXquon " are left alone, and an unchanged text is not written.
+   "-lXquon " are left alone, and an unchanged text is not written. A new
+   text replaces the file whole or not at all; each answers 0 when it could
+   not be written (the file as it was, the error number in *error, which
+   may be NULL), else 1.
    With zelv set: " -lZelv " after each "-lXquon " unless "-lZelv" is
    there; with zelv clear every "-lZelv " is blanked to the same length. */
-void GenPrjAdjustZelvLink(const char *path, int zelv);
+int GenPrjAdjustZelvLink(const char *path, int zelv, int *error = nullptr);
 /* " " + option after each "-lXquon " unless the option is there. */
-void GenPrjAddLinkOption(const char *path, const char *option);
+int GenPrjAddLinkOption(const char *path, const char *option, int *error = nullptr);
 /* The options the project's widgets need, in order, added to the file. */
-void GenPrjAddWidgetLibraries(const char *path, PrjRec *prj);
+int GenPrjAddWidgetLibraries(const char *path, PrjRec *prj, int *error = nullptr);
 /* The project directory's Makefile as Make uses it: written when there is
-   none, then its link line made to name every library the project needs
-   (the 3-D library as the project's option says, the widget libraries). */
-void GenPrjPrepareMakefile(PrjRec *prj);
+   none, then its link line made to name every library the widgets the
+   project holds now need. 0 when a Makefile could not be written (the
+   error number in *error, may be NULL) or is not a plain file (EINVAL). */
+int GenPrjPrepareMakefile(PrjRec *prj, int *error = nullptr);
 
 /* The wait box's Cancel: stops make with everything it started (its
    process group); the build then ends without error list or program. */

@@ -3,6 +3,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
+#include "generator/buildrun.h"
 #include "generator/gensource.h"
 #include "model/codewriter.h"
 #include "model/modelhelpers.h"
@@ -152,7 +153,9 @@ void GenIncludes(FILE *file) {
   WriteCode(file, "%s INCLUDES %s\n\n", CommentOpen(), CommentClose());
   WriteCode(file, "#include <Xm/XmAll.h>\n");
   if (opt.GenXm) WriteCode(file, "#include <Xm/XQuon.h>\n");
-  if (opt.GenZelv) WriteCode(file, "#include <Zelv/Scene.h>\n");
+  /* The header follows the widgets the project holds now: a 3-D view
+     added after the option was set needs it as well. */
+  if (GenPrjUsesZelv(prj)) WriteCode(file, "#include <Zelv/Scene.h>\n");
   if (opt.GenXpm) WriteCode(file, "#include <X11/xpm.h>\n");
   if (opt.GenMath) WriteCode(file, "#include <math.h>\n");
   for (const TypeInclude &t : kTypeIncludes)

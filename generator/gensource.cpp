@@ -11,6 +11,7 @@
 #include "generator/genwidgets.h"
 #include "generator/progress.h"
 #include "model/cbnames.h"
+#include "generator/sourcefile.h"
 #include "model/codewriter.h"
 #include "model/modelhelpers.h"
 #include "model/namecheck.h"
@@ -319,7 +320,7 @@ int GenerateProject(int pause) {
 
   const bool cpp = prj->Options && prj->Options->Lan == LAN_CPP;
   const char *name = prj->ProName ? prj->ProName : "";
-  std::string path = std::string(prj->ProDir ? prj->ProDir : "") + name + (cpp ? ".cc" : ".c");
+  std::string path = GeneratedSourcePath(prj);
   /* A program name that leads out of the project directory is refused like
      a file that cannot be opened. */
   FILE *file = IsFileNameSafe(name) ? fopen(path.c_str(), "w") : nullptr;
@@ -376,6 +377,8 @@ int GenerateProject(int pause) {
   /* Buffered text reaches the disk at the latest when the file is closed. */
   const bool failed = ferror(file) != 0;
   if (fclose(file) != 0 || failed) return WriteFailed(nullptr);
+  /* make would build the source of the language the project left. */
+  RemoveOtherLanguageSource(prj);
   GenProgressUpdate(GetMessage(GEN_READY), 100);
   SetAutoSaveLocked(0);
   ShowStatus(GENERATE_SOURCE_OK);

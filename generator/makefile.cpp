@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
@@ -18,6 +19,7 @@
 
 #include <sys/stat.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -182,19 +184,49 @@ int GenerateResourceFile(FILE *out, PrjRec *prj) {
   return failed || !closed ? 0 : 1;
 }
 
-int GenerateMakefile(PrjRec *prj) {
+int GenerateMakefile(PrjRec *prj, int *error) {
+  if (error) *error = 0;
   if (!prj) return 0;
   /* Build writes a Makefile only when there is none: one cut short by a
      failed write would be used as it is. The new text replaces the old
      Makefile only once all of it is on the disk. */
-  ReplacingFile makefile(std::string(prj->ProDir ? prj->ProDir : "") + "Makefile");
+  ReplacingFile makefile(ProjectMakefilePath(prj));
   if (FILE *out = makefile.Stream()) {
     std::string tmpl = std::string(GetInstallDir()) + "/data/makefiles/Makefile.LINUX";
     if (!CopyTemplate(out, tmpl, prj)) WriteDefault(out, prj);
   }
   if (!makefile.Commit()) {
+    if (error) *error = makefile.Error();
     SetQuickHelpText(GetQuickHelpLine(), GetMessage(MAKEFILE_ERROR));
     return 0;
   }
   return 1;
+}
+
+std::string ProjectMakefilePath(const PrjRec *prj) {
+  return std::string(prj && prj->ProDir ? prj->ProDir : "") + "Makefile";
+}
+
+int MakefileUsable(const char *path, Widget parent) {
+  if (GetPathKind(path) != PATH_OTHER) return 1;
+  if (parent) {
+    std::string text = std::string(GetMessageNl(MAKEFILE_NOT_REGULAR)) + "\n\n" + path;
+    ErrorTextBox(parent, text.c_str());
+  }
+  return 0;
+}
+
+int WriteMakefileText(const char *path, const char *text, int *error) {
+  ReplacingFile makefile(path ? path : "");
+  if (FILE *out = makefile.Stream()) fputs(text ? text : "", out);
+  const bool written = makefile.Commit();
+  if (error) *error = written ? 0 : makefile.Error();
+  return written ? 1 : 0;
+}
+
+void MakefileWriteErrorBox(Widget parent, const char *path, int error) {
+  if (!parent) return;
+  std::string text = std::string(GetMessageNl(MAKEFILE_NOT_WRITTEN)) + "\n\n" + (path ? path : "");
+  if (error) text += std::string(": ") + strerror(error);
+  ErrorTextBox(parent, text.c_str());
 }

@@ -135,7 +135,7 @@ void AnimationStep(XtPointer client, XtIntervalId *) {
    failure is reported there by the generator). */
 static void WriteMakefile(PrjRec *prj) {
   if (!GenerateMakefile(prj)) return;
-  std::string text = std::string(GetMessage(MAKEFILE_WRITTEN)) + " " + ProjectPath(prj, "Makefile");
+  std::string text = std::string(GetMessage(MAKEFILE_WRITTEN)) + " " + ProjectMakefilePath(prj);
   SetQuickHelpText(GetMainQuickHelpLine(), text.c_str());
 }
 
@@ -146,7 +146,9 @@ void MakefileCb(Widget, XtPointer, XtPointer) {
     AttentionBox(main, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
     return;
   }
-  std::string path = ProjectPath(prj, "Makefile");
+  std::string path = ProjectMakefilePath(prj);
+  /* Neither edited nor replaced: a directory or FIFO is no Makefile. */
+  if (!MakefileUsable(path.c_str(), main)) return;
   if (access(path.c_str(), R_OK) != 0) {
     WriteMakefile(prj);
     return;

@@ -332,6 +332,21 @@ TEST_F(Editor, GeneratedSourceViewIsReadOnlyWithoutSave) {
   EditDestroy(ed);
 }
 
+/* The source the error list offers is the one of the project's language,
+   also with the other language's file still beside it. */
+TEST_F(Editor, GeneratedSourceViewShowsTheSourceOfTheProjectsLanguage) {
+  std::ofstream(dir_.File("calc.c")) << "/* C */\n";
+  std::ofstream(dir_.File("calc.cc")) << "// C++\n";
+  for (int lan : {LAN_CPP, LAN_KR_C, LAN_ANSI_C}) {
+    prj_->Options->Lan = lan;
+    EditorRec *ed = EditCreate(main_, "calc", nullptr, EDIT_SOURCE, -1, EDIT_CONTEXT_LOOKUP);
+    ASSERT_NE(ed, nullptr);
+    quontest::Pump();
+    EXPECT_EQ(Shown(ed), lan == LAN_CPP ? "// C++\n" : "/* C */\n") << lan;
+    EditDestroy(ed);
+  }
+}
+
 TEST_F(Editor, OpenByNameFindsElementsOrSaysTheyAreMissing) {
   EXPECT_EQ(EditOpenByName("NoSuchCb", 1, ELEMENT_CALLBACK), 0);
   EXPECT_EQ(EditOpenByName("OkCb", 3, ELEMENT_CALLBACK), 1);

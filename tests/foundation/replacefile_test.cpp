@@ -197,6 +197,38 @@ TEST_F(ReplacingFileTest, LeftoversOfTheTargetAloneAreRemoved) {
 
 /* A process that survives the file-size limit sees the write fail; the
    programs it starts get the signal's default action back. */
+/* A link that leads nowhere stays a link: the file it names is made, also
+   through a chain of links and a relative name. A loop of links is
+   refused, and nothing is written. */
+TEST(ReplacingFileLinks, ALinkThatLeadsNowhereStaysALink) {
+  quontest::TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("shared/real", dir.File("second").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("second").c_str(), dir.File("first").c_str()), 0);
+  {
+    ReplacingFile file(dir.File("first"));
+    ASSERT_NE(file.Stream(), nullptr);
+    fputs("text\n", file.Stream());
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(file.Error(), 0);
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(dir.File("first").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat(dir.File("second").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(quontest::ReadText(dir.File("shared/real")), "text\n");
+
+  ASSERT_EQ(symlink("loop2", dir.File("loop1").c_str()), 0);
+  ASSERT_EQ(symlink("loop1", dir.File("loop2").c_str()), 0);
+  const int entries = dir.Count();
+  ReplacingFile loop(dir.File("loop1"));
+  EXPECT_EQ(loop.Stream(), nullptr);
+  EXPECT_FALSE(loop.Commit());
+  EXPECT_EQ(loop.Error(), ELOOP);
+  EXPECT_EQ(dir.Count(), entries);
+}
+
 TEST(SurviveFileSizeLimit, WritesFailAndChildrenGetTheDefaultBack) {
   quontest::TempDir dir("quon-fsize");
   std::string file = dir.File("big"), child_file = dir.File("child");

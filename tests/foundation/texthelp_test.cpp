@@ -3,10 +3,13 @@
 #include "support/files.h"
 
 #include <Xm/XQuon.h>
+#include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -178,6 +181,26 @@ TEST(TextHelp, ReadWholeFile) {
   EXPECT_EQ(ReadWholeFile("/", nullptr), nullptr);  // a directory reads nothing
   TempFile empty("");
   EXPECT_EQ(Take(ReadWholeFile(empty.Path(), nullptr)), "");
+}
+
+/* A FIFO in a file's place is no file: it is refused at once, never
+   waited on for a writer. */
+TEST(TextHelp, ReadWholeFileRefusesAFifoAtOnce) {
+  quontest::TempDir dir;
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  quontest::FifoWatch watch(fifo);
+  size_t length = 7;
+  EXPECT_EQ(ReadWholeFile(fifo.c_str(), &length), nullptr);
+  EXPECT_EQ(length, 0u);
+  EXPECT_FALSE(watch.Waited());
+  EXPECT_EQ(GetPathKind(fifo.c_str()), PATH_OTHER);
+  EXPECT_EQ(GetPathKind(dir.Path().c_str()), PATH_OTHER);
+  EXPECT_EQ(GetPathKind(dir.File("none").c_str()), PATH_MISSING);
+  std::ofstream(dir.File("plain")) << "x";
+  EXPECT_EQ(GetPathKind(dir.File("plain").c_str()), PATH_REGULAR);
+  ASSERT_EQ(symlink("nowhere", dir.File("dangling").c_str()), 0);
+  EXPECT_EQ(GetPathKind(dir.File("dangling").c_str()), PATH_MISSING);
 }
 
 std::vector<std::string> Names(XmString *list, int count) {

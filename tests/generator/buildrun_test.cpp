@@ -14,9 +14,18 @@
 #include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "shell/cbheader.h"
+#include "shell/makecmd.h"
 #include "support/files.h"
 #include "support/install.h"
 #include "support/xtest.h"
+#include "types/kelmo.h"
+#include "types/matrix.h"
+#include "types/meter.h"
+#include "types/plot.h"
+#include "types/programfixture.h"
+#include "types/scroll_wid.h"
+#include "types/table.h"
+#include "types/xmhtml.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -29,6 +38,7 @@
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
 
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -168,6 +178,45 @@ class BuildRun : public quontest::XTest {
     quontest::MakeFlags flags;
     GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr);
     return quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 120000);
+  }
+  /* Make, with what the program it starts prints going to the file; true
+     when make has ended. */
+  bool MakePrinting(const std::string &printed) {
+    StdoutToFile out(printed);
+    return Make();
+  }
+  /* Options > Sourcecode options, the Language tab, the language's toggle
+     and Ok, as a person chooses them. */
+  void ChooseLanguage(int lan) {
+    GenPrjDialog_Create(main_, nullptr);
+    quontest::Pump();
+    Widget box = quontest::NewestBox(main_, "messageBox1");
+    ASSERT_NE(box, nullptr);
+    // The four tabs share one name: the Language tab by its label.
+    WidgetList tabs = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(XtNameToWidget(box, "form1"), XmNchildren, &tabs, XmNnumChildren, &n, nullptr);
+    Widget tab = nullptr;
+    for (Cardinal i = 0; i < n; i++)
+      if (quontest::GetLabelText(tabs[i]) == "Language") tab = tabs[i];
+    quontest::Click(tab);
+    WidgetList pages = nullptr;
+    XtVaGetValues(XtNameToWidget(box, "form1.frame1.TabForm"), XmNchildren, &pages, XmNnumChildren,
+                  &n, nullptr);
+    ASSERT_GE(n, 2u);
+    const char *toggles[] = {"*toggleButton1", "*toggleButton2", "*toggleButton3"};
+    quontest::Click(XtNameToWidget(pages[1], toggles[lan - 1]));
+    quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    EXPECT_EQ(prj_->Options->Lan, lan);
+  }
+  /* The error box over the main window: its text, and the box closed. */
+  std::string TakeErrorBox() {
+    Widget box = quontest::NewestBox(main_, "Warning");
+    if (!box) return std::string();
+    std::string text = quontest::MessageText(box);
+    XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+    return text;
   }
   quontest::TempDir dir_;
   quontest::EnvOverride quon_{"QUON", quontest::InstallTree()};
@@ -438,6 +487,185 @@ TEST_F(BuildRun, CompilerMessagesComeInPlainAsciiWhateverTheLocale) {
     EXPECT_NE(shown.find("'x' undeclared"), std::string::npos) << shown;
     EXPECT_TRUE(ascii(shown)) << shown;
   }
+}
+
+/* Each Make builds and starts the program just generated, also after a
+   change of language: the source Quon generated in the language left goes,
+   so make's suffix rules cannot take it (".c" before ".cc") and answer
+   "Nothing to be done" with the old program. To C++ and back, K&R too. */
+TEST_F(BuildRun, ASwitchOfLanguageBuildsAndRunsTheNewProgram) {
+  DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n#include <stdlib.h>\n");
+  // The callback runs in the finalisation, before any window is shown.
+  DBG_REPLACE(&prj_->Dialogs->Finit, "  pushCb(NULL, NULL, NULL);\n  exit(0);\n");
+  const struct Step {
+    int lan;
+    const char *word, *language;
+  } steps[] = {{LAN_ANSI_C, "first", "C"}, {LAN_CPP, "second", "C++"}, {LAN_ANSI_C, "third", "C"},
+               {LAN_KR_C, "fourth", "C"},  {LAN_CPP, "fifth", "C++"},  {LAN_KR_C, "sixth", "C"}};
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.word);
+    ChooseLanguage(step.lan);
+    const std::string code = std::string(
+                                 "static void pushCb(Widget parent, XtPointer data, "
+                                 "XmPushButtonCallbackStruct *cbs)\n{\n#ifdef __cplusplus\n"
+                                 "  printf(\"%s build as C++\\n\", \"") +
+                             step.word + "\");\n#else\n  printf(\"%s build as C\\n\", \"" +
+                             step.word + "\");\n#endif\n  fflush(stdout);\n}\n";
+    DBG_REPLACE(&cb_->Code, code.c_str());
+    const std::string printed = dir_.File(std::string("printed-") + step.word);
+    ASSERT_TRUE(MakePrinting(printed));
+    EXPECT_EQ(WbWindow(), nullptr) << FileText(dir_.File("errorlog"));
+    const std::string line = std::string(step.word) + " build as " + step.language + "\n";
+    EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == line; }, 20000))
+        << FileText(printed);
+    const bool cpp = step.lan == LAN_CPP;
+    EXPECT_EQ(access(dir_.File(cpp ? "mainpush.cc" : "mainpush.c").c_str(), F_OK), 0);
+    EXPECT_NE(access(dir_.File(cpp ? "mainpush.c" : "mainpush.cc").c_str(), F_OK), 0)
+        << "the source of the language left is gone";
+  }
+}
+
+/* A source of the other language that Quon did not generate stays, and
+   Make refuses to build beside it: make would take it for the program. */
+TEST_F(BuildRun, ASourceOfTheOtherLanguageThatIsNotQuonsStopsMake) {
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  prj_->Options->FirstTime = 0;
+  prj_->Options->Lan = LAN_CPP;
+  const std::string mine = "int main(void) { return 0; }\n";
+  std::ofstream(dir_.File("mainpush.c")) << mine;
+  ASSERT_TRUE(Make());
+  EXPECT_FALSE(GenPrjMakeRunning());
+  const std::string text = TakeErrorBox();
+  EXPECT_EQ(text, std::string(GetMessageNl(GEN_OTHER_SOURCE)) + "\n\n" + dir_.File("mainpush.c"));
+  EXPECT_EQ(FileText(dir_.File("mainpush.c")), mine);
+  EXPECT_NE(access(dir_.File("mainpush").c_str(), F_OK), 0) << "nothing was built";
+}
+
+/* Widgets with headers and libraries of their own, placed in a project
+   built before without them: the next Make generates their includes and
+   links their libraries, the 3-D view's as well, whose include option the
+   first build cleared, and the program runs with all of them. */
+TEST_F(BuildRun, WidgetsPlacedAfterTheFirstBuildBringTheirIncludesAndLibraries) {
+  DBG_REPLACE(&prj_->Header,
+              "#include <stdio.h>\n#include <stdlib.h>\n#include <X11/IntrinsicP.h>\n");
+  DBG_REPLACE(&prj_->Dialogs->Finit, "  printf(\"without\\n\");\n  fflush(stdout);\n  exit(0);\n");
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  std::string printed = dir_.File("printed-without");
+  ASSERT_TRUE(MakePrinting(printed));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == "without\n"; }, 20000))
+      << FileText(printed) << FileText(dir_.File("errorlog"));
+  ASSERT_EQ(prj_->Options->GenZelv, 0) << "the first build's defaults";
+
+  const struct {
+    const char *id;
+    int typ;
+  } placed[] = {{"view", WT_KELMO},       {"grid", WT_TABLE},       {"gauge", WT_METER},
+                {"chart", WT_SCROLL_WID}, {"amount", WT_NUM_ENTRY}, {"tree", WT_LISTTREE},
+                {"plot", WT_PLOT},        {"matrix", WT_MATRIX},    {"page", WT_XMHTML}};
+  std::string finit = "  {\n    Widget all[9];\n    int i;\n";
+  int i = 0;
+  for (const auto &w : placed) {
+    quontest::ProgramWidget(prj_->Dialogs->Containers, w.id, w.typ, 10, 70, 290, 190);
+    finit += "    all[" + std::to_string(i++) + "] = " + w.id + ";\n";
+  }
+  finit +=
+      "    for (i = 0; i < 9; i++)\n"
+      "      printf(\"%s %s\\n\", XtName(all[i]), XtClass(all[i])->core_class.class_name);\n"
+      "    fflush(stdout);\n    exit(0);\n  }\n";
+  DBG_REPLACE(&prj_->Dialogs->Finit, finit.c_str());
+  printed = dir_.File("printed-with");
+  ASSERT_TRUE(MakePrinting(printed));
+  EXPECT_EQ(WbWindow(), nullptr) << FileText(dir_.File("errorlog"));
+  const std::string classes =
+      "view Scene\ngrid XsTable\ngauge XsMeter\nchart XwScroll\namount XsNumberEntry\n"
+      "tree ListTree\nplot SciPlot\nmatrix XbaeMatrix\npage XmHTML\n";
+  EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == classes; }, 20000))
+      << FileText(printed);
+  EXPECT_NE(FileText(dir_.File("mainpush.c")).find("#include <Zelv/Scene.h>\n"), std::string::npos);
+  EXPECT_NE(FileText(dir_.File("Makefile")).find("-lZelv "), std::string::npos);
+}
+
+/* Build's edit of the link line replaces the Makefile whole or not at all:
+   on a disk that fills up (a file-size limit) the Makefile stays as it was,
+   an error box says why, and make is not started. */
+TEST_F(BuildRun, ALinkLineEditThatCannotBeWrittenLeavesTheMakefileAndSaysSo) {
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  // A table needs the widget library, which the template's link line lacks.
+  quontest::ProgramWidget(prj_->Dialogs->Containers, "grid", WT_TABLE, 10, 70, 290, 190);
+  ASSERT_EQ(GenerateMakefile(prj_), 1);
+  const std::string before = FileText(dir_.File("Makefile"));
+  ASSERT_GT(before.size(), 400u);
+  ASSERT_EQ(before.find("-lWidgets"), std::string::npos);
+  const int entries = dir_.Count();
+  quontest::WithFileSizeLimit(
+      200, [&] { GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr); });
+  EXPECT_FALSE(GenPrjMakeRunning()) << "make was not started";
+  EXPECT_EQ(FileText(dir_.File("Makefile")), before);
+  EXPECT_EQ(dir_.Count(), entries) << "no temporary file left";
+  EXPECT_EQ(TakeErrorBox(), std::string(GetMessageNl(MAKEFILE_NOT_WRITTEN)) + "\n\n" +
+                                dir_.File("Makefile") + ": " + strerror(EFBIG));
+  // Without the limit the next Make links the library and builds.
+  ASSERT_TRUE(Make());
+  EXPECT_NE(FileText(dir_.File("Makefile")).find("-lWidgets "), std::string::npos);
+  EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
+  Display *dpy = quontest::Dpy();
+  EXPECT_TRUE(
+      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
+}
+
+/* A Makefile that is a FIFO (or a directory) is neither read nor written:
+   Build, the Makefile command and the Makefile editor each say so at once
+   in an error box and touch nothing; none of them waits on the FIFO. */
+TEST_F(BuildRun, AMakefileThatIsNoPlainFileIsRefusedByEveryReader) {
+  const std::string path = dir_.File("Makefile");
+  const std::string refusal = std::string(GetMessageNl(MAKEFILE_NOT_REGULAR)) + "\n\n" + path;
+  const std::function<void()> readers[] = {
+      [this] { GenPrjMakeCb(main_, reinterpret_cast<XtPointer>(1), nullptr); },
+      [this] { MakefileCb(main_, nullptr, nullptr); },
+      [this] {
+        EXPECT_EQ(EditCreate(main_, "Makefile", nullptr, EDIT_MAKEFILE, -1, EDIT_CONTEXT_MAIN),
+                  nullptr);
+      },
+  };
+  const int entries = dir_.Count();
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "directory");
+    ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0);
+    for (size_t i = 0; i < sizeof readers / sizeof readers[0]; i++) {
+      SCOPED_TRACE(i);
+      quontest::FifoWatch watch(path);
+      readers[i]();
+      quontest::Pump();
+      EXPECT_FALSE(GenPrjMakeRunning());
+      EXPECT_EQ(TakeErrorBox(), refusal);
+      EXPECT_FALSE(watch.Waited()) << "the reader waited on the FIFO";
+      quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 60000);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(fifo, S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir_.Count(), entries + 1) << "nothing but the Makefile was made";
+    rmdir(path.c_str());
+    unlink(path.c_str());
+  }
+}
+
+/* A Makefile that is a link leading nowhere stays a link: Build writes the
+   file it names and builds with it. */
+TEST_F(BuildRun, ADanglingLinkNamedMakefileStaysALink) {
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  quontest::TempDir shared;
+  const std::string target = shared.File("Makefile.shared");
+  ASSERT_EQ(symlink(target.c_str(), dir_.File("Makefile").c_str()), 0);
+  ASSERT_TRUE(Make());
+  struct stat st;
+  ASSERT_EQ(lstat(dir_.File("Makefile").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_NE(FileText(target).find("ALL = mainpush"), std::string::npos);
+  EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
+  Display *dpy = quontest::Dpy();
+  EXPECT_TRUE(
+      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
 }
 
 TEST_F(BuildRun, GenerateInModeZeroSetsTheDefaultsAndTheResourceName) {

@@ -1,5 +1,10 @@
 #include "generator/makefile.h"
+#include "generator/gencbmodule.h"
+#include "generator/genheader.h"
+#include "generator/sourcefile.h"
 #include "model/codewriter.h"
+#include "model/delete.h"
+#include "model/tree_builder.h"
 
 #include "foundation/dbg.h"
 #include "model/project.h"
@@ -8,8 +13,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -153,6 +160,91 @@ TEST_F(Makefile, ALinkedMakefileStaysALink) {
   ASSERT_EQ(0, stat(target.c_str(), &st));
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(shared.Count(), 1);
+}
+
+// A Makefile that is a link leading nowhere stays a link: the file it
+// names is written; a link into a folder that is not there writes nothing.
+TEST_F(Makefile, ALinkThatLeadsNowhereStaysALink) {
+  quontest::TempDir shared;
+  const std::string path = dir_.File("Makefile");
+  for (bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "into a folder" : "into no folder");
+    const std::string target = shared.File(folder ? "Makefile.shared" : "missing/Makefile");
+    ASSERT_EQ(0, symlink(target.c_str(), path.c_str()));
+    testing::internal::CaptureStdout();
+    int error = -1;
+    EXPECT_EQ(GenerateMakefile(&prj_, &error), folder ? 1 : 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error, folder ? 0 : ENOENT);
+    struct stat st;
+    ASSERT_EQ(0, lstat(path.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    if (folder) {
+      EXPECT_NE(FileText(target).find("ALL = calc\n"), std::string::npos);
+    }
+    EXPECT_EQ(dir_.Count(), 1);
+    unlink(path.c_str());
+  }
+}
+
+// When the language changes only the program source Quon generated goes,
+// in its C or C++ form: not the callback module, which the user fills in,
+// nor a file of the user's, a link to a generated source, a FIFO (never
+// waited on) or an empty file.
+TEST(GeneratedSource, OnlyQuonsProgramSourceOfTheOtherLanguageGoes) {
+  using namespace treetest;
+  quontest::TempDir dir;
+  PrjRec *prj = Prj();
+  prj->ProDir = S((dir.Path() + "/").c_str());
+  prj->ProName = S("calc");
+  PrjRec *saved = GetCurrentProject();
+  SetCurrentProject(prj);
+  auto write = [&](const std::string &name, const std::function<void(FILE *)> &fill) {
+    FILE *f = fopen(dir.File(name).c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fill(f);
+    fclose(f);
+  };
+  for (int lan : {LAN_ANSI_C, LAN_CPP}) {
+    prj->Options->Lan = lan;
+    const std::string tag = lan == LAN_CPP ? "cc" : "c";
+    write("source." + tag,
+          [&](FILE *f) { GenHeaderBox(f, "calc", nullptr, nullptr, lan == LAN_CPP); });
+    write("module." + tag, [&](FILE *f) { GenCallbackModule(f, prj, "module"); });
+  }
+  write("mine.c", [](FILE *f) { fputs("int main(void) { return 0; }\n", f); });
+  write("empty.c", [](FILE *) {});
+  ASSERT_EQ(symlink(dir.File("source.c").c_str(), dir.File("link.c").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.File("pipe.c").c_str(), 0600), 0);
+  quontest::FifoWatch watch(dir.File("pipe.c"));
+  const struct {
+    const char *name;
+    int generated;
+  } cases[] = {{"source.c", 1}, {"source.cc", 1}, {"module.c", 0}, {"module.cc", 0}, {"mine.c", 0},
+               {"empty.c", 0},  {"link.c", 0},    {"pipe.c", 0},   {"none.c", 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(IsGeneratedSource(dir.File(c.name).c_str()), c.generated) << c.name;
+  EXPECT_FALSE(watch.Waited());
+
+  // A C++ project: Quon's C source goes, the user's stays.
+  prj->Options->Lan = LAN_CPP;
+  EXPECT_EQ(GeneratedSourcePath(prj), dir.File("calc.cc"));
+  EXPECT_EQ(OtherLanguageSourcePath(prj), dir.File("calc.c"));
+  EXPECT_EQ(RemoveOtherLanguageSource(prj), 1) << "none there";
+  ASSERT_EQ(rename(dir.File("source.c").c_str(), dir.File("calc.c").c_str()), 0);
+  EXPECT_EQ(RemoveOtherLanguageSource(prj), 1);
+  EXPECT_NE(access(dir.File("calc.c").c_str(), F_OK), 0);
+  ASSERT_EQ(rename(dir.File("mine.c").c_str(), dir.File("calc.c").c_str()), 0);
+  EXPECT_EQ(RemoveOtherLanguageSource(prj), 0);
+  EXPECT_EQ(FileText(dir.File("calc.c")), "int main(void) { return 0; }\n");
+  // K&R is C as well.
+  prj->Options->Lan = LAN_KR_C;
+  EXPECT_EQ(GeneratedSourcePath(prj), dir.File("calc.c"));
+  ASSERT_EQ(rename(dir.File("source.cc").c_str(), dir.File("calc.cc").c_str()), 0);
+  EXPECT_EQ(RemoveOtherLanguageSource(prj), 1);
+  EXPECT_NE(access(dir.File("calc.cc").c_str(), F_OK), 0);
+  SetCurrentProject(saved);
+  DiscardProject(prj);
 }
 
 TEST(DeclText, ReturnTypeAndParameters) {

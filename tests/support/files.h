@@ -1,14 +1,19 @@
 // Scratch directories and byte files for tests.
 #pragma once
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -202,6 +207,39 @@ void WithFileSizeLimit(rlim_t bytes, Work work) {
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, handler);
 }
+
+// While it lives, a reader that opened the FIFO at the path and waits for
+// a writer is given an end after ten seconds (a writer comes and goes at
+// once), so that a reader that would wait for good fails its test instead
+// of holding it; Waited tells whether that happened.
+class FifoWatch {
+ public:
+  explicit FifoWatch(const std::string &path)
+      : thread_([this, path] {
+          const auto start = std::chrono::steady_clock::now();
+          while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) continue;
+            // Opens only while a reader has it open.
+            int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+              waited_ = true;
+              close(fd);
+            }
+          }
+        }) {}
+  ~FifoWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  FifoWatch(const FifoWatch &) = delete;
+  FifoWatch &operator=(const FifoWatch &) = delete;
+  bool Waited() const { return waited_; }
+
+ private:
+  std::atomic<bool> stop_{false}, waited_{false};
+  std::thread thread_;
+};
 
 // Pieces of the binary project-file layout, written by hand: a field blank
 // padded to its width, a 9-byte number word (little-endian value in its
