@@ -7,6 +7,8 @@
 #include "model/geometry.h"
 #include "model/panes.h"
 #include "model/saveload.h"
+#include "model/visitors.h"
+#include "shell/appres.h"
 #include "shell/services.h"
 #include "types/classmessage.h"
 #include "types/option.h"
@@ -23,6 +25,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace designertest;
@@ -105,10 +108,14 @@ class AttrTest : public DesignerTest {
   /* Picks the type by the designer's menu entry and drags its rectangle in
      the preview's root form. */
   void DrawNew(const char *entry, int x1, int y1, int x2, int y2) {
+    DrawNewIn(root_, entry, x1, y1, x2, y2);
+  }
+  /* The same in a container of the dialog, in its own coordinates. */
+  void DrawNewIn(CtRec *ct, const char *entry, int x1, int y1, int x2, int y2) {
     Widget e = Labelled(VisDialogToplevel, entry);
     ASSERT_NE(e, nullptr) << entry;
     quontest::ChooseFromMenu(e);
-    Widget area = root_->Self->Live;
+    Widget area = ct->Self->Live;
     ASSERT_TRUE(quontest::Viewable(area));
     XRaiseWindow(XtDisplay(area), XtWindow(VisGetPreviewShell()));
     quontest::PointerTo(area, x1, y1);
@@ -774,6 +781,151 @@ TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
   EXPECT_EQ(g.y, 12);
   EXPECT_EQ(g.width, 100u);
   EXPECT_EQ(g.height, 28u);
+}
+
+/* ---- what closing the designer keeps ------------------------------------ */
+
+/* The widget records of a container and the own records of its
+   sub-containers. */
+std::vector<WidRec *> Placed(CtRec *ct) {
+  std::vector<WidRec *> out;
+  for (WidRec *w = ct->Widgets; w; w = w->Next) out.push_back(w);
+  for (CtRec *sub = ct->Subs; sub; sub = sub->Next) out.push_back(sub->Self);
+  return out;
+}
+
+std::vector<int> EdgesOf(WidRec *w) {
+  return {GetWidgetLeft(w), GetWidgetTop(w), GetWidgetRight(w), GetWidgetBottom(w)};
+}
+
+/* The live widget a person sees of a record: a container's frame. */
+Widget Shown(WidRec *w) {
+  if (IsContainerType(w->Typ) && w->Owner && w->Owner->Self == w && w->Owner->Frame)
+    return w->Owner->Frame->Live;
+  return w->Outer ? w->Outer : w->Live;
+}
+
+/* Application resources that offer every type in the designer's menus. */
+struct EveryTypeOffered {
+  EveryTypeOffered() {
+    AppResources res = {};
+    res.ColorToolbox = True;
+    res.ShowKelmo = True;
+    res.ShowXsNum = True;
+    res.ShowObsoletWidgets = True;
+    KeepAppResources(&res);
+  }
+  ~EveryTypeOffered() { FreeAppResources(); }
+};
+
+// Every type a person can place, drawn once into a framed static container
+// and once onto the dialog's form: the designer closed by its Return icon
+// and opened again three times, with the pointer passing over every widget
+// each time, and the project saved, every widget keeps the rectangle it was
+// drawn with, whatever size its live widget takes for itself (a meter
+// shapes itself to its dial, a frame holds its form inside its shadow).
+TEST_F(AttrTest, EveryWidgetKeepsItsDrawnGeometryThroughClosingAndSaving) {
+  EveryTypeOffered offered;
+  const struct {
+    const char *entry;
+    int type;
+  } kTypes[] = {
+      {"Arrow Button", 10},
+      {"Push Button", 1},
+      {"Toggle Button", 5},
+      {"Motif drawing area", 9},
+      {"OpenGL Drawing area", 32},
+      {"Label", 3},
+      {"Listbox", 2},
+      {"Scale", 504},
+      {"Separator", 7},
+      {"Textfield", 4},
+      {"Scrolled List", 501},
+      {"Scrolled Text", 503},
+      {"HTML Widget", 508},
+      {"ListTree", 510},
+      {"XbaeMatrixWidget", 509},
+      {"Meter", 26},
+      {"Plot Widget", 31},
+      {"XwScrollWidget", 30},
+      {"Table widget", 29},
+      {"3-D Widget", 25},
+      {"XsNumberEntry", 507},
+      {"New Widget", 28},
+      {"Animation Button", 20},
+      {"Drawn Button", 19},
+      {"Pixmap Button", 21},
+      {"Option menu", 506},
+      {"Static Container", 1002},
+      {"Dynamic Container", 1003},
+      {"Paned Container", 1006},
+      {"RowColumn Container", 1005},
+      {"Radio Container", 1009},
+      {"Scrolled Container", 1007},
+      {"File Selection Box", 2001},
+      {"Selection Box", 2002},
+      {"Prompt Dialog", 2003},
+      {"Message Dialog", 2004},
+  };
+  root_->Self->Right = dlg_->Width = 900;
+  root_->Self->Bottom = dlg_->Height = 700;
+  prj_->Options->EdWC = 0;
+  Open();
+  DrawNew("Static Container", 10, 10, 450, 690);
+  ASSERT_NE(root_->Subs, nullptr);
+  CtRec *framed = root_->Subs;
+  ASSERT_TRUE(framed->ShowFrame);
+
+  struct Drawn {
+    WidRec *w;
+    std::string what;
+    std::vector<int> edges;
+  };
+  std::vector<Drawn> drawn = {{framed->Self, "the framed container", EdgesOf(framed->Self)}};
+  for (int side = 0; side < 2; side++) {
+    CtRec *ct = side == 0 ? framed : root_;
+    int x0 = side == 0 ? 10 : 470;
+    /* From the last cell to the first: a live widget larger than its
+       rectangle reaches only into cells drawn before it. */
+    for (size_t i = sizeof kTypes / sizeof kTypes[0]; i-- > 0;) {
+      std::string what =
+          std::string(kTypes[i].entry) + (side == 0 ? " in the frame" : " on the form");
+      SCOPED_TRACE(what);
+      int x = x0 + static_cast<int>(i % 5) * 85, y = 10 + static_cast<int>(i / 5) * 85;
+      std::vector<WidRec *> before = Placed(ct);
+      DrawNewIn(ct, kTypes[i].entry, x, y, x + 60, y + 50);
+      ASSERT_EQ(VisDialog_OpenLevels(), 0);
+      std::vector<WidRec *> after = Placed(ct);
+      WidRec *made = nullptr;
+      for (WidRec *w : after)
+        if (std::find(before.begin(), before.end(), w) == before.end()) made = w;
+      ASSERT_NE(made, nullptr) << "placed";
+      ASSERT_EQ(made->Typ, kTypes[i].type);
+      drawn.push_back({made, what, EdgesOf(made)});
+    }
+  }
+
+  for (int round = 0; round < 3; round++) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const Drawn &d : drawn) {
+      Widget shown = Shown(d.w);
+      if (!shown || !quontest::Viewable(shown)) continue;
+      quontest::PointerTo(shown, shown->core.width / 2, shown->core.height / 2);
+    }
+    quontest::PointerClick(quontest::FindByName(VisDialogToplevel, "IconButton"));
+    ASSERT_EQ(VisDialogToplevel, nullptr) << "the Return icon closed the designer";
+    Open();
+  }
+  for (const Drawn &d : drawn) EXPECT_EQ(EdgesOf(d.w), d.edges) << d.what;
+
+  PrjRec *back = SaveAndReadBack("kept.prj");
+  ASSERT_NE(back, nullptr);
+  for (const Drawn &d : drawn) {
+    WidRec *stored = FindWidgetInDialog(back->Dialogs, d.w->ID);
+    ASSERT_NE(stored, nullptr) << d.what;
+    EXPECT_EQ(EdgesOf(stored), d.edges) << d.what << " as stored";
+  }
+  DiscardProject(back);
 }
 
 }  // namespace
