@@ -89,11 +89,14 @@ void ShellPosition(Widget shell, Position *x, Position *y) {
   if (shell) XtVaGetValues(shell, XmNx, x, XmNy, y, nullptr);
 }
 
+/* Every event that came in stays queued: a window manager's requests to
+   draw what a closed window uncovered, and what the user did meanwhile,
+   are handled as they come. */
 void VisFlushDisplay(Widget w) {
   if (!IsUsable(w)) return;
   XmUpdateDisplay(w);
   XFlush(XtDisplay(w));
-  XSync(XtDisplay(w), True);
+  XSync(XtDisplay(w), False);
 }
 
 /* ---- menus ----------------------------------------------------------------- */
@@ -697,7 +700,7 @@ void VisCloseDesigner(void) {
   ControlDestroyedCb(nullptr, nullptr, nullptr);
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);
   XFlush(dpy);
-  XSync(dpy, True);
+  XSync(dpy, False);
   SetMainWindowSensitive();
 }
 

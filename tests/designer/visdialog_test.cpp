@@ -15,6 +15,7 @@
 #include "types/payload.h"
 #include "types/static.h"
 #include "types/typepage.h"
+#include "support/shot.h"
 #include <Xm/ArrowB.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
@@ -24,6 +25,7 @@
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <map>
@@ -926,6 +928,131 @@ TEST_F(AttrTest, EveryWidgetKeepsItsDrawnGeometryThroughClosingAndSaving) {
     EXPECT_EQ(EdgesOf(stored), d.edges) << d.what << " as stored";
   }
   DiscardProject(back);
+}
+
+/* ---- the designer after a page ------------------------------------------ */
+
+/* The pixels of a window as shown, as one comparable value. */
+std::vector<unsigned> PixelsOf(Widget w) {
+  quontest::Shot shot(w);
+  std::vector<unsigned> out = {static_cast<unsigned>(shot.Width()),
+                               static_cast<unsigned>(shot.Height())};
+  for (int y = 0; y < shot.Height(); y++)
+    for (int x = 0; x < shot.Width(); x++) out.push_back(shot.At(x, y));
+  return out;
+}
+
+/* Whether every child of the window shows more than one colour: a tool
+   drawn, not a blank button. */
+bool ChildrenDrawn(Widget parent) {
+  quontest::Shot shot(parent);
+  if (!shot.Ok()) return false;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++) {
+    const int x0 = kids[i]->core.x, y0 = kids[i]->core.y;
+    const unsigned first = shot.At(x0, y0);
+    bool drawn = false;
+    for (int y = y0; y < y0 + kids[i]->core.height && !drawn; y++)
+      for (int x = x0; x < x0 + kids[i]->core.width && !drawn; x++) drawn = shot.At(x, y) != first;
+    if (!drawn) return false;
+  }
+  return n > 0;
+}
+
+/* A quick hand's click on one button and at once on another: both clicks
+   reach the server before the first is handled. */
+void ClickThenClick(Widget first, Widget second) {
+  Display *dpy = XtDisplay(first);
+  for (Widget w : {first, second}) {
+    ASSERT_TRUE(quontest::Viewable(w)) << XtName(w);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, XtWindow(w), DefaultRootWindow(dpy), w->core.width / 2,
+                          w->core.height / 2, &x, &y, &child);
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+  }
+  XFlush(dpy);
+  quontest::Pump();
+}
+
+/* The toolbox's tool that picks the type. */
+Widget Tool(int type) {
+  Widget box = VisTb_GetShell() ? quontest::FindByName(VisTb_GetShell(), "RowCol") : nullptr;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  if (box) XtVaGetValues(box, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++) {
+    XtCallbackList list = nullptr;
+    XtVaGetValues(kids[i], XmNvalueChangedCallback, &list, nullptr);
+    if (list && list[0].closure == reinterpret_cast<XtPointer>(type)) return kids[i];
+  }
+  return nullptr;
+}
+
+// The pages of a meter, an option menu with entries and a new framed
+// container with its frame's page, each ended with OK and a quick click on
+// a tool of the toolbox right after it: the click picks the tool, and the
+// Control window's menu bar and picture row show again as in the fresh
+// designer, drawn sensitive, and every tool of the toolbox is drawn. (The
+// preview rebuilt after OK once threw away every event that had come in,
+// the click and the window system's requests to draw what the page had
+// covered.)
+TEST_F(AttrTest, AfterAPagesOkTheDesignerIsDrawnAsItOpenedAndTakesTheNextClick) {
+  prj_->Options->Refr = 1;
+  OpenToPlace(500, 300);
+  ASSERT_NE(VisTb_GetShell(), nullptr);
+  /* The toolbox beside the pages, which open at the screen's corner. */
+  XtVaSetValues(VisTb_GetShell(), XmNx, 720, XmNy, 114, nullptr);
+  ASSERT_TRUE(
+      quontest::PumpUntil([] { return quontest::WindowGeometry(VisTb_GetShell()).x == 720; }));
+  const std::vector<Widget> parts = {quontest::FindByName(VisDialogToplevel, "menu"),
+                                     quontest::FindByName(VisDialogToplevel, "iconContainer")};
+  for (Widget w : parts) ASSERT_NE(w, nullptr);
+  auto shown = [&] {
+    std::vector<std::vector<unsigned>> out;
+    for (Widget w : parts) out.push_back(PixelsOf(w));
+    return out;
+  };
+  Widget tools = quontest::FindByName(VisTb_GetShell(), "RowCol");
+  ASSERT_NE(tools, nullptr);
+  auto toolsDrawn = [&] { return ChildrenDrawn(tools); };
+  quontest::Pump();
+  const auto fresh = shown();
+  ASSERT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](auto &p) { return p.size() > 2; }));
+  ASSERT_TRUE(toolsDrawn());
+
+  const struct {
+    const char *entry;
+    int x1, y1, x2, y2;
+    int next;
+  } kPages[] = {{"Meter", 20, 20, 180, 120, WT_PUSH},
+                {"Option menu", 200, 20, 320, 60, 3},
+                {"Static Container", 20, 140, 300, 280, 10}};
+  for (const auto &page : kPages) {
+    SCOPED_TRACE(page.entry);
+    DrawNew(page.entry, page.x1, page.y1, page.x2, page.y2);
+    ASSERT_EQ(VisDialog_OpenLevels(), 1);
+    if (Rec()->Wid->Typ == WT_OPTION) {
+      TypeInto(Rec()->ItemEntry, "Red\n");
+      TypeInto(Rec()->ItemEntry, "Green\n");
+    }
+    if (IsContainerType(Rec()->Wid->Typ)) {
+      PressOnTop("Options");
+      ASSERT_EQ(VisDialog_OpenLevels(), 2);
+      PressOnTop("OK");
+      ASSERT_EQ(VisDialog_OpenLevels(), 1);
+    }
+    ClickThenClick(OnLevel(0, "OK"), Tool(page.next));
+    ASSERT_TRUE(quontest::PumpUntil([] { return VisDialog_OpenLevels() == 0; }));
+    EXPECT_TRUE(quontest::PumpUntil([&] { return DispGetNewType() == page.next; }))
+        << "the click on the tool after OK picks it";
+    EXPECT_TRUE(quontest::PumpUntil([&] { return shown() == fresh && toolsDrawn(); }, 5000))
+        << "the designer is drawn as it opened";
+  }
 }
 
 }  // namespace
