@@ -1055,4 +1055,54 @@ TEST_F(AttrTest, AfterAPagesOkTheDesignerIsDrawnAsItOpenedAndTakesTheNextClick) 
   }
 }
 
+/* ---- what a new rectangle places ---------------------------------------- */
+
+// A widget is placed by dragging its rectangle over free area. A click, a
+// drag of a few pixels, a drag that a table in its way keeps from growing
+// and a drag started where a hidden table lies place nothing (each placed
+// a meter of 10 x 10, the last one hidden below the table); a drag over
+// free area places it as drawn.
+TEST_F(AttrTest, OnlyARectangleDraggedOverFreeAreaPlacesAWidget) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 300;
+  prj_->Options->EdWC = 0;
+  Open();
+  DrawNew("Table widget", 200, 40, 400, 200);
+  ASSERT_EQ(Count(root_), 1);
+  WidRec *table = root_->Widgets;
+  const std::vector<int> tableEdges = EdgesOf(table);
+  const struct {
+    const char *what;
+    bool hideTable;
+    int x1, y1, x2, y2;
+    bool places;
+  } kCases[] = {
+      {"a click", false, 60, 60, 60, 60, false},
+      {"a drag of a few pixels", false, 60, 140, 64, 146, false},
+      {"a drag that the table keeps small", false, 190, 100, 300, 104, false},
+      {"a drag started where the hidden table lies", true, 310, 50, 460, 260, false},
+      {"a drag over free area", false, 40, 220, 160, 280, true},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.hideTable) {
+      quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Hide"));
+      quontest::PointerClick(table->Live);
+      ASSERT_FALSE(quontest::Viewable(table->Live)) << "hidden";
+    }
+    int before = Count(root_);
+    DrawNew("Meter", c.x1, c.y1, c.x2, c.y2);
+    ASSERT_EQ(VisDialog_OpenLevels(), 0);
+    EXPECT_EQ(Count(root_), before + (c.places ? 1 : 0));
+    if (c.hideTable) {
+      quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Refresh"));
+      table = root_->Widgets;
+      ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(table->Live); }));
+    }
+    EXPECT_EQ(EdgesOf(table), tableEdges) << "the table stays";
+  }
+  ASSERT_EQ(Count(root_), 2);
+  EXPECT_EQ(EdgesOf(root_->Widgets->Next), (std::vector<int>{40, 220, 160, 280}));
+}
+
 }  // namespace
