@@ -449,8 +449,10 @@ int DispLeaveWidget(void) {
   return 1;
 }
 
-/* Copies the live geometry of the record under the pointer into the model;
-   false when it has no live widget. */
+/* The record under the pointer takes the place its live widget shows and
+   keeps the size drawn or given (the root form: the size of the preview);
+   the rectangle it then has is answered. False when it has no live
+   widget. */
 bool ReadLiveGeometry(WidRec *w, int *x, int *y, int *width, int *height) {
   CtRec *own = DispOwnCt(w);
   Widget live = own ? (own->Frame ? own->Frame->Live : nullptr) : DispPlainLive(w);
@@ -458,22 +460,20 @@ bool ReadLiveGeometry(WidRec *w, int *x, int *y, int *width, int *height) {
   Position px = 0, py = 0;
   Dimension pw = 0, ph = 0;
   XtVaGetValues(live, XmNx, &px, XmNy, &py, XmNwidth, &pw, XmNheight, &ph, nullptr);
-  *x = px;
-  *y = py;
-  *width = pw;
-  *height = ph;
-  if (own && w->Typ == WT_DRAW_CONTAINER) *x = *y = 0;
   if (own && !own->Parent) {
     SetWidgetLeft(w, 0);
     SetWidgetTop(w, 0);
-    SetWidgetRight(w, *width);
-    SetWidgetBottom(w, *height);
+    SetWidgetRight(w, pw);
+    SetWidgetBottom(w, ph);
+  } else if (own && w->Typ == WT_DRAW_CONTAINER) {
+    MoveWidgetTo(w, 0, 0);
   } else {
-    SetWidgetLeft(w, *x);
-    SetWidgetTop(w, *y);
-    SetWidgetRight(w, *x + *width);
-    SetWidgetBottom(w, *y + *height);
+    MoveWidgetTo(w, px, py);
   }
+  *x = GetWidgetLeft(w);
+  *y = GetWidgetTop(w);
+  *width = static_cast<int>(GetWidgetWidth(w));
+  *height = static_cast<int>(GetWidgetHeight(w));
   return true;
 }
 

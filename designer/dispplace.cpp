@@ -158,17 +158,38 @@ void DispManageWidget(WidRec *w) {
 
 /* ---- placing ------------------------------------------------------------ */
 
+namespace {
+
+/* The smallest side of a new widget's rectangle, as its rubber rectangle
+   shows it and as a resize leaves it; a separator's is its length. */
+int SmallestNewSide(int type) { return type == WT_SEPARATOR ? 6 : 10; }
+
+/* A new widget's rectangle (ordered) is at least of the smallest size: a
+   click is no rectangle, and neither is a drag that the widgets in its way
+   kept small. */
+bool LargeEnough(const DesignState *s) {
+  int width = s->right - s->left, height = s->bottom - s->top;
+  int least = SmallestNewSide(s->newType);
+  if (s->newType == WT_SEPARATOR) return std::max(width, height) >= least;
+  return width >= least && height >= least;
+}
+
+}  // namespace
+
 int DispBeginNew(int x, int y) {
   DesignState *s = DispState();
   int typ = TypeOf(s->targetContainer);
   if (IsRadio(typ) && s->newType != WT_TOGGLE) return 1;
   if (IsBoxRoot(typ)) return 1;
-  s->left = DispSnap(x, s->gridX);
-  s->top = DispSnap(y, s->gridY);
-  int size = s->newType == WT_SEPARATOR ? 0 : 10;
-  s->right = s->left + size;
-  s->bottom = s->top + size;
-  s->minRubberWidth = s->minRubberHeight = s->newType == WT_SEPARATOR ? 6 : 10;
+  int left = DispSnap(x, s->gridX), top = DispSnap(y, s->gridY);
+  /* A press on a widget (on its pixel at the press) that the pointer was
+     not known to be over starts no rectangle below it; a radio container
+     lays its toggles out itself. */
+  if (!IsRadio(typ) && DispFindOverlap(s->targetContainer, nullptr, left, top, left + 1, top + 1))
+    return 1;
+  s->left = s->right = left;
+  s->top = s->bottom = top;
+  s->minRubberWidth = s->minRubberHeight = SmallestNewSide(s->newType);
   s->busy = 1;
   DispShowRubber();
   return 1;
@@ -177,6 +198,7 @@ int DispBeginNew(int x, int y) {
 int DispEndNew(void) {
   DesignState *s = DispState();
   DispNormalizeRect();
+  if (!LargeEnough(s)) return 1;
   DispClearUndo();
   DispSetPurpose(PURPOSE_NEW);
   if (IsContainerType(s->newType))

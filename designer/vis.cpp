@@ -89,11 +89,14 @@ void ShellPosition(Widget shell, Position *x, Position *y) {
   if (shell) XtVaGetValues(shell, XmNx, x, XmNy, y, nullptr);
 }
 
+/* Every event that came in stays queued: a window manager's requests to
+   draw what a closed window uncovered, and what the user did meanwhile,
+   are handled as they come. */
 void VisFlushDisplay(Widget w) {
   if (!IsUsable(w)) return;
   XmUpdateDisplay(w);
   XFlush(XtDisplay(w));
-  XSync(XtDisplay(w), True);
+  XSync(XtDisplay(w), False);
 }
 
 /* ---- menus ----------------------------------------------------------------- */
@@ -484,6 +487,10 @@ void ControlDestroyedCb(Widget, XtPointer, XtPointer) {
 
 /* ---- geometry back into the model ---------------------------------------- */
 
+/* The record takes the place its container's layout gave the live widget,
+   never its size: that is the size drawn or given, which a live widget may
+   not take for itself (a meter fits itself to its dial, a frame holds its
+   form inside its shadow), and taken back it would shrink on every round. */
 void ReadGeometry(WidRec *w) {
   if (!w || w->Typ == 1007 || w->Typ == 1008) return;
   Widget live = w->Live;
@@ -495,12 +502,8 @@ void ReadGeometry(WidRec *w) {
   }
   if (!live || !IsLiveWidget(live, AT)) return;
   Position x = 0, y = 0;
-  Dimension width = 0, height = 0;
-  XtVaGetValues(live, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
-  SetWidgetLeft(w, x);
-  SetWidgetTop(w, y);
-  SetWidgetRight(w, x + width);
-  SetWidgetBottom(w, y + height);
+  XtVaGetValues(live, XmNx, &x, XmNy, &y, nullptr);
+  MoveWidgetTo(w, x, y);
 }
 
 void ReadWidgetList(WidRec *first) {
@@ -697,7 +700,7 @@ void VisCloseDesigner(void) {
   ControlDestroyedCb(nullptr, nullptr, nullptr);
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);
   XFlush(dpy);
-  XSync(dpy, True);
+  XSync(dpy, False);
   SetMainWindowSensitive();
 }
 

@@ -52,6 +52,16 @@ void SetWidgetBottom(WidRec *w, int value) {
   if (w) RightBottomHolder(w)->Bottom = Cut(value);
 }
 
+void MoveWidgetTo(WidRec *w, int left, int top) {
+  if (!w) return;
+  const int width = static_cast<int>(GetWidgetWidth(w));
+  const int height = static_cast<int>(GetWidgetHeight(w));
+  SetWidgetLeft(w, left);
+  SetWidgetTop(w, top);
+  SetWidgetRight(w, left + width);
+  SetWidgetBottom(w, top + height);
+}
+
 unsigned GetWidgetWidth(WidRec *w) {
   if (!w) return 0;
   return static_cast<uint16_t>(GetWidgetRight(w) - GetWidgetLeft(w));

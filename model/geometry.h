@@ -13,6 +13,8 @@ void SetWidgetLeft(WidRec *w, int value);
 void SetWidgetTop(WidRec *w, int value);
 void SetWidgetRight(WidRec *w, int value);
 void SetWidgetBottom(WidRec *w, int value);
+/* Left and top become the given values; width and height stay. */
+void MoveWidgetTo(WidRec *w, int left, int top);
 unsigned GetWidgetWidth(WidRec *w);
 unsigned GetWidgetHeight(WidRec *w);
 

@@ -676,6 +676,18 @@ ImportClash *CollectFunctionClashes(ImportRec *rec) {
   return head;
 }
 
+namespace {
+
+/* A dialog's menu bar once shown carries the name that the dialog's
+   creation function gives every bar, "PulldownMenu": reserved for that
+   use, and local to the function, it clashes with nothing. */
+bool IsOwnMenuBarName(const StepVisitor *v) {
+  return v->dialog && v->menu == v->dialog->MenuBar && v->menu->ID &&
+         strcmp(v->menu->ID, "PulldownMenu") == 0;
+}
+
+}  // namespace
+
 void CollectDuplicateCb(StepVisitor *v) {
   int kind = -1;
   const char *id = nullptr;
@@ -683,7 +695,10 @@ void CollectDuplicateCb(StepVisitor *v) {
     case TRAV_LEVEL_DIALOG: kind = CLASH_DIALOG_NAME, id = v->dialog->Name; break;
     case TRAV_LEVEL_WIDGET: kind = CLASH_WIDGET_ID, id = v->widget->ID; break;
     case TRAV_LEVEL_CALLBACK: kind = CLASH_CALLBACK_NAME, id = v->callback->Name; break;
-    case TRAV_LEVEL_MENU: kind = CLASH_MENU_ID, id = v->menu->ID; break;
+    case TRAV_LEVEL_MENU:
+      if (IsOwnMenuBarName(v)) return;
+      kind = CLASH_MENU_ID, id = v->menu->ID;
+      break;
     default: return;
   }
   if (!id || !*id || CheckNameInProject(v->project2, nullptr, id) == 0) return;

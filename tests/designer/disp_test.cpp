@@ -122,7 +122,8 @@ TEST_F(Design, PlacesAPushButtonAsDrawn) {
   EXPECT_EQ(MODE_NEW, DispGetMode());
   quontest::ButtonDown(1);
   EXPECT_EQ(1, DispState()->busy);
-  EXPECT_EQ((Rect{40, 20, 50, 30}),
+  /* The rectangle starts at the press (its rubber shows at least 10 x 10). */
+  EXPECT_EQ((Rect{40, 20, 40, 20}),
             (Rect{DispState()->left, DispState()->top, DispState()->right, DispState()->bottom}));
   unsigned long background = PixelAt(Area(root), 120, 21);
   quontest::PointerTo(Area(root), 118, 49);
@@ -503,7 +504,7 @@ TEST_F(Design, RadioBoxesTakeTogglesAndPanedWindowsAppendPanes) {
     Widget area = Area(c.ct);
     int w = static_cast<int>(quontest::WindowGeometry(area).width);
     int h = static_cast<int>(quontest::WindowGeometry(area).height);
-    Drag(area, w - 12, h - 12, area, {{w - 6, h - 8}, {w - 3, h - 3}});
+    Drag(area, w - 12, h - 12, area, {{w - 6, h - 8}, {w - 2, h - 2}});
     EXPECT_EQ(0, DispState()->busy);
     EXPECT_EQ(c.widgets, count(c.ct));
   }

@@ -177,7 +177,9 @@ TEST_F(VisTest, EditByCreateFollowsTheProjectOption) {
   }
 }
 
-TEST_F(VisTest, ClosingWritesTheLiveGeometryBack) {
+/* Closing takes the place the live widget was laid out at; the size stays
+   the one drawn, whatever size the live widget took. */
+TEST_F(VisTest, ClosingTakesTheLivePlaceAndKeepsTheDrawnSize) {
   WidRec *b = Button("ok", 10, 10, 90, 40);
   dlg_->Width = 300;
   Open();
@@ -188,7 +190,7 @@ TEST_F(VisTest, ClosingWritesTheLiveGeometryBack) {
   VisCloseDesigner();
   EXPECT_EQ(b->Left, 40);
   EXPECT_EQ(b->Top, 5);
-  EXPECT_EQ(b->Right, 110);
+  EXPECT_EQ(b->Right, 120);
   EXPECT_EQ(b->Bottom, 35);
   EXPECT_EQ(b->Live, nullptr);
   EXPECT_EQ(GetWidgetLeft(root_->Self), 0);

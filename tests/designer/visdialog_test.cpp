@@ -7,12 +7,15 @@
 #include "model/geometry.h"
 #include "model/panes.h"
 #include "model/saveload.h"
+#include "model/visitors.h"
+#include "shell/appres.h"
 #include "shell/services.h"
 #include "types/classmessage.h"
 #include "types/option.h"
 #include "types/payload.h"
 #include "types/static.h"
 #include "types/typepage.h"
+#include "support/shot.h"
 #include <Xm/ArrowB.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
@@ -22,7 +25,9 @@
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace designertest;
@@ -105,10 +110,14 @@ class AttrTest : public DesignerTest {
   /* Picks the type by the designer's menu entry and drags its rectangle in
      the preview's root form. */
   void DrawNew(const char *entry, int x1, int y1, int x2, int y2) {
+    DrawNewIn(root_, entry, x1, y1, x2, y2);
+  }
+  /* The same in a container of the dialog, in its own coordinates. */
+  void DrawNewIn(CtRec *ct, const char *entry, int x1, int y1, int x2, int y2) {
     Widget e = Labelled(VisDialogToplevel, entry);
     ASSERT_NE(e, nullptr) << entry;
     quontest::ChooseFromMenu(e);
-    Widget area = root_->Self->Live;
+    Widget area = ct->Self->Live;
     ASSERT_TRUE(quontest::Viewable(area));
     XRaiseWindow(XtDisplay(area), XtWindow(VisGetPreviewShell()));
     quontest::PointerTo(area, x1, y1);
@@ -774,6 +783,326 @@ TEST_F(AttrTest, PlaceNameSaveAndLoadAPushButton) {
   EXPECT_EQ(g.y, 12);
   EXPECT_EQ(g.width, 100u);
   EXPECT_EQ(g.height, 28u);
+}
+
+/* ---- what closing the designer keeps ------------------------------------ */
+
+/* The widget records of a container and the own records of its
+   sub-containers. */
+std::vector<WidRec *> Placed(CtRec *ct) {
+  std::vector<WidRec *> out;
+  for (WidRec *w = ct->Widgets; w; w = w->Next) out.push_back(w);
+  for (CtRec *sub = ct->Subs; sub; sub = sub->Next) out.push_back(sub->Self);
+  return out;
+}
+
+std::vector<int> EdgesOf(WidRec *w) {
+  return {GetWidgetLeft(w), GetWidgetTop(w), GetWidgetRight(w), GetWidgetBottom(w)};
+}
+
+/* The live widget a person sees of a record: a container's frame. */
+Widget Shown(WidRec *w) {
+  if (IsContainerType(w->Typ) && w->Owner && w->Owner->Self == w && w->Owner->Frame)
+    return w->Owner->Frame->Live;
+  return w->Outer ? w->Outer : w->Live;
+}
+
+/* Application resources that offer every type in the designer's menus. */
+struct EveryTypeOffered {
+  EveryTypeOffered() {
+    AppResources res = {};
+    res.ColorToolbox = True;
+    res.ShowKelmo = True;
+    res.ShowXsNum = True;
+    res.ShowObsoletWidgets = True;
+    KeepAppResources(&res);
+  }
+  ~EveryTypeOffered() { FreeAppResources(); }
+};
+
+// Every type a person can place, drawn once into a framed static container
+// and once onto the dialog's form: the designer closed by its Return icon
+// and opened again three times, with the pointer passing over every widget
+// each time, and the project saved, every widget keeps the rectangle it was
+// drawn with, whatever size its live widget takes for itself (a meter
+// shapes itself to its dial, a frame holds its form inside its shadow).
+TEST_F(AttrTest, EveryWidgetKeepsItsDrawnGeometryThroughClosingAndSaving) {
+  EveryTypeOffered offered;
+  const struct {
+    const char *entry;
+    int type;
+  } kTypes[] = {
+      {"Arrow Button", 10},
+      {"Push Button", 1},
+      {"Toggle Button", 5},
+      {"Motif drawing area", 9},
+      {"OpenGL Drawing area", 32},
+      {"Label", 3},
+      {"Listbox", 2},
+      {"Scale", 504},
+      {"Separator", 7},
+      {"Textfield", 4},
+      {"Scrolled List", 501},
+      {"Scrolled Text", 503},
+      {"HTML Widget", 508},
+      {"ListTree", 510},
+      {"XbaeMatrixWidget", 509},
+      {"Meter", 26},
+      {"Plot Widget", 31},
+      {"XwScrollWidget", 30},
+      {"Table widget", 29},
+      {"3-D Widget", 25},
+      {"XsNumberEntry", 507},
+      {"New Widget", 28},
+      {"Animation Button", 20},
+      {"Drawn Button", 19},
+      {"Pixmap Button", 21},
+      {"Option menu", 506},
+      {"Static Container", 1002},
+      {"Dynamic Container", 1003},
+      {"Paned Container", 1006},
+      {"RowColumn Container", 1005},
+      {"Radio Container", 1009},
+      {"Scrolled Container", 1007},
+      {"File Selection Box", 2001},
+      {"Selection Box", 2002},
+      {"Prompt Dialog", 2003},
+      {"Message Dialog", 2004},
+  };
+  root_->Self->Right = dlg_->Width = 900;
+  root_->Self->Bottom = dlg_->Height = 700;
+  prj_->Options->EdWC = 0;
+  Open();
+  DrawNew("Static Container", 10, 10, 450, 690);
+  ASSERT_NE(root_->Subs, nullptr);
+  CtRec *framed = root_->Subs;
+  ASSERT_TRUE(framed->ShowFrame);
+
+  struct Drawn {
+    WidRec *w;
+    std::string what;
+    std::vector<int> edges;
+  };
+  std::vector<Drawn> drawn = {{framed->Self, "the framed container", EdgesOf(framed->Self)}};
+  for (int side = 0; side < 2; side++) {
+    CtRec *ct = side == 0 ? framed : root_;
+    int x0 = side == 0 ? 10 : 470;
+    /* From the last cell to the first: a live widget larger than its
+       rectangle reaches only into cells drawn before it. */
+    for (size_t i = sizeof kTypes / sizeof kTypes[0]; i-- > 0;) {
+      std::string what =
+          std::string(kTypes[i].entry) + (side == 0 ? " in the frame" : " on the form");
+      SCOPED_TRACE(what);
+      int x = x0 + static_cast<int>(i % 5) * 85, y = 10 + static_cast<int>(i / 5) * 85;
+      std::vector<WidRec *> before = Placed(ct);
+      DrawNewIn(ct, kTypes[i].entry, x, y, x + 60, y + 50);
+      ASSERT_EQ(VisDialog_OpenLevels(), 0);
+      std::vector<WidRec *> after = Placed(ct);
+      WidRec *made = nullptr;
+      for (WidRec *w : after)
+        if (std::find(before.begin(), before.end(), w) == before.end()) made = w;
+      ASSERT_NE(made, nullptr) << "placed";
+      ASSERT_EQ(made->Typ, kTypes[i].type);
+      drawn.push_back({made, what, EdgesOf(made)});
+    }
+  }
+
+  for (int round = 0; round < 3; round++) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const Drawn &d : drawn) {
+      Widget shown = Shown(d.w);
+      if (!shown || !quontest::Viewable(shown)) continue;
+      quontest::PointerTo(shown, shown->core.width / 2, shown->core.height / 2);
+    }
+    quontest::PointerClick(quontest::FindByName(VisDialogToplevel, "IconButton"));
+    ASSERT_EQ(VisDialogToplevel, nullptr) << "the Return icon closed the designer";
+    Open();
+  }
+  for (const Drawn &d : drawn) EXPECT_EQ(EdgesOf(d.w), d.edges) << d.what;
+
+  PrjRec *back = SaveAndReadBack("kept.prj");
+  ASSERT_NE(back, nullptr);
+  for (const Drawn &d : drawn) {
+    WidRec *stored = FindWidgetInDialog(back->Dialogs, d.w->ID);
+    ASSERT_NE(stored, nullptr) << d.what;
+    EXPECT_EQ(EdgesOf(stored), d.edges) << d.what << " as stored";
+  }
+  DiscardProject(back);
+}
+
+/* ---- the designer after a page ------------------------------------------ */
+
+/* The pixels of a window as shown, as one comparable value. */
+std::vector<unsigned> PixelsOf(Widget w) {
+  quontest::Shot shot(w);
+  std::vector<unsigned> out = {static_cast<unsigned>(shot.Width()),
+                               static_cast<unsigned>(shot.Height())};
+  for (int y = 0; y < shot.Height(); y++)
+    for (int x = 0; x < shot.Width(); x++) out.push_back(shot.At(x, y));
+  return out;
+}
+
+/* Whether every child of the window shows more than one colour: a tool
+   drawn, not a blank button. */
+bool ChildrenDrawn(Widget parent) {
+  quontest::Shot shot(parent);
+  if (!shot.Ok()) return false;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++) {
+    const int x0 = kids[i]->core.x, y0 = kids[i]->core.y;
+    const unsigned first = shot.At(x0, y0);
+    bool drawn = false;
+    for (int y = y0; y < y0 + kids[i]->core.height && !drawn; y++)
+      for (int x = x0; x < x0 + kids[i]->core.width && !drawn; x++) drawn = shot.At(x, y) != first;
+    if (!drawn) return false;
+  }
+  return n > 0;
+}
+
+/* A quick hand's click on one button and at once on another: both clicks
+   reach the server before the first is handled. */
+void ClickThenClick(Widget first, Widget second) {
+  Display *dpy = XtDisplay(first);
+  for (Widget w : {first, second}) {
+    ASSERT_TRUE(quontest::Viewable(w)) << XtName(w);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, XtWindow(w), DefaultRootWindow(dpy), w->core.width / 2,
+                          w->core.height / 2, &x, &y, &child);
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+  }
+  XFlush(dpy);
+  quontest::Pump();
+}
+
+/* The toolbox's tool that picks the type. */
+Widget Tool(int type) {
+  Widget box = VisTb_GetShell() ? quontest::FindByName(VisTb_GetShell(), "RowCol") : nullptr;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  if (box) XtVaGetValues(box, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++) {
+    XtCallbackList list = nullptr;
+    XtVaGetValues(kids[i], XmNvalueChangedCallback, &list, nullptr);
+    if (list && list[0].closure == reinterpret_cast<XtPointer>(type)) return kids[i];
+  }
+  return nullptr;
+}
+
+// The pages of a meter, an option menu with entries and a new framed
+// container with its frame's page, each ended with OK and a quick click on
+// a tool of the toolbox right after it: the click picks the tool, and the
+// Control window's menu bar and picture row show again as in the fresh
+// designer, drawn sensitive, and every tool of the toolbox is drawn. (The
+// preview rebuilt after OK once threw away every event that had come in,
+// the click and the window system's requests to draw what the page had
+// covered.)
+TEST_F(AttrTest, AfterAPagesOkTheDesignerIsDrawnAsItOpenedAndTakesTheNextClick) {
+  prj_->Options->Refr = 1;
+  OpenToPlace(500, 300);
+  ASSERT_NE(VisTb_GetShell(), nullptr);
+  /* The toolbox beside the pages, which open at the screen's corner. */
+  XtVaSetValues(VisTb_GetShell(), XmNx, 720, XmNy, 114, nullptr);
+  ASSERT_TRUE(
+      quontest::PumpUntil([] { return quontest::WindowGeometry(VisTb_GetShell()).x == 720; }));
+  const std::vector<Widget> parts = {quontest::FindByName(VisDialogToplevel, "menu"),
+                                     quontest::FindByName(VisDialogToplevel, "iconContainer")};
+  for (Widget w : parts) ASSERT_NE(w, nullptr);
+  auto shown = [&] {
+    std::vector<std::vector<unsigned>> out;
+    for (Widget w : parts) out.push_back(PixelsOf(w));
+    return out;
+  };
+  Widget tools = quontest::FindByName(VisTb_GetShell(), "RowCol");
+  ASSERT_NE(tools, nullptr);
+  auto toolsDrawn = [&] { return ChildrenDrawn(tools); };
+  quontest::Pump();
+  const auto fresh = shown();
+  ASSERT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](auto &p) { return p.size() > 2; }));
+  ASSERT_TRUE(toolsDrawn());
+
+  const struct {
+    const char *entry;
+    int x1, y1, x2, y2;
+    int next;
+  } kPages[] = {{"Meter", 20, 20, 180, 120, WT_PUSH},
+                {"Option menu", 200, 20, 320, 60, 3},
+                {"Static Container", 20, 140, 300, 280, 10}};
+  for (const auto &page : kPages) {
+    SCOPED_TRACE(page.entry);
+    DrawNew(page.entry, page.x1, page.y1, page.x2, page.y2);
+    ASSERT_EQ(VisDialog_OpenLevels(), 1);
+    if (Rec()->Wid->Typ == WT_OPTION) {
+      TypeInto(Rec()->ItemEntry, "Red\n");
+      TypeInto(Rec()->ItemEntry, "Green\n");
+    }
+    if (IsContainerType(Rec()->Wid->Typ)) {
+      PressOnTop("Options");
+      ASSERT_EQ(VisDialog_OpenLevels(), 2);
+      PressOnTop("OK");
+      ASSERT_EQ(VisDialog_OpenLevels(), 1);
+    }
+    ClickThenClick(OnLevel(0, "OK"), Tool(page.next));
+    ASSERT_TRUE(quontest::PumpUntil([] { return VisDialog_OpenLevels() == 0; }));
+    EXPECT_TRUE(quontest::PumpUntil([&] { return DispGetNewType() == page.next; }))
+        << "the click on the tool after OK picks it";
+    EXPECT_TRUE(quontest::PumpUntil([&] { return shown() == fresh && toolsDrawn(); }, 5000))
+        << "the designer is drawn as it opened";
+  }
+}
+
+/* ---- what a new rectangle places ---------------------------------------- */
+
+// A widget is placed by dragging its rectangle over free area. A click, a
+// drag of a few pixels, a drag that a table in its way keeps from growing
+// and a drag started where a hidden table lies place nothing (each placed
+// a meter of 10 x 10, the last one hidden below the table); a drag over
+// free area places it as drawn.
+TEST_F(AttrTest, OnlyARectangleDraggedOverFreeAreaPlacesAWidget) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 300;
+  prj_->Options->EdWC = 0;
+  Open();
+  DrawNew("Table widget", 200, 40, 400, 200);
+  ASSERT_EQ(Count(root_), 1);
+  WidRec *table = root_->Widgets;
+  const std::vector<int> tableEdges = EdgesOf(table);
+  const struct {
+    const char *what;
+    bool hideTable;
+    int x1, y1, x2, y2;
+    bool places;
+  } kCases[] = {
+      {"a click", false, 60, 60, 60, 60, false},
+      {"a drag of a few pixels", false, 60, 140, 64, 146, false},
+      {"a drag that the table keeps small", false, 190, 100, 300, 104, false},
+      {"a drag started where the hidden table lies", true, 310, 50, 460, 260, false},
+      {"a drag over free area", false, 40, 220, 160, 280, true},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.hideTable) {
+      quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Hide"));
+      quontest::PointerClick(table->Live);
+      ASSERT_FALSE(quontest::Viewable(table->Live)) << "hidden";
+    }
+    int before = Count(root_);
+    DrawNew("Meter", c.x1, c.y1, c.x2, c.y2);
+    ASSERT_EQ(VisDialog_OpenLevels(), 0);
+    EXPECT_EQ(Count(root_), before + (c.places ? 1 : 0));
+    if (c.hideTable) {
+      quontest::ChooseFromMenu(Labelled(VisDialogToplevel, "Refresh"));
+      table = root_->Widgets;
+      ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(table->Live); }));
+    }
+    EXPECT_EQ(EdgesOf(table), tableEdges) << "the table stays";
+  }
+  ASSERT_EQ(Count(root_), 2);
+  EXPECT_EQ(EdgesOf(root_->Widgets->Next), (std::vector<int>{40, 220, 160, 280}));
 }
 
 }  // namespace

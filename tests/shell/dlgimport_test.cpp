@@ -9,6 +9,9 @@
 #include "shell/funcstore.h"
 #include "shell/pickers.h"
 #include "shell/workbench.h"
+#include "types/menubutton.h"
+#include "types/option.h"
+#include "types/payload.h"
 #include "generator/gensource.h"
 #include "mainparts.h"
 #include "support/listtext.h"
@@ -417,6 +420,55 @@ TEST_F(Import, AnotherProjectAndABrokenFile) {
   SelectAllAndImport();
   EXPECT_TRUE(quontest::PumpUntil([&] { return Window() == nullptr; }));
   EXPECT_EQ(Names(prj_->Dialogs), "Main,cee");
+}
+
+/* A dialog whose menu bar the designer has built (the bar then carries
+   its variable "PulldownMenu" as its ID) and which holds an option menu
+   with entries, imported into a new project without dialogs: nothing there
+   can clash, so no report opens and the dialog arrives with its names. */
+TEST_F(Import, AMenuBarAndAnOptionMenuClashWithNothingInANewProject) {
+  std::string path = dir_.File("menus.prj");
+  {
+    PrjRec *p = Prj();
+    SetNewProjectOptions(p->Options);
+    p->ProName = S("menus");
+    DlgRec *dlg = Append(&p->Dialogs, Dialog("menuDlg", "Menus", {}));
+    dlg->MenuBar = Menu("PulldownMenu");
+    WidRec *file = Append(&dlg->MenuBar->Items, W("fileButton", WT_MENUBUTTON));
+    file->Active = 1;
+    SetPayloadText(file, MENUBUTTON_TEXT_WORD, S("File"));
+    WidRec *option = Put(dlg->Containers, W("colour", WT_OPTION));
+    option->Active = 1;
+    SetPayloadText(option, OPTION_LABEL_WORD, S("Colour"));
+    for (const char *c : {"red", "green"}) {
+      WidRec *e = Child(option, W(c, WT_MENUBUTTON));
+      e->Owner = dlg->Containers;
+      e->Active = 1;
+      SetPayloadText(e, MENUBUTTON_TEXT_WORD, S(c));
+    }
+    ASSERT_EQ(SaveProject(p, path.c_str(), 0), 1);
+    DiscardProject(p);
+  }
+  /* File > New: a project without dialogs and functions. */
+  SetCurrentProject(nullptr);
+  DiscardProject(prj_);
+  prj_ = Project();
+  ASSERT_EQ(prj_->Dialogs, nullptr);
+
+  Choose(path);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(ListItems(List()), (Strings{"Menus"}));
+  quontest::PointerClick(WindowButton(1)); /* Select all */
+  quontest::PointerClick(WindowButton(0)); /* Import */
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Window() == nullptr; }))
+      << "no report of identifiers that are not unique";
+  ASSERT_EQ(Names(prj_->Dialogs), "menuDlg");
+  DlgRec *dlg = prj_->Dialogs;
+  ASSERT_NE(dlg->MenuBar, nullptr);
+  EXPECT_STREQ(dlg->MenuBar->ID, "PulldownMenu");
+  EXPECT_STREQ(dlg->MenuBar->Items->ID, "fileButton");
+  ASSERT_NE(Find(dlg, "colour"), nullptr);
+  EXPECT_STREQ(Find(dlg, "colour")->Children->ID, "red");
 }
 
 std::vector<std::pair<std::string, std::string>> g_renames;

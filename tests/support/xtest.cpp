@@ -8,6 +8,7 @@
 #include <Xm/PushB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/CascadeB.h>
+#include <Xm/MenuShell.h>
 #include <Xm/RowColumn.h>
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace quontest {
 namespace {
@@ -389,6 +391,14 @@ void PressAt(Widget w, int x, int y) {
 
 void PressMiddle(Widget w) { PressAt(w, -1, -1); }
 
+// Escape, which ends the posted menu that holds the keyboard.
+void EndMenuWithEscape() {
+  KeyCode escape = XKeysymToKeycode(g_dpy, XK_Escape);
+  XTestFakeKeyEvent(g_dpy, escape, True, CurrentTime);
+  XTestFakeKeyEvent(g_dpy, escape, False, CurrentTime);
+  Pump();
+}
+
 }  // namespace
 
 // The menu is taken down as a person's click on the entry takes it down
@@ -397,12 +407,7 @@ void ChoosePostedEntry(Widget entry) {
   Widget shell = ShellOf(entry);
   if (!shell) return Click(entry);
   // What the entry does may take the whole menu away.
-  const bool went = ClickUntilShellGoes(entry, shell, 3000, [] {
-    KeyCode escape = XKeysymToKeycode(g_dpy, XK_Escape);
-    XTestFakeKeyEvent(g_dpy, escape, True, CurrentTime);
-    XTestFakeKeyEvent(g_dpy, escape, False, CurrentTime);
-    Pump();
-  });
+  const bool went = ClickUntilShellGoes(entry, shell, 3000, EndMenuWithEscape);
   if (!went) ADD_FAILURE() << "The menu of " << XtName(entry) << " stays posted";
 }
 
@@ -435,17 +440,23 @@ void ChooseFromOptionMenu(Widget option, Widget entry) {
 
 namespace {
 
-// Posts the pulldown menu that holds the entry by a click on the cascade
-// button it is posted from; false when there is none or it does not show.
-bool PostMenuOf(Widget entry) {
+// The cascade button that the pulldown menu holding the entry is posted
+// from; none when there is none.
+Widget CascadeOf(Widget entry) {
   Widget menu = entry ? XtParent(entry) : nullptr;
-  if (!menu) return false;
+  if (!menu) return nullptr;
   WidgetList from = nullptr;
   int count = 0;
   XtVaGetValues(menu, XmNpostFromList, &from, XmNpostFromCount, &count, nullptr);
-  Widget cascade = nullptr;
-  for (int i = 0; i < count && !cascade; i++)
-    if (XmIsCascadeButton(from[i]) || XmIsCascadeButtonGadget(from[i])) cascade = from[i];
+  for (int i = 0; i < count; i++)
+    if (XmIsCascadeButton(from[i]) || XmIsCascadeButtonGadget(from[i])) return from[i];
+  return nullptr;
+}
+
+// Posts the pulldown menu that holds the entry by a click on the cascade
+// button it is posted from; false when there is none or it does not show.
+bool PostMenuOf(Widget entry) {
+  Widget cascade = CascadeOf(entry);
   if (!cascade) return false;
   if (!Unreachable(cascade).empty() && !PostMenuOf(cascade)) return false;
   PressMiddle(cascade);
@@ -460,7 +471,30 @@ void ChooseFromMenu(Widget entry) {
     return;
   }
   if (!PostMenuOf(entry)) ADD_FAILURE() << "The menu of " << XtName(entry) << " did not post";
+  // The menus that the entry's menu was posted from, innermost first; what
+  // the entry does may destroy them.
+  struct Outer {
+    Widget shell;
+    bool gone;
+  };
+  std::vector<Outer> outer;
+  for (Widget cascade = CascadeOf(entry); cascade; cascade = CascadeOf(cascade)) {
+    Widget shell = ShellOf(cascade);
+    if (!shell || !XmIsMenuShell(shell)) break;
+    outer.push_back({shell, false});
+  }
+  for (Outer &o : outer) XtAddCallback(o.shell, XtNdestroyCallback, SetGone, &o.gone);
   ChoosePostedEntry(entry);
+  // An entry of a submenu chosen by its press can leave those menus up,
+  // holding the pointer: they are ended with Escape, as the entry's own
+  // menu is.
+  for (Outer &o : outer) {
+    if (!o.gone && Viewable(o.shell)) EndMenuWithEscape();
+    if (!PumpUntil([&] { return o.gone || !Viewable(o.shell); }, 3000))
+      ADD_FAILURE() << "The menu " << XtName(o.shell) << " stays posted";
+  }
+  for (Outer &o : outer)
+    if (!o.gone) XtRemoveCallback(o.shell, XtNdestroyCallback, SetGone, &o.gone);
 }
 
 namespace {

@@ -115,7 +115,8 @@ void ChooseFromOptionMenu(Widget option, Widget entry);
 
 // Chooses an entry of a pulldown menu as a person does: a click on the
 // cascade button the menu is posted from (a menu bar's entry, or that of a
-// menu posted first the same way), then on the entry.
+// menu posted first the same way), then on the entry; every menu of the way
+// is down afterwards (one the press leaves posted is ended with Escape).
 void ChooseFromMenu(Widget entry);
 
 // Runs work inside the toolkit's dispatch of an event (a ClientMessage to
