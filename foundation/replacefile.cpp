@@ -201,7 +201,7 @@ bool ReplacingFile::Commit() {
   if (ok && fsync(fileno(stream_)) != 0) ok = Failed();
   if (fclose(stream_) != 0 && ok) ok = Failed();
   stream_ = nullptr;
-  if (ok && backup_ == KEEP_BACKUP) ok = KeepBackup();
+  if (ok && backup_ == KEEP_BACKUP) backup_failed_ = !(ok = KeepBackup());
   if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = Failed();
   if (!ok) return false; /* the destructor removes the new file */
   temp_.clear();

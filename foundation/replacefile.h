@@ -47,6 +47,8 @@ class ReplacingFile {
   bool Commit();
   /* The errno of the first step that failed; 0 while none did. */
   int Error() const { return error_; }
+  /* True when that step was keeping the backup: the new text was whole. */
+  bool BackupFailed() const { return backup_failed_; }
 
  private:
   bool Failed();
@@ -55,6 +57,7 @@ class ReplacingFile {
   FILE *stream_ = nullptr;
   Backup backup_;
   int error_ = 0;
+  bool backup_failed_ = false;
 };
 
 /*

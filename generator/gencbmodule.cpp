@@ -3,6 +3,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
 #include "foundation/uihelpers.h"
 #include "foundation/windows.h"
@@ -172,24 +173,19 @@ void GenerateCallbackFile(Widget, XtPointer client, XtPointer) {
   PrjRec *prj = GetCurrentProject();
   if (!IsSet(path) || !prj) return;
   if (!GenCallbackNamesUsable(prj)) return;
-  /* The user's module is moved aside, never overwritten: when it cannot be
-     moved nothing is written. */
-  if (Exists(path)) {
-    std::string backup = std::string(path) + ".BAK";
-    if (rename(path, backup.c_str()) != 0) {
-      ErrorBox(GetMainWindow(), FILE_CANT_BACKUP);
-      return;
-    }
-  }
-  FILE *file = fopen(path, "w");
-  if (!file) {
+  /* The user's module is kept as the backup, never overwritten: the new
+     module takes the name only once all of it is on the disk and the
+     previous one is the backup; otherwise both stay as they were. */
+  ReplacingFile module(path, ReplacingFile::KEEP_BACKUP);
+  if (!module.Stream()) {
     Widget box = ErrorBox(GetMainWindow(), FILE_CANT_OPEN);
     if (box)
       XtAddCallback(box, XmNhelpCallback, ShowHelpText, const_cast<char *>("cant_open.help"));
     return;
   }
-  GenCallbackModule(file, prj, path);
-  fclose(file);
+  GenCallbackModule(module.Stream(), prj, path);
+  if (!module.Commit())
+    ErrorBox(GetMainWindow(), module.BackupFailed() ? FILE_CANT_BACKUP : GEN_WRITE_ERROR);
 }
 
 void GenCallbackFile_Create(Widget parent) {

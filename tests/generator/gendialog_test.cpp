@@ -732,6 +732,26 @@ TEST_F(Module, AModuleThatCannotBeMovedAsideIsKept) {
   rmdir((path + ".BAK").c_str());
 }
 
+// A module cut short (here by the file-size limit) never takes the name: the
+// user's module and its backup stay whole, and the box says so.
+TEST_F(Module, AModuleCutShortKeepsTheUsersModule) {
+  std::string path = dir.File("extern.c");
+  ASSERT_TRUE(WriteText(path, std::string(3000, '/') + "\n"));
+  ASSERT_TRUE(WriteText(path + ".BAK", "older\n"));
+  quontest::WithFileSizeLimit(1024, [&] {
+    GenerateCallbackFile(nullptr, const_cast<char *>(path.c_str()), nullptr);
+  });
+  EXPECT_EQ(std::string(3000, '/') + "\n", ReadText(path));
+  EXPECT_EQ("older\n", ReadText(path + ".BAK"));
+  EXPECT_EQ(2, dir.Count());
+  Widget main = quontest::MainWindowForm();
+  Widget box = nullptr;
+  for (Cardinal i = 0; i < main->core.num_popups; i++)
+    if (Widget b = quontest::FindByName(main->core.popup_list[i], "Warning")) box = b;
+  ASSERT_NE(nullptr, box);
+  EXPECT_EQ("ERROR: Unable to write the file! Is the disk full?", quontest::MessageText(box));
+}
+
 // The prompt: a name of blanks does nothing; a new name is written at once;
 // an existing one asks first and keeps the old module as the backup copy.
 TEST_F(Module, PromptForTheModuleName) {
