@@ -1,6 +1,7 @@
 #include "model/rescatalog.h"
 
 #include "foundation/dbg.h"
+#include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
 #include "model/project.h"
 
@@ -282,11 +283,6 @@ int ReadFile(const std::string &path, std::string *out) {
   return 0;
 }
 
-bool Finish(FILE *f) {
-  bool ok = !ferror(f);
-  return fclose(f) == 0 && ok;
-}
-
 /* Order of the written catalogue: by class name, then resource name. */
 bool EntryBefore(const ResCatEntry &a, const ResCatEntry &b) {
   int c = strcmp(a.Class ? a.Class : "", b.Class ? b.Class : "");
@@ -504,7 +500,10 @@ int FreeResourceCatalogues(void) {
 int SaveResourceCatalogues(const char *dir) {
   std::string base = std::string(dir ? dir : kSaveDefaultDir) + "/data/";
 
-  FILE *f = fopen((base + "RESOURCETYPE.DAT").c_str(), "w");
+  /* Each catalogue is replaced whole or not at all: one cut short would
+     stop the next start of the builder. */
+  ReplacingFile types(base + "RESOURCETYPE.DAT");
+  FILE *f = types.Stream();
   if (!f) return 1;
   fprintf(f, "RESOURCETYPE\n%d\n", g_types.live);
   for (int i = 0; i < g_types.slots; i++) {
@@ -517,7 +516,7 @@ int SaveResourceCatalogues(const char *dir) {
     fprintf(f, "%d\n%d\n", t.Extra1, t.Extra2);
   }
   fputs("\nEND\n", f);
-  if (!Finish(f)) return 3;
+  if (!types.Commit()) return 3;
 
   /* Sort the used rows by class and name; cleared rows keep their slots. */
   std::vector<int> used;
@@ -527,7 +526,8 @@ int SaveResourceCatalogues(const char *dir) {
   std::stable_sort(sorted.begin(), sorted.end(), EntryBefore);
   for (size_t k = 0; k < used.size(); k++) g_entries.rows[used[k]] = sorted[k];
 
-  f = fopen((base + "RESOURCE.DAT").c_str(), "w");
+  ReplacingFile entries(base + "RESOURCE.DAT");
+  f = entries.Stream();
   if (!f) return 2;
   fprintf(f, "RESOURCE_V2\n%d\n", g_entries.live);
   for (int i = 0; i < g_entries.slots; i++) {
@@ -543,6 +543,6 @@ int SaveResourceCatalogues(const char *dir) {
     for (int v = 0; v < count; v++) WriteCString(f, r.Values[v]);
   }
   fputs("\nEND\n", f);
-  if (!Finish(f)) return 4;
+  if (!entries.Commit()) return 4;
   return 0;
 }

@@ -295,6 +295,14 @@ TEST_F(ResCatalog, ReplaceRowsInPlace) {
   EXPECT_NE(FindResourceType(1), nullptr);
   EXPECT_NE(FindResourceType(12), nullptr);
   EXPECT_NE(FindResourceEntry("height", "Core"), nullptr);
+
+  // A save cut short (by the file-size limit) keeps both catalogues whole.
+  const std::string types = inst.Read("RESOURCETYPE.DAT"), rows = inst.Read("RESOURCE.DAT");
+  int saved = 0;
+  quontest::WithFileSizeLimit(8, [&] { saved = SaveResourceCatalogues(inst.dir.c_str()); });
+  EXPECT_EQ(saved, 3);
+  EXPECT_EQ(inst.Read("RESOURCETYPE.DAT"), types);
+  EXPECT_EQ(inst.Read("RESOURCE.DAT"), rows);
 }
 
 // The shipped catalogue: every row names a real resource of a real widget
