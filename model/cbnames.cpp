@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -94,10 +95,11 @@ bool WalkContainers(CtRec *ct, const std::function<bool(WidRec *, CbRec *)> &sto
 class ProgramNames {
  public:
   explicit ProgramNames(PrjRec *prj) {
+    ids_.reserve(4096);
     for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
       if (IsSet(dlg->Name)) {
         OwnedText id(MakeIdentifier(dlg->Name));
-        made_.insert(std::string(id.get() ? id.get() : "") + "_Create");
+        Make(std::string(id.get() ? id.get() : "") + "_Create");
       }
       AddContainers(dlg->Containers);
       for (MenuRec *menu : {dlg->MenuBar, dlg->Popup}) {
@@ -112,19 +114,24 @@ class ProgramNames {
          project's text as it is. */
       std::string text = prj->FuncCode[i];
       OwnedText name(GetFuncName(&text[0]));
-      if (IsSet(name.get())) made_.insert(name.get());
+      if (IsSet(name.get())) Make(name.get());
     }
   }
   /* A widget's variable, its submenu's ("<ID>_SubId"), a dialog's creation
      function or a project function. */
   bool Has(std::string_view name) const {
     static constexpr std::string_view kSub = "_SubId";
-    if (ids_.count(name) || made_.count(std::string(name))) return true;
+    if (ids_.count(name) || made_.count(name)) return true;
     return name.size() > kSub.size() && name.substr(name.size() - kSub.size()) == kSub &&
            ids_.count(name.substr(0, name.size() - kSub.size()));
   }
 
  private:
+  /* A name the program makes up; kept here, as the set holds views. */
+  void Make(std::string name) {
+    texts_.push_back(std::move(name));
+    made_.insert(texts_.back());
+  }
   void AddWidget(WidRec *w) {
     if (IsSet(w->ID)) ids_.insert(w->ID);
     AddWidgets(w->Children);
@@ -140,8 +147,8 @@ class ProgramNames {
       AddContainers(ct->Subs);
     }
   }
-  std::unordered_set<std::string_view> ids_;
-  std::unordered_set<std::string> made_;
+  std::unordered_set<std::string_view> ids_, made_;
+  std::deque<std::string> texts_; /* grows without moving its strings */
 };
 
 /* Calls `found` for every callback whose name cannot name its function, in
@@ -152,6 +159,7 @@ void ForEachUnusable(PrjRec *prj, const std::function<bool(const UnusableCallbac
   const ProgramNames program(prj);
   /* The first callback of each name gives the function its code. */
   std::unordered_map<std::string_view, CbRec *> first;
+  first.reserve(4096);
   WalkProjectCallbacks(prj, [&](WidRec *w, CbRec *cb) {
     int problem = CallbackNameProblem(cb->Name, lan);
     if (!problem && program.Has(cb->Name)) problem = CBNAME_PROGRAM;

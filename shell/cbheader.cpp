@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,63 +25,61 @@ struct Header {
   size_t brace = kNone; /* the "{" that opens the body */
 };
 
-/* The code tokens of [from, to): comments and preprocessor lines left out. */
-std::vector<CodeToken> CodeTokens(std::string_view t, size_t from, size_t to) {
-  std::vector<CodeToken> out;
-  for (CodeToken tok = NextCode(t, from); tok.kind != CODE_END && tok.end <= to;
-       tok = NextCode(t, tok.end))
-    out.push_back(tok);
-  return out;
-}
-
 /* The tokens as code text, a blank wherever blanks or comments stood
    between two of them, and before the first and after the last when
    something stood there (`from` and `to` bound the gaps). */
-std::string Joined(std::string_view t, size_t from, const std::vector<CodeToken> &toks, size_t to) {
+std::string Joined(std::string_view t, size_t from, const CodeToken *first, const CodeToken *last,
+                   size_t to) {
   std::string out;
   size_t at = from;
-  for (const CodeToken &tok : toks) {
-    if (tok.begin > at) out += ' ';
-    out.append(t.substr(tok.begin, tok.end - tok.begin));
-    at = tok.end;
+  for (const CodeToken *tok = first; tok != last; tok++) {
+    if (tok->begin > at) out += ' ';
+    out.append(t.substr(tok->begin, tok->end - tok->begin));
+    at = tok->end;
   }
   if (to > at) out += ' ';
   return out;
 }
 
-/* The ")" that closes the bracket at `open`, or kNone. */
-size_t ClosingBracket(std::string_view t, size_t open) {
-  int depth = 0;
-  for (CodeToken tok = NextCode(t, open); tok.kind != CODE_END; tok = NextCode(t, tok.end)) {
-    if (IsPunct(t, tok, '(')) depth++;
-    if (IsPunct(t, tok, ')') && --depth == 0) return tok.begin;
-  }
-  return kNone;
-}
-
-/* The parameters between the brackets, split at their commas: each a list
-   of code tokens with the place its text starts. Brackets inside make a
-   parameter that cannot be split. */
+/* The parameters between the brackets, split at their commas: each the
+   code tokens [first, last) of one list with the place its text starts. */
 struct Parameter {
   size_t begin, end;
-  std::vector<CodeToken> toks;
+  const CodeToken *first, *last;
+  size_t size() const { return static_cast<size_t>(last - first); }
+  const CodeToken &back() const { return last[-1]; }
 };
 
-bool SplitParameters(std::string_view t, size_t open, size_t close, std::vector<Parameter> *out) {
-  size_t begin = open + 1;
-  std::vector<CodeToken> toks;
-  for (const CodeToken &tok : CodeTokens(t, open + 1, close)) {
+/* Splits the list that opens at `open` into its parameters and finds the
+   ")" that closes it. Brackets inside make a list that cannot be split
+   (false), as does a list that never closes. The parameters point into
+   `toks`. */
+bool SplitParameters(std::string_view t, size_t open, std::vector<CodeToken> *toks,
+                     std::vector<Parameter> *out, size_t *close) {
+  toks->clear();
+  std::vector<size_t> commas; /* token index of each parameter's end */
+  std::vector<size_t> begins{open + 1};
+  for (CodeToken tok = NextCode(t, open + 1); tok.kind != CODE_END; tok = NextCode(t, tok.end)) {
+    if (IsPunct(t, tok, ')')) {
+      *close = tok.begin;
+      commas.push_back(toks->size());
+      size_t from = 0;
+      for (size_t i = 0; i < commas.size(); i++) {
+        const size_t end = i + 1 < begins.size() ? begins[i + 1] - 1 : tok.begin;
+        out->push_back({begins[i], end, toks->data() + from, toks->data() + commas[i]});
+        from = commas[i];
+      }
+      return true;
+    }
     if (IsPunct(t, tok, ',')) {
-      out->push_back({begin, tok.begin, toks});
-      toks.clear();
-      begin = tok.end;
+      commas.push_back(toks->size());
+      begins.push_back(tok.end);
       continue;
     }
     if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) return false;
-    toks.push_back(tok);
+    toks->push_back(tok);
   }
-  out->push_back({begin, close, toks});
-  return true;
+  return false;
 }
 
 /* ANSI parameters: the name is the last word, the type every token before
@@ -88,10 +87,9 @@ bool SplitParameters(std::string_view t, size_t open, size_t close, std::vector<
 int AnsiParameters(std::string_view t, const std::vector<Parameter> &params, Header *h) {
   for (size_t i = 0; i < 3; i++) {
     const Parameter &p = params[i];
-    if (p.toks.size() < 2 || p.toks.back().kind != CODE_WORD) return HEADER_BAD_PARAMETER;
-    const CodeToken &name = p.toks.back();
-    std::vector<CodeToken> type(p.toks.begin(), p.toks.end() - 1);
-    h->type[i] = Joined(t, p.begin, type, name.begin);
+    if (p.size() < 2 || p.back().kind != CODE_WORD) return HEADER_BAD_PARAMETER;
+    const CodeToken &name = p.back();
+    h->type[i] = Joined(t, p.begin, p.first, &name, name.begin);
     h->param[i] = std::string(t.substr(name.begin, name.end - name.begin));
   }
   return HEADER_OK;
@@ -130,8 +128,9 @@ int KrDeclarations(std::string_view t, size_t close, Header *h) {
     size_t baseEnd = split - 1;
     while (baseEnd > 0 && IsPunct(t, decl[baseEnd - 1], '*')) baseEnd--;
     if (baseEnd == 0) return HEADER_BAD_PARAMETER;
-    std::vector<CodeToken> base(decl.begin(), decl.begin() + static_cast<long>(baseEnd));
-    const std::string baseText = Joined(t, decl[0].begin, base, base.back().end) + " ";
+    const CodeToken *base = decl.data();
+    const std::string baseText =
+        Joined(t, base[0].begin, base, base + baseEnd, base[baseEnd - 1].end) + " ";
     /* Each declarator: stars and a name. */
     size_t i = baseEnd;
     while (i < decl.size()) {
@@ -167,19 +166,21 @@ int KrDeclarations(std::string_view t, size_t close, Header *h) {
 int ParseAt(std::string_view t, size_t start, const CodeToken &nameTok, size_t open, Header *h) {
   *h = Header{};
   h->start = start;
-  if (CodeTokens(t, start, nameTok.begin).empty()) return HEADER_NO_RETURN_PART;
+  if (NextCode(t, start).end > nameTok.begin) return HEADER_NO_RETURN_PART;
   h->ret = std::string(t.substr(start, nameTok.begin - start));
   h->name = std::string(t.substr(nameTok.begin, nameTok.end - nameTok.begin));
-  size_t close = ClosingBracket(t, open);
-  if (close == kNone) return HEADER_BAD_PARAMETER;
+  std::vector<CodeToken> toks;
+  toks.reserve(16);
   std::vector<Parameter> params;
-  if (!SplitParameters(t, open, close, &params) || params.size() != 3) return HEADER_BAD_PARAMETER;
+  size_t close = kNone;
+  if (!SplitParameters(t, open, &toks, &params, &close) || params.size() != 3)
+    return HEADER_BAD_PARAMETER;
   const bool namesOnly = std::all_of(params.begin(), params.end(), [](const Parameter &p) {
-    return p.toks.size() == 1 && p.toks[0].kind == CODE_WORD;
+    return p.size() == 1 && p.first->kind == CODE_WORD;
   });
   if (namesOnly) {
     for (int i = 0; i < 3; i++) {
-      const CodeToken &w = params[static_cast<size_t>(i)].toks[0];
+      const CodeToken &w = *params[static_cast<size_t>(i)].first;
       h->param[i] = std::string(t.substr(w.begin, w.end - w.begin));
     }
     return KrDeclarations(t, close, h);
@@ -250,20 +251,20 @@ int Parse(const char *text, const char *name, Header *h) {
     Header candidate;
     int parsed = ParseAt(t, start, word, open, &candidate);
     if (parsed == HEADER_OK && candidate.brace != kNone) {
-      *h = candidate;
+      *h = std::move(candidate);
       result = HEADER_OK;
       haveFallback = false;
       return true;
     }
     if (parsed == HEADER_OK && !haveFallback) {
-      fallback = candidate;
+      fallback = std::move(candidate);
       haveFallback = true;
     }
     if (result == HEADER_NO_BRACKET) result = parsed;
     return false;
   });
   if (haveFallback) {
-    *h = fallback;
+    *h = std::move(fallback);
     return HEADER_OK;
   }
   return result;
@@ -274,12 +275,22 @@ std::string Format(const Header &h, int style, bool prototype) {
   const std::string &p3 = h.type[0], &p4 = h.param[0];
   const std::string &p5 = h.type[1], &p6 = h.param[1];
   const std::string &p7 = h.type[2], &p8 = h.param[2];
-  if (style == 1 && prototype) return p1 + " " + p2 + "(" + p3 + ", " + p5 + ", " + p7 + ")";
-  if (style == 1)
-    return p1 + " " + p2 + "(" + p4 + ", " + p6 + ", " + p8 + ")\n " + p3 + p4 + ";\n" + p5 +
-           p6 + ";\n" + p7 + p8 + ";\n{";
-  std::string s = p1 + " " + p2 + "(" + p3 + p4 + ", " + p5 + p6 + ", " + p7 + p8 + ")";
-  return prototype ? s : s + "\n{";
+  std::string s;
+  s.reserve(2 * (p1.size() + p2.size() + p3.size() + p4.size() + p5.size() + p6.size() +
+                 p7.size() + p8.size()) + 16);
+  auto add = [&s](std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) s.append(part);
+  };
+  if (style == 1 && prototype) {
+    add({p1, " ", p2, "(", p3, ", ", p5, ", ", p7, ")"});
+  } else if (style == 1) {
+    add({p1, " ", p2, "(", p4, ", ", p6, ", ", p8, ")\n ", p3, p4, ";\n", p5, p6, ";\n", p7, p8,
+         ";\n{"});
+  } else {
+    add({p1, " ", p2, "(", p3, p4, ", ", p5, p6, ", ", p7, p8, ")"});
+    if (!prototype) s += "\n{";
+  }
+  return s;
 }
 
 /* The code with its header rebuilt after `change` altered the parse: the
@@ -295,7 +306,7 @@ char *Rebuild(const char *code, const char *current, Change change) {
   return DBG_STRDUP(std::string(code, h.start) + Format(h, 2, true) + (code + h.end));
 }
 
-int Lines(const std::string &s, size_t end) {
+int Lines(std::string_view s, size_t end) {
   return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<long>(end), '\n'));
 }
 
@@ -321,17 +332,21 @@ const char *FuncBodyBrace(const char *code, const char *name) {
 
 CallbackCode RewriteCallbackCode(const char *code, const char *name, int style) {
   CallbackCode out;
-  out.text = code ? code : "";
   Header h;
-  if (style < 1 || style > 3 || !name || Parse(code, name, &h) != HEADER_OK || h.brace == kNone)
+  if (style < 1 || style > 3 || !name || Parse(code, name, &h) != HEADER_OK || h.brace == kNone) {
+    out.text = code ? code : "";
     return out;
-  const std::string before(code, h.start);
+  }
   const std::string head = Format(h, style, false);
-  out.text = before + head + (code + h.brace + 1);
+  const std::string_view rest(code + h.brace + 1);
+  out.text.reserve(h.start + head.size() + rest.size());
+  out.text.assign(code, h.start);
+  out.text += head;
+  out.text += rest;
   out.rebuilt = true;
-  out.headLine = Lines(out.text, before.size() + h.ret.size());
-  out.writtenBraceLine = Lines(out.text, before.size() + head.size() - 1);
-  out.codeBraceLine = Lines(std::string(code), h.brace);
+  out.headLine = Lines(out.text, h.start + h.ret.size());
+  out.writtenBraceLine = Lines(out.text, h.start + head.size() - 1);
+  out.codeBraceLine = Lines(code, h.brace);
   return out;
 }
 
