@@ -200,8 +200,7 @@ int GenerateChild(const char *file) {
   }
   SetCurrentProject(prj);
   GenPrjDefaultResName(prj);
-  GenPrjPrepareMakefile(prj);
-  const bool ok = GenerateProject(0) == 1;
+  const bool ok = GenPrjPrepareMakefile(prj) == 1 && GenerateProject(0) == 1;
   /* The process ends here and its memory with it, as the peer's does: the
      project is not taken apart record by record. */
   SetCurrentProject(nullptr);
@@ -273,6 +272,7 @@ bool QuonRun(const std::string &dir, int n, bool first, double *seconds) {
   RemoveOutputs(dir, {"/bench.c", "/huge_kb"});
   if (first) RemoveOutputs(dir, {"/Makefile"});
   const std::pair<dev_t, ino_t> before = FileId(makefile);
+  const std::string text = first ? std::string() : ReadFile(makefile);
   if (!first && before.second == 0) {
     fprintf(stderr, "codegen_bench: no Makefile from the run before\n");
     return false;
@@ -286,7 +286,7 @@ bool QuonRun(const std::string &dir, int n, bool first, double *seconds) {
     fprintf(stderr, "codegen_bench: Quon wrote no Makefile\n");
     return false;
   }
-  if (!first && FileId(makefile) != before) {
+  if (!first && (FileId(makefile) != before || ReadFile(makefile) != text)) {
     fprintf(stderr, "codegen_bench: Quon wrote the Makefile again\n");
     return false;
   }

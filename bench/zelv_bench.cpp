@@ -39,9 +39,9 @@
 // Build and run (-O2) on a quiet machine:
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUON_BUILD_BENCH=ON &&
 //   cmake --build build-bench -j3 --target zelv_bench && build-bench/bench/zelv_bench
-// ZELV_SCALAR=1 in the environment runs the library's scalar lighting and
-// z-buffer code on both sides' processes, as on a processor without AVX2
-// (the peer is not affected). `zelv_bench --gate-only` compares the
+// ZELV_SCALAR=1 in the environment makes the library's lighting and
+// z-buffer run without their four-lane AVX2 paths, as on a processor
+// without AVX2 (its SSE2 code still runs; the peer is not affected). `zelv_bench --gate-only` compares the
 // pictures and checks memory without timing anything (the CI smoke test).
 // ZELV_BENCH_LIT_PPM=<file> keeps the gate's picture of the lit sphere.
 #define GL_GLEXT_PROTOTYPES 1
@@ -702,11 +702,14 @@ bool RanTheChosenPaths(const std::string &name, const Measured &quon, std::strin
   return true;
 }
 
-// Both sides covered the same pixels, frame by frame, within 1%, neither
-// frame is empty, and the frames of the lit spheres have the same light.
-bool SameWork(const std::string &name, const Measured &a, const Measured &b, std::string *why) {
-  const size_t n = std::min(a.covered.size(), b.covered.size());
-  if (n == 0) return *why = name + ": no frames to compare", false;
+// Both sides drew every timed frame and covered the same pixels, frame by
+// frame, within 1%, neither frame is empty, and the frames of the lit
+// spheres have the same light.
+bool SameWork(const std::string &name, const Measured &a, const Measured &b, int frames,
+              std::string *why) {
+  const size_t n = static_cast<size_t>(frames);
+  if (n == 0 || a.covered.size() != n || b.covered.size() != n)
+    return *why = name + ": not every timed frame was drawn and measured", false;
   for (size_t i = 0; i < n; i++) {
     const long p = a.covered[i], q = b.covered[i];
     if (p <= 0 || q <= 0 || std::abs(p - q) > 0.01 * std::max(p, q)) {
@@ -771,7 +774,7 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
       for (const Side *s : order) {
         if (s->label == "quon") continue;
         std::string why;
-        if (!SameWork(c.name + " against " + s->label, got["quon"], got[s->label], &why)) {
+        if (!SameWork(c.name + " against " + s->label, got["quon"], got[s->label], c.frames, &why)) {
           printf("FAIL: the two sides did not do the same work: %s\n", why.c_str());
           failed = true;
         }
@@ -833,8 +836,9 @@ int main(int argc, char **argv) {
   std::vector<std::string> only;
   for (size_t i = 0; i < args.size(); i++) {
     if (args[i] == "--gate-only") {
-      const bool gate = Gate() & LitGate();
-      return gate ? 0 : 1;
+      const bool raster = Gate();
+      const bool lit = LitGate();
+      return raster && lit ? 0 : 1;
     } else if (args[i] == "--case" && i + 3 < args.size()) {
       benchfresh::PinAsAsked(args, i + 4, "zelv_bench");
       RegisterCase(args[i + 1], args[i + 2])

@@ -1,7 +1,8 @@
 // Which code the renderer's hot paths run: the four-lane paths of the
 // lighting and the z-buffer (AVX2: four knots lit side by side, groups of
 // cells filled and tested at once) or the scalar code, which gives the same
-// pictures byte for byte. The four lanes are used where the processor has
+// pictures byte for byte. (SSE2 code that every x86-64 processor has, in
+// the flat fill and the Gouraud spans, runs either way.) The four lanes are used where the processor has
 // AVX2, unless the environment variable ZELV_SCALAR is set (to anything but
 // "" or "0") when the library is loaded; the choice holds for the process.
 #pragma once
