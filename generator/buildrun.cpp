@@ -254,14 +254,6 @@ OwnedText ReadMakefile(const char *path) {
   return text;
 }
 
-/* The edited text as the Makefile, whole or not at all. */
-int Rewrite(const char *path, const char *text, int *error) {
-  int failure = 0;
-  if (WriteMakefileText(path, text, &failure)) return 1;
-  if (error) *error = failure ? failure : EIO;
-  return 0;
-}
-
 }  // namespace
 
 int GenPrjAdjustZelvLink(const char *path, int zelv, int *error) {
@@ -271,11 +263,11 @@ int GenPrjAdjustZelvLink(const char *path, int zelv, int *error) {
   if (zelv) {
     if (has) return 1;
     OwnedText linked(LinkWithZelv(text.get()));
-    return linked ? Rewrite(path, linked.get(), error) : 1;
+    return linked ? WriteMakefileText(path, linked.get(), error) : 1;
   }
   if (!has || !strstr(text.get(), "-lZelv ")) return 1;
   LinkWithoutZelv(text.get());
-  return Rewrite(path, text.get(), error);
+  return WriteMakefileText(path, text.get(), error);
 }
 
 int GenPrjAddLinkOption(const char *path, const char *option, int *error) {
@@ -283,7 +275,7 @@ int GenPrjAddLinkOption(const char *path, const char *option, int *error) {
   OwnedText text = ReadMakefile(path);
   if (!text || strstr(text.get(), option)) return 1;
   OwnedText linked(LinkAfterXquon(text.get(), option));
-  return linked ? Rewrite(path, linked.get(), error) : 1;
+  return linked ? WriteMakefileText(path, linked.get(), error) : 1;
 }
 
 int GenPrjAddWidgetLibraries(const char *path, PrjRec *prj, int *error) {
@@ -368,7 +360,12 @@ void GenPrjMakeCb(Widget, XtPointer client, XtPointer) {
     MakefileWriteErrorBox(main, makefile.c_str(), error);
     return;
   }
-  GenerateProject(0);
+  /* make would build what a failed generation left: the old program, or
+     a source cut short. The generation has said why in the status line. */
+  if (!GenerateProject(0)) {
+    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(BUILD_FAILED));
+    return;
+  }
   if (!RemoveOtherLanguageSource(prj)) {
     /* Quon's own was removed by the generation; this one is the user's. */
     SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(BUILD_FAILED));

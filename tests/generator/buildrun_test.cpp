@@ -541,6 +541,19 @@ TEST_F(BuildRun, ASourceOfTheOtherLanguageThatIsNotQuonsStopsMake) {
   EXPECT_NE(access(dir_.File("mainpush").c_str(), F_OK), 0) << "nothing was built";
 }
 
+/* A generation that fails (here its source cannot be written: a directory
+   has its name) starts no make, which would build what stands there. */
+TEST_F(BuildRun, AFailedGenerationStartsNoMake) {
+  DBG_REPLACE(&cb_->Code, kGoodCode);
+  prj_->Options->FirstTime = 0;
+  ASSERT_EQ(mkdir(dir_.File("mainpush.c").c_str(), 0755), 0);
+  ASSERT_TRUE(Make());
+  EXPECT_FALSE(GenPrjMakeRunning());
+  EXPECT_NE(access(dir_.File("errorlog").c_str(), F_OK), 0) << "make ran";
+  EXPECT_NE(access(dir_.File("mainpush").c_str(), F_OK), 0) << "nothing was built";
+  rmdir(dir_.File("mainpush.c").c_str());
+}
+
 /* Widgets with headers and libraries of their own, placed in a project
    built before without them: the next Make generates their includes and
    links their libraries, the 3-D view's as well, whose include option the
