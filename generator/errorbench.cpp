@@ -22,6 +22,7 @@
 #include <Xm/SeparatoG.h>
 #include <Xm/Separator.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -371,7 +372,8 @@ bool OpenInWidgets(WidRec *w, int line) {
       for (const auto &s : steps) {
         const LineRange &r = cb->Lines[s.range];
         if (!Holds(r, line)) continue;
-        int rel = s.range == CB_PROTO_LINES ? 1 : line - r.first + 1;
+        /* The prototype is made from the function's head. */
+        int rel = s.range == CB_PROTO_LINES ? std::max(1, cb->HeadLine) : line - r.first + 1;
         if (s.range == CB_CODE_LINES) rel = CodeLineOfWritten(cb, rel);
         if (EditOpenByName(cb->Name, rel, s.kind)) return true;
       }

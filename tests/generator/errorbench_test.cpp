@@ -284,6 +284,15 @@ TEST_F(ErrorBench, LinesLeadToTheirCodeTexts) {
   quontest::Pump();
   ASSERT_NE(cb_->CodeEd, nullptr);
   EXPECT_EQ(cb_->CodeEd->startLine, 3);
+  EditDestroy(cb_->CodeEd);
+  quontest::Pump();
+  // With text before the function's head (here two lines), a line of the
+  // prototype opens the code at the head.
+  cb_->HeadLine = 3;
+  WbOpenElementAtLine(nullptr, 8);
+  quontest::Pump();
+  ASSERT_NE(cb_->CodeEd, nullptr);
+  EXPECT_EQ(cb_->CodeEd->startLine, 3);
   EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
 }
 
