@@ -103,8 +103,6 @@ bool IsSuffixChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-void NothingOnFileSizeLimit(int) {}
-
 /* Where the chain of symbolic links at the path ends: the path itself when
    it is no link, and for a chain that leads nowhere the name its last link
    gives, which a write through the link creates. "" for a loop or a chain
@@ -124,21 +122,28 @@ std::string FollowLinks(const std::string &path) {
   return std::string();
 }
 
+/* The file a writer of `target` replaces: the end of its links. */
+std::string ResolveTarget(const std::string &target) {
+  if (char *resolved = realpath(target.c_str(), nullptr)) {
+    std::string path = resolved;
+    free(resolved);
+    return path;
+  }
+  return FollowLinks(target);
+}
+
+void NothingOnFileSizeLimit(int) {}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string &target, Backup backup)
     : target_(target), backup_(backup) {
-  if (char *resolved = realpath(target.c_str(), nullptr)) {
-    target_ = resolved;
-    free(resolved);
-  } else {
-    /* A link that leads nowhere stays a link: the file it names is
-       written. */
-    target_ = FollowLinks(target);
-    if (target_.empty()) {
-      error_ = ELOOP;
-      return;
-    }
+  /* A link that leads nowhere stays a link: the file it names is
+     written. */
+  target_ = ResolveTarget(target);
+  if (target_.empty()) {
+    error_ = ELOOP;
+    return;
   }
   struct stat st;
   mode_t mode;
@@ -210,13 +215,10 @@ bool ReplacingFile::Commit() {
 }
 
 int RemoveReplacingLeftovers(const std::string &target) {
-  std::string path = target;
-  if (char *resolved = realpath(target.c_str(), nullptr)) {
-    path = resolved;
-    free(resolved);
-  }
+  const std::string path = ResolveTarget(target);
+  if (path.empty()) return 0;
   const std::string dir = DirOf(path);
-  const std::string stem = "." + BaseOf(path) + ".";
+  const std::string stem = BaseOf(HiddenStem(path));
   DIR *d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return 0;
   int removed = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -218,6 +219,12 @@ TEST(ReplacingFileLinks, ALinkThatLeadsNowhereStaysALink) {
   ASSERT_EQ(lstat(dir.File("second").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(quontest::ReadText(dir.File("shared/real")), "text\n");
+  /* A writer through the link that died left its file beside the one the
+     link names; the clean-up through the link finds it there. */
+  ASSERT_EQ(unlink(dir.File("shared/real").c_str()), 0);
+  std::ofstream(dir.File("shared/.real.Ab12Cd")) << "cut";
+  EXPECT_EQ(RemoveReplacingLeftovers(dir.File("first")), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("shared/.real.Ab12Cd")));
 
   ASSERT_EQ(symlink("loop2", dir.File("loop1").c_str()), 0);
   ASSERT_EQ(symlink("loop1", dir.File("loop2").c_str()), 0);
