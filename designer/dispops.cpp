@@ -363,11 +363,7 @@ void PasteContainer(DesignState *s, CtRec *source, CtRec *pc) {
      copied from, which the pasted set does not hold: those sides keep their
      plain position. Attachments to the form stay. */
   FreeWidgetAttachments(self);
-  int width = static_cast<int>(GetWidgetWidth(self)), height = static_cast<int>(GetWidgetHeight(self));
-  SetWidgetLeft(self, s->left);
-  SetWidgetTop(self, s->top);
-  SetWidgetRight(self, s->left + width);
-  SetWidgetBottom(self, s->top + height);
+  MoveWidgetTo(self, s->left, s->top);
   copy->Next = pc->Subs;
   pc->Subs = copy;
   if (WidRec *paned = PanedHolder(pc)) PanedInsert(paned, self, 1);
@@ -385,11 +381,7 @@ void PasteWidget(DesignState *s, WidRec *source, CtRec *pc) {
   copy->Next = nullptr;
   DispResolvePastedWidgetNames(copy);
   FreeWidgetAttachments(copy); /* as for a pasted container */
-  int width = static_cast<int>(GetWidgetWidth(copy)), height = static_cast<int>(GetWidgetHeight(copy));
-  SetWidgetLeft(copy, s->left);
-  SetWidgetTop(copy, s->top);
-  SetWidgetRight(copy, s->left + width);
-  SetWidgetBottom(copy, s->top + height);
+  MoveWidgetTo(copy, s->left, s->top);
   copy->Next = pc->Widgets;
   pc->Widgets = copy;
   if (WidRec *paned = PanedHolder(pc)) PanedInsert(paned, copy, 1);

@@ -401,32 +401,23 @@ Widget SelectImportProject(Widget parent, ImportRec *rec) {
   Widget main = GetMainWindow();
   if (!main) main = parent;
   if (!main) return nullptr;
-  static const long ids[] = {OK, CANCEL, HELP, FILTER, DIRECTORY, FILES, SELECTION, ICON_IMPORT};
-  static const char *const names[] = {XmNokLabelString,      XmNcancelLabelString,
-                                      XmNhelpLabelString,    XmNfilterLabelString,
-                                      XmNdirListLabelString, XmNfileListLabelString,
-                                      XmNselectionLabelString, XmNdialogTitle};
-  XmString texts[8];
-  Arg args[16];
-  Cardinal n = 0;
-  for (int i = 0; i < 8; i++) {
-    texts[i] = Label(ids[i]);
-    XtSetArg(args[n], const_cast<String>(names[i]), texts[i]), n++;
-  }
+  FileBoxArgs args;
+  XmString title = Label(ICON_IMPORT);
   XmString mask = XmStringCreateLocalized(const_cast<char *>("*.prj"));
-  XtSetArg(args[n], XmNpattern, mask), n++;
-  XtSetArg(args[n], XmNwidth, ScaleSize(300)), n++;
-  XtSetArg(args[n], XmNheight, ScaleSize(300)), n++;
-  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL), n++;
-  XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators()), n++;
+  args.Add(XmNdialogTitle, reinterpret_cast<XtArgVal>(title));
+  args.Add(XmNpattern, reinterpret_cast<XtArgVal>(mask));
+  args.Add(XmNwidth, ScaleSize(300));
+  args.Add(XmNheight, ScaleSize(300));
+  args.Add(XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
   OwnedText start(GetDefaultText("ImportDir"));
   XmString dir = nullptr;
   if (start && *start) {
     dir = XmStringCreateLocalized(start.get());
-    XtSetArg(args[n], XmNdirectory, dir), n++;
+    args.Add(XmNdirectory, reinterpret_cast<XtArgVal>(dir));
   }
-  Widget box = XmCreateFileSelectionDialog(main, const_cast<char *>("Select_Project"), args, n);
-  for (XmString s : texts) XmStringFree(s);
+  Widget box = XmCreateFileSelectionDialog(main, const_cast<char *>("Select_Project"), args.args(),
+                                           args.count());
+  XmStringFree(title);
   XmStringFree(mask);
   if (dir) XmStringFree(dir);
   XtAddCallback(box, XmNokCallback, ImportFileOkCb, rec);

@@ -223,33 +223,15 @@ Widget OpenChooser(Widget parent, ChooserLink *link) {
 }  // namespace
 
 Widget ExtraCreateChooser(Widget parent, const ExtraChooserKind *kind) {
-  const struct {
-    const char *resource;
-    int id;
-  } labels[] = {{XmNokLabelString, OK},
-                {XmNcancelLabelString, CANCEL},
-                {XmNhelpLabelString, HELP},
-                {XmNfilterLabelString, FILTER},
-                {XmNdirListLabelString, DIRECTORY},
-                {XmNfileListLabelString, FILES},
-                {XmNselectionLabelString, SELECTION}};
-  std::vector<Arg> args;
-  std::vector<XmString> strings;
-  TypeAddArg(args, XmNwidth, ScaleSize(300));
-  TypeAddArg(args, XmNheight, ScaleSize(300));
-  TypeAddArg(args, XmNtextAccelerators, reinterpret_cast<XtArgVal>(BoxTextAccelerators()));
-  for (const auto &l : labels) {
-    strings.push_back(KitLabel(l.id));
-    TypeAddArg(args, l.resource, reinterpret_cast<XtArgVal>(strings.back()));
-  }
+  FileBoxArgs args;
+  args.Add(XmNwidth, ScaleSize(300));
+  args.Add(XmNheight, ScaleSize(300));
   OwnedText dir(GetDefaultText(kind->defaultsKey));
-  if (dir && *dir) {
-    strings.push_back(KitString(dir.get()));
-    TypeAddArg(args, XmNdirectory, reinterpret_cast<XtArgVal>(strings.back()));
-  }
+  XmString start = dir && *dir ? KitString(dir.get()) : nullptr;
+  if (start) args.Add(XmNdirectory, reinterpret_cast<XtArgVal>(start));
   Widget dialog = XmCreateFileSelectionDialog(parent, const_cast<char *>(kind->instance),
-                                              args.data(), static_cast<Cardinal>(args.size()));
-  for (XmString s : strings) XmStringFree(s);
+                                              args.args(), args.count());
+  if (start) XmStringFree(start);
   return dialog;
 }
 
