@@ -196,23 +196,38 @@ int GetPathKind(const char *path) {
   return S_ISREG(st.st_mode) ? PATH_REGULAR : PATH_OTHER;
 }
 
-char *ReadWholeFile(const char *path, size_t *length) {
-  if (length) *length = 0;
-  if (!path) return nullptr;
-  /* Opened without waiting, so that a FIFO in the file's place cannot hold
-     the builder until some writer comes; only a plain file is read. */
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+int OpenPlainFile(const char *path, int flags) {
+  if (!path) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+  if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return nullptr;
+    errno = EINVAL;
+    return -1;
   }
+  return fd;
+}
+
+FILE *FopenPlainFile(const char *path) {
+  const int fd = OpenPlainFile(path, 0);
+  if (fd < 0) return nullptr;
   FILE *f = fdopen(fd, "rb");
   if (!f) {
+    const int err = errno;
     close(fd);
-    return nullptr;
+    errno = err;
   }
+  return f;
+}
+
+char *ReadWholeFile(const char *path, size_t *length) {
+  if (length) *length = 0;
+  FILE *f = FopenPlainFile(path);
+  if (!f) return nullptr;
   std::string data;
   char chunk[65536];
   size_t n;

@@ -70,6 +70,14 @@ char *ReadCString(char **cursor, const char *end, const char *file, int line);
 
 /* ---- files --------------------------------------------------------------- */
 
+/* Opens a plain file for reading (open's O_RDONLY with `flags` added, such
+   as O_NOFOLLOW); -1 with errno EINVAL for anything else that stands at the
+   path. Opened without waiting, so that a FIFO in the file's place cannot
+   hold the builder until some writer comes. The descriptor closes on exec. */
+int OpenPlainFile(const char *path, int flags);
+/* The same as a stream ("rb"); NULL as for fopen. */
+FILE *FopenPlainFile(const char *path);
+
 /* New text holding the whole file plus a NUL; its size in *length (may be
    NULL). NULL when it does not exist, cannot be read, is not a plain file
    (a FIFO is refused at once, never waited on) or memory runs out. */

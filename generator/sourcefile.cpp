@@ -1,5 +1,6 @@
 #include "generator/sourcefile.h"
 
+#include "foundation/texthelp.h"
 #include "model/records.h"
 
 #include <sys/stat.h>
@@ -30,15 +31,12 @@ std::string OtherLanguageSourcePath(const PrjRec *prj) { return SourcePath(prj, 
 
 int IsGeneratedSource(const char *path) {
   if (!path) return 0;
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = OpenPlainFile(path, O_NOFOLLOW);
   if (fd < 0) return 0;
-  struct stat st;
   std::string head;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char buf[512];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) head.assign(buf, static_cast<size_t>(n));
-  }
+  char buf[512];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  if (n > 0) head.assign(buf, static_cast<size_t>(n));
   close(fd);
   /* The banner, then an empty line, then the box's first rule; the
      callback module's banner is followed by two empty lines. */

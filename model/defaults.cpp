@@ -2,6 +2,7 @@
 
 #include "foundation/dbg.h"
 #include "foundation/replacefile.h"
+#include "foundation/texthelp.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -117,7 +118,7 @@ void LoadDefaults(const char *fileName) {
   ClearSlots();
   g_table.Loaded = true;
   std::string path = DefaultsPath(fileName ? fileName : kFileName);
-  FILE *file = fopen(path.c_str(), "rb");
+  FILE *file = FopenPlainFile(path.c_str());
   if (!file) {
     if (errno != ENOENT) {
       printf("error %d '%s'\n", errno, path.c_str());

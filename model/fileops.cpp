@@ -2,6 +2,7 @@
 
 #include "foundation/dbg.h"
 #include "foundation/replacefile.h"
+#include "foundation/texthelp.h"
 
 #include <cctype>
 #include <cerrno>
@@ -654,7 +655,7 @@ int OpenProjectFile(const char *path, int mode) {
   if (!path || !*path) return 0;
 
   if (mode == PRJ_OPEN_READ) {
-    FILE *file = fopen(path, "rb");
+    FILE *file = FopenPlainFile(path);
     if (!file) return 0;
     size_t size = 0;
     if (!g.data.Load(file, &size)) {

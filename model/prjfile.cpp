@@ -404,7 +404,7 @@ bool PlainName(const char *name) { return name && *name && IsFileNameSafe(name);
 /* The whole file as a new text; NULL for a missing or empty file (silently)
    and for one that cannot be read (reported as asked). Opened read-only. */
 char *ReadCodeFile(const std::string &path, FileReport report) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenPlainFile(path.c_str(), 0);
   int err = errno;
   std::string data;
   bool ok = fd >= 0;

@@ -1,6 +1,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/windows.h"
+#include "model/defaults.h"
 #include "model/destroy.h"
 #include "model/fileops.h"
 #include "model/panes.h"
@@ -978,6 +979,27 @@ TEST_F(SaveLoadTest, VeryLongSiblingLists) {
     ReleaseProjectLocks();
     FreeProject(p);
   });
+}
+
+/* A FIFO in the place of a project file or of the defaults file is no
+   file: it is refused at once, never waited on for a writer. */
+TEST_F(SaveLoadTest, AFifoInAFilesPlaceIsRefusedAtOnce) {
+  const std::string fifo = dir_.File("pipe.prj");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    quontest::FifoWatch watch(fifo);
+    EXPECT_EQ(LoadProject(nullptr, fifo.c_str(), Fresh(), LOAD_ALL, 0), LOAD_CANNOT_OPEN);
+    EXPECT_FALSE(watch.Waited());
+  }
+  {
+    quontest::EnvOverride home("HOME", dir_.Dir().c_str());
+    quontest::FifoWatch watch(fifo);
+    ForgetDefaults();
+    LoadDefaults("pipe.prj");
+    EXPECT_FALSE(watch.Waited());
+    ForgetDefaults();
+  }
+  LoadDefaults(nullptr);
 }
 
 TEST_F(SaveLoadTest, ModesAndResults) {
