@@ -685,8 +685,7 @@ int SaveCallback(EditorRec *ed, PrjRec *prj) {
     DBG_REPLACE(&cb->Code, ed->buffer);
     return EDIT_SAVED;
   }
-  const int problem =
-      CallbackNameProblem(name.c_str(), prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C);
+  const int problem = CallbackNameProblemIn(prj, name.c_str());
   int code = problem ? 0 : CheckNameInProjectNoExtern(prj, name.c_str());
   if (problem || code != 0) {
     AttentionBox(ed->shell, problem ? CallbackNameProblemMessage(problem) : RenameMessage(code),

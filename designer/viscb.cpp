@@ -115,8 +115,7 @@ long NameMessage(int code) {
    and the names every generated program defines cannot name it either. */
 bool IdentifierName(const std::string &name) {
   PrjRec *prj = GetCurrentProject();
-  int problem =
-      CallbackNameProblem(name.c_str(), prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C);
+  int problem = CallbackNameProblemIn(prj, name.c_str());
   if (problem == CBNAME_USABLE) return true;
   AttentionBox(g.shell, CallbackNameProblemMessage(problem), FocusNameCb, nullptr, nullptr);
   return false;

@@ -155,13 +155,12 @@ class ProgramNames {
    the walk's order, until it answers true. */
 void ForEachUnusable(PrjRec *prj, const std::function<bool(const UnusableCallback &)> &found) {
   if (!prj) return;
-  const int lan = prj->Options ? prj->Options->Lan : LAN_ANSI_C;
   const ProgramNames program(prj);
   /* The first callback of each name gives the function its code. */
   std::unordered_map<std::string_view, CbRec *> first;
   first.reserve(4096);
   WalkProjectCallbacks(prj, [&](WidRec *w, CbRec *cb) {
-    int problem = CallbackNameProblem(cb->Name, lan);
+    int problem = CallbackNameProblemIn(prj, cb->Name);
     if (!problem && program.Has(cb->Name)) problem = CBNAME_PROGRAM;
     if (!problem) {
       CbRec *earlier = first.emplace(cb->Name, cb).first->second;
@@ -191,6 +190,10 @@ int CallbackNameProblem(const char *name, int lan) {
     return CBNAME_KEYWORD;
   if (ProgramName(name)) return CBNAME_PROGRAM;
   return CBNAME_USABLE;
+}
+
+int CallbackNameProblemIn(const PrjRec *prj, const char *name) {
+  return CallbackNameProblem(name, prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C);
 }
 
 UnusableCallback FindUnusableCallback(PrjRec *prj) {

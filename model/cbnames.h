@@ -35,6 +35,8 @@ enum {
    names every generated program defines (main, the creation functions'
    variables and parameter, the fallback resources, IsReservedName). */
 int CallbackNameProblem(const char *name, int lan);
+/* The same in the project's language (ANSI C without a project or options). */
+int CallbackNameProblemIn(const PrjRec *prj, const char *name);
 
 /* The first callback of the project, in the walk's order, whose name
    cannot name its function: the checks of the name alone, a name the
