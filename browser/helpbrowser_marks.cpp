@@ -166,11 +166,8 @@ void MarksGoneCb(Widget w, XtPointer, XtPointer) {
 /* Puts a dialog that is about to show beside the window of another one, on
    the screen, so that it does not hide what that one shows. */
 void PlaceBeside(Widget box, int width, int height, Widget other) {
-  ScreenRect keep;
-  if (!WindowFrameRect(other, &keep)) return;
-  Screen *screen = XtScreen(other);
   int x = 0, y = 0;
-  PlaceBesideRects(&keep, 1, width, height, WidthOfScreen(screen), HeightOfScreen(screen), &x, &y);
+  if (!PlaceBesideShells(&other, 1, width, height, &x, &y)) return;
   XtVaSetValues(box, XmNdefaultPosition, False, nullptr);
   XtVaSetValues(XtParent(box), XmNx, x, XmNy, y, nullptr);
 }

@@ -270,27 +270,12 @@ bool BuildWindow(void) {
    over the Control window and the preview). A window manager's frame
    around it is taken as large as the one around the Control window. */
 void PlaceBesideDesigner(Widget shell) {
-  std::vector<ScreenRect> keep;
-  ScreenRect r;
-  for (Widget w : {VisDialogToplevel, VisGetPreviewShell(), VisTb_GetShell()})
-    if (WindowFrameRect(w, &r)) keep.push_back(r);
-  if (keep.empty()) return;
+  const Widget keep[] = {VisDialogToplevel, VisGetPreviewShell(), VisTb_GetShell()};
   Dimension width = 0, height = 0;
   XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
-  int frameWidth = 0, frameHeight = 0;
-  if (WindowFrameRect(VisDialogToplevel, &r)) {
-    Dimension cw = 0, ch = 0, border = 0;
-    XtVaGetValues(VisDialogToplevel, XmNwidth, &cw, XmNheight, &ch, XmNborderWidth, &border,
-                  nullptr);
-    frameWidth = r.width - cw - 2 * border;
-    frameHeight = r.height - ch - 2 * border;
-  }
-  Screen *screen = XtScreen(shell);
   int x = 0, y = 0;
-  PlaceBesideRects(keep.data(), static_cast<int>(keep.size()), width + std::max(0, frameWidth),
-                   height + std::max(0, frameHeight), WidthOfScreen(screen), HeightOfScreen(screen),
-                   &x, &y);
-  XtVaSetValues(shell, XmNx, x, XmNy, y, nullptr);
+  if (PlaceBesideShells(keep, 3, width, height, &x, &y))
+    XtVaSetValues(shell, XmNx, x, XmNy, y, nullptr);
 }
 
 }  // namespace

@@ -353,6 +353,27 @@ void PlaceBesideRects(const ScreenRect *keep, int count, int width, int height, 
   }
 }
 
+bool PlaceBesideShells(const Widget *keep, int count, int width, int height, int *x, int *y) {
+  std::vector<ScreenRect> rects;
+  ScreenRect r;
+  Widget first = nullptr;
+  for (int i = 0; i < count; i++) {
+    if (!WindowFrameRect(keep[i], &r)) continue;
+    if (!first) first = keep[i];
+    rects.push_back(r);
+  }
+  if (rects.empty()) return false;
+  /* The frame: what the first one's rectangle holds beyond its window. */
+  Dimension w = 0, h = 0, border = 0;
+  XtVaGetValues(first, XmNwidth, &w, XmNheight, &h, XmNborderWidth, &border, nullptr);
+  const int frameWidth = std::max(0, rects[0].width - w - 2 * border);
+  const int frameHeight = std::max(0, rects[0].height - h - 2 * border);
+  Screen *screen = XtScreen(first);
+  PlaceBesideRects(rects.data(), static_cast<int>(rects.size()), width + frameWidth,
+                   height + frameHeight, WidthOfScreen(screen), HeightOfScreen(screen), x, y);
+  return true;
+}
+
 static Widget g_main_form = nullptr;
 static Widget g_main_quickhelp = nullptr;
 

@@ -79,6 +79,13 @@ bool WindowFrameRect(Widget shell, ScreenRect *rect);
 void PlaceBesideRects(const ScreenRect *keep, int count, int width, int height, int screenWidth,
                       int screenHeight, int *x, int *y);
 
+/* Where a window of the given size (without a frame) goes beside the shown
+   windows of the shells to keep in sight, on their screen, by
+   PlaceBesideRects. A window manager's frame around it is taken as large
+   as the one around the first of them. False, with nothing answered, when
+   none of them is shown. */
+bool PlaceBesideShells(const Widget *keep, int count, int width, int height, int *x, int *y);
+
 /* The form that holds the main window's body; parent of the builder's
    message boxes and source of display and application context. Forgotten
    (NULL again) when it is destroyed. */
