@@ -1,7 +1,10 @@
 // The table text file of the XsTable widget: one line per row, every field
-// followed by a tab. Writing replaces the file through a new file in the
-// same directory; reading counts and splits the text without a display.
+// followed by a tab. Writing replaces the file whole or not at all (the
+// runtime library's file writer); reading counts and splits the text
+// without a display.
 #include "tableint.h"
+
+#include "runtime/replacefile.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -52,30 +55,6 @@ void SplitTableText(char *text, int rows, int columns, std::vector<char *> &fiel
 
 using namespace xstable;
 
-namespace {
-
-// The file that writing `path` replaces: a symbolic link's target.
-std::string WriteTarget(const char *path) {
-  char *resolved = realpath(path, nullptr);
-  if (!resolved) return path;
-  std::string out = resolved;
-  free(resolved);
-  return out;
-}
-
-bool WriteAll(int fd, const std::string &data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 extern "C" {
 
 Boolean XsTableWriteFile(Widget w, char *path) {
@@ -98,31 +77,14 @@ Boolean XsTableWriteFile(Widget w, char *path) {
   }
   XtFree(reinterpret_cast<char *>(area));
 
-  const std::string target = WriteTarget(path);
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
+  // Replaced whole or not at all, as the builder writes its own files.
+  quonfile::ReplacingFile file(path);
+  if (!file.Stream()) {
     printf("datei konnte nicht geoeffnet werden!\n");
     return False;
   }
-  struct stat old;
-  mode_t mode;
-  if (stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-  ok = WriteAll(fd, data) && ok;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(temp.c_str());
+  fwrite(data.data(), 1, data.size(), file.Stream());
+  if (!file.Commit()) {
     printf("datei konnte nicht geschrieben werden!\n");
     return False;
   }

@@ -6,7 +6,9 @@
 #include "foundation/quickhelp.h"
 #include "model/recent.h"
 #include "foundation/texthelp.h"
+#include "generator/gencbmodule.h"
 #include "generator/makefile.h"
+#include "foundation/replacefile.h"
 #include "model/defaults.h"
 #include "model/delete.h"
 #include "model/project.h"
@@ -1091,9 +1093,28 @@ struct FileWriter {
   std::string project;
 };
 
-/* The same file, but for the save date a project file carries. */
+/* The lines of the bytes. */
+std::vector<std::string> LinesOf(const Bytes &b) {
+  std::vector<std::string> lines(1);
+  for (unsigned char c : b) {
+    if (c == '\n')
+      lines.emplace_back();
+    else
+      lines.back() += static_cast<char>(c);
+  }
+  return lines;
+}
+
+/* The same file, but for the save date a project file carries or the date
+   line of a generated file. */
 bool SameSave(const Bytes &a, const Bytes &b) {
-  return quontest::SavedProjectsDiffer(a, b).empty();
+  if (quontest::SavedProjectsDiffer(a, b).empty()) return true;
+  const std::vector<std::string> la = LinesOf(a), lb = LinesOf(b);
+  if (la.size() != lb.size()) return false;
+  const std::string date = std::string(GetMessage(GEN_DATE)) + ":";
+  for (size_t i = 0; i < la.size(); i++)
+    if (la[i] != lb[i] && la[i].find(date) == std::string::npos) return false;
+  return true;
 }
 
 std::string FileName(const std::string &path) { return path.substr(path.rfind('/') + 1); }
@@ -1149,6 +1170,10 @@ class SaveFaults : public PrjCmds {
       return [this, text] { return said_.find(text) != std::string::npos; };
     };
     auto save = [this] { SaveProject(prj_, nullptr, 1); };
+    const std::string module = dir_ + "calc_cb.c";
+    auto write_module = [module] {
+      GenerateCallbackFile(nullptr, const_cast<char *>(module.c_str()), nullptr);
+    };
     return {
         {"Save", calc, true, [] { SaveProjectCb(nullptr, nullptr, nullptr); }, error_box, save,
          calc},
@@ -1183,6 +1208,12 @@ class SaveFaults : public PrjCmds {
          said("Can't access"), [] { WriteDefaults(); }, ""},
         {"the Makefile", dir_ + "Makefile", false, [this] { GenerateMakefile(prj_); },
          status(MAKEFILE_ERROR), [this] { GenerateMakefile(prj_); }, ""},
+        {"the callback module", module, true, write_module,
+         [this] {
+           const std::string shown = LastMessage();
+           return shown == Shown(FILE_CANT_OPEN) || shown == Shown(GEN_WRITE_ERROR);
+         },
+         write_module, ""},
     };
   }
 
@@ -1214,10 +1245,10 @@ class SaveFaults : public PrjCmds {
   const Bytes old_ = Bytes(300, 'o'), older_ = Bytes(100, 'b');
 };
 
-/* A full disk or a read-only directory: every writer keeps its file and
-   backup as they were, leaves no new file behind, says that it failed, and
-   the work stays in memory. */
-TEST_F(SaveFaults, EveryWriterKeepsItsFileOnAFullDiskOrInAReadOnlyDirectory) {
+/* A full disk, a read-only directory or a file the user write-protected:
+   every writer keeps its file and backup as they were, leaves no new file
+   behind, says that it failed, and the work stays in memory. */
+TEST_F(SaveFaults, EveryWriterKeepsItsFileOnAFullDiskInAReadOnlyDirectoryOrWriteProtected) {
   const std::string header = prj_->Header;
   struct Fault {
     const char *name;
@@ -1233,6 +1264,16 @@ TEST_F(SaveFaults, EveryWriterKeepsItsFileOnAFullDiskOrInAReadOnlyDirectory) {
          chmod(root_.c_str(), 0755);
          chmod(DirName(w.file).c_str(), 0555);
          EXPECT_TRUE(quontest::AsUnprivileged(run));
+         chmod(DirName(w.file).c_str(), 0755);
+       }},
+      {"write-protected file",
+       [this](const FileWriter &w, const std::function<void()> &run) {
+         /* Another user could replace it: the folder is everyone's. */
+         chmod(root_.c_str(), 0755);
+         chmod(DirName(w.file).c_str(), 0777);
+         chmod(w.file.c_str(), 0444);
+         EXPECT_TRUE(quontest::AsUnprivileged(run));
+         chmod(w.file.c_str(), 0644);
          chmod(DirName(w.file).c_str(), 0755);
        }},
   };
@@ -1254,10 +1295,57 @@ TEST_F(SaveFaults, EveryWriterKeepsItsFileOnAFullDiskOrInAReadOnlyDirectory) {
   }
 }
 
+/* Root may write a file the user write-protected: every writer replaces
+   it as a write would, and the new file keeps the permissions. */
+TEST_F(SaveFaults, RootReplacesAWriteProtectedFileKeepingItsPermissions) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may write a write-protected file";
+  for (const FileWriter &w : Writers()) {
+    if (!w.bare) continue;
+    SCOPED_TRACE(w.name);
+    Prepare(w);
+    chmod(w.file.c_str(), 0444);
+    Run(w.bare);
+    EXPECT_FALSE(SameSave(ReadBytes(w.file), old_)) << "not written";
+    struct stat st;
+    ASSERT_EQ(stat(w.file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+    StopAutosaveTimer();
+    chmod(w.file.c_str(), 0644);
+  }
+}
+
+/* A writer that died left its hidden file beside the file it wrote (a Quit
+   that died, one beside the defaults file in the home folder): the next
+   run of that writer removes it, and leaves the user's own hidden files and
+   the one a running writer (another builder's) holds. */
+TEST_F(SaveFaults, EveryWriterRemovesWhatItsDeadRunsLeft) {
+  for (const FileWriter &w : Writers()) {
+    if (!w.bare) continue;
+    SCOPED_TRACE(w.name);
+    Prepare(w);
+    ReplacingFile running(w.file);
+    ASSERT_NE(running.Stream(), nullptr);
+    const std::string hidden = DirName(w.file) + "." + FileName(w.file);
+    std::ofstream(hidden + ".quon-tmp-Ab12Cd") << "left by a writer that died";
+    std::ofstream(hidden + ".orig00") << "the user's";
+    ASSERT_EQ(HiddenOf(w.file).size(), 3u);
+    Run(w.bare);
+    EXPECT_FALSE(SameSave(ReadBytes(w.file), old_)) << "not written";
+    EXPECT_FALSE(Exists(hidden + ".quon-tmp-Ab12Cd"));
+    EXPECT_TRUE(Exists(hidden + ".orig00"));
+    EXPECT_EQ(HiddenOf(w.file).size(), 2u);
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+    StopAutosaveTimer();
+    unlink((hidden + ".orig00").c_str());
+  }
+}
+
 /* The writer stopped before every system call it makes: its file's name
    always holds the previous file or the new one, whole, and the backup the
    previous backup or the previous file. Killed there, it leaves nothing
-   but hidden files, which the next open or save of the project removes. */
+   but hidden files, which the next open or save of the project, or the
+   writer's next run, removes. */
 TEST_F(SaveFaults, EveryWriterLeavesWholeFilesWhereverItIsStoppedOrKilled) {
   for (const FileWriter &w : Writers()) {
     if (!w.bare) continue;
@@ -1301,7 +1389,12 @@ TEST_F(SaveFaults, EveryWriterLeavesWholeFilesWhereverItIsStoppedOrKilled) {
       ASSERT_GT(reached, 0);
       if (reached < kill_at) break;
       whole(ReadBytes(w.file), ReadBytes(w.file + ".BAK"), kill_at);
-      if (w.project.empty()) continue;
+      if (w.project.empty()) {
+        /* The writer's next run. */
+        Run(w.bare);
+        EXPECT_EQ(HiddenOf(w.file), std::vector<std::string>{}) << "killed at step " << kill_at;
+        continue;
+      }
       /* What opening or saving the project does first. */
       int fresh = 0;
       ASSERT_EQ(TakeProjectLock(w.project.c_str(), &fresh), 1);
@@ -1319,9 +1412,17 @@ TEST_F(PrjCmds, OpeningOrSavingAProjectRemovesWhatItsDeadSavesLeft) {
   SaveProjectCb(nullptr, nullptr, nullptr);
   CloseProject(nullptr, nullptr, nullptr);
   const std::string calc = dir_ + "calc.prj";
-  const std::vector<std::string> leftovers = {".calc.prj.Ab12Cd", ".calc.prj.sav.x9Y8z7"};
-  const std::vector<std::string> others = {".other.prj.Ab12Cd", ".calc.prj.txt", "calc.prj.Ab12Cd",
-                                           ".calc.prj.BAK.Ab12Cd"};
+  const std::vector<std::string> leftovers = {".calc.prj.quon-tmp-Ab12Cd",
+                                              ".calc.prj.sav.quon-tmp-x9Y8z7"};
+  /* Another file's, the user's own (also a name like a leftover's but for
+     the mark) and one of the unmarked kind writers once left. */
+  const std::vector<std::string> others = {".other.prj.quon-tmp-Ab12Cd",
+                                           ".calc.prj.txt",
+                                           "calc.prj.quon-tmp-Ab12Cd",
+                                           ".calc.prj.BAK.quon-tmp-Ab12Cd",
+                                           ".calc.prj.backup",
+                                           ".calc.prj.orig00",
+                                           ".calc.prj.Ab12Cd"};
   auto there = [&](const std::vector<std::string> &names) {
     int n = 0;
     for (const std::string &name : names) n += Exists(dir_ + name);
@@ -1347,7 +1448,7 @@ TEST_F(PrjCmds, OpeningOrSavingAProjectRemovesWhatItsDeadSavesLeft) {
   OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
   ASSERT_NE(GetCurrentProject(), nullptr);
   EXPECT_EQ(there(leftovers), 0);
-  EXPECT_EQ(there(others), 4);
+  EXPECT_EQ(there(others), 7);
 
   /* Saving too, and Save as clears those of the file it writes. */
   leave(leftovers);
@@ -1357,8 +1458,8 @@ TEST_F(PrjCmds, OpeningOrSavingAProjectRemovesWhatItsDeadSavesLeft) {
   SaveAsOkCb(Box(other), nullptr, nullptr);
   Pump();
   ASSERT_STREQ(GetCurrentProject()->Path, other.c_str());
-  EXPECT_FALSE(Exists(dir_ + ".other.prj.Ab12Cd"));
-  EXPECT_EQ(there(others), 3);
+  EXPECT_FALSE(Exists(dir_ + ".other.prj.quon-tmp-Ab12Cd"));
+  EXPECT_EQ(there(others), 6);
 }
 
 }  // namespace

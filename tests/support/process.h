@@ -121,18 +121,20 @@ constexpr uid_t kUnprivilegedUid = 65534;
 constexpr gid_t kUnprivilegedGid = 65534;
 
 // Runs `body` in a child process that, when the tests run as root, first
-// gives up root for the unprivileged user, so that file permissions apply to
-// it. Answers the body's result (0-255), or -1 when the child did not end
-// normally; 125 when the privileges could not be dropped. The child's
-// standard output goes to /dev/null.
-inline int RunUnprivileged(const std::function<int()> &body) {
+// gives up root for the unprivileged user (a member of the further `groups`
+// too), so that file permissions apply to it. Answers the body's result
+// (0-255), or -1 when the child did not end normally; 125 when the
+// privileges could not be dropped. The child's standard output goes to
+// /dev/null.
+inline int RunUnprivileged(const std::function<int()> &body,
+                           const std::vector<gid_t> &groups = {}) {
   fflush(nullptr);
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
     if (!freopen("/dev/null", "w", stdout)) _exit(124);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGid) != 0 ||
-                           setuid(kUnprivilegedUid) != 0))
+    if (geteuid() == 0 && (setgroups(groups.size(), groups.data()) != 0 ||
+                           setgid(kUnprivilegedGid) != 0 || setuid(kUnprivilegedUid) != 0))
       _exit(125);
     int rc = body();
     fflush(nullptr);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/xtest.h"
 #include "widgets/tableint.h"
 #include "tabletest.h"
@@ -586,6 +587,44 @@ TEST_F(TableDataTest, FileWriteKeepsLinksAndOldFileOnFailure) {
     EXPECT_EQ(ReadFile(locked + "/f"), "keep");
   }
   chmod(locked.c_str(), 0700);
+}
+
+// The table file is written as the builder writes its own files: a link
+// that leads nowhere stays a link and the file it names is made; the hidden
+// file of a writer that died goes, a user's file that merely looks like one
+// stays; a file the user write-protected is not replaced.
+TEST_F(TableDataTest, FileWriteKeepsALinkThatLeadsNowhereAndClearsOnlyItsLeftovers) {
+  TempDir dir;
+  Widget table = Make(1, 2);
+  XsTableSetCellString(table, 1, 1, const_cast<char *>("a"), False);
+  const std::string link = dir.Path() + "/table.txt", real = dir.Path() + "/real.txt";
+  ASSERT_EQ(symlink("real.txt", link.c_str()), 0);
+  const std::string dead = dir.Path() + "/.real.txt.quon-tmp-Ab12Cd";
+  const std::string own = dir.Path() + "/.real.txt.backup";
+  WriteFile(dead, "cut sh");
+  WriteFile(own, "mine");
+  EXPECT_TRUE(XsTableWriteFile(table, const_cast<char *>(link.c_str())));
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(real), "a\t\t\n");
+  EXPECT_NE(access(dead.c_str(), F_OK), 0);
+  EXPECT_EQ(ReadFile(own), "mine");
+
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+  XsTableSetCellString(table, 1, 2, const_cast<char *>("b"), False);
+  Boolean ok = True;
+  std::string said;
+  ASSERT_TRUE(quontest::AsUnprivileged([&] {
+    testing::internal::CaptureStdout();
+    ok = XsTableWriteFile(table, const_cast<char *>(link.c_str()));
+    said = testing::internal::GetCapturedStdout();
+  }));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(said, "datei konnte nicht geoeffnet werden!\n");
+  EXPECT_EQ(ReadFile(real), "a\t\t\n");
+  XtDestroyWidget(table);
 }
 
 TEST(TableTextSplit, FieldsAcrossShortLines) {

@@ -1,0 +1,97 @@
+// The whole-or-nothing file writer, shared by the builder (the project file
+// with its autosave and panic copies, the defaults file, the Makefile, the
+// callback module, the resource catalogues) and the table widget's text
+// file.
+//
+// The new text goes to a hidden file beside the target (so that the rename
+// stays on one file system), is flushed to the disk and renamed over the
+// target. At every instant the target's name holds either the previous file
+// or the new one, whole; until Commit succeeds the target stays as it was,
+// and the hidden file is removed on every other way out.
+//
+// The hidden files carry a mark no person gives a file of their own:
+// ".<name>.quon-tmp-XXXXXX" (for a name too long for that, a cut of the name
+// and a hash of all of it take its place). A writer holds a lock on every
+// hidden file it makes until the file has taken its name or is gone, so a
+// hidden file that nobody holds was left by a writer that died; the next
+// writer of the same target removes those (RemoveReplacingLeftovers).
+//
+// With a backup, the previous file is kept as "<target>.BAK" before the new
+// one takes the name: a hard link to it (a copy where the file system has no
+// links) made under a hidden name and renamed over the older backup, so the
+// backup too is whole at every instant.
+//
+// A symbolic link at the target's name stays: the file it leads to is
+// replaced, and a link that leads nowhere stays as well: the file it names
+// is made (a loop of links is refused with ELOOP). An existing target that
+// is not a plain file (a device, a directory) is never replaced, nor one
+// this process may not write (EACCES: a file the user write-protected). The
+// new file takes the old one's permissions, owner and group (as far as the
+// process may give them), or those of a file made by fopen.
+//
+// Every write is checked: a full disk, a file-size limit or any other failed
+// write makes Commit fail.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quonfile {
+
+class ReplacingFile {
+ public:
+  enum Backup { NO_BACKUP, KEEP_BACKUP };
+  explicit ReplacingFile(const std::string &target, Backup backup = NO_BACKUP);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile &) = delete;
+  ReplacingFile &operator=(const ReplacingFile &) = delete;
+  // The stream to write to; NULL when the new file could not be made.
+  FILE *Stream() const { return stream_; }
+  // Closes the new file and puts it in place (after the backup, when one is
+  // kept); false, with the target unchanged, when any write, the flush to
+  // the disk, the backup or the rename failed.
+  bool Commit();
+  // The errno of the first step that failed; 0 while none did.
+  int Error() const { return error_; }
+  // True when that step was keeping the backup: the new text was whole.
+  bool BackupFailed() const { return backup_failed_; }
+
+ private:
+  friend bool CommitTogether(const std::vector<ReplacingFile *> &files);
+  bool Failed();
+  bool Finish();
+  bool KeepBackup();
+  bool Place();
+  void Discard();
+  std::string target_, stem_, temp_;
+  FILE *stream_ = nullptr;
+  int hold_ = -1;  // holds the lock of the new file until it has its name
+  Backup backup_;
+  int error_ = 0;
+  bool backup_failed_ = false;
+};
+
+// Commits files that belong together, such as two catalogues that name each
+// other's rows: every new file is whole on the disk before the first takes
+// its name, and when one cannot take its name, those placed before it get
+// their previous files back (kept as hidden links meanwhile). False, with
+// every target as it was, when any step failed; the failing file's Error()
+// says why. Only a crash between the renames, or a failure to put a
+// previous file back, leaves some targets new and others old; the previous
+// file then stays under its hidden name until the next writer of that
+// target removes it.
+bool CommitTogether(const std::vector<ReplacingFile *> &files);
+
+// Removes the hidden files that writers of `target` left beside it when
+// they died before their Commit (the new file, or the link made for the
+// backup): only names of that target's marked pattern, only plain files,
+// and only those no running writer holds. Every writer runs it for its
+// target before it starts. Answers how many were removed.
+int RemoveReplacingLeftovers(const std::string &target);
+
+// The file a writer of `target` replaces: the end of its symbolic links
+// (the name the last one gives when they lead nowhere); "" for a loop.
+std::string ReplacedFile(const std::string &target);
+
+}  // namespace quonfile
