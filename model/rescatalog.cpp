@@ -500,8 +500,10 @@ int FreeResourceCatalogues(void) {
 int SaveResourceCatalogues(const char *dir) {
   std::string base = std::string(dir ? dir : kSaveDefaultDir) + "/data/";
 
-  /* Each catalogue is replaced whole or not at all: one cut short would
-     stop the next start of the builder. */
+  /* The catalogues are replaced whole or not at all, and together: one cut
+     short would stop the next start of the builder, and a type table that
+     does not match the resource rows would lose resources or name types
+     that are gone. */
   ReplacingFile types(base + "RESOURCETYPE.DAT");
   FILE *f = types.Stream();
   if (!f) return 1;
@@ -516,7 +518,6 @@ int SaveResourceCatalogues(const char *dir) {
     fprintf(f, "%d\n%d\n", t.Extra1, t.Extra2);
   }
   fputs("\nEND\n", f);
-  if (!types.Commit()) return 3;
 
   /* Sort the used rows by class and name; cleared rows keep their slots. */
   std::vector<int> used;
@@ -543,6 +544,6 @@ int SaveResourceCatalogues(const char *dir) {
     for (int v = 0; v < count; v++) WriteCString(f, r.Values[v]);
   }
   fputs("\nEND\n", f);
-  if (!entries.Commit()) return 4;
+  if (!CommitTogether({&types, &entries})) return types.Error() ? 3 : 4;
   return 0;
 }

@@ -100,8 +100,10 @@ int FreeResourceCatalogues(void);
 
 /*
  * Writes both files into "<dir>/data/" (null: the built-in installation
- * directory), the resource rows sorted by class and name. 0 on success, 1/2 when the type
- * or resource file cannot be created, 3/4 when writing it fails.
+ * directory), the resource rows sorted by class and name. The two are
+ * replaced together (CommitTogether): both new, or after any failure both
+ * as they were. 0 on success, 1/2 when the type or resource file cannot be
+ * created, 3/4 when writing or placing it fails.
  */
 int SaveResourceCatalogues(const char *dir);
 

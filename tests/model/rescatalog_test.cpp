@@ -28,6 +28,7 @@
 #include <Xm/ToggleB.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -303,6 +304,51 @@ TEST_F(ResCatalog, ReplaceRowsInPlace) {
   EXPECT_EQ(saved, 3);
   EXPECT_EQ(inst.Read("RESOURCETYPE.DAT"), types);
   EXPECT_EQ(inst.Read("RESOURCE.DAT"), rows);
+}
+
+// The catalogues name each other's rows: a save cut short once the type
+// file is whole (the resource rows do not fit on the disk) keeps both
+// previous files, never a type table without a type that the resource rows
+// on the disk still use.
+TEST_F(ResCatalog, BothCataloguesAreReplacedOrNeither) {
+  EnableResourceEditing();
+  TempInstall inst, scratch;
+  inst.Write("RESOURCETYPE.DAT", kTypes);
+  ASSERT_EQ(LoadResourceCatalogue(inst.dir.c_str()), 0);
+  std::vector<std::string> names = {"width"};
+  for (int i = 0; i < 40; i++) names.push_back("labelString" + std::to_string(i));
+  for (const std::string &name : names) {
+    ResCatEntry e{};
+    e.Name = const_cast<char *>(name.c_str());
+    e.Class = const_cast<char *>("XmLabel");
+    e.Type = name == "width" ? 6 : 1;
+    ASSERT_GE(AddResourceEntry(&e), 0);
+  }
+  ASSERT_EQ(SaveResourceCatalogues(inst.dir.c_str()), 0);
+  const std::string types = inst.Read("RESOURCETYPE.DAT"), rows = inst.Read("RESOURCE.DAT");
+
+  // The "Dimension" type goes, with the one row that uses it.
+  for (int i = 0; i < static_cast<int>(names.size()); i++) {
+    ResCatEntry *e = ResourceEntryAt(i);
+    if (e && e->Used && e->Type == 6) {
+      ASSERT_EQ(DeleteResourceEntry(i), 1);
+    }
+  }
+  ASSERT_EQ(DeleteResourceType(1), 1);
+  ASSERT_EQ(FindResourceType(6), nullptr);
+  ASSERT_EQ(SaveResourceCatalogues(scratch.dir.c_str()), 0);
+  const size_t new_types = scratch.Read("RESOURCETYPE.DAT").size();
+  ASSERT_GT(scratch.Read("RESOURCE.DAT").size(), new_types);
+
+  int saved = 0;
+  quontest::WithFileSizeLimit(new_types, [&] { saved = SaveResourceCatalogues(inst.dir.c_str()); });
+  EXPECT_EQ(saved, 4);
+  EXPECT_EQ(inst.Read("RESOURCETYPE.DAT"), types);
+  EXPECT_EQ(inst.Read("RESOURCE.DAT"), rows);
+  std::vector<std::string> left;
+  for (const auto &e : std::filesystem::directory_iterator(inst.dir + "/data"))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left.size(), 2u) << "more than the two catalogues";
 }
 
 // The shipped catalogue: every row names a real resource of a real widget
