@@ -40,13 +40,21 @@ struct HeldLock {
   dev_t dev;
   ino_t ino;
   int fd;
-  std::string path;     /* the project file */
+  std::string path;     /* the project file (its links followed) */
   std::string lockPath; /* its lock file */
 };
 
 std::vector<HeldLock> g_locks;
 
-std::string LockPathOf(const std::string &path) { return path + ".lock"; }
+/* The lock belongs to the file itself: a project opened through a symbolic
+   link is locked beside the file the link leads to, where every other
+   builder of that file looks. */
+std::string LockedFile(const std::string &path) {
+  std::string file = ReplacedFile(path);
+  return file.empty() ? path : file;
+}
+
+std::string LockPathOf(const std::string &path) { return LockedFile(path) + ".lock"; }
 
 /* The index of the held lock whose lock file is the one with that identity,
    or -1. */
@@ -58,8 +66,9 @@ long HeldIndex(dev_t dev, ino_t ino) {
 
 /* The index of the held lock of the project file, or -1. */
 long HeldIndexOf(const std::string &path) {
+  const std::string file = LockedFile(path);
   for (size_t i = 0; i < g_locks.size(); i++)
-    if (g_locks[i].path == path) return static_cast<long>(i);
+    if (g_locks[i].path == file) return static_cast<long>(i);
   struct stat st;
   if (stat(LockPathOf(path).c_str(), &st) == 0) return HeldIndex(st.st_dev, st.st_ino);
   return -1;
@@ -106,7 +115,7 @@ LockAnswer TakeLock(const std::string &path) {
       close(fd);
       continue;
     }
-    g_locks.push_back(HeldLock{st.st_dev, st.st_ino, fd, path, lockPath});
+    g_locks.push_back(HeldLock{st.st_dev, st.st_ino, fd, LockedFile(path), lockPath});
     return LOCK_TAKEN;
   }
   return LOCK_BUSY;

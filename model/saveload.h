@@ -74,9 +74,11 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
 /*
  * The project lock: an advisory lock on the file "<project file>.lock"
  * beside the project file, held by the builder whose current project the
- * file is. The lock file exists only while the lock is held: releasing the
- * lock removes it. A lock file left by a builder that died holds nothing
- * (the system dropped its lock) and is taken over by the next builder.
+ * file is. A symbolic link at the name is followed: the lock belongs to the
+ * file it leads to, whatever name a builder opened it by. The lock file
+ * exists only while the lock is held: releasing the lock removes it. A lock
+ * file left by a builder that died holds nothing (the system dropped its
+ * lock) and is taken over by the next builder.
  *
  * AskProjectLock only asks; it takes nothing and creates no file.
  * Flag 0 (opening a project): answers 0 when another process (or another
@@ -92,7 +94,8 @@ int AskProjectLock(const char *path, int flag);
    call took it, i.e. whether a failure of the caller must release it.
    Holding the lock, it removes the hidden files that saves of the project
    file and of its autosave copy "<file>.sav" left when they died
-   (RemoveReplacingLeftovers); opening and saving a project take it. */
+   (RemoveReplacingLeftovers: only the writer's marked names that no running
+   writer holds); opening and saving a project take it. */
 int TakeProjectLock(const char *path, int *fresh);
 /* Whether this process holds the lock of the project file. */
 int HoldsProjectLock(const char *path);

@@ -1462,4 +1462,39 @@ TEST_F(PrjCmds, OpeningOrSavingAProjectRemovesWhatItsDeadSavesLeft) {
   EXPECT_EQ(there(others), 6);
 }
 
+/* A project opened through a symbolic link is the file the link leads to:
+   while another builder has that file open and is saving it, opening it
+   through the link shows the locked box and takes nothing from the other
+   builder's save. Once that builder has gone, the link opens the project
+   under the file's own lock. */
+TEST_F(PrjCmds, AProjectOpenedThroughALinkIsLockedWithItsFile) {
+  NewProject("p");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  const std::string p = dir_ + "p.prj", q = dir_ + "q.prj";
+  ASSERT_EQ(symlink("p.prj", q.c_str()), 0);
+  int fd = LockAsAnotherBuilder(p);
+  ASSERT_GE(fd, 0);
+  const Bytes previous = ReadBytes(p);
+  ReplacingFile saving(p, ReplacingFile::KEEP_BACKUP);
+  ASSERT_NE(saving.Stream(), nullptr);
+  fwrite(previous.data(), 1, previous.size(), saving.Stream());
+
+  OpenProject(nullptr, const_cast<char *>(q.c_str()), nullptr);
+  Pump();
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  EXPECT_EQ(LastMessage(), Shown(AB_OPEN_ERROR_LOCKED));
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"p.prj.lock"});
+  EXPECT_TRUE(saving.Commit());
+  close(fd);
+
+  OpenProject(nullptr, const_cast<char *>(q.c_str()), nullptr);
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_TRUE(HoldsProjectLock(p.c_str()));
+  EXPECT_TRUE(HoldsProjectLock(q.c_str()));
+  EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"p.prj.lock"});
+  EXPECT_EQ(AskProjectLock(p.c_str(), 0), 1);
+}
+
 }  // namespace
