@@ -180,17 +180,6 @@ class Commands : public quontest::MainParts {
     ReleaseProjectLocks();
     quontest::MainParts::TearDown();
   }
-  // The main menu's command entry of the catalogue id.
-  static Widget Entry(long id) {
-    for (int i = 0; i < GetMenuItemCount(); ++i) {
-      Widget w = GetMenuItem(i);
-      XtPointer data = nullptr;
-      XtVaGetValues(w, XmNuserData, &data, nullptr);
-      if (reinterpret_cast<intptr_t>(data) == id && XmIsPushButton(w)) return w;
-    }
-    ADD_FAILURE() << "no menu entry " << GetMessage(id);
-    return nullptr;
-  }
   // The windows shown now that were not shown before.
   std::vector<Widget> NewSince(const std::vector<Widget> &before) {
     std::vector<Widget> now, out;
@@ -227,7 +216,7 @@ TEST_F(Commands, EveryButtonAndEntryOfTheBuildersWindowsStartsSomething) {
   for (long id : {AB_LANGUAGE, EDIT_PRJ_OPTIONS, AB_OPTIONEN, PRJ_INFO_DLG, AB_INFO, AB_VERSION,
                   WB_FUNCTIONS_FUNC}) {
     SCOPED_TRACE(GetMessage(id));
-    quontest::ChooseFromMenu(Entry(id));
+    quontest::ChooseFromMenu(quontest::MainMenuEntry(id));
     std::vector<Widget> shown;
     ASSERT_TRUE(quontest::PumpUntil([&] { return !(shown = NewSince(base)).empty(); }));
     for (Widget shell : shown) {
@@ -239,7 +228,7 @@ TEST_F(Commands, EveryButtonAndEntryOfTheBuildersWindowsStartsSomething) {
   }
   // Dialog > Create: the dialog options, then the designer of the new
   // dialog with its toolbox.
-  quontest::ChooseFromMenu(Entry(AB_C_CREATE));
+  quontest::ChooseFromMenu(quontest::MainMenuEntry(AB_C_CREATE));
   Widget options = GetDialogOptionsShell();
   ASSERT_NE(options, nullptr);
   CollectUnwired(options, kWithout, &seen, &missing, &checked);

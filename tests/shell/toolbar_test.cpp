@@ -262,15 +262,6 @@ class ToolbarRun : public quontest::MainParts {
     quontest::MainParts::TearDown();
   }
   std::string InstallDir() override { return quontest::InstallTree(); }
-  // The menu entry of the catalogue id.
-  static Widget MenuEntry(long id) {
-    for (int i = 0; i < GetMenuItemCount(); ++i) {
-      XtPointer data = nullptr;
-      XtVaGetValues(GetMenuItem(i), XmNuserData, &data, nullptr);
-      if (reinterpret_cast<intptr_t>(data) == id) return GetMenuItem(i);
-    }
-    return nullptr;
-  }
   // Ends the generated program whose window is shown and waits until it
   // is gone.
   void EndProgram() {
@@ -297,7 +288,7 @@ TEST_F(ToolbarRun, RunPictureStartsTheBuiltProgram) {
   ASSERT_NE(run, nullptr);
   {
     quontest::MakeFlags flags;
-    quontest::ChooseFromMenu(MenuEntry(AB_G_PROJECT));
+    quontest::ChooseFromMenu(quontest::MainMenuEntry(AB_G_PROJECT));
     ASSERT_TRUE(quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 120000));
   }
   ASSERT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << "the build made the program";
