@@ -11,6 +11,8 @@
 #include "runtime/qhtmlbase.h"
 #include "shell/helppages.h"
 
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
 #include <Xm/Form.h>
 #include <Xm/Label.h>
 #include <Xm/List.h>
@@ -101,16 +103,40 @@ void DialogDeleteCb(Widget w, XtPointer, XtPointer) {
   XtFree(value);
 }
 
-Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside);
+Widget CreateRenamePrompt(Widget parent, const char *old_name);
+
+/* The rename prompt that Edit opened last, while it exists. */
+Widget g_rename_shell = nullptr;
+
+void RenameGoneCb(Widget w, XtPointer, XtPointer) {
+  if (w == g_rename_shell) g_rename_shell = nullptr;
+}
+
+/* Puts a shown shell's window in front of the others. */
+void Raise(Widget shell) {
+  if (!shell || shell->core.being_destroyed || !XtIsRealized(shell)) return;
+  XWindowAttributes a;
+  if (XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) && a.map_state != IsUnmapped)
+    XRaiseWindow(XtDisplay(shell), XtWindow(shell));
+}
 
 void DialogEditCb(Widget w, XtPointer, XtPointer) {
   char *value = BoxValue(w);
-  if (value) CreateRenamePrompt(XtParent(XtParent(w)), value, XtParent(w));
+  if (value) {
+    g_rename_shell = XtParent(CreateRenamePrompt(XtParent(XtParent(w)), value));
+    XtAddCallback(g_rename_shell, XmNdestroyCallback, RenameGoneCb, nullptr);
+  }
   XtFree(value);
 }
 
+/* The page brings the browser to the front: the Bookmarks dialog and the
+   prompt its Edit opened come in front of it again, so that their buttons
+   can still be reached without a window manager. */
 void DialogHelpCb(Widget w, XtPointer, XtPointer) {
   ShowHelpPage("Hautpdialog.html", "#2274", XtParent(XtParent(w)));
+  Raise(XtParent(w));
+  Raise(g_rename_shell);
+  g_rename_shell = nullptr;
 }
 
 /* ---- the prompts ---------------------------------------------------------- */
@@ -163,16 +189,19 @@ void MarksGoneCb(Widget w, XtPointer, XtPointer) {
   if (w == g_marks_shell) g_marks_shell = nullptr;
 }
 
-/* Puts a dialog that is about to show beside the window of another one, on
-   the screen, so that it does not hide what that one shows. */
-void PlaceBeside(Widget box, int width, int height, Widget other) {
+/* Puts a prompt that is about to show beside the browser and an open
+   Bookmarks dialog, on the screen, so that it hides neither the browser's
+   menus and pictures nor the bookmark list, and the browser, raised by a
+   page it shows, does not hide the prompt. */
+void PlaceBesideBrowser(Widget box, int width, int height) {
+  Widget keep[] = {g_marks_shell, GetHelpBrowserRec()->shell};
   int x = 0, y = 0;
-  if (!PlaceBesideShells(&other, 1, width, height, &x, &y)) return;
+  if (!PlaceBesideShells(keep, 2, width, height, &x, &y)) return;
   XtVaSetValues(box, XmNdefaultPosition, False, nullptr);
   XtVaSetValues(XtParent(box), XmNx, x, XmNy, y, nullptr);
 }
 
-Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside) {
+Widget CreateRenamePrompt(Widget parent, const char *old_name) {
   const int width = 359, height = 157;
   Widget box = Prompt(parent, BOOKMARK_RENAME, width, height);
   char *old = DBG_STRDUP(old_name);
@@ -189,7 +218,7 @@ Widget CreateRenamePrompt(Widget parent, const char *old_name, Widget beside) {
     else
       XmTextSetSelection(text, 0, last, CurrentTime);
   }
-  PlaceBeside(box, width, height, beside);
+  PlaceBesideBrowser(box, width, height);
   XtManageChild(box);
   return box;
 }
@@ -266,7 +295,42 @@ void HelpBrowser_ShowBookmark(int slot) {
   DBG_FREE(file);
 }
 
+namespace {
+
+/* The list lists the bookmarks in slot order, none selected, and the text
+   field is empty: the dialog as it opens. */
+void FillBookmarkDialog(Widget box) {
+  Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+  XmListDeleteAllItems(list);
+  char *name = nullptr;
+  int result;
+  for (int slot = 0; (result = GetBookmark(slot, &name, nullptr, nullptr)) != 0; slot++) {
+    if (result == 2) {
+      XmString item = XmStringCreateLocalized(name);
+      XmListAddItemUnselected(list, item, 0);
+      XmStringFree(item);
+    }
+    DBG_FREE(name);
+    name = nullptr;
+  }
+  SetBoxValue(box, "");
+}
+
+}  // namespace
+
 Widget BookmarkDialog_Create(Widget parent) {
+  /* One Bookmarks dialog at a time: opened again, the open one shows the
+     bookmarks as they are now and comes to the front. */
+  if (g_marks_shell && !g_marks_shell->core.being_destroyed) {
+    Widget box = XtNameToWidget(g_marks_shell, "selectionBox1");
+    if (box && !box->core.being_destroyed) {
+      FillBookmarkDialog(box);
+      XtManageChild(box);
+      if (XtIsRealized(g_marks_shell))
+        XMapRaised(XtDisplay(g_marks_shell), XtWindow(g_marks_shell));
+      return box;
+    }
+  }
   Arg args[5];
   XtSetArg(args[0], XmNwidth, 276);
   XtSetArg(args[1], XmNheight, 400);
@@ -289,18 +353,7 @@ Widget BookmarkDialog_Create(Widget parent) {
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   Widget text = XmSelectionBoxGetChild(box, XmDIALOG_TEXT);
   XtVaSetValues(text, XmNeditable, False, XmNcursorPositionVisible, False, nullptr);
-  Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
-  char *name = nullptr;
-  int result;
-  for (int slot = 0; (result = GetBookmark(slot, &name, nullptr, nullptr)) != 0; slot++) {
-    if (result == 2) {
-      XmString item = XmStringCreateLocalized(name);
-      XmListAddItemUnselected(list, item, 0);
-      XmStringFree(item);
-    }
-    DBG_FREE(name);
-    name = nullptr;
-  }
+  FillBookmarkDialog(box);
   XtManageChild(box);
   return box;
 }
@@ -319,12 +372,11 @@ Widget AddBookmarkDialog_Create(Widget parent) {
   XtAddCallback(box, XmNhelpCallback, PromptHelpCb, nullptr);
   HelpBrowserRec *rec = GetHelpBrowserRec();
   if (rec->title) SetBoxValue(box, rec->title);
-  /* Beside an open Bookmarks dialog, so that its list stays in sight. */
-  PlaceBeside(box, 365, 236, g_marks_shell);
+  PlaceBesideBrowser(box, 365, 236);
   XtManageChild(box);
   return box;
 }
 
 Widget RenameBookmarkDialog_Create(Widget parent, const char *old_name) {
-  return CreateRenamePrompt(parent, old_name, nullptr);
+  return CreateRenamePrompt(parent, old_name);
 }

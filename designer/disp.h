@@ -44,6 +44,7 @@ struct DesignState {
   int insetTop, insetLeft, insetRight, insetBottom; /* frame border of a moved container */
   int originX, originY; /* current coordinate system inside the root form */
   int minRubberWidth, minRubberHeight;
+  int pressX, pressY; /* where the pointer went down for a new rectangle */
   int bandMaxX, bandMaxY, bandMinX, bandMinY;
   int drawnLeft, drawnTop, drawnRight, drawnBottom; /* rectangle as last drawn */
   int rubberShown;

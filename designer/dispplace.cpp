@@ -164,14 +164,18 @@ namespace {
    shows it and as a resize leaves it; a separator's is its length. */
 int SmallestNewSide(int type) { return type == WT_SEPARATOR ? 6 : 10; }
 
-/* A new widget's rectangle (ordered) is at least of the smallest size: a
-   click is no rectangle, and neither is a drag that the widgets in its way
-   kept small. */
+/* A new widget's rectangle (ordered) is at least of the smallest size, and
+   so is the pointer's own way from the press to the release: a click is no
+   rectangle, a drag of a few pixels is none though the grid rounds it up to
+   a whole step, and a drag that the widgets in its way kept small is none
+   either. */
 bool LargeEnough(const DesignState *s) {
   int width = s->right - s->left, height = s->bottom - s->top;
+  int movedX = std::abs(s->pointerX - s->pressX), movedY = std::abs(s->pointerY - s->pressY);
   int least = SmallestNewSide(s->newType);
-  if (s->newType == WT_SEPARATOR) return std::max(width, height) >= least;
-  return width >= least && height >= least;
+  if (s->newType == WT_SEPARATOR)
+    return std::max(width, height) >= least && std::max(movedX, movedY) >= least;
+  return width >= least && height >= least && movedX >= least && movedY >= least;
 }
 
 }  // namespace
@@ -189,6 +193,8 @@ int DispBeginNew(int x, int y) {
     return 1;
   s->left = s->right = left;
   s->top = s->bottom = top;
+  s->pressX = x;
+  s->pressY = y;
   s->minRubberWidth = s->minRubberHeight = SmallestNewSide(s->newType);
   s->busy = 1;
   DispShowRubber();

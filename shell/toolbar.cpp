@@ -6,6 +6,7 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "shell/mainmenu.h"
+#include "shell/makecmd.h"
 #include "shell/prjboxes.h"
 #include "shell/prjcmds.h"
 #include "shell/workbench.h"
@@ -117,7 +118,7 @@ void CreateToolbar(Widget row) {
       {"fileimport.xpm", ICON_IMPORT, ImportDialogCb, nullptr, true},
       {"make_c.xpm", ICON_GENERATE_SOURCE, GenPrjSourceCb, nullptr, true},
       {"make_projekt.xpm", ICON_FUNC_MESSAGE, GenPrjMakeCb, IdData(1), true},
-      {"run.xpm", ICON_RUN_PRG, nullptr, nullptr, true},
+      {"run.xpm", ICON_RUN_PRG, RunCb, nullptr, true},
       {"workbench.xpm", ICON_OPEN_FUNCTION, WorkbenchCb, IdData(1), true},
       {"class_browser.xpm", ICON_BROWSER_MESSAGE, BrowserCb, IdData(1), true},
       {"help.xpm", ICON_HELP_MESSAGE, HtmlHelpCb, const_cast<char *>("help.html"), false},

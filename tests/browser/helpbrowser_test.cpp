@@ -10,6 +10,9 @@
 #include "support/files.h"
 #include "support/helpbrowser.h"
 #include "support/install.h"
+#include "support/stacking.h"
+#include "support/twm.h"
+#include "support/windowfit.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -285,9 +288,13 @@ class Browser : public quontest::XTest {
     quontest::ButtonClick(1);
     quontest::Pump();
   }
-  // An entry of the bookmark popup, posted with button 3 on the page.
-  void ChooseFromPopup(const char *entry) {
-    quontest::PointerTo(Work(), 300, 300);
+  // An entry of the bookmark popup, posted with button 3 on the page (or
+  // on the widget given).
+  void ChooseFromPopup(const char *entry, Widget on = nullptr) {
+    if (on)
+      quontest::PointerTo(on, 20, 10);
+    else
+      quontest::PointerTo(Work(), 300, 300);
     quontest::ButtonClick(3);
     Widget item = XtNameToWidget(rec_->popup, entry);
     ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(item); }, 3000));
@@ -747,6 +754,114 @@ TEST_F(Browser, NamePromptsLeaveTheBookmarkListInSight) {
                        << " " << l.width << "x" << l.height;
     XtDestroyWidget(XtParent(prompt));
     XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+  }
+}
+
+// The windows of the bookmarks stay usable without a window manager: a
+// second press of the Bookmarks button brings the open Bookmarks window to
+// the front, listing the bookmarks as they are now, instead of opening one
+// more; its Edit shows the help page, which raises the browser, and still
+// the Bookmarks window and the rename prompt are in front, their buttons
+// uncovered and taking clicks; the add prompt from the popup sits beside
+// the browser, off its menu bar, pictures and page. So under twm as well.
+TEST_F(Browser, BookmarkWindowsStayInFrontOfTheBrowser) {
+  Write("data/html/Hautpdialog.html",
+        "<html><head><title>Help</title></head><body>h</body></html>");
+  Widget marks = XtNameToWidget(rec_->form, "pushButton1");
+  auto boxesNamed = [&](const char *name) {
+    int n = 0;
+    for (Widget w : {rec_->form, marks})
+      for (Cardinal i = 0; i < w->core.num_popups; i++)
+        if (Widget box = XtNameToWidget(w->core.popup_list[i], name))
+          if (XtIsManaged(box) && !box->core.being_destroyed) n++;
+    return n;
+  };
+  auto inFront = [](Widget w) {
+    std::vector<std::string> over = quontest::WindowsOver(w);
+    return testing::PrintToString(over);
+  };
+  auto usable = [&](Widget shell) {
+    std::vector<std::string> problems = quontest::WindowFitProblems(shell, 1280, 1024);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+  };
+
+  for (bool underTwm : {false, true}) {
+    SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
+    ForgetBookmarks();
+    ForgetDefaults();
+    ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
+    BookmarkMenu_Rebuild(rec_->popup);
+    Show("P1.html");
+    std::optional<quontest::Twm> twm;
+    if (underTwm) {
+      twm.emplace(rec_->shell);
+      ASSERT_TRUE(twm->Running());
+    }
+    quontest::PointerClick(marks);
+    Widget box = nullptr;
+    ASSERT_TRUE(
+        quontest::PumpUntil([&] { return (box = ManagedBox("selectionBox1")) != nullptr; }));
+    ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(box); }));
+    // Another page raises the browser over it; a bookmark is added meanwhile.
+    Show("P2.html");
+    ASSERT_EQ(2, AddBookmark("two", Page("P2.html").c_str(), nullptr));
+    quontest::PointerClick(marks);
+    EXPECT_EQ(boxesNamed("selectionBox1"), 1) << "one Bookmarks window";
+    EXPECT_EQ(ManagedBox("selectionBox1"), box);
+    Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+    int count = 0;
+    XtVaGetValues(list, XmNitemCount, &count, nullptr);
+    EXPECT_EQ(count, 2) << "the bookmarks as they are now";
+    EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(box).empty(); }))
+        << "covered by " << inFront(box);
+
+    // Edit of the first bookmark: the help page, and the prompt in front.
+    Position x = 0, y = 0;
+    Dimension w = 0, h = 0;
+    ASSERT_TRUE(XmListPosToBounds(list, 1, &x, &y, &w, &h));
+    quontest::PointerClick(list, x + 5, y + h / 2);
+    quontest::PointerClick(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+    Widget prompt = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      return (prompt = ManagedBox("promptDialog1")) != nullptr && quontest::Viewable(prompt);
+    }));
+    EXPECT_EQ(dir_.Path() + "/data/html/Hautpdialog.html", GetHelpBrowserPath());
+    ASSERT_TRUE(quontest::Viewable(rec_->shell));
+    usable(XtParent(prompt));
+    Widget text = XmSelectionBoxGetChild(prompt, XmDIALOG_TEXT);
+    for (Widget part : {XmSelectionBoxGetChild(prompt, XmDIALOG_SELECTION_LABEL), text,
+                        XmSelectionBoxGetChild(prompt, XmDIALOG_OK_BUTTON),
+                        XmSelectionBoxGetChild(prompt, XmDIALOG_CANCEL_BUTTON),
+                        XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON),
+                        XmSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), list})
+      EXPECT_TRUE(quontest::WindowsOver(part).empty())
+          << XtName(part) << " covered by " << inFront(part);
+    // The name typed and Ok, as a person does it.
+    quontest::PointerClick(text, static_cast<int>(text->core.width) - 4);
+    for (int i = 0; i < 3; i++) quontest::KeyTap(XK_BackSpace);
+    quontest::TypeText("first");
+    quontest::ClickClosing(XmSelectionBoxGetChild(prompt, XmDIALOG_OK_BUTTON));
+    EXPECT_EQ(1, BookmarkExists("first"));
+    EXPECT_EQ(0, BookmarkExists("one"));
+    XtDestroyWidget(XtParent(prompt));
+    quontest::ClickClosing(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+
+    // "Add Bookmark" from the popup on the Bookmarks button: beside the
+    // browser, whose menus, pictures and page stay in sight.
+    Show("P3.html");
+    ChooseFromPopup("Add Bookmark", marks);
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      return (prompt = ManagedBox("promptDialog1")) != nullptr && quontest::Viewable(prompt);
+    }));
+    usable(XtParent(prompt));
+    EXPECT_TRUE(quontest::WindowsOver(rec_->form).empty())
+        << "the browser covered by " << inFront(rec_->form);
+    Widget ok = XmSelectionBoxGetChild(prompt, XmDIALOG_OK_BUTTON);
+    EXPECT_TRUE(quontest::WindowsOver(ok).empty()) << "covered by " << inFront(ok);
+    quontest::ClickClosing(ok);
+    EXPECT_EQ(1, BookmarkExists("Page P3"));
+    XtDestroyWidget(XtParent(prompt));
     quontest::Pump();
   }
 }

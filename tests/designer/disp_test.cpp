@@ -223,12 +223,13 @@ TEST_F(Design, NewOverAWidgetMovesItAndTheRectangleStopsAtNeighbours) {
   EXPECT_EQ(MODE_POSITION, DispGetMode()) << "zones apply over existing widgets";
 
   /* A new rectangle dragged into the button keeps the edges that would
-     cover it where the last free motion left them. */
-  Drag(Area(root), 12, 112, Area(root), {{40, 121}, {90, 121}, {250, 121}});
+     cover it where the last free motion left them. (The pointer moves 11
+     pixels across the thin side: the smallest widget's 10 and more.) */
+  Drag(Area(root), 12, 112, Area(root), {{40, 123}, {90, 123}, {250, 123}});
   WidRec *across = go->Next;
   ASSERT_NE(nullptr, across);
   EXPECT_EQ((Rect{10, 110, 90, 120}), Edges(across));
-  Drag(Area(root), 112, 12, Area(root), {{121, 60}, {121, 90}, {121, 200}});
+  Drag(Area(root), 112, 12, Area(root), {{123, 60}, {123, 90}, {123, 200}});
   ASSERT_NE(nullptr, across->Next);
   EXPECT_EQ((Rect{110, 10, 120, 90}), Edges(across->Next));
 }

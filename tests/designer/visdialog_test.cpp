@@ -1105,4 +1105,54 @@ TEST_F(AttrTest, OnlyARectangleDraggedOverFreeAreaPlacesAWidget) {
   EXPECT_EQ(EdgesOf(root_->Widgets->Next), (std::vector<int>{40, 220, 160, 280}));
 }
 
+// On a grid of 12 the rectangle of a drag of 5 to 9 pixels grows to a
+// whole step, 12 x 12: it is the pointer's way from the press to the
+// release that must be as large as the smallest widget, whatever the grid
+// makes of it. (Each short drag below placed a meter of 12 x 12 or a
+// separator 12 long.)
+TEST_F(AttrTest, OnTheGridAShortDragPlacesNothing) {
+  root_->Self->Right = dlg_->Width = 500;
+  root_->Self->Bottom = dlg_->Height = 300;
+  SetPayloadInt(root_->Self, 0, 12); /* the static form's grid */
+  prj_->Options->EdWC = 0;
+  Open();
+  Widget grid = quontest::FindByName(VisDialogToplevel, "Grid");
+  ASSERT_NE(grid, nullptr);
+  quontest::ChooseFromMenu(grid);
+  ASSERT_TRUE(XmToggleButtonGetState(grid));
+  const struct {
+    const char *what;
+    const char *entry;
+    int x1, y1, x2, y2;
+    std::vector<int> placed; /* its edges, empty for nothing */
+  } kCases[] = {
+      {"5 pixels from 5 past a grid line", "Meter", 65, 65, 70, 70, {}},
+      {"6 pixels from 1 past", "Meter", 121, 61, 127, 67, {}},
+      {"7 pixels from 2 past", "Meter", 182, 62, 189, 69, {}},
+      {"8 pixels from 3 past", "Meter", 243, 63, 251, 71, {}},
+      {"9 pixels from 4 past", "Meter", 304, 64, 313, 73, {}},
+      {"9 pixels leftwards and up", "Meter", 430, 143, 421, 134, {}},
+      {"100 pixels wide, 6 high", "Meter", 61, 181, 160, 187, {}},
+      {"a separator 4 pixels long", "Separator", 245, 181, 249, 181, {}},
+      {"10 pixels each way", "Meter", 61, 241, 71, 251, {60, 240, 72, 252}},
+      {"a longer drag", "Meter", 121, 241, 181, 281, {120, 240, 180, 276}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.what);
+    const int before = Count(root_);
+    DrawNew(c.entry, c.x1, c.y1, c.x2, c.y2);
+    ASSERT_EQ(VisDialog_OpenLevels(), 0);
+    ASSERT_EQ(DispState()->busy, 0);
+    WidRec *last = root_->Widgets;
+    while (last && last->Next) last = last->Next;
+    if (c.placed.empty()) {
+      EXPECT_EQ(Count(root_), before) << "placed at " << testing::PrintToString(EdgesOf(last));
+    } else {
+      ASSERT_EQ(Count(root_), before + 1);
+      EXPECT_EQ(EdgesOf(last), c.placed);
+      EXPECT_TRUE(quontest::Viewable(Shown(last)));
+    }
+  }
+}
+
 }  // namespace

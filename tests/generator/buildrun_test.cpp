@@ -17,6 +17,7 @@
 #include "shell/makecmd.h"
 #include "support/files.h"
 #include "support/install.h"
+#include "support/topwindows.h"
 #include "support/xtest.h"
 #include "types/kelmo.h"
 #include "types/matrix.h"
@@ -51,32 +52,13 @@
 
 namespace {
 
+using quontest::FindClientWindow;
+
 std::string FileText(const std::string &path) {
   std::ifstream in(path);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-/* A viewable top-level window of the display whose class hint is the
-   class, or 0. */
-Window FindClientWindow(Display *dpy, const char *cls) {
-  Window root = DefaultRootWindow(dpy), parent = 0, *kids = nullptr;
-  unsigned n = 0;
-  Window found = 0;
-  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
-  for (unsigned i = 0; i < n && !found; i++) {
-    XClassHint hint{};
-    XWindowAttributes a;
-    if (XGetWindowAttributes(dpy, kids[i], &a) && a.map_state == IsViewable &&
-        XGetClassHint(dpy, kids[i], &hint)) {
-      if (hint.res_class && strcmp(hint.res_class, cls) == 0) found = kids[i];
-      XFree(hint.res_name);
-      XFree(hint.res_class);
-    }
-  }
-  if (kids) XFree(kids);
-  return found;
 }
 
 /* The first viewable window below `top` of the size, depth first. */

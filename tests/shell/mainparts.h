@@ -11,6 +11,7 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/records.h"
+#include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "support/files.h"
 #include "support/xtest.h"
@@ -18,6 +19,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <Xm/MessageB.h>
+#include <Xm/PushB.h>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -35,6 +37,19 @@ inline std::vector<Widget> ChildrenNamed(Widget parent, const char *name) {
   for (Cardinal i = 0; i < n; ++i)
     if (!name || strcmp(XtName(kids[i]), name) == 0) out.push_back(kids[i]);
   return out;
+}
+
+// The main menu's command entry of the catalogue id; a failure of the
+// test when there is none.
+inline Widget MainMenuEntry(long id) {
+  for (int i = 0; i < GetMenuItemCount(); ++i) {
+    Widget w = GetMenuItem(i);
+    XtPointer data = nullptr;
+    XtVaGetValues(w, XmNuserData, &data, nullptr);
+    if (reinterpret_cast<intptr_t>(data) == id && XmIsPushButton(w)) return w;
+  }
+  ADD_FAILURE() << "no menu entry " << GetMessage(id);
+  return nullptr;
 }
 
 class MainParts : public ::testing::Test {

@@ -1,9 +1,16 @@
 #include "shell/toolbar.h"
 
+#include "foundation/dbg.h"
+#include "generator/buildrun.h"
+#include "model/saveload.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
+#include "shell/makecmd.h"
 #include "support/files.h"
+#include "support/install.h"
+#include "support/listtext.h"
 #include "support/shot.h"
+#include "support/topwindows.h"
 #include "mainparts.h"
 
 #include <Xm/List.h>
@@ -13,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -226,6 +234,86 @@ TEST_F(ToolbarWithoutPictures, TextButtonsStandIn) {
   }
   EXPECT_EQ(quontest::GetLabelText(GetToolbarButton(11)), "help");
   EXPECT_EQ(quontest::GetLabelText(GetToolbarButton(4)), "dialog_auch_neu");
+}
+
+// The installed builder's main window with the project of one push button
+// in a folder of its own, as a person has it after opening the project.
+class ToolbarRun : public quontest::MainParts {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(quontest::InstallTree().empty());
+    quontest::MainParts::SetUp();
+    std::string source =
+        std::string(getenv("QUON_SOURCE_DIR")) + "/tests/golden/mainpush/project.prj";
+    std::string path = dir_.File("mainpush.prj");
+    quontest::WriteBytes(path, quontest::ReadBytes(source));
+    PrjRec *prj = DBG_NEW(PrjRec);
+    ASSERT_EQ(LoadProject(path.c_str(), nullptr, prj, LOAD_ALL, 0), LOAD_READ);
+    DBG_REPLACE(&prj->ProDir, (dir_.Path() + "/").c_str());
+    SetCurrentProject(prj);
+    SetProjectLabel(path.c_str());
+    XRaiseWindow(XtDisplay(shell_), XtWindow(shell_));
+    Pump();
+  }
+  void TearDown() override {
+    if (program_) XKillClient(quontest::Dpy(), program_);
+    quontest::PumpUntil([] { return !GenPrjMakeRunning() && CountRunningAnimations() == 0; },
+                        60000);
+    quontest::MainParts::TearDown();
+  }
+  std::string InstallDir() override { return quontest::InstallTree(); }
+  // Ends the generated program whose window is shown and waits until it
+  // is gone.
+  void EndProgram() {
+    ASSERT_NE(program_, 0u);
+    XKillClient(quontest::Dpy(), program_);
+    program_ = 0;
+    ASSERT_TRUE(quontest::PumpUntil(
+        [] { return quontest::FindClientWindow(quontest::Dpy(), "Prog") == 0; }, 20000));
+  }
+  bool ProgramShows() {
+    return quontest::PumpUntil(
+        [&] { return (program_ = quontest::FindClientWindow(quontest::Dpy(), "Prog")) != 0; },
+        20000);
+  }
+  quontest::TempDir dir_;
+  Window program_ = 0;
+};
+
+// Generate > Project builds the program and starts it; the Run picture
+// starts it again, with its animation and quick-help text. Without a built
+// program the picture says the file is missing and starts nothing.
+TEST_F(ToolbarRun, RunPictureStartsTheBuiltProgram) {
+  Widget run = GetRunButton();
+  ASSERT_NE(run, nullptr);
+  {
+    quontest::MakeFlags flags;
+    quontest::ChooseFromMenu(quontest::MainMenuEntry(AB_G_PROJECT));
+    ASSERT_TRUE(quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 120000));
+  }
+  ASSERT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << "the build made the program";
+  ASSERT_TRUE(ProgramShows()) << "the build starts the program";
+  EndProgram();
+  ASSERT_TRUE(quontest::PumpUntil([] { return CountRunningAnimations() == 0; }, 10000));
+
+  quontest::PointerClick(run);
+  EXPECT_EQ(CountRunningAnimations(), 1);
+  EXPECT_EQ(quontest::TextFieldValue(GetMainQuickHelpLine()), "Start program. Please wait.");
+  EXPECT_TRUE(ProgramShows()) << "the Run picture starts the program";
+  EXPECT_TRUE(Boxes(root_).empty());
+  EndProgram();
+
+  // The program is gone: the picture reports the missing file.
+  ASSERT_EQ(unlink(dir_.File("mainpush").c_str()), 0);
+  ASSERT_TRUE(quontest::PumpUntil([] { return CountRunningAnimations() == 0; }, 10000));
+  quontest::PointerClick(run);
+  std::vector<Widget> boxes = Boxes(root_);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(quontest::MessageText(boxes[0]),
+            "\nUNABLE TO ACCESS FILE\n\nThe named file does not exist\n or pathname is null.\n");
+  EXPECT_EQ(CountRunningAnimations(), 0);
+  EXPECT_EQ(quontest::FindClientWindow(quontest::Dpy(), "Prog"), 0u) << "nothing started";
+  quontest::ClickClosing(XmMessageBoxGetChild(boxes[0], XmDIALOG_OK_BUTTON));
 }
 
 }  // namespace

@@ -92,16 +92,7 @@ class WindowFit : public quontest::MainParts {
   }
 
   // The main menu's entry labelled with the catalogue text.
-  Widget Entry(long id) {
-    for (int i = 0; i < GetMenuItemCount(); ++i) {
-      Widget w = GetMenuItem(i);
-      XtPointer data = nullptr;
-      XtVaGetValues(w, XmNuserData, &data, nullptr);
-      if (reinterpret_cast<intptr_t>(data) == id && XmIsPushButton(w)) return w;
-    }
-    ADD_FAILURE() << "no menu entry " << GetMessage(id);
-    return nullptr;
-  }
+  Widget Entry(long id) { return quontest::MainMenuEntry(id); }
 
   // The managed push buttons (widgets or gadgets) below w labelled with
   // the text, in the order of the widget tree.
