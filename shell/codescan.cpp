@@ -370,6 +370,9 @@ CodeToken CodeScan::NextCode(size_t from) const {
 }
 
 std::string CodeScan::Spelling(const CodeToken &t) const {
+  /* A raw string keeps its splices: they are its characters. */
+  if (t.kind == CODE_STRING && text_[t.begin] != '"')
+    return std::string(text_.substr(t.begin, t.end - t.begin));
   std::string out;
   out.reserve(t.end - t.begin);
   for (size_t i = t.begin; i < t.end;) {

@@ -56,7 +56,8 @@ class CodeScan {
   /* The same, comments and preprocessor lines skipped as well: the next
      token of the code itself. */
   CodeToken NextCode(size_t from) const;
-  /* The token's text as the compiler reads it: its line splices removed. */
+  /* The token's text as the compiler reads it: its line splices removed
+     (a raw string keeps them). */
   std::string Spelling(const CodeToken &t) const;
 
  private:

@@ -379,7 +379,12 @@ TEST(CodeScan, TokensAsTheCompilerReadsThem) {
     EXPECT_EQ(c.tokens, tokens);
   }
   const char split[] = "pus\\\nhCb";
-  EXPECT_EQ("pushCb", CodeScan(split, CODE_C).Spelling(CodeScan(split, CODE_C).Next(0)));
+  const CodeScan words(split, CODE_C);
+  EXPECT_EQ("pushCb", words.Spelling(words.Next(0)));
+  // A raw string keeps its backslash and line's end.
+  const char raw[] = "R\"(a\\\nb)\"";
+  const CodeScan strings(raw, CODE_CPP);
+  EXPECT_EQ(raw, strings.Spelling(strings.Next(0)));
 }
 
 // The head rebuilt is the one the compiler reads: text that a line splice
