@@ -680,7 +680,7 @@ int SaveCallback(EditorRec *ed, PrjRec *prj) {
   if (!cb) return EDIT_NOT_SAVED;
   /* The function of the callback's name, not a helper or macro before it;
      another name is a rename. */
-  const std::string name = CodeFunctionName(ed->buffer, ed->name);
+  const std::string name = CodeFunctionName(ed->buffer, ProjectLanguage(prj), ed->name);
   if (name.empty() || name == ed->name) {
     DBG_REPLACE(&cb->Code, ed->buffer);
     return EDIT_SAVED;

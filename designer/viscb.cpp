@@ -159,7 +159,8 @@ void UpdateDataType(CbRec *cb) {
   std::string field = FieldText(VISCB_DATA_TYPE_FIELD);
   const char *current = QStringNonEmpty(cb->Type) ? cb->Type : "XtPointer";
   if (field.empty() || field == current) return;
-  char *code = SetHeaderDataType(cb->Code, field.c_str(), cb->Name);
+  char *code =
+      SetHeaderDataType(cb->Code, field.c_str(), ProjectLanguage(GetCurrentProject()), cb->Name);
   if (!code) return;
   DbgFree(cb->Code, __FILE__, __LINE__);
   cb->Code = code;
@@ -167,7 +168,8 @@ void UpdateDataType(CbRec *cb) {
 
 void Rename(CbRec *cb, const std::string &name) {
   if (QStringNonEmpty(cb->Code)) {
-    char *code = SetHeaderFuncName(cb->Code, name.c_str(), cb->Name);
+    char *code =
+        SetHeaderFuncName(cb->Code, name.c_str(), ProjectLanguage(GetCurrentProject()), cb->Name);
     if (code) {
       DbgFree(cb->Code, __FILE__, __LINE__);
       cb->Code = code;

@@ -2,6 +2,7 @@
 
 #include "foundation/dbg.h"
 #include "generator/gensource.h"
+#include "model/cbnames.h"
 #include "model/codewriter.h"
 #include "model/panes.h"
 #include "model/project.h"
@@ -144,8 +145,7 @@ void CallbackBody(BodyRun &run, WidRec *w, CbRec *cb) {
        in the project's language; text before it (comments, declarations,
        macros, helper functions) and the body stay as they are. Code without
        such a head is written as it is, and the run says so. */
-    const int lan = o && o->Lan >= LAN_KR_C && o->Lan <= LAN_CPP ? o->Lan : LAN_ANSI_C;
-    CallbackCode written = RewriteCallbackCode(code, cb->Name, lan);
+    CallbackCode written = RewriteCallbackCode(code, cb->Name, ProjectLanguage(run.prj));
     first = WriteCode(file, "%s\n", written.text.c_str());
     last = WriteCodeLine() - 1;
     if (written.rebuilt) {

@@ -192,8 +192,13 @@ int CallbackNameProblem(const char *name, int lan) {
   return CBNAME_USABLE;
 }
 
+int ProjectLanguage(const PrjRec *prj) {
+  const int lan = prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C;
+  return lan >= LAN_KR_C && lan <= LAN_CPP ? lan : LAN_ANSI_C;
+}
+
 int CallbackNameProblemIn(const PrjRec *prj, const char *name) {
-  return CallbackNameProblem(name, prj && prj->Options ? prj->Options->Lan : LAN_ANSI_C);
+  return CallbackNameProblem(name, ProjectLanguage(prj));
 }
 
 UnusableCallback FindUnusableCallback(PrjRec *prj) {

@@ -30,6 +30,10 @@ enum {
   CBNAME_TWICE           /* an earlier callback of the name has other code */
 };
 
+/* The language of the project's generated source: LAN_KR_C, LAN_ANSI_C or
+   LAN_CPP; ANSI C without a project or options, or for another value. */
+int ProjectLanguage(const PrjRec *prj);
+
 /* The checks of the name alone for a project in the language (LAN_KR_C,
    LAN_ANSI_C, LAN_CPP): empty, no C identifier, a keyword, or one of the
    names every generated program defines (main, the creation functions'

@@ -14,13 +14,20 @@ namespace {
 
 constexpr size_t kNone = std::string::npos;
 
+/* The language a header style reads and writes: C++ for style 3. */
+CodeLanguage LanguageOf(int style) { return style == 3 ? CODE_CPP : CODE_C; }
+
 /* A parsed header: return part (everything from the head's start to the
-   name), name, and type (with its separators) and name of each of the
-   three parameters. */
+   name), name, and type (with its separators), name and attributes after
+   the name of each of the three parameters; a K&R declaration has no
+   attribute before its type, so those follow its name there. */
 struct Header {
   size_t start = 0; /* where the return part starts */
   std::string ret, name;
-  std::string type[3], param[3];
+  std::string type[3], param[3], suffix[3];
+  std::string krType[3], krSuffix[3];
+  size_t close = kNone; /* the ")" of the parameter list */
+  bool kr = false;      /* the types are declared between ")" and "{" */
   size_t end = 0;       /* one past the head: its ")" or its last K&R declaration */
   size_t brace = kNone; /* the "{" that opens the body */
 };
@@ -28,16 +35,23 @@ struct Header {
 /* The tokens as code text, a blank wherever blanks or comments stood
    between two of them, and before the first and after the last when
    something stood there (`from` and `to` bound the gaps). */
-std::string Joined(std::string_view t, size_t from, const CodeToken *first, const CodeToken *last,
+std::string Joined(const CodeScan &s, size_t from, const CodeToken *first, const CodeToken *last,
                    size_t to) {
   std::string out;
   size_t at = from;
   for (const CodeToken *tok = first; tok != last; tok++) {
     if (tok->begin > at) out += ' ';
-    out.append(t.substr(tok->begin, tok->end - tok->begin));
+    out += s.Spelling(*tok);
     at = tok->end;
   }
   if (to > at) out += ' ';
+  return out;
+}
+
+/* The attributes [first, last), each after a blank. */
+std::string Attributes(const CodeScan &s, const CodeToken *first, const CodeToken *last) {
+  std::string out;
+  for (const CodeToken *tok = first; tok != last; tok++) out += " " + s.Spelling(*tok);
   return out;
 }
 
@@ -47,19 +61,19 @@ struct Parameter {
   size_t begin, end;
   const CodeToken *first, *last;
   size_t size() const { return static_cast<size_t>(last - first); }
-  const CodeToken &back() const { return last[-1]; }
 };
 
 /* Splits the list that opens at `open` into its parameters and finds the
    ")" that closes it. Brackets inside make a list that cannot be split
    (false), as does a list that never closes. The parameters point into
    `toks`. */
-bool SplitParameters(std::string_view t, size_t open, std::vector<CodeToken> *toks,
+bool SplitParameters(const CodeScan &s, size_t open, std::vector<CodeToken> *toks,
                      std::vector<Parameter> *out, size_t *close) {
+  const std::string_view t = s.Text();
   toks->clear();
   std::vector<size_t> commas; /* token index of each parameter's end */
   std::vector<size_t> begins{open + 1};
-  for (CodeToken tok = NextCode(t, open + 1); tok.kind != CODE_END; tok = NextCode(t, tok.end)) {
+  for (CodeToken tok = s.NextCode(open + 1); tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
     if (IsPunct(t, tok, ')')) {
       *close = tok.begin;
       commas.push_back(toks->size());
@@ -82,39 +96,122 @@ bool SplitParameters(std::string_view t, size_t open, std::vector<CodeToken> *to
   return false;
 }
 
+bool OneOf(const std::string &w, std::initializer_list<const char *> words) {
+  return std::any_of(words.begin(), words.end(), [&w](const char *x) { return w == x; });
+}
+
+/* Whether the parameter [first, last) (attributes aside) is a type alone: its last word is a type keyword or part of a qualified name, or
+   only qualifiers stand before it. */
+bool TypeKeyword(const std::string &w) {
+  return OneOf(w, {"void", "char", "short", "int", "long", "float", "double", "signed", "unsigned",
+                   "bool", "_Bool", "wchar_t", "char8_t", "char16_t", "char32_t", "auto"});
+}
+
+bool TypeAlone(const CodeScan &s, const CodeToken *first, const CodeToken *last) {
+  const std::string_view t = s.Text();
+  if (TypeKeyword(s.Spelling(last[-1]))) return true;
+  if (last - first >= 2 && IsPunct(t, last[-2], ':')) return true;
+  return std::all_of(first, last - 1, [&s](const CodeToken &tok) {
+    return tok.kind == CODE_ATTRIBUTE ||
+           (tok.kind == CODE_WORD &&
+            OneOf(s.Spelling(tok), {"const", "volatile", "struct", "union", "enum", "class",
+                                    "typename", "register"}));
+  });
+}
+
 /* ANSI parameters: the name is the last word, the type every token before
-   it (at least one). */
-int AnsiParameters(std::string_view t, const std::vector<Parameter> &params, Header *h) {
+   it (at least one); attributes may stand before the type and after the
+   name. A parameter may be a type alone, without a name (C++, and C as
+   the compiler takes it). */
+int AnsiParameters(const CodeScan &s, const std::vector<Parameter> &params, Header *h) {
+  const std::string_view t = s.Text();
   for (size_t i = 0; i < 3; i++) {
     const Parameter &p = params[i];
-    if (p.size() < 2 || p.back().kind != CODE_WORD) return HEADER_BAD_PARAMETER;
-    const CodeToken &name = p.back();
-    h->type[i] = Joined(t, p.begin, p.first, &name, name.begin);
-    h->param[i] = std::string(t.substr(name.begin, name.end - name.begin));
+    const CodeToken *lead = p.first, *core = p.last;
+    while (lead < p.last && lead->kind == CODE_ATTRIBUTE) lead++;
+    while (core > lead && core[-1].kind == CODE_ATTRIBUTE) core--;
+    if (core == lead) return HEADER_BAD_PARAMETER;
+    const CodeToken &last = core[-1];
+    const bool named = core - lead >= 2 && last.kind == CODE_WORD && !TypeAlone(s, lead, core);
+    if (named) {
+      h->type[i] = Joined(s, p.begin, p.first, &last, last.begin);
+      h->krType[i] = Joined(s, p.begin, lead, &last, last.begin);
+      h->param[i] = s.Spelling(last);
+      h->suffix[i] = Attributes(s, core, p.last);
+      h->krSuffix[i] = h->suffix[i] + Attributes(s, p.first, lead);
+    } else if (last.kind == CODE_WORD || IsPunct(t, last, '*') || IsPunct(t, last, '&') ||
+               IsPunct(t, last, '>')) {
+      h->type[i] = h->krType[i] = Joined(s, p.begin, p.first, p.last, p.last[-1].end);
+    } else {
+      return HEADER_BAD_PARAMETER;
+    }
   }
   return HEADER_OK;
 }
 
+/* The token after the bracketed list that opens at `open`; CODE_END when
+   it never closes. */
+CodeToken AfterBrackets(const CodeScan &s, const CodeToken &open) {
+  const std::string_view t = s.Text();
+  int depth = 0;
+  for (CodeToken tok = open; tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
+    if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
+    if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) return s.NextCode(tok.end);
+  }
+  return {CODE_END, t.size(), t.size()};
+}
+
+/* The first token after the ")" of a head that is not part of what C++
+   lets follow it: attributes, an exception specification, a trailing
+   return type. In C the token after the ")". */
+CodeToken AfterTrailer(const CodeScan &s, size_t close, bool cpp) {
+  const std::string_view t = s.Text();
+  CodeToken tok = s.NextCode(close + 1);
+  while (cpp) {
+    if (tok.kind == CODE_ATTRIBUTE) {
+      tok = s.NextCode(tok.end);
+    } else if (tok.kind == CODE_WORD && OneOf(s.Spelling(tok), {"noexcept", "throw"})) {
+      tok = s.NextCode(tok.end);
+      if (IsPunct(t, tok, '(')) tok = AfterBrackets(s, tok);
+    } else if (IsPunct(t, tok, '-') && IsPunct(t, s.NextCode(tok.end), '>')) {
+      int depth = 0;
+      for (tok = s.NextCode(s.NextCode(tok.end).end); tok.kind != CODE_END;
+           tok = s.NextCode(tok.end)) {
+        if (depth == 0 && (IsPunct(t, tok, '{') || IsPunct(t, tok, ';'))) break;
+        if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
+        if (IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) depth--;
+      }
+      break;
+    } else {
+      break;
+    }
+  }
+  return tok;
+}
+
 /* K&R declarations between the ")" and the body's "{": each declares one or
-   more of the parameters ("XtPointer data, *cbs;"); a parameter without a
-   declaration is an int. Sets the types, the head's end and the brace;
-   HEADER_BAD_PARAMETER for declarations that are not those of the
-   parameters. The brace stays kNone when the text ends before one. */
-int KrDeclarations(std::string_view t, size_t close, Header *h) {
+   more of the parameters ("XtPointer data, *cbs;"), attributes after a
+   name; a parameter without a declaration is an int. Sets the types, the
+   head's end and the brace; HEADER_BAD_PARAMETER for declarations that are
+   not those of the parameters. The brace stays kNone when the text ends
+   before one. */
+int KrDeclarations(const CodeScan &s, size_t close, Header *h) {
+  const std::string_view t = s.Text();
   bool declared[3] = {false, false, false};
+  h->kr = true;
   h->end = close + 1;
-  CodeToken tok = NextCode(t, close + 1);
+  CodeToken tok = s.NextCode(close + 1);
   while (tok.kind != CODE_END && !IsPunct(t, tok, '{')) {
     /* One declaration: base type, then declarators up to the ";". */
     std::vector<CodeToken> decl;
     while (tok.kind != CODE_END && !IsPunct(t, tok, ';')) {
       if (tok.kind == CODE_PUNCT && strchr("(){}[]=", t[tok.begin])) return HEADER_BAD_PARAMETER;
       decl.push_back(tok);
-      tok = NextCode(t, tok.end);
+      tok = s.NextCode(tok.end);
     }
     if (tok.kind == CODE_END) return HEADER_BAD_PARAMETER;
     h->end = tok.end;
-    tok = NextCode(t, tok.end);
+    tok = s.NextCode(tok.end);
     /* The base type ends where the first declarator's stars or name
        start. */
     size_t split = decl.size();
@@ -124,14 +221,15 @@ int KrDeclarations(std::string_view t, size_t close, Header *h) {
         break;
       }
     }
+    while (split > 0 && decl[split - 1].kind == CODE_ATTRIBUTE) split--;
     if (split < 2 || decl[split - 1].kind != CODE_WORD) return HEADER_BAD_PARAMETER;
     size_t baseEnd = split - 1;
     while (baseEnd > 0 && IsPunct(t, decl[baseEnd - 1], '*')) baseEnd--;
     if (baseEnd == 0) return HEADER_BAD_PARAMETER;
     const CodeToken *base = decl.data();
     const std::string baseText =
-        Joined(t, base[0].begin, base, base + baseEnd, base[baseEnd - 1].end) + " ";
-    /* Each declarator: stars and a name. */
+        Joined(s, base[0].begin, base, base + baseEnd, base[baseEnd - 1].end) + " ";
+    /* Each declarator: stars, a name and its attributes. */
     size_t i = baseEnd;
     while (i < decl.size()) {
       std::string stars;
@@ -140,94 +238,112 @@ int KrDeclarations(std::string_view t, size_t close, Header *h) {
         i++;
       }
       if (i >= decl.size() || decl[i].kind != CODE_WORD) return HEADER_BAD_PARAMETER;
-      std::string name(t.substr(decl[i].begin, decl[i].end - decl[i].begin));
-      i++;
+      std::string name = s.Spelling(decl[i]);
+      const size_t attributes = ++i;
+      while (i < decl.size() && decl[i].kind == CODE_ATTRIBUTE) i++;
       if (i < decl.size() && !IsPunct(t, decl[i], ',')) return HEADER_BAD_PARAMETER;
-      if (i < decl.size()) i++;
       int which = -1;
       for (int p = 0; p < 3; p++)
         if (h->param[p] == name) which = p;
       if (which < 0 || declared[which]) return HEADER_BAD_PARAMETER;
       declared[which] = true;
-      h->type[which] = baseText + stars;
+      h->type[which] = h->krType[which] = baseText + stars;
+      h->suffix[which] = h->krSuffix[which] =
+          Attributes(s, decl.data() + attributes, decl.data() + i);
+      if (i < decl.size()) i++;
     }
   }
   if (tok.kind != CODE_END) h->brace = tok.begin;
   for (int p = 0; p < 3; p++)
-    if (!declared[p]) h->type[p] = "int ";
+    if (!declared[p]) h->type[p] = h->krType[p] = "int ";
   /* The shape of an ANSI list: the blank after each comma. */
-  h->type[1] = " " + h->type[1];
-  h->type[2] = " " + h->type[2];
+  for (int p = 1; p < 3; p++) {
+    h->type[p] = " " + h->type[p];
+    h->krType[p] = " " + h->krType[p];
+  }
   return HEADER_OK;
 }
 
 /* Parses the head whose name is the word at `nameTok`, followed by the
    bracket at `open`; `start` is where its return part starts. */
-int ParseAt(std::string_view t, size_t start, const CodeToken &nameTok, size_t open, Header *h) {
+int ParseAt(const CodeScan &s, bool cpp, size_t start, const CodeToken &nameTok, size_t open,
+            Header *h) {
+  const std::string_view t = s.Text();
   *h = Header{};
   h->start = start;
-  if (NextCode(t, start).end > nameTok.begin) return HEADER_NO_RETURN_PART;
+  if (s.NextCode(start).end > nameTok.begin) return HEADER_NO_RETURN_PART;
   h->ret = std::string(t.substr(start, nameTok.begin - start));
-  h->name = std::string(t.substr(nameTok.begin, nameTok.end - nameTok.begin));
+  h->name = s.Spelling(nameTok);
   std::vector<CodeToken> toks;
   toks.reserve(16);
   std::vector<Parameter> params;
   size_t close = kNone;
-  if (!SplitParameters(t, open, &toks, &params, &close) || params.size() != 3)
+  if (!SplitParameters(s, open, &toks, &params, &close) || params.size() != 3)
     return HEADER_BAD_PARAMETER;
-  const bool namesOnly = std::all_of(params.begin(), params.end(), [](const Parameter &p) {
-    return p.size() == 1 && p.first->kind == CODE_WORD;
+  h->close = close;
+  const bool namesOnly = std::all_of(params.begin(), params.end(), [&s](const Parameter &p) {
+    return p.size() == 1 && p.first->kind == CODE_WORD && !TypeKeyword(s.Spelling(*p.first));
   });
-  if (namesOnly) {
-    for (int i = 0; i < 3; i++) {
-      const CodeToken &w = *params[static_cast<size_t>(i)].first;
-      h->param[i] = std::string(t.substr(w.begin, w.end - w.begin));
-    }
-    return KrDeclarations(t, close, h);
+  /* Names alone are a K&R head; in C++, unless declarations follow, they
+     are types without names. */
+  const CodeToken after = s.NextCode(close + 1);
+  if (namesOnly &&
+      (!cpp || (after.kind == CODE_WORD && !OneOf(s.Spelling(after), {"noexcept", "throw"})))) {
+    for (int i = 0; i < 3; i++) h->param[i] = s.Spelling(*params[static_cast<size_t>(i)].first);
+    return KrDeclarations(s, close, h);
   }
-  int result = AnsiParameters(t, params, h);
+  int result = AnsiParameters(s, params, h);
   if (result != HEADER_OK) return result;
   h->end = close + 1;
-  CodeToken after = NextCode(t, close + 1);
-  if (IsPunct(t, after, '{')) h->brace = after.begin;
+  const CodeToken body = AfterTrailer(s, close, cpp);
+  if (IsPunct(t, body, '{')) h->brace = body.begin;
   return HEADER_OK;
 }
 
 /* Calls `visit` for every "(" of the code outside brackets, braces,
    comments, literals and preprocessor lines, with the word before it
    (kind CODE_END when none) and where a head there would start: after the
-   ";", "}" or preprocessor line before it. Stops when `visit` answers
-   true. */
+   ";", "}" or preprocessor line before it. The braces of a linkage block
+   (extern "C" { ... }) hold heads as the text outside does. Stops when
+   `visit` answers true. */
 template <class Visit>
-void VisitBrackets(std::string_view t, Visit visit) {
+void VisitBrackets(const CodeScan &s, Visit visit) {
+  const std::string_view t = s.Text();
   int depth = 0;
+  int linkage = 0; /* linkage blocks open around the place */
   size_t start = 0;
-  CodeToken word{CODE_END, 0, 0}; /* the code token before, when a word */
-  for (CodeToken tok = NextCodeToken(t, 0); tok.kind != CODE_END; tok = NextCodeToken(t, tok.end)) {
+  const CodeToken none{CODE_END, 0, 0};
+  CodeToken word = none, before = none; /* the two code tokens before */
+  for (CodeToken tok = s.Next(0); tok.kind != CODE_END; tok = s.Next(tok.end)) {
     if (tok.kind == CODE_COMMENT) continue;
     if (tok.kind == CODE_PREPROCESSOR) {
       if (depth == 0) start = tok.end;
-      word = {CODE_END, 0, 0};
+      word = before = none;
       continue;
     }
     if (depth == 0 && IsPunct(t, tok, '(') &&
-        visit(start, word.kind == CODE_WORD ? word : CodeToken{CODE_END, 0, 0}, tok.begin))
+        visit(start, word.kind == CODE_WORD ? word : none, tok.begin))
       return;
     if (tok.kind == CODE_PUNCT) {
       char c = t[tok.begin];
-      if (c == '(' || c == '[' || c == '{') depth++;
-      if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+      if (c == '{' && depth == 0 && word.kind == CODE_STRING && before.kind == CODE_WORD &&
+          s.Spelling(before) == "extern") {
+        linkage++;
+        start = tok.end;
+      } else if (c == '}' && depth == 0 && linkage > 0) {
+        linkage--;
+        start = tok.end;
+      } else if (c == '(' || c == '[' || c == '{') {
+        depth++;
+      } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
         depth--;
         if (c == '}' && depth == 0) start = tok.end;
       }
       if (c == ';' && depth == 0) start = tok.end;
     }
+    before = word;
     word = tok;
   }
-}
-
-std::string_view Word(std::string_view t, const CodeToken &tok) {
-  return t.substr(tok.begin, tok.end - tok.begin);
 }
 
 /*
@@ -236,20 +352,19 @@ std::string_view Word(std::string_view t, const CodeToken &tok) {
  * by the word before it. With a name: the first function of that name
  * with a body, else the first head of that name without one (a prototype).
  */
-int Parse(const char *text, const char *name, Header *h) {
-  if (!text) return HEADER_NO_TEXT;
-  const std::string_view t(text);
+int Parse(const CodeScan &s, bool cpp, const char *name, Header *h) {
   int result = HEADER_NO_BRACKET;
   bool haveFallback = false;
   Header fallback;
-  VisitBrackets(t, [&](size_t start, const CodeToken &word, size_t open) {
+  VisitBrackets(s, [&](size_t start, const CodeToken &word, size_t open) {
     if (!name) {
-      result = word.kind == CODE_WORD ? ParseAt(t, start, word, open, h) : HEADER_NO_RETURN_PART;
+      result =
+          word.kind == CODE_WORD ? ParseAt(s, cpp, start, word, open, h) : HEADER_NO_RETURN_PART;
       return true;
     }
-    if (word.kind != CODE_WORD || Word(t, word) != name) return false;
+    if (word.kind != CODE_WORD || s.Spelling(word) != name) return false;
     Header candidate;
-    int parsed = ParseAt(t, start, word, open, &candidate);
+    int parsed = ParseAt(s, cpp, start, word, open, &candidate);
     if (parsed == HEADER_OK && candidate.brace != kNone) {
       *h = std::move(candidate);
       result = HEADER_OK;
@@ -270,40 +385,99 @@ int Parse(const char *text, const char *name, Header *h) {
   return result;
 }
 
-std::string Format(const Header &h, int style, bool prototype) {
-  const std::string &p1 = h.ret, &p2 = h.name;
-  const std::string &p3 = h.type[0], &p4 = h.param[0];
-  const std::string &p5 = h.type[1], &p6 = h.param[1];
-  const std::string &p7 = h.type[2], &p8 = h.param[2];
+int Parse(const char *text, int style, const char *name, Header *h) {
+  if (!text) return HEADER_NO_TEXT;
+  const CodeScan s(text, LanguageOf(style));
+  return Parse(s, style == 3, name, h);
+}
+
+/* Whether the head is written in K&R form in the style: parameters
+   without a name have none, so their head keeps the ANSI form, which the
+   compiler takes as well. */
+bool KrForm(const Header &h, int style) {
+  return style == 1 && !h.param[0].empty() && !h.param[1].empty() && !h.param[2].empty();
+}
+
+/* The comments and preprocessor lines between the head's ")" and `to`:
+   a comment after a blank (a line comment followed by its line's end), a
+   preprocessor line on a line of its own. */
+std::string Comments(const CodeScan &s, const Header &h, size_t to) {
+  std::string out;
+  for (CodeToken tok = s.Next(h.close + 1); tok.kind != CODE_END && tok.begin < to;
+       tok = s.Next(tok.end)) {
+    const std::string_view text = s.Text().substr(tok.begin, tok.end - tok.begin);
+    if (tok.kind == CODE_COMMENT) {
+      out += ' ';
+      out += text;
+      if (text.compare(0, 2, "//") == 0) out += '\n';
+    } else if (tok.kind == CODE_PREPROCESSOR) {
+      if (out.empty() || out.back() != '\n') out += '\n';
+      out += text;
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+/* What stays between the rebuilt head's ")" and its "{": in an ANSI head
+   written as one, the text that stood there (comments, preprocessor lines,
+   and what C++ lets follow the ")"); else the comments and preprocessor
+   lines among the K&R declarations. Empty when only blanks stood there. */
+std::string Between(const CodeScan &s, const Header &h, int style, size_t to) {
+  if (h.kr || KrForm(h, style)) return Comments(s, h, to);
+  const std::string_view text = s.Text().substr(h.close + 1, to - h.close - 1);
+  const bool blank = text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+  return blank ? std::string() : std::string(text);
+}
+
+/* The head in the style: a prototype (names left out in K&R), or a
+   definition ending in "{" with `between` after its ")". */
+std::string Format(const Header &h, int style, bool prototype, const std::string &between = "") {
   std::string s;
-  s.reserve(2 * (p1.size() + p2.size() + p3.size() + p4.size() + p5.size() + p6.size() +
-                 p7.size() + p8.size()) + 16);
   auto add = [&s](std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts) s.append(part);
   };
+  add({h.ret, " ", h.name, "("});
   if (style == 1 && prototype) {
-    add({p1, " ", p2, "(", p3, ", ", p5, ", ", p7, ")"});
-  } else if (style == 1) {
-    add({p1, " ", p2, "(", p4, ", ", p6, ", ", p8, ")\n ", p3, p4, ";\n", p5, p6, ";\n", p7, p8,
-         ";\n{"});
-  } else {
-    add({p1, " ", p2, "(", p3, p4, ", ", p5, p6, ", ", p7, p8, ")"});
-    if (!prototype) s += "\n{";
+    add({h.type[0], ", ", h.type[1], ", ", h.type[2], ")"});
+    return s;
   }
+  if (KrForm(h, style)) {
+    add({h.param[0], ", ", h.param[1], ", ", h.param[2], ")", between});
+    if (s.back() != '\n') s += '\n';
+    add({" ", h.krType[0], h.param[0], h.krSuffix[0], ";\n", h.krType[1], h.param[1], h.krSuffix[1],
+         ";\n", h.krType[2], h.param[2], h.krSuffix[2], ";\n{"});
+    return s;
+  }
+  add({h.type[0], h.param[0], h.suffix[0], ", ", h.type[1], h.param[1], h.suffix[1], ", ",
+       h.type[2], h.param[2], h.suffix[2], ")"});
+  if (prototype) return s;
+  if (!h.kr && !between.empty()) {
+    add({between, "{"});
+    return s;
+  }
+  s += between;
+  if (s.back() != '\n') s += '\n';
+  s += '{';
   return s;
 }
 
 /* The code with its header rebuilt after `change` altered the parse: the
-   text before the head and after it as it was. Code whose head bears
-   another name than `current` (a name changed in the project file) has its
-   first head rebuilt. */
+   text before the head and after it as it was, and the comments among its
+   K&R declarations. Code whose head bears another name than `current` (a
+   name changed in the project file) has its first head rebuilt. */
 template <class Change>
-char *Rebuild(const char *code, const char *current, Change change) {
+char *Rebuild(const char *code, int style, const char *current, Change change) {
+  if (!code) return DbgStrdup(code, __FILE__, __LINE__);
+  const CodeScan s(code, LanguageOf(style));
+  const bool cpp = style == 3;
   Header h;
-  if (Parse(code, current, &h) != HEADER_OK && (!current || Parse(code, nullptr, &h) != HEADER_OK))
+  if (Parse(s, cpp, current, &h) != HEADER_OK &&
+      (!current || Parse(s, cpp, nullptr, &h) != HEADER_OK))
     return DbgStrdup(code, __FILE__, __LINE__);
   change(&h);
-  return DBG_STRDUP(std::string(code, h.start) + Format(h, 2, true) + (code + h.end));
+  const std::string comments = h.kr ? Comments(s, h, h.end) : std::string();
+  return DBG_STRDUP(std::string(code, h.start) + Format(h, 2, true) + comments + (code + h.end));
 }
 
 int Lines(std::string_view s, size_t end) {
@@ -312,33 +486,37 @@ int Lines(std::string_view s, size_t end) {
 
 }  // namespace
 
-int ParseFuncHeader(const char *text, const char *name) {
+int ParseFuncHeader(const char *text, int style, const char *name) {
   Header h;
-  return Parse(text, name, &h);
+  return Parse(text, style, name, &h);
 }
 
 char *RewriteFuncHeader(const char *text, int style, int prototype) {
-  if (style < 1 || style > 3) return nullptr;
+  if (style < 1 || style > 3 || !text) return nullptr;
+  const CodeScan s(text, LanguageOf(style));
   Header h;
-  if (Parse(text, nullptr, &h) != HEADER_OK) return nullptr;
-  return DBG_STRDUP(Format(h, style, prototype != 0));
+  if (Parse(s, style == 3, nullptr, &h) != HEADER_OK) return nullptr;
+  if (prototype) return DBG_STRDUP(Format(h, style, true));
+  return DBG_STRDUP(
+      Format(h, style, false, Between(s, h, style, h.brace != kNone ? h.brace : h.end)));
 }
 
-const char *FuncBodyBrace(const char *code, const char *name) {
+const char *FuncBodyBrace(const char *code, int style, const char *name) {
   Header h;
-  if (Parse(code, name, &h) != HEADER_OK || h.brace == kNone) return nullptr;
+  if (Parse(code, style, name, &h) != HEADER_OK || h.brace == kNone) return nullptr;
   return code + h.brace;
 }
 
 CallbackCode RewriteCallbackCode(const char *code, const char *name, int style) {
   CallbackCode out;
+  out.text = code ? code : "";
+  if (style < 1 || style > 3 || !name || !code) return out;
+  const CodeScan s(code, LanguageOf(style));
   Header h;
-  if (style < 1 || style > 3 || !name || Parse(code, name, &h) != HEADER_OK || h.brace == kNone) {
-    out.text = code ? code : "";
-    return out;
-  }
-  const std::string head = Format(h, style, false);
+  if (Parse(s, style == 3, name, &h) != HEADER_OK || h.brace == kNone) return out;
+  const std::string head = Format(h, style, false, Between(s, h, style, h.brace));
   const std::string_view rest(code + h.brace + 1);
+  out.text.clear();
   out.text.reserve(h.start + head.size() + rest.size());
   out.text.assign(code, h.start);
   out.text += head;
@@ -350,29 +528,33 @@ CallbackCode RewriteCallbackCode(const char *code, const char *name, int style) 
   return out;
 }
 
-std::string CodeFunctionName(const char *code, const char *current) {
+std::string CodeFunctionName(const char *code, int style, const char *current) {
   if (!code) return "";
+  const CodeScan s(code, LanguageOf(style));
+  const bool cpp = style == 3;
   Header h;
-  if (current && Parse(code, current, &h) == HEADER_OK && h.brace != kNone) return current;
-  const std::string_view t(code);
+  if (current && Parse(s, cpp, current, &h) == HEADER_OK && h.brace != kNone) return current;
   std::string last, first;
-  VisitBrackets(t, [&](size_t start, const CodeToken &word, size_t open) {
+  VisitBrackets(s, [&](size_t start, const CodeToken &word, size_t open) {
     if (word.kind != CODE_WORD) return false;
-    if (first.empty()) first = std::string(Word(t, word));
+    if (first.empty()) first = s.Spelling(word);
     Header candidate;
-    if (ParseAt(t, start, word, open, &candidate) == HEADER_OK && candidate.brace != kNone)
+    if (ParseAt(s, cpp, start, word, open, &candidate) == HEADER_OK && candidate.brace != kNone)
       last = candidate.name;
     return false;
   });
   return last.empty() ? first : last;
 }
 
-char *SetHeaderDataType(const char *code, const char *type, const char *current) {
-  return Rebuild(code, current,
-                 [type](Header *h) { h->type[1] = std::string(type ? type : "") + " "; });
+char *SetHeaderDataType(const char *code, const char *type, int style, const char *current) {
+  /* Attributes before the old type stay, after the name. */
+  return Rebuild(code, style, current, [type](Header *h) {
+    h->type[1] = h->krType[1] = std::string(type ? type : "") + " ";
+    h->suffix[1] = h->krSuffix[1];
+  });
 }
 
-char *SetHeaderFuncName(const char *code, const char *name, const char *current) {
-  return Rebuild(code, current,
+char *SetHeaderFuncName(const char *code, const char *name, int style, const char *current) {
+  return Rebuild(code, style, current,
                  [name](Header *h) { h->name = std::string(name ? name : "") + " "; });
 }

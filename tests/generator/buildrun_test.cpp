@@ -417,7 +417,7 @@ TEST_F(BuildRun, ACallbackNameFromTheFileThatNamesNoFunctionStopsTheBuild) {
   EXPECT_NE(access(dir_.File("marker").c_str(), F_OK), 0);
 
   // Renamed as the callback editor renames it, the program builds.
-  char *renamed = SetHeaderFuncName(cb_->Code, "pushCb");
+  char *renamed = SetHeaderFuncName(cb_->Code, "pushCb", prj_->Options->Lan);
   DBG_REPLACE(&cb_->Code, renamed);
   DbgFree(renamed, __FILE__, __LINE__);
   DBG_REPLACE(&cb_->Name, "pushCb");

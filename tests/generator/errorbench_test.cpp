@@ -344,9 +344,11 @@ TEST_F(ErrorBench, ACommentBeforeTheHeaderStaysAComment) {
 // Callback code texts that hold more than the callback's function before
 // it, or its head laid out in other ways people write it. "MARK" stands
 // for a statement: the build with errors puts an undeclared name there.
+// Some texts are C++ only.
 const struct {
   const char *name;
   const char *code;
+  bool cppOnly = false;
 } kHostileCode[] = {
     {"stringCb",
      "static const char *stringOpen = \"/*\";\n"
@@ -395,6 +397,54 @@ const struct {
      "static void\nnoteCb(Widget parent /* the button */, XtPointer data /* unused */,\n"
      "       XmPushButtonCallbackStruct *cbs // Motif's\n       )\n"
      "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    // A line comment that a backslash carries on into the next line.
+    {"spliceCb",
+     "// spliceCb(Widget w) { \\\n   { (\n"
+     "static void spliceCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    // Old heads of the callback left out before the live one.
+    {"deadCb",
+     "#if 0\nstatic void deadCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  unfinished(\n#endif\n"
+     "static void deadCb(parent, data, cbs)\nWidget parent;\nXtPointer data;\n"
+     "XmPushButtonCallbackStruct *cbs;\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    {"elseCb",
+     "#if 0\nstatic void elseCb(Widget w) {\n#elif 0\n{\n#else\n"
+     "static void elseCb(parent, data, cbs)\nWidget parent;\nXtPointer data;\n"
+     "XmPushButtonCallbackStruct *cbs;\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n#endif\n"},
+    {"attributeCb",
+     "static void attributeCb(Widget parent __attribute__((unused)),\n"
+     "                        __attribute__((unused)) XtPointer data,\n"
+     "                        XmPushButtonCallbackStruct *cbs __attribute__((unused)))\n"
+     "{\n  MARK;\n}\n"},
+    {"unnamedCb",
+     "static void unnamedCb(Widget, XtPointer, XmPushButtonCallbackStruct *)\n{\n  MARK;\n}\n"},
+    {"directiveCb",
+     "/* opens a block */ #define DIRECTIVE_OPEN {\n"
+     "static void directiveCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    {"betweenCb",
+     "static void betweenCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)"
+     " /* ( */ // {\n"
+     "{\n  (void) parent; (void) data; (void) cbs;\n  MARK;\n}\n"},
+    {"rawCb",
+     "static const char *rawText = R\"(a */ b \" c { rawCb( )\", *rawMore = R\"xy(\n )\" "
+     "{\n)xy\";\n"
+     "static const char *rawU8 = u8R\"(\" {)\";\nstatic const wchar_t *rawL = LR\"(\" {)\";\n"
+     "static const char16_t *rawU = uR\"(\" {)\";\n"
+     "static const char32_t *rawBigU = UR\"(\" {)\";\n"
+     "static void rawCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+     "{\n  (void) parent; (void) data; (void) cbs; (void) rawText; (void) rawMore;\n"
+     "  (void) rawU8; (void) rawL; (void) rawU; (void) rawBigU;\n  MARK;\n}\n",
+     true},
+    {"digitCb",
+     "static const long digitBig = 1'000'000; static const char digitOpen = '{';\n"
+     "static auto digitCb([[maybe_unused]] Widget parent, XtPointer,\n"
+     "                    XmPushButtonCallbackStruct *cbs) -> void\n"
+     "{\n  (void) cbs; (void) digitBig; (void) digitOpen;\n  MARK;\n}\n",
+     true},
 };
 
 std::string WithMark(const char *code, const std::string &statement) {
@@ -409,10 +459,12 @@ int MarkLine(const char *code) {
 }
 
 // Each callback's whole code reaches the program in each language: the
-// program builds and links, and an error at the mark opens its callback
-// at the mark's line.
+// generation names none as holding no function of its name, the program
+// builds, links and runs every callback's code, and an error at the mark
+// opens its callback at the mark's line.
 TEST_F(ErrorBench, HostileCallbackTextsBuildAndOpenAtTheirLinesInEachLanguage) {
   MakeBuildable();
+  DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n#include <stdlib.h>\n");
   DBG_REPLACE(&cb_->Code,
               "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
               "{\n  (void) parent; (void) data; (void) cbs;\n}\n");
@@ -422,13 +474,37 @@ TEST_F(ErrorBench, HostileCallbackTextsBuildAndOpenAtTheirLinesInEachLanguage) {
     cbs.push_back(AddButton("b" + std::to_string(n++), h.name, ""));
   for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
     SCOPED_TRACE(lan);
-    for (size_t i = 0; i < cbs.size(); i++)
-      DBG_REPLACE(&cbs[i]->Code, WithMark(kHostileCode[i].code, "(void) 0").c_str());
+    // The program calls each callback once it is up, and ends.
+    std::string finit, ran;
+    for (size_t i = 0; i < cbs.size(); i++) {
+      const std::string name = kHostileCode[i].name;
+      if (kHostileCode[i].cppOnly && lan != LAN_CPP) {
+        DBG_REPLACE(&cbs[i]->Code, "");
+        continue;
+      }
+      DBG_REPLACE(&cbs[i]->Code, WithMark(kHostileCode[i].code, "puts(\"" + name + "\")").c_str());
+      finit += "  " + name + "(NULL, NULL, NULL);\n";
+      ran += name + "\n";
+    }
+    DBG_REPLACE(&dlg_->Finit, (finit + "  exit(0);\n").c_str());
     std::string out;
+    testing::internal::CaptureStdout();
     EXPECT_EQ(OpenedByBuild(lan, &out), (std::vector<std::pair<std::string, int>>{})) << out;
-    EXPECT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find(GetMessage(GEN_CALLBACK_NO_HEAD)), std::string::npos) << printed;
+    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+    ASSERT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
+    {
+      quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
+      quontest::RunningProgram program(dir_.File("calc"), dir_.File("ran"));
+      ASSERT_TRUE(program.Started());
+      const int status = program.Wait();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(quontest::ReadText(dir_.File("ran")), ran);
     std::vector<std::pair<std::string, int>> expected;
     for (size_t i = 0; i < cbs.size(); i++) {
+      if (kHostileCode[i].cppOnly && lan != LAN_CPP) continue;
       const std::string missing = std::string("missing_") + kHostileCode[i].name;
       DBG_REPLACE(&cbs[i]->Code, WithMark(kHostileCode[i].code, missing + " = 1").c_str());
       expected.emplace_back(kHostileCode[i].name, MarkLine(kHostileCode[i].code));
