@@ -314,6 +314,10 @@ Widget TableEditor_Create(Widget parent, WidRec *w) {
   g_ed.form = form;
   g_ed.w = w;
   XtAddCallback(form, XmNdestroyCallback, ForgetEditorCb, nullptr);
+  /* The window manager's close is Dismiss: the dialog shell by itself only
+     hides the window, and the hidden editor would stand in for every later
+     one. */
+  QAddDeleteWindowCallback(form, DismissCb, nullptr);
 
   Widget bar = XmCreateMenuBar(form, const_cast<char *>("menuBar"), nullptr, 0);
   XtVaSetValues(bar, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
@@ -508,6 +512,7 @@ Widget LineEditor_Create(Widget parent) {
   if (!parent) return nullptr;
   g_lineMask = 0;
   Widget form = EdDialog(parent, "Linie Editor", 387, 274, true);
+  QAddDeleteWindowCallback(form, LineCancelCb, nullptr);
   Widget frame = XtVaCreateManagedWidget(
       "frame1", xmFrameWidgetClass, form, XmNshadowType, XmSHADOW_ETCHED_OUT, XmNtopAttachment,
       XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,

@@ -177,13 +177,15 @@ void ForgetFieldCb(Widget field, XtPointer, XtPointer) {
 }
 
 /* "Table editor": the typed numbers go to the record first, so the editor
-   works on them even before OK. */
+   works on them even before OK. The editor's shell centres it over the
+   page, which it then covers: no edge of the dialog shows beside its
+   cells. */
 void EditorCb(Widget button, XtPointer client, XtPointer) {
   auto *w = static_cast<WidRec *>(client);
   if (!w) return;
   SetPayloadInt(w, TABLE_ROWS_WORD, ExtraFieldNumber(g_rowsField));
   SetPayloadInt(w, TABLE_COLUMNS_WORD, ExtraFieldNumber(g_columnsField));
-  HostOpenTableEditor(button, w);
+  HostOpenTableEditor(XtParent(button), w);
 }
 
 int AddDialog(Widget form, WidRec *w, MsgRec *m) {

@@ -307,11 +307,13 @@ namespace {
 
 // Calls a table's text callback list with the field's verify data.
 // Without verify data (the Return key) doit is False and the positions 0.
-void CallTextList(Widget field, XtCallbackList list, const char *name, int reason, XEvent *event,
+// False when a callback destroyed the table (outside event dispatch the
+// toolkit does that at once): the caller leaves it alone then.
+bool CallTextList(Widget field, XtCallbackList list, const char *name, int reason, XEvent *event,
                   XmTextVerifyCallbackStruct *verify) {
   Widget table = XtParent(field);
   XsTablePart &t = T(table);
-  if (!list || !list->callback) return;
+  if (!list || !list->callback) return true;
   XsTableTextVerifyCallbackStruct call;
   memset(&call, 0, sizeof call);
   call.reason = reason;
@@ -324,6 +326,10 @@ void CallTextList(Widget field, XtCallbackList list, const char *name, int reaso
     call.doit = verify->doit;
     call.currInsert = verify->currInsert;
     call.newInsert = verify->newInsert;
+  }
+  // A move of the insertion point has no positions and no text block: the
+  // field leaves those fields unset.
+  if (verify && reason != XmCR_MOVING_INSERT_CURSOR) {
     call.startPos = verify->startPos;
     call.endPos = verify->endPos;
     if (verify->text) {
@@ -339,9 +345,17 @@ void CallTextList(Widget field, XtCallbackList list, const char *name, int reaso
   call.row = t.activeRow + 1;
   call.column = t.activeColumn + 1;
   call.cell = XsCopyCellData(table, t.cellMatrix[t.activeRow][t.activeColumn]);
+  Display *display = XtDisplay(table);
+  CellRun run;
   XtCallCallbacks(table, name, &call);
   if (verify) verify->doit = call.doit;
+  if (TableGone(table)) {
+    // The copy is no record of the table's: it goes without the table.
+    if (call.cell) FreeCellRecord(display, call.cell);
+    return false;
+  }
   XsFreeCellDataList(table, call.cell);
+  return true;
 }
 
 }  // namespace
@@ -366,9 +380,9 @@ void TextCB(Widget field, XtPointer, XtPointer call) {
     return;
   }
   XEvent *event = call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr;
-  CallTextList(field, T(XtParent(field)).valueChangedCallback, XsNvalueChangedCallback,
-               XmCR_VALUE_CHANGED, event, nullptr);
-  ActiveSetBackDown(field, event, nullptr, nullptr);
+  if (CallTextList(field, T(XtParent(field)).valueChangedCallback, XsNvalueChangedCallback,
+                   XmCR_VALUE_CHANGED, event, nullptr))
+    ActiveSetBackDown(field, event, nullptr, nullptr);
 }
 
 }  // namespace xstable

@@ -291,6 +291,8 @@ void ProcessBtnUp(Widget w, XEvent *event, String *params, Cardinal *num_params)
       t.tableFlags |= TF_BLOCK_SELECTED;
     else
       t.tableFlags &= ~TF_BLOCK_SELECTED;
+    // Called last: a callback may destroy the table, which outside event
+    // dispatch goes at once.
     if (t.selectCallback && t.selectCallback->callback) {
       XsTableSelectCallbackStruct call = {XsCR_SELECT,          event,
                                           t.selectStartRow + 1, t.selectStartColumn + 1,

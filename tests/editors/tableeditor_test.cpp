@@ -11,12 +11,14 @@
 #include "types/table.h"
 #include "types/typepage.h"
 #include <X11/IntrinsicP.h>
+#include <Xm/DialogS.h>
 #include <Xm/Table.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,6 +153,67 @@ TEST_F(TableEditorTest, DismissKeepsTheRecord) {
   quontest::Pump();
   EXPECT_EQ(nullptr, TableCells(w));
   EXPECT_EQ(nullptr, TableEditor_GetTable());
+}
+
+/* The live dialog shell of that title under the test's top-level shell. */
+Widget ShellTitled(const char *title) {
+  Widget found = nullptr;
+  std::function<void(Widget)> walk = [&](Widget at) {
+    if (at->core.being_destroyed) return;
+    if (XmIsDialogShell(at)) {
+      char *t = nullptr;
+      XtVaGetValues(at, XmNtitle, &t, nullptr);
+      if (t && strcmp(t, title) == 0) found = at;
+    }
+    if (XtIsComposite(at)) {
+      CompositeWidget c = reinterpret_cast<CompositeWidget>(at);
+      for (Cardinal i = 0; i < c->composite.num_children; i++) walk(c->composite.children[i]);
+    }
+    if (XtIsWidget(at))
+      for (Cardinal i = 0; i < at->core.num_popups; i++) walk(at->core.popup_list[i]);
+  };
+  walk(quontest::Toplevel());
+  return found;
+}
+
+void NoteGone(Widget, XtPointer client, XtPointer) { *static_cast<bool *>(client) = true; }
+
+/* The window manager's close box of each of the editor's windows closes it
+   as Dismiss or Cancel does: the window goes, the record keeps its cells,
+   and the next opening shows the window again. */
+TEST_F(TableEditorTest, WindowManagerCloseEndsTheWindow) {
+  SetLanguage(0);
+  struct Case {
+    const char *title;
+    const char *menu; /* the entry of the table editor that opens it */
+  } cases[] = {{"Tabellen Editor", nullptr},
+               {"Linie Editor", "cascadeButton25"},
+               {"Font Editor", "cascadeButton18"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.title);
+    Open();
+    Put(2, 2, "lost");
+    for (int round = 0; round < 2; round++) {
+      if (c.menu) Menu(c.menu);
+      quontest::Pump();
+      Widget shell = ShellTitled(c.title);
+      ASSERT_NE(nullptr, shell);
+      ASSERT_EQ(1u, reinterpret_cast<CompositeWidget>(shell)->composite.num_children);
+      EXPECT_TRUE(
+          quontest::Viewable(reinterpret_cast<CompositeWidget>(shell)->composite.children[0]));
+      bool gone = false;
+      XtAddCallback(shell, XmNdestroyCallback, NoteGone, &gone);
+      quontest::SendCloseRequest(shell);
+      ASSERT_TRUE(quontest::PumpUntil([&] { return gone; }));
+      if (!c.menu) {
+        EXPECT_EQ(nullptr, TableCells(w));
+        EXPECT_EQ(nullptr, TableEditor_GetTable());
+        Open();
+      }
+    }
+    TableEditorCloseAll();
+    quontest::Pump();
+  }
 }
 
 /* The block operations of the popup menu. */

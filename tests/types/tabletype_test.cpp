@@ -14,6 +14,7 @@
 #include "model/tree_builder.h"
 #include "support/compile_c.h"
 #include "support/files.h"
+#include "support/shot.h"
 #include "support/xtest.h"
 #include "types/payload.h"
 #include "types/static.h"
@@ -24,6 +25,7 @@
 #include <Xm/Table.h>
 #include <Xm/XQuon.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -535,6 +537,69 @@ TEST_F(TablePlace, DrawnWithThePointer) {
   EXPECT_EQ(25, PayloadInt(w, TABLE_COLUMNS_WORD));
   ASSERT_NE(nullptr, w->Live);
   EXPECT_EQ(xsTableWidgetClass, XtClass(w->Live));
+}
+
+/* The shell of a widget's window and the window's place on the screen. */
+Widget ShellOf(Widget w) {
+  while (w && !XtIsShell(w)) w = XtParent(w);
+  return w;
+}
+
+quontest::Geometry OnScreen(Widget w) {
+  Window child;
+  int x = 0, y = 0;
+  XTranslateCoordinates(XtDisplay(w), XtWindow(w), DefaultRootWindow(XtDisplay(w)), 0, 0, &x, &y,
+                        &child);
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  return {x, y, width, height};
+}
+
+/* "Table editor" pressed on the table's page opens the editor over the
+   page: across the height of its table the screen shows the editor alone,
+   never the attribute dialog beneath it beside the cells. */
+TEST_F(TablePlace, EditorCoversTheDialogBesideItsCells) {
+  SetLanguage(0);
+  WidRec *w = Place(WT_TABLE, 20, 20, 220, 160);
+  ASSERT_NE(nullptr, w);
+  while (VisDialog_OpenLevels() > 0) VisDialog_Close();
+  DispSetCommand(MODE_EDIT);
+  ASSERT_EQ(1, VisDialog_Open(shell, w));
+  AttrDialogRec *r = VisDialog_TopRec();
+  ASSERT_NE(nullptr, r);
+  Widget dialog = VisDialog_GetShell(0);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(XtParent(r->IdField)); }));
+  Widget button = quontest::TypePage::Button(XtParent(r->PageFields[0]), "Table editor");
+  ASSERT_NE(nullptr, button);
+  ASSERT_TRUE(quontest::PointerClick(button));
+  Widget table = nullptr;
+  ASSERT_TRUE(quontest::PumpUntil([&] {
+    table = TableEditor_GetTable();
+    return table && quontest::Viewable(table);
+  }));
+  Widget editor = ShellOf(table);
+  const quontest::Geometry d = OnScreen(dialog), e = OnScreen(editor), t = OnScreen(table);
+  /* The dialog's left and right edges across the table's height. */
+  const int top = std::max<int>(t.y, d.y);
+  const int bottom = std::min<int>(t.y + t.height, d.y + d.height);
+  ASSERT_LT(top, bottom);
+  const int edge = 32;
+  Display *dpy = quontest::Dpy();
+  for (int left : {d.x, d.x + static_cast<int>(d.width) - edge}) {
+    SCOPED_TRACE(left == d.x ? "left edge" : "right edge");
+    quontest::Shot screen(dpy, DefaultRootWindow(dpy), left, top, edge, bottom - top);
+    quontest::Shot shown(dpy, XtWindow(editor), left - e.x, top - e.y, edge, bottom - top);
+    ASSERT_TRUE(screen.Ok());
+    int beneath = 0;
+    for (int y = top; y < bottom; y++)
+      for (int x = left; x < left + edge; x++)
+        beneath += screen.At(x, y) != shown.At(x - e.x, y - e.y);
+    EXPECT_EQ(0, beneath) << "the editor's window at " << e.x << "," << e.y << " (" << e.width
+                          << " x " << e.height << "), the dialog's at " << d.x << "," << d.y << " ("
+                          << d.width << " x " << d.height << ")";
+  }
+  TableEditorCloseAll();
+  quontest::Pump();
 }
 
 }  // namespace

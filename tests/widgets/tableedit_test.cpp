@@ -73,7 +73,9 @@ struct TextCall {
   bool cell;
   std::string cellText;
   std::string text;
+  bool block;  // a text block was given
   long startPos, endPos;
+  long currInsert, newInsert;
   int eventType;  // 0: no event
   Widget textWidget;
 };
@@ -92,7 +94,10 @@ void RecordText(Widget, XtPointer, XtPointer call) {
   r.doit = m->doit;
   r.startPos = m->startPos;
   r.endPos = m->endPos;
+  r.currInsert = m->currInsert;
+  r.newInsert = m->newInsert;
   r.eventType = m->event ? m->event->type : 0;
+  r.block = m->text != nullptr;
   r.text = m->text && m->text->ptr ? std::string(m->text->ptr, m->text->length) : "";
   r.row = c->row;
   r.column = c->column;
@@ -443,6 +448,29 @@ TEST_F(TableEditTest, VerifyCanRefuseButNotAlter) {
   EXPECT_EQ(FieldText(table), "pq");
 }
 
+// A move of the insertion point comes with the two insertion points only:
+// the field gives no positions and no text block for it.
+TEST_F(TableEditTest, MotionVerifyGetsTheInsertionPoints) {
+  Widget table = Make(5, 5);
+  XtAddCallback(table, const_cast<char *>(XsNmotionVerifyCallback), RecordText, nullptr);
+  XsTableSetCellString(table, 2, 2, const_cast<char *>("abc"), False);
+  ClickCell(table, 1, 1);
+  g_text_calls.clear();
+  Keys({"Left"});
+  ASSERT_EQ(g_text_calls.size(), 1u);
+  const TextCall &c = g_text_calls[0];
+  EXPECT_EQ(c.reason, XmCR_MOVING_INSERT_CURSOR);
+  EXPECT_TRUE(c.doit);
+  EXPECT_EQ(c.currInsert, 3);
+  EXPECT_EQ(c.newInsert, 2);
+  EXPECT_EQ(c.startPos, 0);
+  EXPECT_EQ(c.endPos, 0);
+  EXPECT_FALSE(c.block);
+  EXPECT_EQ(c.row, 2);
+  EXPECT_EQ(c.column, 2);
+  EXPECT_EQ(c.cellText, "abc");
+}
+
 TEST_F(TableEditTest, EscapeReleaseAndCtrlVHideTheFieldAndCommit) {
   Widget table = Make(5, 5);
   XsTablePart &t = Part(table);
@@ -514,6 +542,91 @@ TEST_F(TableEditTest, ManyKeystrokesLeaveNothingBehind) {
     Keys({"Return", "Up"});
   }
   EXPECT_EQ(CellText(table, 2, 2).size(), 5u + 300u);
+}
+
+// A callback of the table that destroys it, on each of its lists, reached
+// by a person's key or click and by a program that drives the input field
+// or the table from a timer (outside event dispatch the toolkit destroys
+// the table at once, inside the callback).
+void DestroyTableCb(Widget table, XtPointer, XtPointer) { XtDestroyWidget(table); }
+void NoteGoneCb(Widget, XtPointer client, XtPointer) { *static_cast<bool *>(client) = true; }
+
+struct TimerDrive {
+  void (*drive)(Widget table);
+  Widget table;
+  bool ran;
+};
+
+void RunDrive(XtPointer client, XtIntervalId *) {
+  auto *d = static_cast<TimerDrive *>(client);
+  d->drive(d->table);
+  d->ran = true;
+}
+
+// The field's verify data for a keystroke at the end of "abc": the
+// letter typed, or the insertion point moved one to the left.
+void CallFieldVerify(Widget table, const char *list, int reason) {
+  XmTextBlockRec block = {const_cast<char *>("q"), 1, XmFMT_8_BIT};
+  XmTextVerifyCallbackStruct verify = {reason, nullptr, True, 3, 3, 3, 3, &block};
+  if (reason == XmCR_MOVING_INSERT_CURSOR) {
+    verify.newInsert = 2;
+    verify.text = nullptr;
+  }
+  XtCallCallbacks(Field(table), list, &verify);
+}
+
+TEST_F(TableEditTest, ACallbackMayDestroyItsTable) {
+  struct Case {
+    const char *list;
+    const char *key;  // the key a person presses; null: a click on cell (2,2)
+    void (*drive)(Widget table);
+  } cases[] = {
+      {XsNvalueChangedCallback, "Return",
+       [](Widget t) {
+         XmAnyCallbackStruct activate = {XmCR_ACTIVATE, nullptr};
+         XtCallCallbacks(Field(t), XmNactivateCallback, &activate);
+       }},
+      {XsNmodifyVerifyCallback, "q",
+       [](Widget t) { CallFieldVerify(t, XmNmodifyVerifyCallback, XmCR_MODIFYING_TEXT_VALUE); }},
+      {XsNmotionVerifyCallback, "Left",
+       [](Widget t) { CallFieldVerify(t, XmNmotionVerifyCallback, XmCR_MOVING_INSERT_CURSOR); }},
+      {XsNselectCallback, nullptr,
+       [](Widget t) {
+         XEvent release = {};
+         release.xbutton.type = ButtonRelease;
+         release.xbutton.display = XtDisplay(t);
+         release.xbutton.window = XtWindow(t);
+         release.xbutton.button = Button1;
+         release.xbutton.x = xstable::ColumnLeft(t, 1) + 2;
+         release.xbutton.y = xstable::RowTop(t, 1) + 2;
+         XtCallActionProc(t, const_cast<char *>("TableProcessBtnUp"), &release, nullptr, 0);
+       }},
+  };
+  for (const Case &c : cases) {
+    for (bool timer : {false, true}) {
+      SCOPED_TRACE(std::string(c.list) + (timer ? " from a timer" : " by hand"));
+      Widget table = Make(5, 5);
+      bool gone = false;
+      XtAddCallback(table, XmNdestroyCallback, NoteGoneCb, &gone);
+      // The field holds a text with the insertion point at its end, so that
+      // Left moves it.
+      XsTableSetCellString(table, 1, 1, const_cast<char *>("abc"), False);
+      ClickCell(table, 0, 0);
+      ASSERT_TRUE(Viewable(Field(table)));
+      ASSERT_EQ(FieldText(table), "abc");
+      XtAddCallback(table, const_cast<char *>(c.list), DestroyTableCb, nullptr);
+      if (timer) {
+        TimerDrive drive = {c.drive, table, false};
+        XtAppAddTimeOut(quontest::App(), 0, RunDrive, &drive);
+        ASSERT_TRUE(quontest::PumpUntil([&] { return drive.ran; }));
+      } else if (c.key) {
+        Keys({c.key});
+      } else {
+        ClickCell(table, 1, 1);
+      }
+      EXPECT_TRUE(gone);
+    }
+  }
 }
 
 // ---- pointer -------------------------------------------------------------
