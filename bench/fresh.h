@@ -128,6 +128,34 @@ inline std::string LoadAverage() {
   return text;
 }
 
+// The one-minute load average; negative where the kernel does not say.
+inline double LoadOne() {
+  FILE *f = fopen("/proc/loadavg", "r");
+  double one = -1;
+  if (f && fscanf(f, "%lf", &one) != 1) one = -1;
+  if (f) fclose(f);
+  return one;
+}
+
+// The lowest and the highest one-minute load average taken during the runs
+// of a figure, so that each figure can be quoted with the load it met.
+struct LoadRange {
+  double low = -1, high = -1;
+  void Take() {
+    const double now = LoadOne();
+    if (now < 0) return;
+    low = low < 0 ? now : std::min(low, now);
+    high = std::max(high, now);
+  }
+  // "1.2-3.4", or "unknown".
+  std::string Text() const {
+    if (low < 0) return "unknown";
+    char text[48];
+    snprintf(text, sizeof text, "%.1f-%.1f", low, high);
+    return text;
+  }
+};
+
 // The middle of the times (the mean of the two middle ones for an even
 // count); 0 for none.
 inline double Median(std::vector<double> v) {
