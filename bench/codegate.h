@@ -8,12 +8,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "spawn.h"
 
 namespace codegate {
 
@@ -187,30 +188,7 @@ inline std::string WithoutDate(const std::string &text) {
 // Runs a program with its arguments (no shell); its exit status, what it
 // wrote on both outputs in `output`.
 inline int Run(const std::vector<std::string> &args, std::string *output) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  fflush(stdout);
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    dup2(pipefd[1], 2);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    std::vector<char *> argv;
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  for (ssize_t got; (got = read(pipefd[0], buf, sizeof buf)) > 0;)
-    output->append(buf, static_cast<size_t>(got));
-  close(pipefd[0]);
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return benchspawn::Run(args[0], args, {}, true, output);
 }
 
 // Where a generated program finds Quon's headers (the source tree) and its

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "spawn.h"
+
 namespace benchfresh {
 
 // Runs this program again with `args` and the extra environment (NAME=VALUE
@@ -23,30 +25,7 @@ namespace benchfresh {
 // `text` (its errors go to ours).
 inline int SpawnSelf(const std::vector<std::string> &args, const std::vector<std::string> &env,
                      std::string *text) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  fflush(stdout);
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
-    std::vector<char *> argv;
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(got));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return benchspawn::Run("/proc/self/exe", args, env, false, text);
 }
 
 // What a child run of this program printed.

@@ -278,8 +278,13 @@ double CpuSeconds(const struct timeval &t) { return t.tv_sec + 1e-6 * t.tv_usec;
 // rest shows where a phase loses time to other jobs on the machine.
 struct Cost {
   double seconds = 0, user = 0, system = 0;
-  long waits = 0, preempted = 0, faults = 0, requests = 0;
+  double waits = 0, preempted = 0, faults = 0, requests = 0;
   long peakKb = 0;  // the process's largest resident size so far
+  // The cost of one of `count` like steps (a page of the paging phases).
+  void Per(int count) {
+    for (double *measure : {&seconds, &user, &system, &waits, &preempted, &faults, &requests})
+      *measure /= count;
+  }
 };
 
 Cost Since(const Mark &m) {
@@ -291,7 +296,7 @@ Cost Since(const Mark &m) {
   c.waits = end.usage.ru_nvcsw - m.usage.ru_nvcsw;
   c.preempted = end.usage.ru_nivcsw - m.usage.ru_nivcsw;
   c.faults = end.usage.ru_minflt - m.usage.ru_minflt;
-  c.requests = static_cast<long>(end.requests - m.requests);
+  c.requests = static_cast<double>(end.requests - m.requests);
   c.peakKb = end.usage.ru_maxrss;
   return c;
 }
@@ -408,10 +413,7 @@ void RunPhase(benchmark::State &state, bool xbae, Phase phase, int rows) {
           Drain();
         }
         cost = Since(start);
-        const double each = std::max(1, pages - 1);
-        cost.seconds /= each;
-        cost.user /= each;
-        cost.system /= each;
+        cost.Per(std::max(1, pages - 1));
         break;
       }
       default:
@@ -453,7 +455,7 @@ int Child(bool xbae, Phase phase, int rows) {
     return 1;
   }
   const Cost &c = g_report.cost;
-  printf("%s%.9g %.9g %.9g %ld %ld %ld %ld %ld %.3f %.0f %d %d %d %ld\n", kResult, c.seconds,
+  printf("%s%.9g %.9g %.9g %.9g %.9g %.9g %.9g %ld %.3f %.0f %d %d %d %ld\n", kResult, c.seconds,
          c.user, c.system, c.waits, c.preempted, c.faults, c.requests, c.peakKb,
          g_report.heapPerCell, g_report.pixmapBytes, g_report.view.rows, g_report.view.columns,
          g_report.view.top, g_report.checked);
@@ -560,8 +562,9 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
   // the kernel (sys); waits: the process gave up the processor, mostly to
   // wait for the server's replies; preempted: another process took it.
   printf(
-      "\nin the child, medians: processor ms in the program (user) and in the kernel (sys), "
-      "waits, times preempted, X requests, minor page faults, largest resident MB\n");
+      "\nin the child, medians (per page for the paging phases): processor ms in the program "
+      "(user) and in the kernel (sys), waits, times preempted, X requests, minor page faults, "
+      "largest resident MB\n");
   printf("%-15s %6s %-6s %10s %10s %8s %9s %9s %8s %7s\n", "phase", "rows", "side", "user ms",
          "sys ms", "waits", "preempted", "requests", "faults", "MB");
   for (Phase phase : phases)
