@@ -407,27 +407,33 @@ std::string Ratios(const std::vector<double> &v) {
 }
 
 // Quon's time a button between two sizes and the fixed cost of a run that
-// leaves, from each run of the one size and the same run of the other.
-// Where the times scatter more than the fixed cost a run pair gives none;
-// a negative cost is not printed.
+// leaves, from each run of the one size and the same run of the other:
+// the medians over the pairs and the largest. Where the times of a pair
+// scatter more than the fixed cost or the growth, that pair gives none; a
+// negative cost is not printed.
 void PrintCosts(const Case &a, const Case &b) {
   std::vector<double> each, fixed;
   for (size_t r = 0; r < a.quon.size() && r < b.quon.size(); r++) {
     each.push_back((b.quon[r] - a.quon[r]) / (b.n - a.n));
     fixed.push_back(a.quon[r] - each.back() * a.n);
   }
-  const auto e = benchfresh::Bounds(each), f = benchfresh::Bounds(fixed);
-  printf("Quon, later generations: %.2f us a button (%.2f..%.2f; %d to %d, %zu pairs of runs)",
-         1e6 * benchfresh::Median(each), 1e6 * e.first, 1e6 * e.second, a.n, b.n, each.size());
-  const long none = std::count_if(fixed.begin(), fixed.end(), [](double t) { return t < 0; });
-  if (benchfresh::Median(fixed) < 0)
-    printf("; no fixed cost shows: the times scatter more than it\n");
-  else if (none > 0)
-    printf(" over a fixed %.1f ms (up to %.1f; %ld of the pairs show none)\n",
-           1e3 * benchfresh::Median(fixed), 1e3 * f.second, none);
+  auto below_zero = [](const std::vector<double> &v) {
+    return std::count_if(v.begin(), v.end(), [](double t) { return t < 0; });
+  };
+  printf("Quon, later generations, %d to %d buttons, medians of %zu pairs of runs: ", a.n, b.n,
+         each.size());
+  if (benchfresh::Median(each) > 0)
+    printf("%.2f us a button (at most %.2f)", 1e6 * benchfresh::Median(each),
+           1e6 * benchfresh::Bounds(each).second);
   else
-    printf(" over a fixed %.1f ms (%.1f..%.1f)\n", 1e3 * benchfresh::Median(fixed), 1e3 * f.first,
-           1e3 * f.second);
+    printf("no growth shows");
+  if (benchfresh::Median(fixed) >= 0)
+    printf(" over a fixed %.1f ms (at most %.1f)", 1e3 * benchfresh::Median(fixed),
+           1e3 * benchfresh::Bounds(fixed).second);
+  else
+    printf(", no fixed cost shows");
+  printf("; the times of %ld pairs scatter more than the fixed cost, of %ld more than the growth\n",
+         below_zero(fixed), below_zero(each));
 }
 
 }  // namespace
