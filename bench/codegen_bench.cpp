@@ -13,13 +13,23 @@
 // .cxx and .h. Per size there are two rows for Quon: the first generation
 // of a project, which writes its Makefile (removed before each such run),
 // and every later one, for a project that has its Makefile (which must then
-// stay as it was). The runs alternate between the sides, and after every
-// run its output is checked to hold N widget creations, N callback
-// registrations and N callback bodies (the run fails loudly otherwise).
+// stay the very file it was: held open during the run, the same inode,
+// times and contents after it).
+//
+// Before any timing the bench checks the work (codegate.h): Quon generates
+// a small design of 300 buttons whose program must compile and link, and
+// per size each side's first (untimed) output must show every button's
+// creation, callback registration and callback (head and body together)
+// once, and Quon's must compile. After every timed run its output must be
+// that checked output byte for byte (Quon's but for the date in its head
+// comment); the run fails loudly otherwise. The runs alternate between the
+// sides, and the sizes between each other run by run, so that a change in
+// the machine's load falls on all of them alike.
 //
 // Run (a build with optimisation, e.g. the RelWithDebInfo one) on a quiet
 // machine: every process start costs several times as much under load, on
-// both sides, so the bench prints the load average before and after:
+// both sides, so the bench prints the load average before and after and
+// the range of the one-minute load average over each size's runs:
 //   build/bench/codegen_bench [--runs 5] [--sizes 10000,20000]
 // The peer is FLUID 1.3 from Debian's package "fluid". Per size and row the
 // bench prints both medians, their spreads (min..max), the number of runs
@@ -27,12 +37,14 @@
 // pages; at the end Quon's time for each size over its time for half as
 // many buttons (20,000 over 10,000 by default), and with more than one
 // size Quon's time a button between the two largest and the fixed cost
-// that leaves. `--sizes 1,10000,20000` shows the fixed cost of starting
+// that leaves, both from the runs of the two sizes taken one after the
+// other. `--sizes 1,10000,20000` shows the fixed cost of starting
 // each side's process as well. `--no-huge-pages` runs both sides with
 // transparent huge pages switched off for them (the process flag
 // PR_SET_THP_DISABLE, which their children inherit), to measure what the
-// huge pages give. `codegen_bench --gate` runs each side once on a small
+// huge pages give. `codegen_bench --gate` runs each side once on the small
 // design and checks the work only (the CTest case); it times nothing.
+#include "codegate.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "fresh.h"
@@ -52,6 +64,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
@@ -63,6 +76,9 @@
 namespace {
 
 const int kColumns = 100;
+// The design whose generated program is compiled and linked before any
+// timing, and the whole of the CTest gate.
+const int kGateButtons = 300;
 
 char *Text(const std::string &s) { return DbgStrdup(s.c_str(), __FILE__, __LINE__); }
 
@@ -71,12 +87,6 @@ std::string ReadFile(const std::string &path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-size_t Count(const std::string &text, const std::string &what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
 }
 
 WidRec *Widget_(CtRec *owner, int typ, const char *id) {
@@ -236,46 +246,54 @@ double Run(const std::vector<std::string> &args) {
   return std::chrono::duration<double>(end - start).count();
 }
 
-// Checks one side's output of a run for n buttons; false after saying why.
-bool SameWork(const char *side, const std::string &text, const char *create, const char *attach,
-              int n) {
-  const size_t counts[3] = {Count(text, create), Count(text, attach), Count(text, "  puts(\"b")};
-  if (counts[0] == static_cast<size_t>(n) && counts[1] == static_cast<size_t>(n) &&
-      counts[2] == static_cast<size_t>(n))
-    return true;
-  fprintf(stderr,
-          "codegen_bench: %s did other work than %d buttons with callbacks: %zu creations, "
-          "%zu callback registrations, %zu callback bodies\n",
-          side, n, counts[0], counts[1], counts[2]);
-  return false;
-}
-
 // Removes a side's outputs of the run before, so that every file a run is
 // checked on was written by that run.
 void RemoveOutputs(const std::string &dir, std::initializer_list<const char *> files) {
   for (const char *file : files) unlink((dir + file).c_str());
 }
 
-// The identity of a file, which a write through a new file and a rename
-// changes; {0, 0} for none.
-std::pair<dev_t, ino_t> FileId(const std::string &path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return {0, 0};
-  return {st.st_dev, st.st_ino};
+// What a size's runs must write: each side's output as checked before the
+// timed runs (Quon's without its date).
+struct Expected {
+  std::string quon, fluid;
+};
+
+// A run's output: the first one of a size is checked piece by piece and
+// becomes the expected one, every later one must be that output.
+bool CheckOutput(const char *side, const std::string &text,
+                 const std::vector<codegate::Piece> &pieces, int n, std::string *expected) {
+  std::string why;
+  if (expected->empty()) {
+    if (!codegate::SameWork(side, text, pieces, n, &why)) {
+      fprintf(stderr, "codegen_bench: %s\n", why.c_str());
+      return false;
+    }
+    *expected = text;
+    return true;
+  }
+  if (text == *expected) return true;
+  if (!codegate::SameWork(side, text, pieces, n, &why))
+    why = "other work than the checked run: " + why;
+  else
+    why = "an output other than the checked run's";
+  fprintf(stderr, "codegen_bench: %s wrote %s\n", side, why.c_str());
+  return false;
 }
 
 // A Quon run; `first` removes the Makefile before, so that the run writes
 // it as the project's first generation does, otherwise the Makefile of the
-// run before must be there and stay as it is.
-bool QuonRun(const std::string &dir, int n, bool first, double *seconds) {
+// run before must be there and stay the very file it is.
+bool QuonRun(const std::string &dir, int n, bool first, Expected *expected, double *seconds) {
   const std::string makefile = dir + "/Makefile";
   RemoveOutputs(dir, {"/bench.c", "/huge_kb"});
   if (first) RemoveOutputs(dir, {"/Makefile"});
-  const std::pair<dev_t, ino_t> before = FileId(makefile);
-  const std::string text = first ? std::string() : ReadFile(makefile);
-  if (!first && before.second == 0) {
-    fprintf(stderr, "codegen_bench: no Makefile from the run before\n");
-    return false;
+  std::unique_ptr<codegate::KeptFile> kept;
+  if (!first) {
+    kept = std::make_unique<codegate::KeptFile>(makefile);
+    if (!kept->Held()) {
+      fprintf(stderr, "codegen_bench: no Makefile from the run before\n");
+      return false;
+    }
   }
   *seconds = Run({g_self, "--generate", dir + "/bench.prj"});
   if (*seconds < 0) {
@@ -286,15 +304,16 @@ bool QuonRun(const std::string &dir, int n, bool first, double *seconds) {
     fprintf(stderr, "codegen_bench: Quon wrote no Makefile\n");
     return false;
   }
-  if (!first && (FileId(makefile) != before || ReadFile(makefile) != text)) {
-    fprintf(stderr, "codegen_bench: Quon wrote the Makefile again\n");
+  std::string why;
+  if (kept && !kept->Unchanged(&why)) {
+    fprintf(stderr, "codegen_bench: Quon wrote the Makefile again: %s\n", why.c_str());
     return false;
   }
-  return SameWork("Quon", ReadFile(dir + "/bench.c"), "= XmCreatePushButton(",
-                  "XmNactivateCallback, (XtCallbackProc) cb_b", n);
+  return CheckOutput("Quon", codegate::WithoutDate(ReadFile(dir + "/bench.c")),
+                     codegate::QuonPieces(), n, &expected->quon);
 }
 
-bool FluidRun(const std::string &dir, int n, double *seconds) {
+bool FluidRun(const std::string &dir, int n, Expected *expected, double *seconds) {
   RemoveOutputs(dir, {"/bench.cxx", "/bench.h"});
   *seconds =
       Run({"fluid", "-c", "-o", dir + "/bench.cxx", "-h", dir + "/bench.h", dir + "/bench.fl"});
@@ -306,38 +325,69 @@ bool FluidRun(const std::string &dir, int n, double *seconds) {
     fprintf(stderr, "codegen_bench: fluid wrote no header\n");
     return false;
   }
-  return SameWork("fluid", ReadFile(dir + "/bench.cxx"), "= new Fl_Button(",
-                  "->callback((Fl_Callback*)cb_b", n);
+  return CheckOutput("fluid", ReadFile(dir + "/bench.cxx"), codegate::FluidPieces(), n,
+                     &expected->fluid);
+}
+
+// Quon's program source of the last run in `dir` compiles (and with `link`
+// links); false after saying why.
+bool QuonBuilds(const std::string &dir, bool link) {
+  std::string why;
+  if (codegate::Builds(dir + "/bench.c", {QUON_BENCH_SOURCE_DIR, QUON_BENCH_LIBRARY_DIR}, link,
+                       &why))
+    return true;
+  fprintf(stderr, "codegen_bench: %s\n", why.c_str());
+  return false;
 }
 
 struct Case {
   int n;
+  std::string dir;
+  Expected expected;          // the outputs checked before the timed runs
   std::vector<double> first;  // Quon's first generation, with the Makefile
   std::vector<double> quon;   // Quon's later ones, the Makefile there
   std::vector<double> fluid;
   std::vector<double> huge_kb;  // Quon's heap in huge pages, per later run
+  benchfresh::LoadRange load;   // over the size's timed runs
 };
 
 // One run of each of the three: Quon's first generation, a later one and
 // fluid's, the order turned round every other run so that none always
-// comes first.
-bool RunAll(const std::string &dir, int run, Case *c) {
-  double first = 0, later = 0, fluid = 0;
-  auto quon_first = [&] { return QuonRun(dir, c->n, true, &first); };
+// comes first; `timed` keeps the times.
+bool RunAll(int run, Case *c, bool timed) {
+  double first = 0, later = 0, fluid = 0, huge_kb = 0;
+  auto quon_first = [&] { return QuonRun(c->dir, c->n, true, &c->expected, &first); };
   auto quon_later = [&] {
-    if (!QuonRun(dir, c->n, false, &later)) return false;
-    c->huge_kb.push_back(atof(ReadFile(dir + "/huge_kb").c_str()));
+    if (!QuonRun(c->dir, c->n, false, &c->expected, &later)) return false;
+    huge_kb = atof(ReadFile(c->dir + "/huge_kb").c_str());
     return true;
   };
-  auto peer = [&] { return FluidRun(dir, c->n, &fluid); };
+  auto peer = [&] { return FluidRun(c->dir, c->n, &c->expected, &fluid); };
   // A later generation needs the Makefile of a first one before it.
   const bool ok = run % 2 == 0 ? quon_first() && quon_later() && peer()
                                : peer() && quon_later() && quon_first();
   if (!ok) return false;
-  c->first.push_back(first);
-  c->quon.push_back(later);
-  c->fluid.push_back(fluid);
+  if (timed) {
+    c->first.push_back(first);
+    c->quon.push_back(later);
+    c->fluid.push_back(fluid);
+    c->huge_kb.push_back(huge_kb);
+  }
   return true;
+}
+
+// Writes the inputs of a size and runs each side once untimed: their
+// outputs are checked button by button and kept as what every timed run
+// must write; Quon's program source must compile, and with `link` link.
+bool Prepare(const std::string &dir, int n, bool link, Case *c) {
+  c->n = n;
+  c->dir = dir;
+  if (mkdir(c->dir.c_str(), 0700) != 0 || !WriteProject(c->dir, n) ||
+      !WriteFluidDesign(c->dir, n)) {
+    fprintf(stderr, "codegen_bench: cannot write the inputs for %d buttons\n", n);
+    return false;
+  }
+  return RunAll(0, c, false) && QuonBuilds(c->dir, link);
 }
 
 // "median (min..max)" of times in seconds.
@@ -346,6 +396,44 @@ std::string Times(const std::vector<double> &v) {
   char text[64];
   snprintf(text, sizeof text, "%.3f (%.3f..%.3f)", benchfresh::Median(v), b.first, b.second);
   return text;
+}
+
+// "median (min..max)" of ratios.
+std::string Ratios(const std::vector<double> &v) {
+  const auto b = benchfresh::Bounds(v);
+  char text[64];
+  snprintf(text, sizeof text, "%.2fx (%.2f..%.2f)", benchfresh::Median(v), b.first, b.second);
+  return text;
+}
+
+// Quon's time a button between two sizes and the fixed cost of a run that
+// leaves, from each run of the one size and the same run of the other:
+// the medians over the pairs and the largest. Where the times of a pair
+// scatter more than the fixed cost or the growth, that pair gives none; a
+// negative cost is not printed.
+void PrintCosts(const Case &a, const Case &b) {
+  std::vector<double> each, fixed;
+  for (size_t r = 0; r < a.quon.size() && r < b.quon.size(); r++) {
+    each.push_back((b.quon[r] - a.quon[r]) / (b.n - a.n));
+    fixed.push_back(a.quon[r] - each.back() * a.n);
+  }
+  auto below_zero = [](const std::vector<double> &v) {
+    return std::count_if(v.begin(), v.end(), [](double t) { return t < 0; });
+  };
+  printf("Quon, later generations, %d to %d buttons, medians of %zu pairs of runs: ", a.n, b.n,
+         each.size());
+  if (benchfresh::Median(each) > 0)
+    printf("%.2f us a button (at most %.2f)", 1e6 * benchfresh::Median(each),
+           1e6 * benchfresh::Bounds(each).second);
+  else
+    printf("no growth shows");
+  if (benchfresh::Median(fixed) >= 0)
+    printf(" over a fixed %.1f ms (at most %.1f)", 1e3 * benchfresh::Median(fixed),
+           1e3 * benchfresh::Bounds(fixed).second);
+  else
+    printf(", no fixed cost shows");
+  printf("; the times of %ld pairs scatter more than the fixed cost, of %ld more than the growth\n",
+         below_zero(fixed), below_zero(each));
 }
 
 }  // namespace
@@ -377,10 +465,6 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  if (gate) {
-    runs = 1;
-    sizes = {300};
-  }
   if (runs < 1 || sizes.empty() ||
       std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1; })) {
     fprintf(stderr, "codegen_bench: runs and sizes must be positive\n");
@@ -401,62 +485,70 @@ int main(int argc, char **argv) {
   }
   const std::string root = scratch;
   if (!gate) printf("load average (1, 5, 15 min) before: %s\n", benchfresh::LoadAverage().c_str());
+  // The small design whose program is compiled and linked, then each size
+  // once untimed, its outputs checked.
   int status = 0;
-  std::vector<Case> cases;
-  for (int n : sizes) {
-    const std::string dir = root + "/" + std::to_string(n);
-    if (mkdir(dir.c_str(), 0700) != 0 || !WriteProject(dir, n) || !WriteFluidDesign(dir, n)) {
-      fprintf(stderr, "codegen_bench: cannot write the inputs for %d buttons\n", n);
-      status = 1;
-      break;
+  Case small;
+  if (!Prepare(root + "/gate", kGateButtons, true, &small)) status = 1;
+  std::vector<Case> cases(sizes.size());
+  if (!gate)
+    for (size_t i = 0; i < sizes.size() && status == 0; i++)
+      if (!Prepare(root + "/" + std::to_string(sizes[i]), sizes[i], false, &cases[i])) status = 1;
+  // The sizes take turns run by run, in one order and then the other.
+  for (int r = 0; r < runs && status == 0 && !gate; r++)
+    for (size_t k = 0; k < cases.size() && status == 0; k++) {
+      Case &c = cases[r % 2 ? cases.size() - 1 - k : k];
+      c.load.Take();
+      if (!RunAll(r, &c, true)) status = 1;
+      c.load.Take();
     }
-    Case c{n, {}, {}, {}, {}};
-    for (int r = 0; r < runs && status == 0; r++)
-      if (!RunAll(dir, r, &c)) status = 1;
-    if (status) break;
-    cases.push_back(c);
-  }
   if (status == 0 && !gate) {
     printf(
         "load and what Generate > Project writes before make, %d fresh processes a side, "
-        "alternating (seconds)%s\n",
+        "alternating, the sizes taking turns (seconds)%s\n",
         runs, no_huge_pages ? ", transparent huge pages off" : "");
-    printf("%8s  %-10s  %-22s  %-22s  %-10s  %s\n", "buttons", "generation",
-           "Quon median (min..max)", "fluid median (min..max)", "Quon/fluid",
+    printf("%8s  %-10s  %-22s  %-22s  %-10s  %-9s  %s\n", "buttons", "generation",
+           "Quon median (min..max)", "fluid median (min..max)", "Quon/fluid", "load",
            "Quon's heap in huge pages (median)");
     for (const Case &c : cases) {
       const double f = benchfresh::Median(c.fluid);
-      printf("%8d  %-10s  %-22s  %-22s  %-10.2f\n", c.n, "first", Times(c.first).c_str(),
-             Times(c.fluid).c_str(), benchfresh::Median(c.first) / f);
-      printf("%8d  %-10s  %-22s  %-22s  %-10.2f  %.0f kB\n", c.n, "later", Times(c.quon).c_str(),
-             Times(c.fluid).c_str(), benchfresh::Median(c.quon) / f, benchfresh::Median(c.huge_kb));
+      printf("%8d  %-10s  %-22s  %-22s  %-10.2f  %-9s\n", c.n, "first", Times(c.first).c_str(),
+             Times(c.fluid).c_str(), benchfresh::Median(c.first) / f, c.load.Text().c_str());
+      printf("%8d  %-10s  %-22s  %-22s  %-10.2f  %-9s  %.0f kB\n", c.n, "later",
+             Times(c.quon).c_str(), Times(c.fluid).c_str(), benchfresh::Median(c.quon) / f,
+             c.load.Text().c_str(), benchfresh::Median(c.huge_kb));
     }
     printf(
         "first: the project's first generation, which writes its Makefile; later: every "
-        "generation after, the Makefile there; Quon/fluid: the ratio of the medians\n");
+        "generation after, the Makefile there; Quon/fluid: the ratio of the medians; load: the "
+        "one-minute load average over the size's runs; every run wrote the checked output\n");
     printf("load average (1, 5, 15 min) after: %s\n", benchfresh::LoadAverage().c_str());
     // Linear growth doubles the time with the buttons, less the fixed cost
-    // of a process.
-    for (const Case &small : cases)
+    // of a process; each run of one size is set beside the same run of the
+    // other, taken right after or before it.
+    for (const Case &small_case : cases)
       for (const Case &large : cases)
-        if (large.n == 2 * small.n)
-          printf("Quon %d over %d buttons: %.2fx\n", large.n, small.n,
-                 benchfresh::Median(large.quon) / benchfresh::Median(small.quon));
+        if (large.n == 2 * small_case.n) {
+          std::vector<double> ratio;
+          for (size_t r = 0; r < large.quon.size(); r++)
+            ratio.push_back(large.quon[r] / small_case.quon[r]);
+          printf("Quon %d over %d buttons, run by run: %s\n", large.n, small_case.n,
+                 Ratios(ratio).c_str());
+        }
     // The cost a button and the fixed cost of a run, from the two largest
-    // sizes.
+    // sizes, run by run.
     std::vector<const Case *> bysize;
     for (const Case &c : cases) bysize.push_back(&c);
     std::sort(bysize.begin(), bysize.end(),
               [](const Case *a, const Case *b) { return a->n < b->n; });
-    if (bysize.size() >= 2 && bysize[bysize.size() - 1]->n > bysize[bysize.size() - 2]->n) {
-      const Case &a = *bysize[bysize.size() - 2], &b = *bysize.back();
-      const double ta = benchfresh::Median(a.quon), tb = benchfresh::Median(b.quon);
-      const double each = (tb - ta) / (b.n - a.n);
-      printf("Quon, later generations: %.2f us a button (%d to %d) over a fixed %.1f ms\n",
-             1e6 * each, a.n, b.n, 1e3 * (ta - each * a.n));
-    }
+    if (bysize.size() >= 2 && bysize[bysize.size() - 1]->n > bysize[bysize.size() - 2]->n)
+      PrintCosts(*bysize[bysize.size() - 2], *bysize.back());
   }
-  if (status == 0 && gate) printf("both sides generated %d buttons with callbacks\n", sizes[0]);
+  if (status == 0 && gate)
+    printf(
+        "both sides generated %d buttons with callbacks, each once, and Quon's program "
+        "compiles and links\n",
+        kGateButtons);
   std::error_code gone;
   std::filesystem::remove_all(root, gone);
   return status;

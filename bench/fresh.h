@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "spawn.h"
+
 namespace benchfresh {
 
 // Runs this program again with `args` and the extra environment (NAME=VALUE
@@ -23,30 +25,7 @@ namespace benchfresh {
 // `text` (its errors go to ours).
 inline int SpawnSelf(const std::vector<std::string> &args, const std::vector<std::string> &env,
                      std::string *text) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  fflush(stdout);
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
-    std::vector<char *> argv;
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(got));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return benchspawn::Run("/proc/self/exe", args, env, false, text);
 }
 
 // What a child run of this program printed.
@@ -127,6 +106,34 @@ inline std::string LoadAverage() {
   snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
   return text;
 }
+
+// The one-minute load average; negative where the kernel does not say.
+inline double LoadOne() {
+  FILE *f = fopen("/proc/loadavg", "r");
+  double one = -1;
+  if (f && fscanf(f, "%lf", &one) != 1) one = -1;
+  if (f) fclose(f);
+  return one;
+}
+
+// The lowest and the highest one-minute load average taken during the runs
+// of a figure, so that each figure can be quoted with the load it met.
+struct LoadRange {
+  double low = -1, high = -1;
+  void Take() {
+    const double now = LoadOne();
+    if (now < 0) return;
+    low = low < 0 ? now : std::min(low, now);
+    high = std::max(high, now);
+  }
+  // "1.2-3.4", or "unknown".
+  std::string Text() const {
+    if (low < 0) return "unknown";
+    char text[48];
+    snprintf(text, sizeof text, "%.1f-%.1f", low, high);
+    return text;
+  }
+};
 
 // The middle of the times (the mean of the two middle ones for an even
 // count); 0 for none.

@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,13 +253,57 @@ void FillAll(Subject &s, const char *stem) {
     for (int c = 0; c < kColumns; c++) s.Set(r, c, CellText(stem, r, c).c_str());
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// Where a phase started: the wall clock, this process's use of the
+// processor and its requests to the X server.
+struct Mark {
+  std::chrono::steady_clock::time_point wall;
+  struct rusage usage;
+  unsigned long requests = 0;
+};
+
+Mark Now() {
+  Mark m;
+  m.wall = std::chrono::steady_clock::now();
+  getrusage(RUSAGE_SELF, &m.usage);
+  m.requests = XNextRequest(g_dpy);
+  return m;
+}
+
+double CpuSeconds(const struct timeval &t) { return t.tv_sec + 1e-6 * t.tv_usec; }
+
+// What a phase cost the process: wall time, processor time in the program
+// and in the kernel, how often it waited (mostly for the server's replies)
+// and was put aside for another process, its minor page faults and its
+// requests to the server, and its largest resident size. The wall time is what the comparison times; the
+// rest shows where a phase loses time to other jobs on the machine.
+struct Cost {
+  double seconds = 0, user = 0, system = 0;
+  double waits = 0, preempted = 0, faults = 0, requests = 0;
+  long peakKb = 0;  // the process's largest resident size so far
+  // The cost of one of `count` like steps (a page of the paging phases).
+  void Per(int count) {
+    for (double *measure : {&seconds, &user, &system, &waits, &preempted, &faults, &requests})
+      *measure /= count;
+  }
+};
+
+Cost Since(const Mark &m) {
+  const Mark end = Now();
+  Cost c;
+  c.seconds = std::chrono::duration<double>(end.wall - m.wall).count();
+  c.user = CpuSeconds(end.usage.ru_utime) - CpuSeconds(m.usage.ru_utime);
+  c.system = CpuSeconds(end.usage.ru_stime) - CpuSeconds(m.usage.ru_stime);
+  c.waits = end.usage.ru_nvcsw - m.usage.ru_nvcsw;
+  c.preempted = end.usage.ru_nivcsw - m.usage.ru_nivcsw;
+  c.faults = end.usage.ru_minflt - m.usage.ru_minflt;
+  c.requests = static_cast<double>(end.requests - m.requests);
+  c.peakKb = end.usage.ru_maxrss;
+  return c;
 }
 
 // What a child reports.
 struct Report {
-  double seconds = 0;
+  Cost cost;               // of the timed phase (per page for the paging phases)
   double heapPerCell = 0;  // after the first fill, per cell of the table
   double pixmapBytes = 0;  // the server's, after the phase
   View view;
@@ -306,59 +351,59 @@ void RunPhase(benchmark::State &state, bool xbae, Phase phase, int rows) {
   }
   for (auto _ : state) {
     Subject *s = xbae ? static_cast<Subject *>(new XbaeSubject) : new TableSubject;
-    double seconds = 0;
+    Cost cost;
     const char *stem = "";
     int top = 0;
     const double heapBefore = HeapBytes();
-    auto start = std::chrono::steady_clock::now();
+    Mark start = Now();
     s->Create(rows);
     Drain();
-    if (phase == kCreate) seconds = Seconds(start);
+    if (phase == kCreate) cost = Since(start);
     if (phase != kCreate && phase != kBulk && phase != kLockEmpty) {
-      start = std::chrono::steady_clock::now();
+      start = Now();
       FillAll(*s, "s");
       Drain();
       stem = "s";
       if (phase == kFill) {
-        seconds = Seconds(start);
+        cost = Since(start);
         g_report.heapPerCell = (HeapBytes() - heapBefore) / (static_cast<double>(rows) * kColumns);
       }
     }
     switch (phase) {
       case kRefill:
-        start = std::chrono::steady_clock::now();
+        start = Now();
         FillAll(*s, "t");
         Drain();
-        seconds = Seconds(start);
+        cost = Since(start);
         stem = "t";
         break;
       case kBulk:
-        start = std::chrono::steady_clock::now();
+        start = Now();
         s->SetAll(area.data());
         Drain();
-        seconds = Seconds(start);
+        cost = Since(start);
         stem = "b";
         break;
       case kRedraw:
-        start = std::chrono::steady_clock::now();
+        start = Now();
         s->Redraw();
         Drain();
-        seconds = Seconds(start);
+        cost = Since(start);
         break;
       case kLockFill:
       case kLockEmpty:
-        start = std::chrono::steady_clock::now();
+        start = Now();
         s->Lock(true);
         FillAll(*s, "t");
         s->Lock(false);
         Drain();
-        seconds = Seconds(start);
+        cost = Since(start);
         stem = "t";
         break;
       case kPage:
       case kOffset: {
         const int pages = (rows + kVisibleRows - 1) / kVisibleRows;
-        start = std::chrono::steady_clock::now();
+        start = Now();
         for (int p = 1; p < pages; p++) {
           top = std::min(p * kVisibleRows, rows - kVisibleRows);
           if (phase == kPage)
@@ -367,7 +412,8 @@ void RunPhase(benchmark::State &state, bool xbae, Phase phase, int rows) {
             s->ShowRow(top);
           Drain();
         }
-        seconds = Seconds(start) / std::max(1, pages - 1);
+        cost = Since(start);
+        cost.Per(std::max(1, pages - 1));
         break;
       }
       default:
@@ -381,8 +427,8 @@ void RunPhase(benchmark::State &state, bool xbae, Phase phase, int rows) {
     if (g_report.view.top != top)
       Fail("the top row is " + std::to_string(g_report.view.top) + ", not " + std::to_string(top));
     g_report.checked = CheckCells(*s, stem);
-    g_report.seconds = seconds;
-    state.SetIterationTime(seconds);
+    g_report.cost = cost;
+    state.SetIterationTime(cost.seconds);
     // The process ends here: the widget is not destroyed.
   }
 }
@@ -408,9 +454,11 @@ int Child(bool xbae, Phase phase, int rows) {
             rows, g_failure.c_str());
     return 1;
   }
-  printf("%s%.9g %.3f %.0f %d %d %d %ld\n", kResult, g_report.seconds, g_report.heapPerCell,
-         g_report.pixmapBytes, g_report.view.rows, g_report.view.columns, g_report.view.top,
-         g_report.checked);
+  const Cost &c = g_report.cost;
+  printf("%s%.9g %.9g %.9g %.9g %.9g %.9g %.9g %ld %.3f %.0f %d %d %d %ld\n", kResult, c.seconds,
+         c.user, c.system, c.waits, c.preempted, c.faults, c.requests, c.peakKb,
+         g_report.heapPerCell, g_report.pixmapBytes, g_report.view.rows, g_report.view.columns,
+         g_report.view.top, g_report.checked);
   return 0;
 }
 
@@ -425,8 +473,10 @@ bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
     return false;
   }
   std::istringstream in(run.line);
-  in >> out->seconds >> out->heapPerCell >> out->pixmapBytes >> out->view.rows >>
-      out->view.columns >> out->view.top >> out->checked;
+  Cost &c = out->cost;
+  in >> c.seconds >> c.user >> c.system >> c.waits >> c.preempted >> c.faults >> c.requests >>
+      c.peakKb >> out->heapPerCell >> out->pixmapBytes >> out->view.rows >> out->view.columns >>
+      out->view.top >> out->checked;
   if (!in) {
     fprintf(stderr, "FAIL: an unreadable result: %s\n", run.text.c_str());
     return false;
@@ -435,27 +485,45 @@ bool RunSide(bool xbae, Phase phase, int rows, int cpu, Report *out) {
 }
 
 struct Series {
-  std::vector<double> seconds;
+  std::vector<Cost> costs;
   double heapPerCell = 0, pixmapBytes = 0;
-  double Median() const { return benchfresh::Median(seconds); }
+  // The median of one measure of the runs.
+  template <typename T>
+  double Median(T Cost::*measure) const {
+    std::vector<double> v;
+    for (const Cost &c : costs) v.push_back(static_cast<double>(c.*measure));
+    return benchfresh::Median(v);
+  }
+  std::vector<double> Seconds() const {
+    std::vector<double> v;
+    for (const Cost &c : costs) v.push_back(c.seconds);
+    return v;
+  }
+  double Median() const { return benchfresh::Median(Seconds()); }
   // (max - min) / median, in per cent.
-  double Spread() const { return 100.0 * benchfresh::Spread(seconds); }
+  double Spread() const { return 100.0 * benchfresh::Spread(Seconds()); }
 };
 
 int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Phase> &phases) {
   if (!getenv("DISPLAY")) quontest::EnsureXvfb();
+  printf("table_xbae_bench: load average (1, 5, 15 min) before: %s\n",
+         benchfresh::LoadAverage().c_str());
   std::map<std::pair<int, int>, Series> xbae, table;  // (phase, rows)
+  std::map<std::pair<int, int>, benchfresh::LoadRange> loads;
   bool ok = true;
   for (int rows : sizes)
     for (Phase phase : phases)
       for (int run = 0; run < runs && ok; run++) {
         Report x, t;
+        benchfresh::LoadRange &load = loads[{phase, rows}];
+        load.Take();
         // The side that goes first alternates from run to run.
         for (int side = 0; side < 2 && ok; side++) {
           const bool isXbae = (side == 0) == (run % 2 == 0);
           ok = RunSide(isXbae, phase, rows, cpu, isXbae ? &x : &t);
         }
         if (!ok) break;
+        load.Take();
         if (x.view.rows != t.view.rows || x.view.columns != t.view.columns ||
             x.view.top != t.view.top || x.checked != t.checked) {
           fprintf(stderr,
@@ -468,7 +536,7 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
         }
         for (auto side : {std::make_pair(&xbae, &x), std::make_pair(&table, &t)}) {
           Series &s = (*side.first)[{phase, rows}];
-          s.seconds.push_back(side.second->seconds);
+          s.costs.push_back(side.second->cost);
           if (phase == kFill) {
             s.heapPerCell = side.second->heapPerCell;
             s.pixmapBytes = side.second->pixmapBytes;
@@ -476,18 +544,38 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
         }
       }
   if (!ok) return 1;
-  printf("\n%d core(s) online; each side in a fresh process%s; spread: (max - min) / median\n",
-         static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)),
-         cpu >= 0 ? (", held to cpu " + std::to_string(cpu)).c_str() : "");
-  printf("%-15s %6s %3s   %10s %7s   %10s %7s   %11s\n", "phase", "rows", "n", "Xbae ms", "spread",
-         "table ms", "spread", "table/Xbae");
+  printf(
+      "\n%d core(s) online; each side in a fresh process%s; spread: (max - min) / median; "
+      "load: the one-minute load average over the phase's runs\n",
+      static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)),
+      cpu >= 0 ? (", held to cpu " + std::to_string(cpu)).c_str() : "");
+  printf("%-15s %6s %3s   %10s %7s   %10s %7s   %11s   %s\n", "phase", "rows", "n", "Xbae ms",
+         "spread", "table ms", "spread", "table/Xbae", "load");
   for (Phase phase : phases)
     for (int rows : sizes) {
       const Series &x = xbae[{phase, rows}], &t = table[{phase, rows}];
-      printf("%-15s %6d %3zu   %10.3f %6.1f%%   %10.3f %6.1f%%   %11.2f\n", kPhaseNames[phase],
-             rows, x.seconds.size(), x.Median() * 1e3, x.Spread(), t.Median() * 1e3, t.Spread(),
-             t.Median() / std::max(1e-12, x.Median()));
+      printf("%-15s %6d %3zu   %10.3f %6.1f%%   %10.3f %6.1f%%   %11.2f   %s\n", kPhaseNames[phase],
+             rows, x.costs.size(), x.Median() * 1e3, x.Spread(), t.Median() * 1e3, t.Spread(),
+             t.Median() / std::max(1e-12, x.Median()), loads[{phase, rows}].Text().c_str());
     }
+  // Where the wall time went: the processor in the program (user) and in
+  // the kernel (sys); waits: the process gave up the processor, mostly to
+  // wait for the server's replies; preempted: another process took it.
+  printf(
+      "\nin the child, medians (per page for the paging phases): processor ms in the program "
+      "(user) and in the kernel (sys), waits, times preempted, X requests, minor page faults, "
+      "largest resident MB\n");
+  printf("%-15s %6s %-6s %10s %10s %8s %9s %9s %8s %7s\n", "phase", "rows", "side", "user ms",
+         "sys ms", "waits", "preempted", "requests", "faults", "MB");
+  for (Phase phase : phases)
+    for (int rows : sizes)
+      for (auto side : {std::make_pair("Xbae", &xbae), std::make_pair("table", &table)}) {
+        const Series &s = (*side.second)[{phase, rows}];
+        printf("%-15s %6d %-6s %10.3f %10.3f %8.0f %9.0f %9.0f %8.0f %7.1f\n", kPhaseNames[phase],
+               rows, side.first, 1e3 * s.Median(&Cost::user), 1e3 * s.Median(&Cost::system),
+               s.Median(&Cost::waits), s.Median(&Cost::preempted), s.Median(&Cost::requests),
+               s.Median(&Cost::faults), s.Median(&Cost::peakKb) / 1024);
+      }
   for (int rows : sizes) {
     if (!xbae.count({kFill, rows})) continue;
     const Series &x = xbae[{kFill, rows}], &t = table[{kFill, rows}];
@@ -496,7 +584,7 @@ int Drive(int runs, int cpu, const std::vector<int> &sizes, const std::vector<Ph
         "server pixmap bytes Xbae %.0f, table %.0f",
         rows, x.heapPerCell, t.heapPerCell, x.pixmapBytes, t.pixmapBytes);
   }
-  printf("\n");
+  printf("\nload average (1, 5, 15 min) after: %s\n", benchfresh::LoadAverage().c_str());
   return 0;
 }
 

@@ -41,8 +41,11 @@
 //   cmake --build build-bench -j3 --target zelv_bench && build-bench/bench/zelv_bench
 // ZELV_SCALAR=1 in the environment makes the library's lighting and
 // z-buffer run without their four-lane AVX2 paths, as on a processor
-// without AVX2 (its SSE2 code still runs; the peer is not affected). `zelv_bench --gate-only` compares the
-// pictures and checks memory without timing anything (the CI smoke test).
+// without AVX2 (its SSE2 code still runs; the peer is not affected); the
+// bench reads the variable itself and fails when the library says it
+// chose other paths or ran a four-lane one all the same.
+// `zelv_bench --gate-only` compares the pictures and checks memory without
+// timing anything (the CI smoke test).
 // ZELV_BENCH_LIT_PPM=<file> keeps the gate's picture of the lit sphere.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -68,6 +71,7 @@
 #include <unistd.h>
 
 #include "fresh.h"
+#include "lanegate.h"
 #include "litgate.h"
 #include "litpeer.h"
 #include "litsphere.h"
@@ -535,7 +539,7 @@ struct Measured {
   double seconds = 0;
   std::vector<long> covered;
   std::vector<litgate::Light> lights;
-  ZelvLaneRuns lanes = {0, 0};  // the library's four-lane runs in the process
+  lanegate::Report lanes;  // the library's choice of paths and its four-lane runs
 };
 Measured g_measured;
 
@@ -681,25 +685,20 @@ bool RunChild(const std::vector<std::string> &args, const std::vector<std::strin
   in >> lights;
   out->lights.assign(lights, litgate::Light());
   for (litgate::Light &light : out->lights) litgate::ReadLight(in, &light);
-  in >> out->lanes.lighting >> out->lanes.zbuffer;
+  in >> out->lanes.four_lanes >> out->lanes.lighting >> out->lanes.zbuffer;
   if (!in || count == 0) return *why = "an unreadable result:\n" + run.text, false;
   return true;
 }
 
-// The library's side ran the paths this process runs: none of its
-// four-lane paths when the scalar code was asked for, otherwise the ones
-// the case goes through (the lighting for the lit spheres, the grouped
-// z-buffer paths for the flat triangles).
+// The library's side ran the paths the environment and the processor ask
+// for, as the bench reads them (lanegate.h): none of its four-lane paths
+// when the scalar code was asked for, otherwise the ones the case goes
+// through (the lighting for the lit spheres, the grouped z-buffer paths
+// for the flat triangles).
 bool RanTheChosenPaths(const std::string &name, const Measured &quon, std::string *why) {
-  const ZelvLaneRuns &ran = quon.lanes;
-  if (!ZelvFourLanes()) {
-    if (ran.lighting == 0 && ran.zbuffer == 0) return true;
-    return *why = name + ": the scalar code was asked for, but four-lane paths ran", false;
-  }
-  const bool lit = LitCells(name) != 0, flat = name == "small" || name == "large";
-  if ((lit && ran.lighting == 0) || (flat && ran.zbuffer == 0))
-    return *why = name + ": the four-lane paths did not run", false;
-  return true;
+  return lanegate::RanTheChosenPaths(
+      name, lanegate::ScalarAsked(), lanegate::ProcessorHasFourLanes(), quon.lanes,
+      {LitCells(name) != 0, name == "small" || name == "large"}, why);
 }
 
 // Both sides drew every timed frame and covered the same pixels, frame by
@@ -732,15 +731,18 @@ bool SameWork(const std::string &name, const Measured &a, const Measured &b, int
 int Drive(int runs, int cpu, const std::vector<std::string> &only) {
   printf(
       "zelv_bench: %d runs, each side a fresh process, %s; %ld cores online; the library's %s "
-      "paths; load average (1, 5, 15 min) before: %s\n",
+      "paths (ZELV_SCALAR %s, the processor %s AVX2); load average (1, 5, 15 min) before: %s\n",
       runs, cpu >= 0 ? ("pinned to cpu " + std::to_string(cpu)).c_str() : "not pinned",
-      sysconf(_SC_NPROCESSORS_ONLN), ZelvFourLanes() ? "four-lane (AVX2)" : "scalar",
-      benchfresh::LoadAverage().c_str());
+      sysconf(_SC_NPROCESSORS_ONLN),
+      lanegate::ProcessorHasFourLanes() && !lanegate::ScalarAsked() ? "four-lane (AVX2)" : "scalar",
+      lanegate::ScalarAsked() ? "set" : "not set",
+      lanegate::ProcessorHasFourLanes() ? "with" : "without", benchfresh::LoadAverage().c_str());
   const std::vector<Side> sides = {
       {"quon", "quon", {}},
       {"llvmpipe", "llvmpipe", {}},
       {"llvmpipe-fastmalloc", "llvmpipe", {kFastMalloc[0], kFastMalloc[1], kFastMalloc[2]}}};
   std::map<std::string, std::map<std::string, std::vector<double>>> seconds;
+  std::map<std::string, benchfresh::LoadRange> loads;  // over each case's runs
   bool failed = false;
   for (int run = 0; run < runs && !failed; run++)
     for (const Case &c : kCases) {
@@ -752,6 +754,7 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
       }
       if (run % 2) std::reverse(order.begin(), order.end());  // neither side always first
       std::map<std::string, Measured> got;
+      loads[c.name].Take();
       for (const Side *s : order) {
         std::vector<std::string> args = {"zelv_bench", "--case", s->side, c.name,
                                          std::to_string(c.frames)};
@@ -765,6 +768,7 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
         seconds[c.name][s->label].push_back(got[s->label].seconds);
       }
       if (failed) break;
+      loads[c.name].Take();
       std::string ran;
       if (!RanTheChosenPaths(c.name, got["quon"], &ran)) {
         printf("FAIL: %s\n", ran.c_str());
@@ -781,8 +785,8 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
       }
     }
   if (failed) return 1;
-  printf("\n%-7s %-20s %12s %7s %12s %7s %3s %7s\n", "case", "peer", "Quon ms", "spread", "peer ms",
-         "spread", "n", "ratio");
+  printf("\n%-7s %-20s %12s %7s %12s %7s %3s %7s  %s\n", "case", "peer", "Quon ms", "spread",
+         "peer ms", "spread", "n", "ratio", "load");
   for (const Case &c : kCases) {
     auto &byside = seconds[c.name];
     const auto &q = byside["quon"];
@@ -791,9 +795,9 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
     for (const Side &s : sides) {
       const auto &p = byside[s.label];
       if (s.label == "quon" || p.empty()) continue;
-      printf("%-7s %-20s %12.3f %6.0f%% %12.3f %6.0f%% %3zu %6.2fx\n", c.name.c_str(),
+      printf("%-7s %-20s %12.3f %6.0f%% %12.3f %6.0f%% %3zu %6.2fx  %s\n", c.name.c_str(),
              s.label.c_str(), 1e3 * Median(q), 100 * Spread(q), 1e3 * Median(p), 100 * Spread(p),
-             std::min(q.size(), p.size()), Median(p) / Median(q));
+             std::min(q.size(), p.size()), Median(p) / Median(q), loads[c.name].Text().c_str());
     }
   }
   // How each side's time grows with the lit sphere's triangles.
@@ -822,7 +826,8 @@ int Drive(int runs, int cpu, const std::vector<std::string> &only) {
       "\nratio: peer frame time / Quon frame time (medians over n fresh processes; above 1 Quon "
       "is faster); spread: (max - min) / median; every timed frame of both sides covered the "
       "same pixels within 1%%, and every lit sphere's frame had the same light (the mean grey "
-      "level of each cell of a 16 x 16 grid over the sphere within %.0f levels)\n",
+      "level of each cell of a 16 x 16 grid over the sphere within %.0f levels); load: the "
+      "one-minute load average over the case's runs\n",
       litgate::kGreyTolerance);
   printf("load average (1, 5, 15 min) after: %s\n", benchfresh::LoadAverage().c_str());
   return 0;
@@ -853,7 +858,7 @@ int main(int argc, char **argv) {
       for (const litgate::Light &light : g_measured.lights)
         printf(" %s", litgate::LightText(light).c_str());
       const ZelvLaneRuns lanes = ZelvFourLaneRuns();
-      printf(" %ld %ld\n", lanes.lighting, lanes.zbuffer);
+      printf(" %d %ld %ld\n", ZelvFourLanes() ? 1 : 0, lanes.lighting, lanes.zbuffer);
       return g_measured.seconds > 0 ? 0 : 1;
     } else if (args[i] == "--runs" && i + 1 < args.size()) {
       runs = std::max(1, std::stoi(args[++i]));
