@@ -358,6 +358,21 @@ TEST_F(BuildRun, AFailedMakeWithoutCompilerMessagesShowsItsOutput) {
   SetMainQuickHelpLine(previous);
 }
 
+/* A build that leaves a FIFO named errorlog: the error list does not wait
+   for a writer of it, and the failure box shows make's own words. */
+TEST_F(BuildRun, AnErrorlogThatIsAFifoIsNeverWaitedOn) {
+  std::ofstream(dir_.File("Makefile"))
+      << "all:\n\t@rm -f errorlog; mkfifo errorlog; echo the compiler is gone; exit 2\n";
+  quontest::FifoWatch watch(dir_.File("errorlog"));
+  ASSERT_TRUE(Make());
+  quontest::Pump();
+  EXPECT_FALSE(watch.Waited()) << "the error list waited for a writer of the FIFO";
+  EXPECT_EQ(WbWindow(), nullptr);
+  const std::string text = TakeErrorBox();
+  EXPECT_EQ(text.rfind(GetMessage(MAKE_FAILED), 0), 0u) << text;
+  EXPECT_NE(text.find("the compiler is gone"), std::string::npos) << text;
+}
+
 /* A program name that would make make call a function is refused when the
    project file is read; Make then asks for a name and runs nothing. */
 TEST_F(BuildRun, AProgramNameFromTheFileNeverRunsAsAMakeFunction) {
@@ -542,13 +557,16 @@ TEST_F(BuildRun, ASourceOfTheOtherLanguageThatIsNotQuonsStopsMake) {
 }
 
 /* A generation that fails (here its source cannot be written: a directory
-   has its name) starts no make, which would build what stands there. */
+   has its name) starts no make, which would build what stands there, and
+   says why. */
 TEST_F(BuildRun, AFailedGenerationStartsNoMake) {
   DBG_REPLACE(&cb_->Code, kGoodCode);
   prj_->Options->FirstTime = 0;
   ASSERT_EQ(mkdir(dir_.File("mainpush.c").c_str(), 0755), 0);
   ASSERT_TRUE(Make());
   EXPECT_FALSE(GenPrjMakeRunning());
+  EXPECT_EQ(TakeErrorBox(),
+            std::string(GetMessageNl(FILE_NOT_REGULAR)) + "\n\n" + dir_.File("mainpush.c"));
   EXPECT_NE(access(dir_.File("errorlog").c_str(), F_OK), 0) << "make ran";
   EXPECT_NE(access(dir_.File("mainpush").c_str(), F_OK), 0) << "nothing was built";
   rmdir(dir_.File("mainpush.c").c_str());
