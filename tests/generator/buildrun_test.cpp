@@ -48,6 +48,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -586,6 +587,7 @@ TEST_F(BuildRun, WidgetsPlacedAfterTheFirstBuildBringTheirIncludesAndLibraries) 
   EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == "without\n"; }, 20000))
       << FileText(printed) << FileText(dir_.File("errorlog"));
   ASSERT_EQ(prj_->Options->GenZelv, 0) << "the first build's defaults";
+  const std::string firstMakefile = FileText(dir_.File("Makefile"));
 
   const struct {
     const char *id;
@@ -614,6 +616,25 @@ TEST_F(BuildRun, WidgetsPlacedAfterTheFirstBuildBringTheirIncludesAndLibraries) 
       << FileText(printed);
   EXPECT_NE(FileText(dir_.File("mainpush.c")).find("#include <Zelv/Scene.h>\n"), std::string::npos);
   EXPECT_NE(FileText(dir_.File("Makefile")).find("-lZelv "), std::string::npos);
+  // The libraries went into the LIBS line alone: the template's comment
+  // that names "-lXquon " reads as before.
+  auto lines = [](const std::string &text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> before = lines(firstMakefile),
+                                 after = lines(FileText(dir_.File("Makefile")));
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); i++) {
+    if (after[i] == before[i]) continue;
+    changed++;
+    EXPECT_EQ(after[i].rfind("LIBS = ", 0), 0u) << after[i];
+  }
+  EXPECT_EQ(changed, 1);
+  EXPECT_NE(firstMakefile.find("\"-lXquon \" in LIBS."), std::string::npos) << firstMakefile;
 }
 
 /* Build's edit of the link line replaces the Makefile whole or not at all:
