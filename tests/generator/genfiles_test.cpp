@@ -11,15 +11,12 @@
 #include "generator/progress.h"
 #include "model/delete.h"
 #include "model/saveload.h"
-#include "shell/mainmenu.h"
 #include "shell/mainparts.h"
 #include "support/files.h"
 #include "support/listtext.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/MessageB.h>
-#include <Xm/PushB.h>
-#include <Xm/PushBG.h>
 #include <Xm/SelectioB.h>
 
 #include <sys/stat.h>
@@ -35,22 +32,6 @@ namespace {
 
 using quontest::Bytes;
 using quontest::Pump;
-
-/* The managed push buttons below w (its popups too) labelled with the
-   text, in the order of the widget tree. */
-void Buttons(Widget w, const std::string &label, std::vector<Widget> *out) {
-  if (!w || w->core.being_destroyed) return;
-  if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && XtIsManaged(w) &&
-      quontest::GetLabelText(w) == label)
-    out->push_back(w);
-  if (XtIsWidget(w))
-    for (Cardinal i = 0; i < w->core.num_popups; ++i) Buttons(w->core.popup_list[i], label, out);
-  if (XtIsComposite(w)) {
-    CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
-    for (Cardinal i = 0; i < c->composite.num_children; ++i)
-      Buttons(c->composite.children[i], label, out);
-  }
-}
 
 /* The mainpush project in a scratch folder, current in the main window as
    start-up builds it, with texts long enough that every generated file
@@ -83,17 +64,6 @@ class GeneratedFiles : public quontest::MainParts {
     quontest::MainParts::TearDown();
   }
 
-  /* The main menu's entry of the catalogue text. */
-  Widget Entry(long id) {
-    for (int i = 0; i < GetMenuItemCount(); ++i) {
-      Widget w = GetMenuItem(i);
-      XtPointer data = nullptr;
-      XtVaGetValues(w, XmNuserData, &data, nullptr);
-      if (reinterpret_cast<intptr_t>(data) == id && XmIsPushButton(w)) return w;
-    }
-    ADD_FAILURE() << "no menu entry " << GetMessage(id);
-    return nullptr;
-  }
   /* The newest push button of the label in a box over the main window. */
   Widget Button(long label) {
     std::vector<Widget> found;
@@ -106,12 +76,12 @@ class GeneratedFiles : public quontest::MainParts {
   /* OK of the question box that asks the catalogue text. */
   void Confirm(long question) {
     Widget box = nullptr;
-    ASSERT_TRUE(quontest::PumpUntil([&] {
+    auto asked = [&] {
       for (Widget b : Boxes(root_))
         if (quontest::MessageText(b) == GetMessageNl(question)) box = b;
       return box != nullptr;
-    })) << "no question "
-        << GetMessage(question);
+    };
+    ASSERT_TRUE(quontest::PumpUntil(asked)) << "no question " << GetMessage(question);
     quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
   }
   /* The hidden files made beside the file. */
