@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <cerrno>
 #include <climits>
@@ -62,9 +63,14 @@ bool AssignsLibs(const std::string &text, size_t begin, size_t end) {
   return false;
 }
 
+/* Where `word` stands whole inside the span, from `from` on; npos when
+   nowhere. */
+size_t FindInSpan(const std::string &text, const Span &span, const std::string &word, size_t from) {
+  return std::string_view(text).substr(0, span.end).find(word, from);
+}
+
 bool SpanHolds(const std::string &text, const Span &span, const std::string &word) {
-  const size_t hit = text.find(word, span.begin);
-  return hit != std::string::npos && hit + word.size() <= span.end;
+  return FindInSpan(text, span, word, span.begin) != std::string::npos;
 }
 
 /* The parts of a Makefile's text that make its link line: the LIBS lines
@@ -109,9 +115,8 @@ std::string InsertAfterEach(const std::string &text, const std::vector<Span> &sp
   std::string out;
   size_t pos = 0;
   for (const Span &span : spans) {
-    for (size_t hit = text.find(after, span.begin);
-         hit != std::string::npos && hit + after.size() <= span.end;
-         hit = text.find(after, hit + after.size())) {
+    for (size_t hit = FindInSpan(text, span, after, span.begin); hit != std::string::npos;
+         hit = FindInSpan(text, span, after, hit + after.size())) {
       out.append(text, pos, hit + after.size() - pos);
       out += insert;
       pos = hit + after.size();
@@ -124,9 +129,8 @@ std::string InsertAfterEach(const std::string &text, const std::vector<Span> &sp
 /* Blanks out every `word` inside the spans. */
 void BlankEach(std::string *text, const std::vector<Span> &spans, const std::string &word) {
   for (const Span &span : spans)
-    for (size_t hit = text->find(word, span.begin);
-         hit != std::string::npos && hit + word.size() <= span.end;
-         hit = text->find(word, hit + word.size()))
+    for (size_t hit = FindInSpan(*text, span, word, span.begin); hit != std::string::npos;
+         hit = FindInSpan(*text, span, word, hit + word.size()))
       text->replace(hit, word.size(), word.size(), ' ');
 }
 
