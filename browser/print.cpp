@@ -5,6 +5,7 @@
 #include "foundation/kittext.h"
 #include "foundation/msgbox.h"
 #include "foundation/spawn.h"
+#include "foundation/userfile.h"
 #include "foundation/windows.h"
 #include "model/records.h"
 #include "shell/appres.h"
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,16 +223,24 @@ int RunPrintJob(const PrintRequest &job) {
       job.document && *job.document ? job.document : (job.title ? job.title : "");
   std::string path;
   FILE *f = nullptr;
+  /* The user's file is replaced whole or not at all; the printer's is a
+     private temporary one. */
+  std::optional<UserFileWriter> named;
   if (job.file) {
     path = job.file;
-    if (!path.empty()) f = fopen(path.c_str(), "w");
+    if (!path.empty()) {
+      named.emplace(path);
+      f = named->Stream();
+    }
   } else {
     f = TempPrintFile(path);
   }
-  if (!f) {
-    WarningTextBox(GetMainWindow(), GetMessageNl(PRINT_ERROR));
+  auto failed = [&named] {
+    WarningTextBox(GetMainWindow(), named ? named->FailureText(PRINT_ERROR, PRINT_ERROR).c_str()
+                                          : GetMessageNl(PRINT_ERROR));
     return 0;
-  }
+  };
+  if (!f) return failed();
   PrintResetCounters();
   if (job.postscript) {
     WritePsProlog(f);
@@ -241,12 +251,16 @@ int RunPrintJob(const PrintRequest &job) {
     WriteAsciiText(f, document, job.text, job.numbers);
     if (!job.file) fputc('\f', f);
   }
-  bool written = !ferror(f);
-  if (fclose(f) != 0) written = false;
+  bool written;
+  if (named) {
+    written = named->Commit();
+  } else {
+    written = !ferror(f);
+    if (fclose(f) != 0) written = false;
+  }
   if (!written) {
     if (!job.file) unlink(path.c_str());
-    WarningTextBox(GetMainWindow(), GetMessageNl(PRINT_ERROR));
-    return 0;
+    return failed();
   }
   if (job.file) return 1;
   if (!StartLpr(job.printer ? job.printer : "", path)) {

@@ -1,5 +1,7 @@
 #include "designer/brackets.h"
 
+#include "foundation/texthelp.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -144,7 +146,9 @@ int CheckBrackets(const char *path, const char *text, int *line, int *column) {
   g_message.clear();
   FILE *file = nullptr;
   if (path) {
-    file = fopen(path, "r");
+    /* Only a plain file: a FIFO would hold the builder until a writer
+       came. */
+    file = FopenPlainFile(path);
     if (!file) return BRACKETS_NO_FILE;
   } else if (!text) {
     return BRACKETS_BALANCED;

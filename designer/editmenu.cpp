@@ -35,7 +35,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -409,7 +409,10 @@ void FillFunctions(Widget bar, EditorRec *ed) {
 
 std::vector<std::string> ReadQuonLibList(void) {
   std::vector<std::string> lines;
-  std::ifstream in(std::string(GetInstallDir()) + "/data/quonlib.man", std::ios::binary);
+  const std::string path = std::string(GetInstallDir()) + "/data/quonlib.man";
+  size_t length = 0;
+  OwnedText text(ReadWholeFile(path.c_str(), &length));
+  std::istringstream in(std::string(text ? text.get() : "", length));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

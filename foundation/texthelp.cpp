@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <cerrno>
 #include <climits>
@@ -30,20 +31,114 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsIdentChar(unsigned char c) { return isalnum(c) || c == '_'; }
 
-/* Inserts `insert` after every occurrence of `after`. */
-std::string InsertAfterEach(const std::string &text, const std::string &after,
-                            const std::string &insert) {
+/* A part [begin, end) of a Makefile's text. */
+struct Span {
+  size_t begin, end;
+};
+
+/* Where make's comment begins in the line [begin, end): the first '#'
+   that no backslash escapes; `end` when there is none. */
+size_t CommentStart(const std::string &text, size_t begin, size_t end) {
+  for (size_t i = begin; i < end; i++) {
+    if (text[i] == '\\' && i + 1 < end) {
+      i++;
+      continue;
+    }
+    if (text[i] == '#') return i;
+  }
+  return end;
+}
+
+/* Whether the line [begin, end) assigns the variable LIBS. */
+bool AssignsLibs(const std::string &text, size_t begin, size_t end) {
+  size_t i = begin;
+  while (i < end && IsBlank(text[i])) i++;
+  if (text.compare(i, 4, "LIBS") != 0) return false;
+  for (i += 4; i < end && IsBlank(text[i]); i++) {
+  }
+  for (const char *op : {"=", ":=", "::=", ":::=", "+=", "?=", "!="}) {
+    const size_t n = strlen(op);
+    if (i + n <= end && text.compare(i, n, op) == 0) return true;
+  }
+  return false;
+}
+
+/* Where `word` stands whole inside the span, from `from` on; npos when
+   nowhere. */
+size_t FindInSpan(const std::string &text, const Span &span, const std::string &word, size_t from) {
+  return std::string_view(text).substr(0, span.end).find(word, from);
+}
+
+bool SpanHolds(const std::string &text, const Span &span, const std::string &word) {
+  return FindInSpan(text, span, word, span.begin) != std::string::npos;
+}
+
+/* The parts of a Makefile's text that make its link line: the LIBS lines
+   (a line continued by a backslash with the lines that continue it, up to
+   make's comment) when one of them names "-lXquon "; otherwise every line
+   that is not a comment. A comment never takes part. */
+std::vector<Span> LinkLineSpans(const std::string &text) {
+  std::vector<Span> libs, lines;
+  bool anchored = false;
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = begin;
+    for (;;) {
+      end = text.find('\n', end);
+      if (end == std::string::npos) {
+        end = text.size();
+        break;
+      }
+      if (end > begin && text[end - 1] == '\\') {
+        end++;
+        continue;
+      }
+      break;
+    }
+    size_t first = begin;
+    while (first < end && IsBlank(text[first])) first++;
+    if (first < end && text[first] != '#') {
+      if (AssignsLibs(text, begin, end)) {
+        libs.push_back(Span{begin, CommentStart(text, begin, end)});
+        anchored = anchored || SpanHolds(text, libs.back(), "-lXquon ");
+      }
+      /* A recipe line is the shell's: a '#' there is no comment of make. */
+      lines.push_back(Span{begin, text[begin] == '\t' ? end : CommentStart(text, begin, end)});
+    }
+    begin = end + 1;
+  }
+  return anchored ? libs : lines;
+}
+
+/* The text with `insert` after every `after` inside the spans. */
+std::string InsertAfterEach(const std::string &text, const std::vector<Span> &spans,
+                            const std::string &after, const std::string &insert) {
   std::string out;
   size_t pos = 0;
-  for (;;) {
-    size_t hit = text.find(after, pos);
-    if (hit == std::string::npos) break;
-    out.append(text, pos, hit + after.size() - pos);
-    out += insert;
-    pos = hit + after.size();
+  for (const Span &span : spans) {
+    for (size_t hit = FindInSpan(text, span, after, span.begin); hit != std::string::npos;
+         hit = FindInSpan(text, span, after, hit + after.size())) {
+      out.append(text, pos, hit + after.size() - pos);
+      out += insert;
+      pos = hit + after.size();
+    }
   }
   out.append(text, pos, std::string::npos);
   return out;
+}
+
+/* Blanks out every `word` inside the spans. */
+void BlankEach(std::string *text, const std::vector<Span> &spans, const std::string &word) {
+  for (const Span &span : spans)
+    for (size_t hit = FindInSpan(*text, span, word, span.begin); hit != std::string::npos;
+         hit = FindInSpan(*text, span, word, hit + word.size()))
+      text->replace(hit, word.size(), word.size(), ' ');
+}
+
+bool LinkLineHoldsWord(const std::string &text, const std::vector<Span> &spans,
+                       const std::string &word) {
+  for (const Span &span : spans)
+    if (SpanHolds(text, span, word)) return true;
+  return false;
 }
 
 }  // namespace
@@ -280,22 +375,31 @@ XmString *ReadIdentifierList(const char *path, int *count) {
 char *LinkWithZelv(const char *text) {
   if (!text) return nullptr;
   std::string s = text;
-  const std::string zelv = "-lZelv ";
-  for (size_t pos = s.find(zelv); pos != std::string::npos; pos = s.find(zelv, pos))
-    s.replace(pos, zelv.size(), zelv.size(), ' ');
-  if (s.find("-lXquon ") == std::string::npos) return nullptr;
-  return NewText(InsertAfterEach(s, "-lXquon ", " -lZelv "));
+  const std::vector<Span> spans = LinkLineSpans(s);
+  if (!LinkLineHoldsWord(s, spans, "-lXquon ")) return nullptr;
+  BlankEach(&s, spans, "-lZelv ");
+  return NewText(InsertAfterEach(s, spans, "-lXquon ", " -lZelv "));
 }
 
 char *LinkAfterXquon(const char *text, const char *option) {
-  if (!text || !strstr(text, "-lXquon ")) return nullptr;
-  return NewText(InsertAfterEach(text, "-lXquon ", std::string(" ") + (option ? option : "")));
+  if (!text) return nullptr;
+  const std::string s = text;
+  const std::vector<Span> spans = LinkLineSpans(s);
+  if (!LinkLineHoldsWord(s, spans, "-lXquon ")) return nullptr;
+  return NewText(InsertAfterEach(s, spans, "-lXquon ", std::string(" ") + (option ? option : "")));
 }
 
 void LinkWithoutZelv(char *text) {
   if (!text) return;
-  const size_t n = strlen("-lZelv ");
-  for (char *p = strstr(text, "-lZelv "); p; p = strstr(p + n, "-lZelv ")) memset(p, ' ', n);
+  std::string s = text;
+  BlankEach(&s, LinkLineSpans(s), "-lZelv ");
+  memcpy(text, s.data(), s.size());
+}
+
+int LinkLineHolds(const char *text, const char *word) {
+  if (!text || !word || !*word) return 0;
+  const std::string s = text;
+  return LinkLineHoldsWord(s, LinkLineSpans(s), word) ? 1 : 0;
 }
 
 /* ---- sorting ------------------------------------------------------------ */

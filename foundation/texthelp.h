@@ -100,13 +100,21 @@ XmString *ReadIdentifierList(const char *path, int *count);
 
 /* ---- Makefile link options ----------------------------------------------- */
 
+/* These edit a Makefile's link line: the lines that assign LIBS (with the
+   lines a trailing backslash continues them with, up to make's comment)
+   when one of them names "-lXquon "; in a Makefile without such a line,
+   every line but make's comments. A comment never changes. */
+
 /* Blanks out "-lZelv " in a copy, then puts " -lZelv " after every
-   "-lXquon "; NULL when there is no "-lXquon ". */
+   "-lXquon "; NULL when the link line has no "-lXquon ". */
 char *LinkWithZelv(const char *text);
-/* A copy with " " + option after every "-lXquon "; NULL when there is none. */
+/* A copy with " " + option after every "-lXquon "; NULL when the link line
+   has none. */
 char *LinkAfterXquon(const char *text, const char *option);
 /* Blanks out every "-lZelv " in place. */
 void LinkWithoutZelv(char *text);
+/* 1 when the link line holds the word, else 0. */
+int LinkLineHolds(const char *text, const char *word);
 
 /* ---- sorting and dates -------------------------------------------------- */
 

@@ -259,13 +259,15 @@ OwnedText ReadMakefile(const char *path) {
 int GenPrjAdjustZelvLink(const char *path, int zelv, int *error) {
   OwnedText text = ReadMakefile(path);
   if (!text) return 1;
-  bool has = strstr(text.get(), "-lZelv") != nullptr;
+  /* Only the link line counts: a comment that names the library does
+     not link it. */
+  bool has = LinkLineHolds(text.get(), "-lZelv");
   if (zelv) {
     if (has) return 1;
     OwnedText linked(LinkWithZelv(text.get()));
     return linked ? WriteMakefileText(path, linked.get(), error) : 1;
   }
-  if (!has || !strstr(text.get(), "-lZelv ")) return 1;
+  if (!has || !LinkLineHolds(text.get(), "-lZelv ")) return 1;
   LinkWithoutZelv(text.get());
   return WriteMakefileText(path, text.get(), error);
 }
@@ -273,7 +275,7 @@ int GenPrjAdjustZelvLink(const char *path, int zelv, int *error) {
 int GenPrjAddLinkOption(const char *path, const char *option, int *error) {
   if (!option || !*option) return 1;
   OwnedText text = ReadMakefile(path);
-  if (!text || strstr(text.get(), option)) return 1;
+  if (!text || LinkLineHolds(text.get(), option)) return 1;
   OwnedText linked(LinkAfterXquon(text.get(), option));
   return linked ? WriteMakefileText(path, linked.get(), error) : 1;
 }

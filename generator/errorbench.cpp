@@ -5,6 +5,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "generator/gencmds.h"
 #include "model/namecheck.h"
@@ -28,8 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,15 +93,13 @@ XmString TextLines(const std::string &s) {
   return XmStringCreateLtoR(const_cast<char *>(s.c_str()), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
 }
 
-/* Reads the file into lines; false when it is missing, unreadable or
-   empty. */
+/* Reads the file into lines; false when it is missing, unreadable, empty
+   or not a plain file (a FIFO is refused at once, never waited on). */
 bool ReadLines(const std::string &path, std::vector<std::string> *lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string text = all.str();
-  if (text.empty()) return false;
+  size_t length = 0;
+  OwnedText data(ReadWholeFile(path.c_str(), &length));
+  if (!data || length == 0) return false;
+  const std::string text(data.get(), length);
   lines->clear();
   size_t start = 0;
   while (start < text.size()) {

@@ -3,9 +3,9 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
-#include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
 #include "foundation/uihelpers.h"
+#include "foundation/userfile.h"
 #include "foundation/windows.h"
 #include "generator/gencmds.h"
 #include "generator/genheader.h"
@@ -176,16 +176,19 @@ void GenerateCallbackFile(Widget, XtPointer client, XtPointer) {
   /* The user's module is kept as the backup, never overwritten: the new
      module takes the name only once all of it is on the disk and the
      previous one is the backup; otherwise both stay as they were. */
-  ReplacingFile module(path, ReplacingFile::KEEP_BACKUP);
+  UserFileWriter module(path, true, ReplacingFile::KEEP_BACKUP);
   if (!module.Stream()) {
-    Widget box = ErrorBox(GetMainWindow(), FILE_CANT_OPEN);
+    Widget box =
+        ErrorTextBox(GetMainWindow(), module.FailureText(FILE_CANT_OPEN, FILE_CANT_OPEN).c_str());
     if (box)
       XtAddCallback(box, XmNhelpCallback, ShowHelpText, const_cast<char *>("cant_open.help"));
     return;
   }
   GenCallbackModule(module.Stream(), prj, path);
-  if (!module.Commit())
-    ErrorBox(GetMainWindow(), module.BackupFailed() ? FILE_CANT_BACKUP : GEN_WRITE_ERROR);
+  if (!module.Commit()) {
+    const long lead = module.BackupFailed() ? FILE_CANT_BACKUP : GEN_WRITE_ERROR;
+    ErrorTextBox(GetMainWindow(), module.FailureText(FILE_CANT_OPEN, lead).c_str());
+  }
 }
 
 void GenCallbackFile_Create(Widget parent) {

@@ -8,6 +8,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
+#include "foundation/userfile.h"
 #include "foundation/windows.h"
 #include "generator/buildrun.h"
 #include "generator/gendialog.h"
@@ -342,14 +343,14 @@ std::string ResourceFileName(PrjRec *prj) {
 }
 
 /* A full-application modal box over the main window, named and titled
-   with the fixed text, showing the catalogue text broken at its lines, with
-   the catalogue's Cancel and Help labels. NULL without main window. */
+   with the fixed text, showing the message broken at its lines, with the
+   catalogue's Cancel and Help labels. NULL without main window. */
 using DialogCreateProc = Widget (*)(Widget, String, ArgList, Cardinal);
 
-Widget ResourceBox(DialogCreateProc create, const char *name, long id) {
+Widget ResourceBox(DialogCreateProc create, const char *name, const std::string &message) {
   Widget main = GetMainWindow();
   if (!main) return nullptr;
-  XmString text = XmStringCreateLtoR(const_cast<char *>(GetMessageNl(id)),
+  XmString text = XmStringCreateLtoR(const_cast<char *>(message.c_str()),
                                      const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   XmString title = EdText(name);
   XmString cancel = EdText(GetMessage(CANCEL));
@@ -369,10 +370,10 @@ Widget ResourceBox(DialogCreateProc create, const char *name, long id) {
   return box;
 }
 
-void ResourceErrorBox(long id) {
-  Widget box = ResourceBox(XmCreateErrorDialog, "ERROR", id);
+void ResourceErrorBox(const std::string &message) {
+  Widget box = ResourceBox(XmCreateErrorDialog, "ERROR", message);
   if (!box) {
-    fprintf(stderr, "%s", GetMessageNl(id));
+    fprintf(stderr, "%s\n", message.c_str());
     return;
   }
   XtManageChild(box);
@@ -421,7 +422,7 @@ int GenResourceCheckOverwrite(PrjRec *prj) {
   const std::string path = std::string(T(prj->ProDir)) + "/" + T(prj->ProResName);
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return 1;
-  Widget box = ResourceBox(XmCreateWarningDialog, "WARNING", RES_FILE_EXIST);
+  Widget box = ResourceBox(XmCreateWarningDialog, "WARNING", GetMessageNl(RES_FILE_EXIST));
   if (!box) return 0;
   XtAddCallback(box, XmNokCallback, OverwriteOkCb, prj);
   XtAddCallback(box, XmNcancelCallback, OverwriteCancelCb, nullptr);
@@ -432,30 +433,12 @@ int GenResourceCheckOverwrite(PrjRec *prj) {
 void GenResourceWrite(PrjRec *prj) {
   if (!prj) return;
   const std::string name = ResourceFileName(prj);
-  const std::string dir = T(prj->ProDir);
-  /* Written beside the old file and renamed over it: the old file stays
-     whole until the new one is complete. */
-  std::string temp = dir + ".quonres.XXXXXX";
-  int fd = name.empty() ? -1 : mkstemp(&temp[0]);
-  FILE *out = fd >= 0 ? fdopen(fd, "w") : nullptr;
-  if (!out) {
-    if (fd >= 0) {
-      close(fd);
-      unlink(temp.c_str());
-    }
-    ResourceErrorBox(RES_FILE_CANT_OPEN);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    const int written = GenerateResourceFile(out, prj);
-    if (written == 1 && rename(temp.c_str(), (dir + name).c_str()) == 0) {
-      /* done */
-    } else {
-      unlink(temp.c_str());
-      if (written != -1) ResourceErrorBox(RES_FILE_WRITE_ERROR);
-    }
-  }
+  /* The old file stays whole until the new one is complete on the disk. */
+  UserFileWriter out(T(prj->ProDir) + name, !name.empty());
+  const int written = out.Stream() ? WriteResourceFile(out.Stream(), prj) : 0;
+  /* A linked project that cannot be read has said so in the status line. */
+  if (written != -1 && (!out.Commit() || written != 1))
+    ResourceErrorBox(out.FailureText(RES_FILE_CANT_OPEN, RES_FILE_WRITE_ERROR));
   if (prj->Options && prj->Options->GenResLink) GenResourceLink(prj);
 }
 

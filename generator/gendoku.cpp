@@ -4,6 +4,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
+#include "foundation/userfile.h"
 #include "foundation/windows.h"
 #include "generator/gensource.h"
 #include "model/codewriter.h"
@@ -12,12 +13,20 @@
 #include "shell/builder.h"
 
 #include <Xm/Xm.h>
+#include <cerrno>
 #include <string>
 
 namespace {
 
 void QuickHelp(long id) {
   if (Widget line = GetQuickHelpLine()) SetQuickHelpText(line, GetMessage(id));
+}
+
+/* The quick-help line and a box say why the document was not written. */
+void NotWritten(const UserFileWriter &doc, long status) {
+  QuickHelp(status);
+  if (Widget main = GetMainWindow())
+    ErrorTextBox(main, doc.FailureText(FILE_CANT_OPEN, GEN_WRITE_ERROR).c_str());
 }
 
 void RuleLines(FILE *file) {
@@ -84,19 +93,24 @@ void Gen_Doku(PrjRec *prj) {
   if (Widget main = GetMainWindow()) XmUpdateDisplay(main);
   std::string path =
       std::string(prj->ProDir ? prj->ProDir : "") + (prj->ProName ? prj->ProName : "") + ".doc";
-  FILE *file = IsFileNameSafe(prj->ProName) ? fopen(path.c_str(), "w") : nullptr;
-  if (!file) {
+  /* The document replaces the previous one only once all of it is on the
+     disk; a program name that leads out of the project directory is
+     refused like a file that cannot be opened. */
+  UserFileWriter doc(path, IsFileNameSafe(prj->ProName));
+  if (!doc.Stream()) {
+    errno = doc.Error();
     PrintError("gen_doku", "Gen_Doku", "Error: can't open file");
+    NotWritten(doc, FILE_CANT_OPEN);
     return;
   }
   {
     CallbackIndexScope index;
-    WriteDocument(file, prj);
+    WriteDocument(doc.Stream(), prj);
   }
-  const bool failed = ferror(file) != 0;
-  if (fclose(file) != 0 || failed) {
+  if (!doc.Commit()) {
+    errno = doc.Error();
     PrintError("gen_doku", "Gen_Doku", "Error: can't write file");
-    QuickHelp(GEN_WRITE_ERROR);
+    NotWritten(doc, GEN_WRITE_ERROR);
     return;
   }
   QuickHelp(GEN_DOKU_OK);

@@ -5,6 +5,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/nestedindex.h"
 #include "foundation/quickhelp.h"
+#include "foundation/userfile.h"
 #include "foundation/windows.h"
 #include "generator/gendialog.h"
 #include "generator/genheader.h"
@@ -23,6 +24,7 @@
 #include "types/classmessage.h"
 
 #include <Xm/Xm.h>
+#include <cerrno>
 #include <map>
 #include <string>
 #include <string_view>
@@ -88,15 +90,25 @@ void Pause(int pause) {
   if (pause) sleep(1);
 }
 
-/* Ends a run that could not write the whole file. */
-int WriteFailed(FILE *file) {
-  if (file) fclose(file);
-  PrintError("gen", "GenerateProject", "Error: can't write file");
+/* Ends a run that wrote nothing: the source stays as it was, and the
+   status line and a box say why (the terminal hears it as well). */
+int NotWritten(const UserFileWriter &source, bool opened) {
+  errno = source.Error();
+  PrintError("gen", "GenerateProject",
+             opened ? "Error: can't write file" : "Error: can't open file");
   GenProgressClose();
-  SetAutoSaveLocked(0);
-  ShowStatus(GEN_WRITE_ERROR);
+  if (opened) SetAutoSaveLocked(0);
+  ShowStatus(opened ? GEN_WRITE_ERROR : FILE_CANT_OPEN);
   RemoveLinkedDialogs(GetCurrentProject());
+  if (Widget main = GetMainWindow())
+    ErrorTextBox(main, source.FailureText(FILE_CANT_OPEN, GEN_WRITE_ERROR).c_str());
   return 0;
+}
+
+/* Ends a run whose stream failed on the way: what was written goes. */
+int WriteFailed(UserFileWriter &source) {
+  source.Commit();
+  return NotWritten(source, true);
 }
 
 }  // namespace
@@ -320,16 +332,12 @@ int GenerateProject(int pause) {
 
   const bool cpp = prj->Options && prj->Options->Lan == LAN_CPP;
   const char *name = prj->ProName ? prj->ProName : "";
-  std::string path = GeneratedSourcePath(prj);
-  /* A program name that leads out of the project directory is refused like
-     a file that cannot be opened. */
-  FILE *file = IsFileNameSafe(name) ? fopen(path.c_str(), "w") : nullptr;
-  if (!file) {
-    PrintError("gen", "GenerateProject", "Error: can't open file");
-    GenProgressClose();
-    RemoveLinkedDialogs(prj);
-    return 0;
-  }
+  /* The source replaces the previous one only once all of it is on the
+     disk; a program name that leads out of the project directory is
+     refused like a file that cannot be opened. */
+  UserFileWriter source(GeneratedSourcePath(prj), IsFileNameSafe(name));
+  FILE *file = source.Stream();
+  if (!file) return NotWritten(source, false);
   /* The source of a large project runs to megabytes: write it in large
      blocks rather than the stream's default few kilobytes. */
   setvbuf(file, nullptr, _IOFBF, 1 << 16);
@@ -343,12 +351,12 @@ int GenerateProject(int pause) {
   GenHeaderBox(file, prj->ProName, prj->Docu, prj->Designer, cpp);
   GenIncludes(file);
   GenProjectHeader(file);
-  if (ferror(file)) return WriteFailed(file);
+  if (ferror(file)) return WriteFailed(source);
 
   GenProgressUpdate(GetMessage(GEN_PROTOS), 10);
   GenPrototypes(file, prj);
   GenStaticWidgets(file, prj->Dialogs);
-  if (ferror(file)) return WriteFailed(file);
+  if (ferror(file)) return WriteFailed(source);
 
   GenProgressUpdate(GetMessage(GEN_FALLBACKS), 15);
   GenFallbackResources(file, prj);
@@ -365,7 +373,7 @@ int GenerateProject(int pause) {
     } else {
       MakeDialog(file, dlg);
     }
-    if (ferror(file)) return WriteFailed(file);
+    if (ferror(file)) return WriteFailed(source);
   }
   Pause(pause);
 
@@ -374,9 +382,7 @@ int GenerateProject(int pause) {
   GenProgressUpdate(GetMessage(GEN_FUNCTIONS), 90);
   GenProjectFunctions(file, prj);
 
-  /* Buffered text reaches the disk at the latest when the file is closed. */
-  const bool failed = ferror(file) != 0;
-  if (fclose(file) != 0 || failed) return WriteFailed(nullptr);
+  if (!source.Commit()) return NotWritten(source, true);
   /* make would build the source of the language the project left. */
   RemoveOtherLanguageSource(prj);
   GenProgressUpdate(GetMessage(GEN_READY), 100);

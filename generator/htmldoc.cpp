@@ -5,7 +5,7 @@
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/texthelp.h"
-#include "foundation/uihelpers.h"
+#include "foundation/userfile.h"
 #include "foundation/windows.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -156,20 +155,23 @@ void Index(FILE *out, PrjRec *prj, bool pages) {
   fprintf(out, "</ul>\n");
 }
 
-/* Closes a page; false when something could not be written. */
-bool ClosePage(FILE *file) {
-  const bool failed = ferror(file) != 0;
-  return fclose(file) == 0 && !failed;
+/* A page of its own beside the project page, written whole or not at all;
+   why it was not written goes to `failures`. */
+template <class Write>
+void WritePage(const std::string &path, std::vector<std::string> *failures, Write write) {
+  UserFileWriter page(path);
+  if (page.Stream()) write(page.Stream());
+  if (!page.Commit()) failures->push_back(page.FailureText(FILE_CANT_OPEN, GEN_WRITE_ERROR));
 }
 
-/* Writes every page; the project page is closed here. False after a write
-   error on any page. */
-bool WritePages(PrjRec *prj, FILE *page) {
+/* Writes every page: the project page into `page` (left open), the dialog
+   and index pages into files of their own. Why a page of its own was not
+   written goes to `failures`. */
+void WritePages(PrjRec *prj, FILE *page, std::vector<std::string> *failures) {
   PrjOptions *o = prj->Options;
   const bool index = o && o->HtmlIndex;
   const bool contents = o && o->HtmlCont;
   const bool single = o && o->GenOneHtmlFile;
-  bool ok = true;
 
   fprintf(page, "<!doctype html public \"-//W30//DTD W3 HTML 2.0//EN\">\n\n");
   fprintf(page, "<html>\n");
@@ -216,35 +218,40 @@ bool WritePages(PrjRec *prj, FILE *page) {
       }
       /* Dialog names become file names inside the project directory only. */
       if (!Set(dlg->Name) || !IsFileNameSafe(dlg->Name)) continue;
-      FILE *file = fopen((dir + dlg->Name + ".html").c_str(), "w");
-      if (!file) continue;
-      DialogSection(file, dlg);
-      if (!ClosePage(file)) ok = false;
+      WritePage(dir + dlg->Name + ".html", failures,
+                [dlg](FILE *file) { DialogSection(file, dlg); });
     }
     if (index) {
-      if (FILE *file = fopen((dir + T(prj->ProName) + "_Index.html").c_str(), "w")) {
+      WritePage(dir + T(prj->ProName) + "_Index.html", failures, [prj](FILE *file) {
         fprintf(file, "<hr>\n");
         Index(file, prj, true);
-        if (!ClosePage(file)) ok = false;
-      }
+      });
     }
   }
   fprintf(page, "</body>\n");
   fprintf(page, "</html>\n\n");
-  if (!ClosePage(page)) ok = false;
-  return ok;
 }
 
-/* The pages of the project into the open project page; the result in the
-   quick-help line. */
-void GenerateInto(PrjRec *prj, FILE *page) {
+/* Around the writing of the pages: autosave waits, the main window comes
+   up again afterwards. */
+template <class Write>
+void AsGeneration(Write write) {
   SetAutoSaveLocked(1);
   RaiseMainWindow();
-  const bool ok = WritePages(prj, page);
+  write();
   if (Widget main = GetMainWindow()) SetNormalCursor(main);
   RaiseMainWindow();
   SetAutoSaveLocked(0);
-  QuickHelp(ok ? HTML_GEN_OK : HTML_GEN_FAILED);
+}
+
+/* The result in the quick-help line, and a box that says why each page
+   that was not written failed. */
+void ReportPages(const std::vector<std::string> &failures) {
+  QuickHelp(failures.empty() ? HTML_GEN_OK : HTML_GEN_FAILED);
+  if (failures.empty()) return;
+  std::string text;
+  for (const std::string &failure : failures) text += (text.empty() ? "" : "\n\n") + failure;
+  if (Widget main = GetMainWindow()) ErrorTextBox(main, text.c_str());
 }
 
 /* ---- the page list ---------------------------------------------------------- */
@@ -294,7 +301,13 @@ void StartGenHtmlCb(Widget, XtPointer client, XtPointer) {
     fclose(page);
     return;
   }
-  GenerateInto(prj, page);
+  std::vector<std::string> failures;
+  AsGeneration([&] {
+    WritePages(prj, page, &failures);
+    const bool failed = ferror(page) != 0;
+    if (fclose(page) != 0 || failed) failures.insert(failures.begin(), GetMessage(GEN_WRITE_ERROR));
+  });
+  ReportPages(failures);
 }
 
 void GenerateHtml(PrjRec *prj) {
@@ -312,15 +325,21 @@ void GenerateHtml(PrjRec *prj) {
     return;
   }
   QuickHelp(GEN_HTMLFILE);
-  const std::string path = std::string(T(prj->ProDir)) + prj->ProName + ".html";
-  /* A program name that leads out of the project directory is refused like
-     a page that cannot be written. */
-  FILE *page = IsFileNameSafe(prj->ProName) ? fopen(path.c_str(), "w") : nullptr;
-  if (!CheckAccess(main, path.c_str(), W_OK, 1) || !page) {
-    if (page) fclose(page);
-    QuickHelp(HTML_GEN_FAILED);
+  /* Every page replaces the previous one only once all of it is on the
+     disk. A program name that leads out of the project directory is
+     refused like a page that cannot be written. */
+  UserFileWriter page(std::string(T(prj->ProDir)) + prj->ProName + ".html",
+                      IsFileNameSafe(prj->ProName));
+  std::vector<std::string> failures;
+  if (page.Stream()) {
+    AsGeneration([&] {
+      WritePages(prj, page.Stream(), &failures);
+      if (!page.Commit())
+        failures.insert(failures.begin(), page.FailureText(FILE_CANT_OPEN, GEN_WRITE_ERROR));
+    });
   } else {
-    GenerateInto(prj, page);
+    failures.push_back(page.FailureText(FILE_CANT_OPEN, GEN_WRITE_ERROR));
   }
+  ReportPages(failures);
   RemoveLinkedDialogs(prj);
 }

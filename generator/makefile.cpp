@@ -65,7 +65,7 @@ bool CopyTemplate(FILE *out, const std::string &path, const PrjRec *prj) {
     printf("Can't stat file %s\nGenerate default!\n", path.c_str());
     return false;
   }
-  FILE *in = fopen(path.c_str(), "r");
+  FILE *in = FopenPlainFile(path.c_str());
   if (!in) {
     printf("Can't open file %s\nGenerate default!\n", path.c_str());
     return false;
@@ -146,16 +146,11 @@ void ResourceDialogs(FILE *out, PrjRec *prj, bool labels) {
 
 }  // namespace
 
-int GenerateResourceFile(FILE *out, PrjRec *prj) {
-  if (!out) return 0;
-  if (!prj) {
-    fclose(out);
-    return 0;
-  }
+int WriteResourceFile(FILE *out, PrjRec *prj) {
+  if (!out || !prj) return 0;
   ShowStatus(GEN_LOAD_LINKED);
   if (LoadLinkedProjects(prj) > 0) {
     ShowStatus(GEN_LOAD_LINKED_ERROR);
-    fclose(out);
     return -1;
   }
   SetAutoSaveLocked(1);
@@ -176,12 +171,22 @@ int GenerateResourceFile(FILE *out, PrjRec *prj) {
     }
   }
   if (prj->ResCont && *prj->ResCont) WriteCode(out, "%s\n", prj->ResCont);
-  const bool failed = ferror(out) != 0;
-  const bool closed = fclose(out) == 0;
+  /* Buffered text may still fail: it is written before the answer. */
+  const bool failed = fflush(out) != 0 || ferror(out) != 0;
   SetAutoSaveLocked(0);
   RemoveLinkedDialogs(prj);
-  ShowStatus(failed || !closed ? GEN_WRITE_ERROR : GEN_RES_OK);
-  return failed || !closed ? 0 : 1;
+  ShowStatus(failed ? GEN_WRITE_ERROR : GEN_RES_OK);
+  return failed ? 0 : 1;
+}
+
+int GenerateResourceFile(FILE *out, PrjRec *prj) {
+  if (!out) return 0;
+  int written = WriteResourceFile(out, prj);
+  if (fclose(out) != 0 && written == 1) {
+    written = 0;
+    ShowStatus(GEN_WRITE_ERROR);
+  }
+  return written;
 }
 
 int GenerateMakefile(PrjRec *prj, int *error) {

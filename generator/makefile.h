@@ -52,5 +52,8 @@ void MakefileWriteErrorBox(Widget parent, const char *path, int error);
  * project).
  */
 int GenerateResourceFile(FILE *out, PrjRec *prj);
+/* The same, but the file stays open (its buffer flushed) for the caller to
+   close or to put in place. */
+int WriteResourceFile(FILE *out, PrjRec *prj);
 
 #endif

@@ -124,7 +124,8 @@ LockAnswer TakeLock(const std::string &path) {
 /* Whether another holder keeps the lock of the project file; creates no
    file. */
 bool LockedElsewhere(const std::string &path) {
-  int fd = open(LockPathOf(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  /* Something other than a plain file there holds no lock. */
+  int fd = OpenPlainFile(LockPathOf(path).c_str(), O_NOFOLLOW);
   if (fd < 0) return false;
   struct stat st;
   bool busy = false;
@@ -208,8 +209,9 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
 
 namespace {
 
+/* A FIFO in the file's place is refused at once, never waited on. */
 bool ReadWhole(const std::string &path, std::string *data) {
-  FILE *f = fopen(path.c_str(), "rb");
+  FILE *f = FopenPlainFile(path.c_str());
   if (!f) return false;
   data->clear();
   char buf[8192];

@@ -1,6 +1,7 @@
 #include "shell/services.h"
 
 #include "foundation/dbg.h"
+#include "foundation/texthelp.h"
 #include <Xm/Xm.h>
 #include <cerrno>
 #include <cstdio>
@@ -37,19 +38,19 @@ bool WriteAll(int fd, const char *buf, size_t len) {
 /* Copies source into a new temporary file in the target's directory and
    renames that over the target; the source stays. 0 or -1 with errno. */
 int CopyAcross(const char *source, const char *target) {
-  int in = open(source, O_RDONLY | O_CLOEXEC);
+  /* Only plain files are copied; other entries move by rename alone, and a
+     FIFO is never waited on. */
+  if (GetPathKind(source) == PATH_OTHER) {
+    errno = EXDEV;
+    return -1;
+  }
+  int in = OpenPlainFile(source, 0);
   if (in < 0) return -1;
   struct stat st;
   if (fstat(in, &st) != 0) {
     int err = errno;
     close(in);
     errno = err;
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    /* Only plain files are copied; other entries move by rename alone. */
-    close(in);
-    errno = EXDEV;
     return -1;
   }
   const char *slash = strrchr(target, '/');

@@ -14,6 +14,8 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -207,13 +209,39 @@ TEST_F(Print, FailuresAreShownAndLeaveNoFiles) {
   EXPECT_EQ(BoxText(), lprError);
   EXPECT_EQ(FileCount(tmp_.Path()), 0u);
   // Files that cannot be written: a missing directory, an empty name, a
-  // full disk.
-  for (std::string file : {out_.File("no/such.ps"), std::string(), std::string("/dev/full")}) {
-    SCOPED_TRACE(file);
+  // device and a FIFO (refused at once, never waited on), a full disk.
+  // Each box says why; what stood at the name stays as it was.
+  const std::string missing = out_.File("no/such.ps"), fifo = out_.File("pipe.ps"),
+                    kept = out_.File("kept.ps");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(quontest::WriteBytes(kept, {'o', 'l', 'd'}));
+  const std::string noPlainFile = GetMessageNl(FILE_NOT_REGULAR);
+  const struct {
+    std::string file, shown;
+    bool fullDisk;
+  } cases[] = {
+      {missing, printError + "\n\n" + missing + ": " + strerror(ENOENT), false},
+      {"", printError, false},
+      {"/dev/full", noPlainFile + "\n\n/dev/full", false},
+      {fifo, noPlainFile + "\n\n" + fifo, false},
+      {kept, printError + "\n\n" + kept + ": " + strerror(EFBIG), true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
     while (Widget box = quontest::NewestBox(main_, "Warning")) XtDestroyWidget(XtParent(box));
     quontest::Pump();
-    job.file = file.c_str();
-    EXPECT_EQ(RunPrintJob(job), 0);
-    EXPECT_EQ(BoxText(), printError);
+    job.file = c.file.c_str();
+    quontest::FifoWatch watch(fifo, quontest::FifoWatch::kWriter);
+    if (c.fullDisk)
+      quontest::WithFileSizeLimit(64, [&] { EXPECT_EQ(RunPrintJob(job), 0); });
+    else
+      EXPECT_EQ(RunPrintJob(job), 0);
+    EXPECT_FALSE(watch.Waited()) << "the print waited on the FIFO";
+    EXPECT_EQ(BoxText(), c.shown);
   }
+  struct stat st;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(quontest::ReadText(kept), "old");
+  EXPECT_EQ(out_.Count(), 2) << "nothing but the FIFO and the kept file";
 }

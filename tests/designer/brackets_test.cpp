@@ -2,6 +2,7 @@
 #include "support/files.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +79,13 @@ TEST(Brackets, FilesAndMissingInput) {
   EXPECT_EQ(CheckBrackets(nullptr, nullptr, &line, &column), 0);
   EXPECT_EQ(line, 42);
   EXPECT_EQ(column, 42);
+
+  // A FIFO is no file to read: refused at once, never waited on.
+  std::string fifo = dir.File("pipe.c");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  quontest::FifoWatch watch(fifo);
+  EXPECT_EQ(CheckBrackets(fifo.c_str(), "()", &line, &column), -1);
+  EXPECT_FALSE(watch.Waited());
 }
 
 }  // namespace

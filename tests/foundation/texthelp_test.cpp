@@ -253,4 +253,54 @@ TEST(TextHelp, MakefileLinkOptions) {
             "       -lXquon        x");
 }
 
+/* Only the link line changes: the LIBS lines (with the lines a backslash
+   continues them with, up to make's comment) when one names "-lXquon ",
+   otherwise every line but the comments. A comment never changes, and
+   what it names does not count as linked. */
+TEST(TextHelp, TheLinkLineEditChangesTheLibsLineAlone) {
+  const std::string comment = "# Quon adds the libraries after \"-lXquon \" in LIBS. -lZelv too\n";
+  const struct {
+    const char *name;
+    std::string before, after;
+  } cases[] = {
+      {"the template's comment", comment + "LIBS = -L$(QUON)/lib -lXquon -lXm\n",
+       comment + "LIBS = -L$(QUON)/lib -lXquon  -lWidgets -lXm\n"},
+      {"a continued LIBS line", "LIBS = -L/x \\\n\t-lXquon -lXm \\\n\t-lm\nALL = p -lXquon \n",
+       "LIBS = -L/x \\\n\t-lXquon  -lWidgets -lXm \\\n\t-lm\nALL = p -lXquon \n"},
+      {"make's comment after LIBS", "LIBS = -lXquon -lXm # before -lXquon -lm\n",
+       "LIBS = -lXquon  -lWidgets -lXm # before -lXquon -lm\n"},
+      {"an escaped hash", "LIBS = -lX\\#1 -lXquon -lXm\n",
+       "LIBS = -lX\\#1 -lXquon  -lWidgets -lXm\n"},
+      {"a later assignment", "LIBS = -lXm\nLIBS += -lXquon -lm\n",
+       "LIBS = -lXm\nLIBS += -lXquon  -lWidgets -lm\n"},
+      {"a comment continued", "# old: \\\n -lXquon \nLIBS := -lXquon -lXm\n",
+       "# old: \\\n -lXquon \nLIBS := -lXquon  -lWidgets -lXm\n"},
+      {"no LIBS line: the link command",
+       comment + "p: p.o\n\tcc -o p p.o -lXquon -lXm # -lXquon \n",
+       comment + "p: p.o\n\tcc -o p p.o -lXquon  -lWidgets -lXm # -lXquon  -lWidgets \n"},
+      {"LIBSX is no LIBS", "LIBSX = -lXquon -lm\n", "LIBSX = -lXquon  -lWidgets -lm\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Take(LinkAfterXquon(c.before.c_str(), "-lWidgets ")), c.after);
+  }
+  // Nothing to anchor on but a comment: no edit.
+  EXPECT_EQ(LinkAfterXquon(comment.c_str(), "-lWidgets "), nullptr);
+  EXPECT_EQ(LinkWithZelv((comment + "LIBS = -lXm\n").c_str()), nullptr);
+
+  // The 3-D library: added, found and blanked on the link line alone.
+  const std::string libs = comment + "LIBS = -lXquon -lXm\n";
+  EXPECT_EQ(LinkLineHolds(libs.c_str(), "-lZelv"), 0);
+  EXPECT_EQ(LinkLineHolds(libs.c_str(), "-lXm"), 1);
+  const std::string zelv = Take(LinkWithZelv(libs.c_str()));
+  EXPECT_EQ(zelv, comment + "LIBS = -lXquon  -lZelv -lXm\n");
+  EXPECT_EQ(LinkLineHolds(zelv.c_str(), "-lZelv "), 1);
+  EXPECT_EQ(InPlace(zelv.c_str(),
+                    [](char *t) {
+                      LinkWithoutZelv(t);
+                      return t;
+                    }),
+            comment + "LIBS = -lXquon " + std::string(8, ' ') + "-lXm\n");
+}
+
 }  // namespace

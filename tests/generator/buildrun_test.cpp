@@ -49,6 +49,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -340,6 +341,21 @@ TEST_F(BuildRun, AFailedMakeWithoutCompilerMessagesShowsItsOutput) {
   SetMainQuickHelpLine(previous);
 }
 
+/* A build that leaves a FIFO named errorlog: the error list does not wait
+   for a writer of it, and the failure box shows make's own words. */
+TEST_F(BuildRun, AnErrorlogThatIsAFifoIsNeverWaitedOn) {
+  std::ofstream(dir_.File("Makefile"))
+      << "all:\n\t@rm -f errorlog; mkfifo errorlog; echo the compiler is gone; exit 2\n";
+  quontest::FifoWatch watch(dir_.File("errorlog"));
+  ASSERT_TRUE(Make());
+  quontest::Pump();
+  EXPECT_FALSE(watch.Waited()) << "the error list waited for a writer of the FIFO";
+  EXPECT_EQ(WbWindow(), nullptr);
+  const std::string text = TakeErrorBox();
+  EXPECT_EQ(text.rfind(GetMessage(MAKE_FAILED), 0), 0u) << text;
+  EXPECT_NE(text.find("the compiler is gone"), std::string::npos) << text;
+}
+
 /* A program name that would make make call a function is refused when the
    project file is read; Make then asks for a name and runs nothing. */
 TEST_F(BuildRun, AProgramNameFromTheFileNeverRunsAsAMakeFunction) {
@@ -524,13 +540,16 @@ TEST_F(BuildRun, ASourceOfTheOtherLanguageThatIsNotQuonsStopsMake) {
 }
 
 /* A generation that fails (here its source cannot be written: a directory
-   has its name) starts no make, which would build what stands there. */
+   has its name) starts no make, which would build what stands there, and
+   says why. */
 TEST_F(BuildRun, AFailedGenerationStartsNoMake) {
   DBG_REPLACE(&cb_->Code, kGoodCode);
   prj_->Options->FirstTime = 0;
   ASSERT_EQ(mkdir(dir_.File("mainpush.c").c_str(), 0755), 0);
   ASSERT_TRUE(Make());
   EXPECT_FALSE(GenPrjMakeRunning());
+  EXPECT_EQ(TakeErrorBox(),
+            std::string(GetMessageNl(FILE_NOT_REGULAR)) + "\n\n" + dir_.File("mainpush.c"));
   EXPECT_NE(access(dir_.File("errorlog").c_str(), F_OK), 0) << "make ran";
   EXPECT_NE(access(dir_.File("mainpush").c_str(), F_OK), 0) << "nothing was built";
   rmdir(dir_.File("mainpush.c").c_str());
@@ -550,6 +569,7 @@ TEST_F(BuildRun, WidgetsPlacedAfterTheFirstBuildBringTheirIncludesAndLibraries) 
   EXPECT_TRUE(quontest::PumpUntil([&] { return FileText(printed) == "without\n"; }, 20000))
       << FileText(printed) << FileText(dir_.File("errorlog"));
   ASSERT_EQ(prj_->Options->GenZelv, 0) << "the first build's defaults";
+  const std::string firstMakefile = FileText(dir_.File("Makefile"));
 
   const struct {
     const char *id;
@@ -578,6 +598,25 @@ TEST_F(BuildRun, WidgetsPlacedAfterTheFirstBuildBringTheirIncludesAndLibraries) 
       << FileText(printed);
   EXPECT_NE(FileText(dir_.File("mainpush.c")).find("#include <Zelv/Scene.h>\n"), std::string::npos);
   EXPECT_NE(FileText(dir_.File("Makefile")).find("-lZelv "), std::string::npos);
+  // The libraries went into the LIBS line alone: the template's comment
+  // that names "-lXquon " reads as before.
+  auto lines = [](const std::string &text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> before = lines(firstMakefile),
+                                 after = lines(FileText(dir_.File("Makefile")));
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); i++) {
+    if (after[i] == before[i]) continue;
+    changed++;
+    EXPECT_EQ(after[i].rfind("LIBS = ", 0), 0u) << after[i];
+  }
+  EXPECT_EQ(changed, 1);
+  EXPECT_NE(firstMakefile.find("\"-lXquon \" in LIBS."), std::string::npos) << firstMakefile;
 }
 
 /* Build's edit of the link line replaces the Makefile whole or not at all:

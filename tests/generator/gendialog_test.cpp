@@ -28,7 +28,9 @@
 #include <Xm/SelectioB.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -726,7 +728,8 @@ TEST_F(Module, AModuleThatCannotBeMovedAsideIsKept) {
   for (Cardinal i = 0; i < main->core.num_popups; i++)
     if (Widget b = quontest::FindByName(main->core.popup_list[i], "Warning")) box = b;
   ASSERT_NE(nullptr, box);
-  EXPECT_EQ("ERROR: Unable to move the existing file aside!\nNothing was written.",
+  EXPECT_EQ("ERROR: Unable to move the existing file aside!\nNothing was written.\n\n" + path +
+                ": " + strerror(EISDIR),
             quontest::MessageText(box));
   unlink((path + ".BAK/keep").c_str());
   rmdir((path + ".BAK").c_str());
@@ -749,7 +752,9 @@ TEST_F(Module, AModuleCutShortKeepsTheUsersModule) {
   for (Cardinal i = 0; i < main->core.num_popups; i++)
     if (Widget b = quontest::FindByName(main->core.popup_list[i], "Warning")) box = b;
   ASSERT_NE(nullptr, box);
-  EXPECT_EQ("ERROR: Unable to write the file! Is the disk full?", quontest::MessageText(box));
+  EXPECT_EQ(
+      "ERROR: Unable to write the file! Is the disk full?\n\n" + path + ": " + strerror(EFBIG),
+      quontest::MessageText(box));
 }
 
 // The prompt: a name of blanks does nothing; a new name is written at once;

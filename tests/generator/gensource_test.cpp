@@ -18,8 +18,10 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <Xm/TextF.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -397,6 +399,15 @@ class WholeSource : public Generator {
     DBG_REPLACE(&prj->FbCont, "\"*background: grey\",\n");
   }
   std::string Path(const char *ext) { return dir_.File(std::string("prog") + ext); }
+  /* The text of the newest error box over the main window; the box goes. */
+  std::string TakeBox() {
+    Widget box = quontest::NewestBox(quontest::MainWindowForm(), "Warning");
+    if (!box) return std::string();
+    std::string text = quontest::MessageText(box);
+    XtDestroyWidget(XtParent(box));
+    quontest::Pump();
+    return text;
+  }
 
   quontest::TempDir dir_{"quon-gen"};
 };
@@ -452,14 +463,20 @@ TEST_F(WholeSource, LinkedDialogsAreGoneOnEveryWayOut) {
 
   BuildCallbackTree(prj);  // brings another linked dialog
   DBG_REPLACE(&prj->ProDir, dir_.File("missing/").c_str());
+  quontest::MainWindowForm();
   EXPECT_EQ(0, GenerateProject(0));
   for (DlgRec *d = prj->Dialogs; d; d = d->Next) EXPECT_FALSE(d->Linked) << d->Name;
+  EXPECT_EQ(TakeBox(), std::string(GetMessageNl(FILE_CANT_OPEN)) + "\n\n" +
+                           dir_.File("missing/prog.c") + ": " + strerror(ENOENT));
 }
 
 TEST_F(WholeSource, NamesLeavingTheProjectDirectoryAreRefused) {
+  quontest::MainWindowForm();
   for (const char *name : {"../prog", "sub/prog", ".hidden"}) {
     DBG_REPLACE(&prj->ProName, name);
     EXPECT_EQ(0, GenerateProject(0)) << name;
+    EXPECT_EQ(TakeBox(), std::string(GetMessageNl(FILE_CANT_OPEN)) + "\n\n" + dir_.Path() + "/" +
+                             name + ".c: " + strerror(EINVAL));
   }
   EXPECT_EQ(0, dir_.Count());
 }
@@ -487,13 +504,26 @@ class GeneratorStatus : public WholeSource {
   Widget line_ = nullptr, before_ = nullptr;
 };
 
+/* A source that cannot be written whole is no success: a full disk (a
+   file-size limit) keeps the previous source, a device in its place is not
+   written at all; the status line and a box say so. */
 TEST_F(GeneratorStatus, WriteErrorIsNoSuccess) {
   ASSERT_EQ(1, GenerateProject(0));
   EXPECT_EQ("Sourcecode generated successfully.", StatusText());
+  const std::string previous = ReadText(Path(".c"));
+  quontest::WithFileSizeLimit(1024, [] { EXPECT_EQ(0, GenerateProject(0)); });
+  EXPECT_EQ("ERROR: Unable to write the file! Is the disk full?", StatusText());
+  EXPECT_EQ(TakeBox(), "ERROR: Unable to write the file! Is the disk full?\n\n" + Path(".c") +
+                           ": " + strerror(EFBIG));
+  EXPECT_EQ(ReadText(Path(".c")), previous);
+  EXPECT_EQ(0, prj->Options->AutoSaveLocked);
+  for (DlgRec *d = prj->Dialogs; d; d = d->Next) EXPECT_FALSE(d->Linked) << d->Name;
+
   ASSERT_EQ(0, unlink(Path(".c").c_str()));
   ASSERT_EQ(0, symlink("/dev/full", Path(".c").c_str()));
   EXPECT_EQ(0, GenerateProject(0));
-  EXPECT_EQ("ERROR: Unable to write the file! Is the disk full?", StatusText());
+  EXPECT_EQ("ERROR: Unable to open file!", StatusText());
+  EXPECT_EQ(TakeBox(), std::string(GetMessageNl(FILE_NOT_REGULAR)) + "\n\n" + Path(".c"));
   EXPECT_EQ(0, prj->Options->AutoSaveLocked);
   for (DlgRec *d = prj->Dialogs; d; d = d->Next) EXPECT_FALSE(d->Linked) << d->Name;
 }

@@ -981,14 +981,27 @@ TEST_F(SaveLoadTest, VeryLongSiblingLists) {
   });
 }
 
-/* A FIFO in the place of a project file or of the defaults file is no
-   file: it is refused at once, never waited on for a writer. */
+/* A FIFO in the place of a project file, its lock or the defaults file is
+   no file: it is refused at once, never waited on for a writer. The
+   project held in memory does not match it, and it holds no lock. */
 TEST_F(SaveLoadTest, AFifoInAFilesPlaceIsRefusedAtOnce) {
   const std::string fifo = dir_.File("pipe.prj");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   {
     quontest::FifoWatch watch(fifo);
     EXPECT_EQ(LoadProject(nullptr, fifo.c_str(), Fresh(), LOAD_ALL, 0), LOAD_CANNOT_OPEN);
+    EXPECT_FALSE(watch.Waited());
+  }
+  {
+    quontest::FifoWatch watch(fifo);
+    EXPECT_EQ(ProjectMatchesFile(Own(RichProject(dir_)), fifo.c_str()), 0);
+    EXPECT_FALSE(watch.Waited());
+  }
+  {
+    const std::string lock = dir_.File("locked.prj.lock");
+    ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+    quontest::FifoWatch watch(lock);
+    EXPECT_EQ(AskProjectLock(dir_.File("locked.prj").c_str(), 0), 1);
     EXPECT_FALSE(watch.Waited());
   }
   {

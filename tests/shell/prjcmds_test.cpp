@@ -6,7 +6,11 @@
 #include "foundation/quickhelp.h"
 #include "model/recent.h"
 #include "foundation/texthelp.h"
+#include "browser/print.h"
 #include "generator/gencbmodule.h"
+#include "generator/gencmds.h"
+#include "generator/gensource.h"
+#include "generator/htmldoc.h"
 #include "generator/makefile.h"
 #include "foundation/replacefile.h"
 #include "model/defaults.h"
@@ -46,6 +50,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -806,6 +811,35 @@ std::string Shown(long id) {
 /* A project that cannot be written: its directory is gone. */
 void MakeUnwritable(PrjRec *prj, const std::string &gone_dir) { DBG_REPLACE(&prj->ProDir, gone_dir.c_str()); }
 
+/* File > Quit asks about unsaved changes at once when a FIFO took the
+   project file's place: the comparison with the file never waits for a
+   writer of the FIFO. */
+TEST_F(PrjCmds, QuitWithAFifoInThePlaceOfTheProjectFileAsksAtOnce) {
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  DestroyPopups();  // the new project's info box
+  const std::string path = dir_ + "calc.prj";
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Widget bar = XmCreateMenuBar(form_, const_cast<char *>("menubar"), nullptr, 0);
+  CreateMainMenus(bar);
+  XtManageChild(bar);
+  Pump();
+  Widget file_pane = nullptr;
+  XtVaGetValues(CascadeLabelled(bar, "File"), XmNsubMenuId, &file_pane, nullptr);
+  ASSERT_NE(file_pane, nullptr);
+  {
+    quontest::FifoWatch watch(path);
+    quontest::ChooseFromMenu(XtNameToWidget(file_pane, "QuitQuon"));
+    Pump();
+    EXPECT_FALSE(watch.Waited()) << "Quit waited for a writer of the FIFO";
+  }
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  EXPECT_EQ(LastMessage(), Shown(AB_REALLY_QUIT_NEW));
+  Press(Boxes().back(), XmDIALOG_HELP_BUTTON);  // Cancel: the builder stays
+  EXPECT_NE(GetCurrentProject(), nullptr);
+}
+
 TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   Widget line = StatusLine();
   NewProject("calc");
@@ -1093,6 +1127,18 @@ struct FileWriter {
   std::string project;
 };
 
+/* The bytes with every date of the ctime form masked ("Mon Dec 14
+   10:20:30 2026"): generated files carry the moment they were written. */
+Bytes WithoutDates(const Bytes &b) {
+  static const std::regex date(
+      "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
+  std::string text(b.begin(), b.end());
+  for (std::sregex_iterator it(text.begin(), text.end(), date), end; it != end; ++it)
+    text.replace(static_cast<size_t>(it->position()), static_cast<size_t>(it->length()),
+                 static_cast<size_t>(it->length()), '?');
+  return Bytes(text.begin(), text.end());
+}
+
 /* The lines of the bytes. */
 std::vector<std::string> LinesOf(const Bytes &b) {
   std::vector<std::string> lines(1);
@@ -1105,10 +1151,10 @@ std::vector<std::string> LinesOf(const Bytes &b) {
   return lines;
 }
 
-/* The same file, but for the save date a project file carries or the date
-   line of a generated file. */
+/* The same file, but for the save date a project file carries, the dates a
+   generated file carries and its date line. */
 bool SameSave(const Bytes &a, const Bytes &b) {
-  if (quontest::SavedProjectsDiffer(a, b).empty()) return true;
+  if (quontest::SavedProjectsDiffer(WithoutDates(a), WithoutDates(b)).empty()) return true;
   const std::vector<std::string> la = LinesOf(a), lb = LinesOf(b);
   if (la.size() != lb.size()) return false;
   const std::string date = std::string(GetMessage(GEN_DATE)) + ":";
@@ -1144,6 +1190,10 @@ class SaveFaults : public PrjCmds {
     std::string header;
     while (header.size() < 40000) header += "/* a line of the project's header code */\n";
     DBG_REPLACE(&prj_->Header, header.c_str());
+    /* The generated files' own texts: every one runs past the limit. */
+    DBG_REPLACE(&prj_->HFile, std::string(400, 'h').c_str());
+    DBG_REPLACE(&prj_->ResCont, ("! " + std::string(400, 'r')).c_str());
+    DBG_REPLACE(&prj_->ProResName, "Calc");
     prj_->Options->AutoSaveOn = 1;
     prj_->Options->SaveTime = 2;
     SaveProjectCb(nullptr, nullptr, nullptr);
@@ -1173,6 +1223,15 @@ class SaveFaults : public PrjCmds {
     const std::string module = dir_ + "calc_cb.c";
     auto write_module = [module] {
       GenerateCallbackFile(nullptr, const_cast<char *>(module.c_str()), nullptr);
+    };
+    /* A box names the file that was not written. */
+    auto names = [this](const std::string &file) {
+      return [this, file] { return LastMessage().find(file + ": ") != std::string::npos; };
+    };
+    const std::string printed = dir_ + "calc.ps";
+    auto print = [printed] {
+      PrintRequest job{"calc", "a text to print", "", "", printed.c_str(), 1, 1};
+      RunPrintJob(job);
     };
     return {
         {"Save", calc, true, [] { SaveProjectCb(nullptr, nullptr, nullptr); }, error_box, save,
@@ -1208,12 +1267,27 @@ class SaveFaults : public PrjCmds {
          said("Can't access"), [] { WriteDefaults(); }, ""},
         {"the Makefile", dir_ + "Makefile", false, [this] { GenerateMakefile(prj_); },
          status(MAKEFILE_ERROR), [this] { GenerateMakefile(prj_); }, ""},
-        {"the callback module", module, true, write_module,
-         [this] {
-           const std::string shown = LastMessage();
-           return shown == Shown(FILE_CANT_OPEN) || shown == Shown(GEN_WRITE_ERROR);
+        /* The files generated for the user, all through one writer (the
+           program source stands for them off the display): a box names the
+           file and says why. */
+        {"the program source", dir_ + "calc.c", false, [] { GenerateProject(0); },
+         names(dir_ + "calc.c"),
+         [] {
+           /* No request may reach the display connection the traced child
+              shares with the test. */
+           SetMainWindow(nullptr);
+           GenerateProject(0);
          },
-         write_module, ""},
+         ""},
+        {"the plain-text documentation", dir_ + "calc.doc", false, [this] { Gen_Doku(prj_); },
+         names(dir_ + "calc.doc"), nullptr, ""},
+        {"the HTML documentation", dir_ + "calc.html", false, [this] { GenerateHtml(prj_); },
+         names(dir_ + "calc.html"), nullptr, ""},
+        {"the resource file", dir_ + "Calc", false, [this] { GenResourceWrite(prj_); },
+         names(dir_ + "Calc"), nullptr, ""},
+        {"the callback module", module, true, write_module, names(module), write_module, ""},
+        {"a print into a file", dir_ + "calc.ps", false, print, names(dir_ + "calc.ps"), nullptr,
+         ""},
     };
   }
 

@@ -145,6 +145,17 @@ TEST(MoveFile, AcrossFileSystems) {
   EXPECT_TRUE(Exists(sub));
   rmdir(sub.c_str());
   EXPECT_EQ(1, here.Count());
+
+  // Nor is a FIFO, which is never waited on for a writer.
+  std::string fifo = there.Path() + "/pipe";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  {
+    quontest::FifoWatch watch(fifo);
+    EXPECT_EQ(-1, MoveFile(fifo.c_str(), (here.Path() + "/pipe").c_str()));
+    EXPECT_FALSE(watch.Waited());
+  }
+  EXPECT_TRUE(Exists(fifo));
+  EXPECT_EQ(1, here.Count());
 }
 
 TEST(DateString, CtimeFormWithoutNewline) {

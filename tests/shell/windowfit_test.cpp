@@ -91,24 +91,6 @@ class WindowFit : public quontest::MainParts {
     Pump();
   }
 
-  // The main menu's entry labelled with the catalogue text.
-  Widget Entry(long id) { return quontest::MainMenuEntry(id); }
-
-  // The managed push buttons (widgets or gadgets) below w labelled with
-  // the text, in the order of the widget tree.
-  static void Buttons(Widget w, const std::string &label, std::vector<Widget> *out) {
-    if (!w || w->core.being_destroyed) return;
-    if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && XtIsManaged(w) &&
-        quontest::GetLabelText(w) == label)
-      out->push_back(w);
-    if (XtIsWidget(w))
-      for (Cardinal i = 0; i < w->core.num_popups; ++i) Buttons(w->core.popup_list[i], label, out);
-    if (XtIsComposite(w)) {
-      CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
-      for (Cardinal i = 0; i < c->composite.num_children; ++i)
-        Buttons(c->composite.children[i], label, out);
-    }
-  }
   static Widget Button(Widget w, const std::string &label) {
     std::vector<Widget> found;
     Buttons(w, label, &found);

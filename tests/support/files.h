@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -211,22 +212,36 @@ void WithFileSizeLimit(rlim_t bytes, Work work) {
 // While it lives, a reader that opened the FIFO at the path and waits for
 // a writer is given an end after ten seconds (a writer comes and goes at
 // once), so that a reader that would wait for good fails its test instead
-// of holding it; Waited tells whether that happened.
+// of holding it; Waited tells whether that happened. Watching for a
+// writer, the same for a writer that waits for a reader: after ten seconds
+// a reader comes and takes what is written until the watch ends.
 class FifoWatch {
  public:
-  explicit FifoWatch(const std::string &path)
-      : thread_([this, path] {
+  enum Waiting { kReader, kWriter };
+  explicit FifoWatch(const std::string &path, Waiting waiting = kReader)
+      : thread_([this, path, waiting] {
           const auto start = std::chrono::steady_clock::now();
+          int fd = -1;
           while (!stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) continue;
-            // Opens only while a reader has it open.
-            int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-              waited_ = true;
-              close(fd);
+            if (waiting == kReader) {
+              // Opens only while a reader has it open.
+              int w = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+              if (w >= 0) {
+                waited_ = true;
+                close(w);
+              }
+              continue;
             }
+            if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            // Text came, or a writer holds the FIFO open.
+            char buf[4096];
+            ssize_t n;
+            while ((n = read(fd, buf, sizeof buf)) > 0) waited_ = true;
+            if (n < 0 && errno == EAGAIN) waited_ = true;
           }
+          if (fd >= 0) close(fd);
         }) {}
   ~FifoWatch() {
     stop_ = true;

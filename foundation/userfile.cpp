@@ -1,0 +1,48 @@
+#include "foundation/userfile.h"
+
+#include "foundation/catalogue.h"
+#include "foundation/texthelp.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+/* For a place that holds no plain file the refusal and the path; otherwise
+   the catalogue text of `lead`, the path and the reason. */
+std::string FileNotWrittenText(long lead, const std::string &path, int error) {
+  if (GetPathKind(path.c_str()) == PATH_OTHER)
+    return std::string(GetMessageNl(FILE_NOT_REGULAR)) + "\n\n" + path;
+  std::string text = GetMessageNl(lead);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  text += "\n\n" + path;
+  if (error) text += std::string(": ") + strerror(error);
+  return text;
+}
+
+}  // namespace
+
+UserFileWriter::UserFileWriter(const std::string &path, bool allowed, ReplacingFile::Backup backup)
+    : path_(path) {
+  /* A file kept from writing by its mode stays so; a missing one (or a
+     link that leads nowhere) is made. */
+  if (!allowed || path.empty() || GetPathKind(path.c_str()) == PATH_OTHER)
+    refused_ = EINVAL;
+  else if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+    refused_ = errno;
+  if (refused_) return;
+  file_.emplace(path, backup);
+  opened_ = file_->Stream() != nullptr;
+}
+
+bool UserFileWriter::Commit() { return file_ && file_->Commit(); }
+
+int UserFileWriter::Error() const {
+  if (refused_) return refused_;
+  return file_ ? file_->Error() : 0;
+}
+
+std::string UserFileWriter::FailureText(long openLead, long writeLead) const {
+  return FileNotWrittenText(opened_ ? writeLead : openLead, path_, Error());
+}
