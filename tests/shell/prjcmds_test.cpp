@@ -1274,9 +1274,12 @@ class SaveFaults : public PrjCmds {
          names(dir_ + "calc.c"),
          [] {
            /* No request may reach the display connection the traced child
-              shares with the test. */
+              shares with the test; run in the test itself, the main window
+              comes back afterwards. */
+           Widget main = GetMainWindow();
            SetMainWindow(nullptr);
            GenerateProject(0);
+           SetMainWindow(main);
          },
          ""},
         {"the plain-text documentation", dir_ + "calc.doc", false, [this] { Gen_Doku(prj_); },
