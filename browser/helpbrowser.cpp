@@ -4,6 +4,7 @@
 #include "browser/helpbrowser_kit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
 #include "foundation/uihelpers.h"
 #include "foundation/windows.h"
@@ -589,6 +590,7 @@ void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
   if (dir) XmStringFree(dir);
   XtAddCallback(box, XmNokCallback, HelpBrowser_LoadOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, LoadCancelCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 

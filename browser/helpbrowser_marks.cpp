@@ -6,6 +6,7 @@
 #include "browser/helpbrowser_kit.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "runtime/qhtmlbase.h"
@@ -179,6 +180,7 @@ Widget Prompt(Widget parent, long title, int width, int height) {
   SetCatalogueLabel(box, XmNcancelLabelString, CANCEL);
   SetCatalogueLabel(box, XmNhelpLabelString, HELP);
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   return box;
 }
 

@@ -219,6 +219,7 @@ void InsertCb(Widget, XtPointer, XtPointer) {
                                            args.count());
   XtAddCallback(box, XmNokCallback, InsertOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 
@@ -302,6 +303,7 @@ void GraphicCb(Widget, XtPointer, XtPointer) {
   XtVaSetValues(XtParent(box), XmNtitle, "Load Graphics", nullptr);
   XtAddCallback(box, XmNokCallback, GraphicOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 
@@ -342,6 +344,7 @@ void LinkCb(Widget, XtPointer, XtPointer) {
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   XtAddCallback(box, XmNokCallback, LinkOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 
@@ -424,6 +427,9 @@ Widget HtmlEditor_Create(Widget parent, char **title, char **body) {
                                  XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
   g_ed.form = form;
   XtAddCallback(form, XmNdestroyCallback, GoneCb, pair);
+  /* The window manager's close is File > Exit: hidden, the editor would
+     stand in for every later one. */
+  InstallCloseHandler(shell, ExitCb, nullptr);
   Widget bar = MenuBar(form, pair);
 
   XmString s = CatalogueLabel(HTML_HEADER);

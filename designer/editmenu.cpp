@@ -113,6 +113,7 @@ void InsertMenuCb(Widget, XtPointer client, XtPointer) {
                                            args.count());
   XtAddCallback(box, XmNokCallback, InsertFileOkCb, ed);
   XtAddCallback(box, XmNcancelCallback, InsertFileCancelCb, ed);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 

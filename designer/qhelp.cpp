@@ -105,6 +105,7 @@ Widget QhelpCreate(Widget parent, WidRec *w) {
   XtAddCallback(g_field, XmNactivateCallback, FieldActivateCb, nullptr);
   XtAddCallback(g_ok, XmNactivateCallback, OkCb, w);
   XtAddCallback(cancel, XmNactivateCallback, CancelCb, nullptr);
+  QAddDeleteWindowCallback(shell, CancelCb, nullptr);
   XtAddCallback(help, XmNactivateCallback, HelpPageCb,
                 const_cast<char *>("Hilfe_erzeugen.html#1016"));
 

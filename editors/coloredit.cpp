@@ -108,7 +108,7 @@ void FillList(Widget list, const char *path) {
 }
 
 Widget Build(Widget parent, Widget valueField, const char *path) {
-  Widget form = EdDialog(parent, "Color Editor", 358, 462, true);
+  Widget form = EdDialog(parent, "Color Editor", 358, 462, true, CancelCb);
   g_form = form;
   XtAddCallback(form, XmNdestroyCallback, GoneCb, nullptr);
 

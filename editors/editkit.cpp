@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/texthelp.h"
 
 #include <Xm/DialogS.h>
@@ -15,7 +16,8 @@
 
 #define AT __FILE__, __LINE__
 
-Widget EdDialog(Widget parent, const char *title, int width, int height, bool modal) {
+Widget EdDialog(Widget parent, const char *title, int width, int height, bool modal,
+                XtCallbackProc close, XtPointer closeData) {
   Arg args[3];
   Cardinal n = 0;
   XtSetArg(args[n], XmNtitle, title); n++;
@@ -26,6 +28,7 @@ Widget EdDialog(Widget parent, const char *title, int width, int height, bool mo
                                  height, XmNautoUnmanage, False, XmNresizePolicy, XmRESIZE_NONE,
                                  nullptr);
   if (modal) XtVaSetValues(form, XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
+  InstallCloseHandler(shell, close, closeData);
   return form;
 }
 

@@ -14,8 +14,12 @@
 
 /* Dialog shell "form_Dialog" with the title and size holding the form
    "form" (autoUnmanage off, no resizing; full-application modal when asked),
-   returned unmanaged. */
-Widget EdDialog(Widget parent, const char *title, int width, int height, bool modal);
+   returned unmanaged. The window manager's close box runs `close` with
+   `closeData`, the callback of the window's Cancel or Close button (NULL:
+   the close box does nothing); by itself the dialog shell would only hide
+   the window. */
+Widget EdDialog(Widget parent, const char *title, int width, int height, bool modal,
+                XtCallbackProc close, XtPointer closeData = nullptr);
 /* A compound string of the text in the default tag (null: empty). */
 XmString EdText(const char *text);
 /* A multi-line compound string of the text (its newlines break lines;

@@ -311,6 +311,9 @@ Widget EventDialog_Create(Widget parent, int mode, Widget list, WidRec *w, const
                                  521, XmNautoUnmanage, False, XmNdialogStyle, XmDIALOG_MODELESS,
                                  nullptr);
   XtAddCallback(form, XmNdestroyCallback, ForgetCb, nullptr);
+  /* The window manager's close is Cancel: hidden, the editor would stand
+     in for every later one. */
+  InstallCloseHandler(g.shell, CancelCb, nullptr);
 
   Widget label1 = Label(form, "label1", EVENT_NAME);
   XtVaSetValues(label1, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 20, XmNleftAttachment,

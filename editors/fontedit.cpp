@@ -281,12 +281,9 @@ Widget Build(Widget parent, Widget valueField, const char *value, const FontEdit
     g_fe.forOther = true;
     g_fe.use = *use;
   }
-  Widget form = EdDialog(parent, "Font Editor", 741, 493, true);
+  Widget form = EdDialog(parent, "Font Editor", 741, 493, true, CancelCb);
   g_fe.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetCb, nullptr);
-  /* The window manager's close is Cancel, not a hidden window that would
-     stand in for every later one. */
-  QAddDeleteWindowCallback(form, CancelCb, nullptr);
 
   XmString dot = EdText(GetMessage(EMPTY));
   g_fe.sample = XtVaCreateManagedWidget("pushButton", xmPushButtonWidgetClass, form,

@@ -317,6 +317,7 @@ int CheckRestriction(ResRec *res) {
                 advice == RES_ADVICE_NO_PREVIEW;
   XtAddCallback(box, XmNokCallback, anyway ? TakeAnywayCb : CloseBoxCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, CloseBoxCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(box, XmNdestroyCallback, AdviceGoneCb, nullptr);
   XtManageChild(box);
   return 0;
@@ -476,7 +477,8 @@ void Quickhelp(Widget control, long id) {
 }
 
 void Build(Widget parent) {
-  Widget form = EdDialog(parent, "Resource Editor", 693, 632, false);
+  /* Only OK and Cancel close the editor: its close box does nothing. */
+  Widget form = EdDialog(parent, "Resource Editor", 693, 632, false, NoopCb);
   g_ed.shell = XtParent(form);
   g_ed.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetCb, nullptr);
@@ -648,7 +650,6 @@ Widget ResEdit_Open(Widget parent, WidRec *w) {
   } else {
     XtWarning("The widget is not valid");
   }
-  SetDeleteWindowCb(g_ed.form, g_ed.shell, NoOpCb);
   XtManageChild(g_ed.form);
   return g_ed.form;
 }

@@ -310,14 +310,11 @@ void ForgetEditorCb(Widget form, XtPointer, XtPointer) {
 Widget TableEditor_Create(Widget parent, WidRec *w) {
   if (!parent || !w) return nullptr;
   if (Live(g_ed.form)) return g_ed.form; /* modal: one at a time */
-  Widget form = EdDialog(parent, "Tabellen Editor", 765, 508, true);
+  /* The window manager's close is Dismiss. */
+  Widget form = EdDialog(parent, "Tabellen Editor", 765, 508, true, DismissCb);
   g_ed.form = form;
   g_ed.w = w;
   XtAddCallback(form, XmNdestroyCallback, ForgetEditorCb, nullptr);
-  /* The window manager's close is Dismiss: the dialog shell by itself only
-     hides the window, and the hidden editor would stand in for every later
-     one. */
-  QAddDeleteWindowCallback(form, DismissCb, nullptr);
 
   Widget bar = XmCreateMenuBar(form, const_cast<char *>("menuBar"), nullptr, 0);
   XtVaSetValues(bar, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
@@ -511,8 +508,7 @@ void TableEditor_DrawBorders(Display *dpy, Drawable d, GC gc, int x, int y, int 
 Widget LineEditor_Create(Widget parent) {
   if (!parent) return nullptr;
   g_lineMask = 0;
-  Widget form = EdDialog(parent, "Linie Editor", 387, 274, true);
-  QAddDeleteWindowCallback(form, LineCancelCb, nullptr);
+  Widget form = EdDialog(parent, "Linie Editor", 387, 274, true, LineCancelCb);
   Widget frame = XtVaCreateManagedWidget(
       "frame1", xmFrameWidgetClass, form, XmNshadowType, XmSHADOW_ETCHED_OUT, XmNtopAttachment,
       XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,

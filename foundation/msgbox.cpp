@@ -6,11 +6,13 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/uihelpers.h"
+#include "foundation/windows.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/Protocols.h>
+#include <Xm/PushB.h>
 #include <Xm/SelectioB.h>
 #include <X11/IntrinsicP.h>
 #include <X11/cursorfont.h>
@@ -41,8 +43,64 @@ struct BoxTexts {
   }
 };
 
+// The buttons a box's close box may press, and the box's button of a kind
+// (NULL where it has none).
+const unsigned char kBoxButtons[] = {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON,
+                                     XmDIALOG_HELP_BUTTON, XmDIALOG_APPLY_BUTTON};
+
+Widget BoxButton(Widget box, unsigned char which) {
+  if (XmIsMessageBox(box))
+    return which == XmDIALOG_APPLY_BUTTON ? nullptr : XmMessageBoxGetChild(box, which);
+  if (XmIsSelectionBox(box)) return XmSelectionBoxGetChild(box, which);
+  return nullptr;
+}
+
+bool Shown(Widget w) { return w && !w->core.being_destroyed && XtIsManaged(w); }
+
+XtPointer WhichData(unsigned char which) {
+  return reinterpret_cast<XtPointer>(static_cast<uintptr_t>(which));
+}
+
+// The close box of a box's shell: the button chosen (client data) is
+// pressed; see CloseBoxPresses.
+void PressOnCloseCb(Widget shell, XtPointer client, XtPointer call) {
+  if (!shell || shell->core.being_destroyed || !XtIsComposite(shell)) return;
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+  Widget box = nullptr;
+  for (Cardinal i = 0; i < c->composite.num_children && !box; i++) {
+    Widget child = c->composite.children[i];
+    if (!child->core.being_destroyed && (XmIsMessageBox(child) || XmIsSelectionBox(child)))
+      box = child;
+  }
+  if (!box) return;
+  auto which = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(client));
+  Widget button = which == XmDIALOG_NONE ? nullptr : BoxButton(box, which);
+  if (which != XmDIALOG_NONE && !Shown(button)) {
+    int shown = 0;
+    button = nullptr;
+    for (unsigned char kind : kBoxButtons) {
+      Widget other = BoxButton(box, kind);
+      if (Shown(other)) {
+        button = other;
+        shown++;
+      }
+    }
+    if (shown != 1) button = nullptr;
+  }
+  if (!button) {
+    DestroyShell(shell);
+    return;
+  }
+  if (!XtIsSensitive(button)) return;
+  XmPushButtonCallbackStruct cbs = {};
+  cbs.reason = XmCR_ACTIVATE;
+  cbs.event = call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr;
+  cbs.click_count = 1;
+  XtCallCallbacks(button, XmNactivateCallback, &cbs);
+}
+
 // Creates a message dialog with the texts that are set, full application
-// modal, and manages it.
+// modal, and manages it; its close box presses Cancel.
 Widget MakeMessageBox(Widget parent, DialogCreator create, const char *name, const BoxTexts &t) {
   Arg args[6];
   Cardinal n = 0;
@@ -53,6 +111,7 @@ Widget MakeMessageBox(Widget parent, DialogCreator create, const char *name, con
   if (t.cancel) { XtSetArg(args[n], XmNcancelLabelString, t.cancel); n++; }
   if (t.help) { XtSetArg(args[n], XmNhelpLabelString, t.help); n++; }
   Widget box = create(parent, const_cast<char *>(name), args, n);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
   return box;
 }
@@ -242,6 +301,7 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
   t.cancel = Segment(GetMessage(cancel_label_id));
   t.help = Segment(GetMessage(help_label_id));
   Widget box = MakeMessageBox(parent, create, "messageDialog", t);
+  CloseBoxPresses(box, ClosingButton(ok_label_id, cancel_label_id, help_label_id, 0));
   if (ok_label_id == 0) HideChild(box, XmDIALOG_OK_BUTTON);
   if (cancel_label_id == 0) HideChild(box, XmDIALOG_CANCEL_BUTTON);
   if (help_label_id == 0) HideChild(box, XmDIALOG_HELP_BUTTON);
@@ -306,6 +366,7 @@ Widget ListSelectionApplyBox(Widget parent, long list_label_id, XmString *items,
                              Segment(GetMessage(apply_label_id)), true);
   CommonCallbacks(box, ok, cancel, help);
   if (apply) XtAddCallback(box, XmNapplyCallback, apply, nullptr);
+  CloseBoxPresses(box, ClosingButton(ok_label_id, cancel_label_id, help_label_id, apply_label_id));
   ShowApply(box, true);
   XtManageChild(box);
   return box;
@@ -318,6 +379,7 @@ Widget ListSelectionBox(Widget parent, long list_label_id, XmString *items, int 
                              Segment(GetMessage(ok_label_id)), Segment(GetMessage(cancel_label_id)),
                              Segment(GetMessage(help_label_id)), nullptr, true);
   CommonCallbacks(box, ok, cancel, help);
+  CloseBoxPresses(box, ClosingButton(ok_label_id, cancel_label_id, help_label_id, 0));
   ShowApply(box, false);
   XtManageChild(box);
   return box;
@@ -329,6 +391,7 @@ Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCall
                              nullptr, 0, Segment(GetMessage(OK)), Segment(GetMessage(CANCEL)),
                              Segment(GetMessage(HELP)), nullptr, false);
   CommonCallbacks(box, ok, cancel, help);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   ShowApply(box, false);
   return box;
 }
@@ -345,11 +408,45 @@ void NoopCb(Widget /*w*/, XtPointer /*client*/, XtPointer /*call*/) {}
 void InstallCloseHandler(Widget shell, XtCallbackProc callback, XtPointer client) {
   if (!shell) return;
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
-  if (!callback) return;
   Display *dpy = XtDisplayOfObject(shell);
   Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
   Atom delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  // The button a box's close box pressed until now gives way to the caller's.
+  XmRemoveProtocolCallback(shell, protocols, delete_window, PressOnCloseCb,
+                           WhichData(XmDIALOG_NONE));
+  for (unsigned char which : kBoxButtons)
+    XmRemoveProtocolCallback(shell, protocols, delete_window, PressOnCloseCb, WhichData(which));
+  if (!callback) return;
   XmAddProtocolCallback(shell, protocols, delete_window, callback, client);
+}
+
+void CloseBoxPresses(Widget box, unsigned char which) {
+  Widget shell = box ? XtParent(box) : nullptr;
+  if (!shell || !XtIsShell(shell)) return;
+  InstallCloseHandler(shell, PressOnCloseCb, WhichData(which));
+}
+
+unsigned char ClosingButton(long ok_label_id, long cancel_label_id, long help_label_id,
+                            long apply_label_id) {
+  const struct {
+    long id;
+    unsigned char which;
+  } slots[] = {{ok_label_id, XmDIALOG_OK_BUTTON},
+               {cancel_label_id, XmDIALOG_CANCEL_BUTTON},
+               {help_label_id, XmDIALOG_HELP_BUTTON},
+               {apply_label_id, XmDIALOG_APPLY_BUTTON}};
+  for (long closing : {static_cast<long>(CANCEL), static_cast<long>(CLIPBOARD_CLOSE)})
+    for (const auto &slot : slots)
+      if (slot.id == closing) return slot.which;
+  int shown = 0;
+  unsigned char only = XmDIALOG_NONE;
+  for (const auto &slot : slots)
+    if (slot.id != 0) {
+      shown++;
+      only = slot.which;
+    }
+  if (shown != 1) only = XmDIALOG_NONE;
+  return only;
 }
 
 void SetNormalCursor(Widget w) { ShowCursor(w, XC_left_ptr, &g_arrow); }

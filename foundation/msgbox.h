@@ -7,8 +7,9 @@
  * current language when the box is made; titles are fixed texts. The boxes
  * are full application modal unless noted and are managed at once. OK and
  * Cancel run the caller's callbacks when given, otherwise they destroy the
- * box; Help runs the caller's callback only when given. Callbacks get no
- * client data unless noted.
+ * box; Help runs the caller's callback only when given. The window
+ * manager's close box presses the button labelled Cancel (CloseBoxPresses).
+ * Callbacks get no client data unless noted.
  */
 #ifndef QUON_FOUNDATION_MSGBOX_H
 #define QUON_FOUNDATION_MSGBOX_H
@@ -76,6 +77,24 @@ Widget ListSelectionBox(Widget parent, long list_label_id, XmString *items, int 
                         XtCallbackProc ok, XtCallbackProc cancel, XtCallbackProc help);
 Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCallbackProc cancel,
                     XtCallbackProc help);
+
+/* The window manager's close box of a message, selection or file-selection
+   box in its dialog shell presses the box's button `which`
+   (XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON or
+   XmDIALOG_APPLY_BUTTON): its activate callbacks run as for a click, and
+   an insensitive button is left alone. Where that button is hidden, the
+   box's one shown button stands for it; with several, or for
+   XmDIALOG_NONE, the box goes without an answer (its shell is destroyed).
+   The boxes made here press their button labelled Cancel (or Close), or
+   go without an answer where they show none; a later CloseBoxPresses or
+   InstallCloseHandler on the shell replaces the choice. */
+void CloseBoxPresses(Widget box, unsigned char which);
+/* The button of a box with those label ids (0: hidden, or no such button)
+   that its close box presses: the one labelled CANCEL, else the one
+   labelled CLIPBOARD_CLOSE ("Close"), else the only one shown; else
+   XmDIALOG_NONE. */
+unsigned char ClosingButton(long ok_label_id, long cancel_label_id, long help_label_id,
+                            long apply_label_id);
 
 /* Makes the window manager's close request of shell call the callback
    (with the shell as client data) instead of closing. */

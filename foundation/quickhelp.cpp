@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/kittext.h"
+#include "foundation/msgbox.h"
 #include "foundation/uihelpers.h"
 #include "foundation/widgetstatus.h"
 
@@ -94,6 +95,7 @@ Widget MakeSelectionBox(Widget parent, const char *name, bool modal, int listLab
   AddButtonCb(box, XmNokCallback, okCb, clientData, true);
   AddButtonCb(box, XmNcancelCallback, cancelCb, clientData, true);
   AddButtonCb(box, XmNhelpCallback, helpCb, clientData, false);
+  CloseBoxPresses(box, ClosingButton(okLabelId, cancelLabelId, helpLabelId, 0));
   XtUnmanageChild(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
   XtVaSetValues(XmSelectionBoxGetChild(box, XmDIALOG_TEXT), XmNeditable, False,
                 XmNcursorPositionVisible, False, nullptr);
@@ -119,6 +121,8 @@ void CheckErrorBox(Widget parent, int msgId, XtCallbackProc editCb, XtCallbackPr
   AddButtonCb(box, XmNokCallback, editCb, clientData, true);
   AddButtonCb(box, XmNcancelCallback, saveCb, clientData, true);
   AddButtonCb(box, XmNhelpCallback, helpCb, clientData, false);
+  /* Neither edit nor save: the close box takes the question away. */
+  CloseBoxPresses(box, XmDIALOG_NONE);
 }
 
 void EditorAttentionBox(Widget parent, int msgId, XtCallbackProc okCb, XtCallbackProc cancelCb,
@@ -137,6 +141,7 @@ void EditorAttentionBox(Widget parent, int msgId, XtCallbackProc okCb, XtCallbac
   AddButtonCb(box, XmNokCallback, okCb, clientData, false);
   AddButtonCb(box, XmNcancelCallback, cancelCb, clientData, false);
   AddButtonCb(box, XmNhelpCallback, helpCb, clientData, false);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
 }
 
 Widget EditorSelectionBox(Widget parent, int listLabelId, XmString *items, int itemCount,

@@ -4,6 +4,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/windows.h"
 
 #include <X11/IntrinsicP.h>
@@ -109,6 +110,7 @@ void ShowAccessError(Widget parent, long id) {
   XtAddCallback(box, XmNokCallback, DestroyDialogCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyDialogCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, DestroyDialogCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 

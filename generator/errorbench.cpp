@@ -341,6 +341,7 @@ void NotFoundBox(int line) {
   XtAddCallback(box, XmNokCallback, NotFoundOkCb,
                 reinterpret_cast<XtPointer>(static_cast<intptr_t>(line)));
   XtAddCallback(box, XmNcancelCallback, NotFoundCancelCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 

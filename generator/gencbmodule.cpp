@@ -136,6 +136,7 @@ void PromptOkCb(Widget w, XtPointer, XtPointer call) {
   XmStringFree(help);
   XtAddCallback(box, XmNokCallback, OverwriteOkCb, owned);
   XtAddCallback(box, XmNcancelCallback, DestroyBoxCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(box, XmNhelpCallback, ShowHelpText, const_cast<char *>("overwrite.help"));
   XtAddCallback(box, XmNdestroyCallback, FreePathCb, owned);
   XtManageChild(box);
@@ -210,6 +211,7 @@ void GenCallbackFile_Create(Widget parent) {
   XmStringFree(help);
   XtAddCallback(prompt, XmNokCallback, PromptOkCb, nullptr);
   XtAddCallback(prompt, XmNcancelCallback, DestroyBoxCb, nullptr);
+  CloseBoxPresses(prompt, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(prompt, XmNhelpCallback, HelpPageCb,
                 const_cast<char *>("Quellcode_generieren.html#1815"));
   XtManageChild(prompt);

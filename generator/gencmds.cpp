@@ -363,6 +363,7 @@ Widget ResourceBox(DialogCreateProc create, const char *name, const std::string 
   XtSetArg(args[n], XmNhelpLabelString, help); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   Widget box = create(main, const_cast<char *>(name), args, n);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XmStringFree(text);
   XmStringFree(title);
   XmStringFree(cancel);
@@ -476,7 +477,7 @@ Widget GenResourceDialog_Create(Widget parent, PrjRec *prj) {
   if (!parent || !prj) return nullptr;
   /* One resource dialog at a time: OK reads the controls of this one. */
   if (g_res.form) QCloseDialog(g_res.form);
-  Widget form = EdDialog(parent, "Generate Resource", 497, 314, false);
+  Widget form = EdDialog(parent, "Generate Resource", 497, 314, false, CloseCb);
   g_res = GenResState{};
   g_res.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetGenResCb, nullptr);
@@ -593,7 +594,7 @@ void GenHtmlDialog_Create(Widget parent) {
   PrjRec *prj = GetCurrentProject();
   if (!parent || !prj) return;
   if (g_html.form) QCloseDialog(g_html.form);
-  Widget form = EdDialog(parent, "Html erzeugen", 500, 328, true);
+  Widget form = EdDialog(parent, "Html erzeugen", 500, 328, true, CloseCb);
   g_html = GenHtmlState{};
   g_html.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetGenHtmlCb, nullptr);

@@ -103,6 +103,7 @@ Widget CreateAnimMessageDialog(Widget parent, const char *, const char *message)
   XtManageChild(anim);
 
   XtAddCallback(ok, XmNactivateCallback, AnimDialogOkCb, anim);
+  QAddDeleteWindowCallback(shell, AnimDialogOkCb, anim);
   XmTextSetString(text, const_cast<char *>(message ? message : ""));
   XtManageChild(form);
   return form;

@@ -1,6 +1,7 @@
 #include "shell/infoboxes.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/msgbox.h"
 
 #include <X11/xpm.h>
 #include <Xm/DialogS.h>
@@ -135,6 +136,7 @@ Widget VersionBox_Create(Widget parent) {
   XmStringFree(message);
   XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
   XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+  CloseBoxPresses(box, XmDIALOG_OK_BUTTON);
   XtManageChild(box);
   return box;
 }

@@ -281,6 +281,8 @@ Widget ReferenceError_Create(Widget parent, const char *path) {
   XtAddCallback(box, XmNcancelCallback, SearchReferenceCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, CloseReferenceErrorCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, HelpPageCb, const_cast<char *>("Templates.html#1395"));
+  /* OK is the box's Cancel, its Cancel button searches the project. */
+  CloseBoxPresses(box, XmDIALOG_OK_BUTTON);
   XtManageChild(box);
   return box;
 }
@@ -416,6 +418,7 @@ Widget LinkDialogsBox_Create(Widget parent, const char *path) {
   XtAddCallback(box, XmNokCallback, LinkBoxOkCb, data);
   XtAddCallback(box, XmNapplyCallback, LinkBoxAllCb, data);
   XtAddCallback(box, XmNcancelCallback, LinkBoxCancelCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
   return box;
 }

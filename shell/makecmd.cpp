@@ -170,6 +170,7 @@ void MakefileCb(Widget, XtPointer, XtPointer) {
   XmStringFree(over);
   XtAddCallback(box, XmNokCallback, MakefileEditCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, MakefileCancelCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(box, XmNhelpCallback, MakefileOverwriteCb, nullptr);
   XtManageChild(box);
 }

@@ -84,6 +84,7 @@ void BuildLoadBox(bool link) {
     XtAddCallback(files, XmNsingleSelectionCallback, ProjectPreviewCb, dirs);
   }
   XtAddCallback(box, XmNcancelCallback, LoadProjectCancelCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(box, XmNokCallback, link ? ReferenceProjectChosenCb : OpenProjectOkCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, HelpPageCb,
                 const_cast<char *>("Hautpdialog.html#2039"));
@@ -138,6 +139,7 @@ void CreateProjectBox_Create(void) {
   Widget box =
       XmCreateFileSelectionBox(shell, const_cast<char *>("CreateProject"), a.args(), a.count());
   XtAddCallback(box, XmNcancelCallback, DestroyClientWidgetCb, shell);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(box, XmNokCallback, CreateProjectOkCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, HelpPageCb,
                 const_cast<char *>("Hautpdialog.html#2044"));
@@ -158,6 +160,7 @@ void SaveAsCb(Widget w, XtPointer, XtPointer) {
   Widget box =
       XmCreateFileSelectionDialog(main, const_cast<char *>("Save_As"), a.args(), a.count());
   XtAddCallback(box, XmNcancelCallback, DestroyClientWidgetCb, box);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(box, XmNokCallback, SaveAsOkCb, nullptr);
   XtAddCallback(box, XmNhelpCallback, HelpPageCb,
                 const_cast<char *>("Hautpdialog.html#1091"));

@@ -179,6 +179,7 @@ Widget ProjectOptions_Create(Widget parent) {
 
   XtAddCallback(ok, XmNactivateCallback, ProjectOptionsOkCb, shell);
   XtAddCallback(cancel, XmNactivateCallback, ProjectOptionsCancelCb, shell);
+  QAddDeleteWindowCallback(shell, ProjectOptionsCancelCb, shell);
   XtAddCallback(help, XmNactivateCallback, HelpPageCb,
                 const_cast<char *>("Hautpdialog.html#2089"));
   XtAddCallback(g_on, XmNvalueChangedCallback, AutosaveSwitchCb, nullptr);

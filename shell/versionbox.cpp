@@ -1,6 +1,7 @@
 #include "shell/versionbox.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/msgbox.h"
 
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
@@ -31,6 +32,7 @@ Widget ProjectVersion_Create(Widget parent) {
   XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));
   XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
   XtAddCallback(box, XmNokCallback, ProjectVersionOkCb, nullptr);
+  CloseBoxPresses(box, XmDIALOG_OK_BUTTON);
   XtManageChild(box);
   return box;
 }

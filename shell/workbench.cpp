@@ -851,6 +851,7 @@ Widget GotoLine_Create(Widget parent) {
                           XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNtopAttachment,
                           XmATTACH_WIDGET, XmNtopWidget, field, XmNtopOffset, 10, nullptr);
   XtAddCallback(cancel, XmNactivateCallback, GotoCancelCb, form);
+  InstallCloseHandler(shell, GotoCancelCb, form);
   XtAddCallback(go, XmNactivateCallback, GotoGoCb, field);
   XtAddCallback(field, XmNactivateCallback, GotoReturnCb, go);
   XtAddEventHandler(form, ExposureMask, False, SetFocusHandler, field);

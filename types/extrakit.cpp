@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/msgbox.h"
 #include "foundation/kittext.h"
 #include "foundation/texthelp.h"
 #include "foundation/uihelpers.h"
@@ -215,6 +216,7 @@ Widget OpenChooser(Widget parent, ChooserLink *link) {
   link->holders++;
   XtAddCallback(dialog, XmNokCallback, ChooserOkCb, link);
   XtAddCallback(dialog, XmNcancelCallback, ChooserCancelCb, nullptr);
+  CloseBoxPresses(dialog, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(dialog, XmNdestroyCallback, ChooserGoneCb, link);
   XtManageChild(dialog);
   return dialog;

@@ -7,6 +7,7 @@
 #include "editors/fontedit.h"
 #include "editors/propedit.h"
 #include "editors/resedit.h"
+#include "foundation/msgbox.h"
 #include "model/rescatalog.h"
 #include "model/resources.h"
 #include "model/undo.h"
@@ -17,6 +18,7 @@
 #include "support/install.h"
 #include "support/listtext.h"
 #include "support/process.h"
+#include "support/cursor.h"
 #include "support/shot.h"
 #include "types/payload.h"
 #include <Xm/List.h>
@@ -854,6 +856,134 @@ TEST_F(ResEditTest, AnUnreadableColourDatabaseGivesAnEmptyList) {
   Widget shell = Shell("Color Editor");
   ASSERT_NE(shell, nullptr);
   EXPECT_TRUE(Items(XtNameToWidget(shell, "*list")).empty());
+}
+
+/* The window manager's close box of each window reached from the
+   attribute dialog acts as that window's Cancel, and the window opens again
+   afterwards: the colour editor hides and gives the resource editor its
+   arrow pointer back, the font, event and quick-help editors go. The
+   attribute dialog and the resource editor end only by OK and Cancel: their
+   close box leaves them as they are. */
+TEST_F(ResEditTest, EveryWindowOfTheAttributeDialogClosesAsItsCancel) {
+  int event = 0, error = 0;
+  ASSERT_TRUE(XFixesQueryExtension(quontest::Dpy(), &event, &error));
+  auto shown = [](Widget root, const std::string &label) -> Widget {
+    Widget found = nullptr;
+    for (Widget w : Descendants(root))
+      if (XtIsSubclass(w, xmPushButtonWidgetClass) && quontest::Viewable(w) &&
+          quontest::GetLabelText(w) == label)
+        found = w;
+    return found;
+  };
+  auto titled = [&](const char *title) -> Widget {
+    for (Widget w : Descendants(XtParent(main_)))
+      if (XtIsShell(w) && quontest::Viewable(w) && Title(w) == title) return w;
+    return nullptr;
+  };
+  /* Button 2 on the designed button opens its attribute dialog. */
+  auto attributes = [&] {
+    if (!quontest::PumpUntil([&] { return push_->Live && quontest::Viewable(push_->Live); }))
+      return false;
+    quontest::PointerTo(push_->Live, 5, 5);
+    quontest::ButtonClick(2);
+    return quontest::PumpUntil([&] { return titled("Widget_Attribute") != nullptr; });
+  };
+  auto inAttributes = [&](const char *label) {
+    return [&, label] { return quontest::PointerClick(shown(titled("Widget_Attribute"), label)); };
+  };
+  auto inEditor = [&](const char *label) {
+    return [&, label] { return quontest::PointerClick(Button(label)); };
+  };
+  auto resources = [&] {
+    return attributes() && inAttributes("Detail ->")() &&
+           quontest::PumpUntil([&] { return Form() != nullptr; });
+  };
+  /* The pointer over a bare corner of the resource editor shows the arrow,
+     not the watch the colour editor's button put there. */
+  auto arrowOverEditor = [&] {
+    Widget form = Form();
+    XRaiseWindow(XtDisplay(form), XtWindow(XtParent(form)));
+    quontest::PointerTo(form, 3, 3);
+    std::vector<unsigned long> now = quontest::CursorImage(quontest::Dpy());
+    SetBusyCursor(form);
+    quontest::Pump();
+    std::vector<unsigned long> watch = quontest::CursorImage(quontest::Dpy());
+    SetNormalCursor(form);
+    quontest::Pump();
+    std::vector<unsigned long> arrow = quontest::CursorImage(quontest::Dpy());
+    return watch != arrow && now == arrow;
+  };
+  enum After { kGone, kHidden, kStays };
+  struct Window {
+    const char *title;
+    std::function<bool()> openBefore, open;
+    After after;
+    // What the window's Cancel does besides closing, checked after the
+    // close box; null where it does nothing more.
+    const char *cancelAlso;
+    std::function<bool()> undone;
+  } windows[] = {
+      {"Widget_Attribute", nullptr, attributes, kStays, nullptr, nullptr},
+      {"Resource Editor", attributes, inAttributes("Detail ->"), kStays, nullptr, nullptr},
+      {"Color Editor",
+       [&] {
+         if (!resources()) return false;
+         HandSelect(ResList(), "background");
+         return true;
+       },
+       inEditor("Color editor >>"), kHidden, "gives the resource editor its arrow pointer back",
+       arrowOverEditor},
+      {"Font Editor", resources, inEditor("Font editor >>"), kGone, nullptr, nullptr},
+      {"Event", [&] { return attributes() && inAttributes("Events")(); }, inAttributes("Link"),
+       kGone, nullptr, nullptr},
+      {"Quickhelp", attributes, inAttributes("Quickhelp"), kGone, nullptr, nullptr},
+  };
+  for (const Window &w : windows) {
+    SCOPED_TRACE(w.title);
+    if (w.openBefore && !w.openBefore()) {
+      ADD_FAILURE() << "the window it opens from did not open";
+      continue;
+    }
+    for (int round = 0; round < 2; round++) {
+      SCOPED_TRACE(round == 0 ? "first opening" : "opened again");
+      w.open();
+      Widget shell = nullptr;
+      EXPECT_TRUE(quontest::PumpUntil([&] { return (shell = titled(w.title)) != nullptr; }));
+      if (!shell) break;
+      bool gone = false;
+      auto note = [](Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; };
+      XtAddCallback(shell, XmNdestroyCallback, note, &gone);
+      quontest::SendCloseRequest(shell);
+      switch (w.after) {
+        case kGone:
+          EXPECT_TRUE(quontest::PumpUntil([&] { return gone; })) << "left behind";
+          break;
+        case kHidden:
+          EXPECT_TRUE(quontest::PumpUntil([&] { return gone || !quontest::Viewable(shell); }));
+          break;
+        case kStays:
+          quontest::Pump();
+          EXPECT_TRUE(quontest::Viewable(shell));
+          break;
+      }
+      if (!gone) XtRemoveCallback(shell, XmNdestroyCallback, note, &gone);
+      if (w.undone) {
+        EXPECT_TRUE(w.undone()) << w.cancelAlso;
+      }
+      if (w.after == kStays) {
+        /* Its own button ends it: the resource editor's Cancel, the
+           attribute dialog's OK (its Cancel would put back a copy of the
+           designed widget's record in place of the one the test holds). */
+        quontest::PointerClick(Form() ? Button("Cancel") : shown(shell, "OK"));
+        EXPECT_TRUE(quontest::PumpUntil([&] { return titled(w.title) == nullptr; }));
+        if (round == 0 && w.openBefore && !w.openBefore()) break;
+      }
+    }
+    if (Form()) quontest::PointerClick(Button("Cancel"));
+    quontest::PumpUntil([&] { return Form() == nullptr; });
+    if (Widget attr = titled("Widget_Attribute")) quontest::PointerClick(shown(attr, "OK"));
+    ASSERT_TRUE(quontest::PumpUntil([] { return VisDialog_OpenLevels() == 0; }));
+  }
 }
 
 }  // namespace

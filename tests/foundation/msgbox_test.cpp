@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/catalogue.h"
+#include "foundation/quickhelp.h"
 #include "support/xtest.h"
 
 namespace {
@@ -548,6 +549,148 @@ TEST_F(MsgBox, SelectionBoxes) {
   EXPECT_FALSE(Shown(box, XmDIALOG_APPLY_BUTTON));
   EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_OK_BUTTON)), "Ok");
   XtDestroyWidget(XtParent(box));
+}
+
+/* The window manager's close box of each box acts as its button labelled
+   Cancel (or Close), where it shows one; a box with only one button closes
+   through it; a box whose buttons all answer something else goes without an
+   answer; an insensitive Cancel is not pressed, as no click would press it. */
+TEST_F(MsgBox, CloseBoxPressesTheBoxsCancelOrClose) {
+  enum After { kGone, kHidden, kShown };
+  XmString items[1] = {QStringCreate(const_cast<char *>("alpha"))};
+  struct Case {
+    const char *what;
+    std::function<Widget()> make;
+    std::vector<std::string> calls;
+    After after;
+  } cases[] = {
+      {"InfoBox, Cancel with a callback",
+       [&] {
+         InfoBox(form_, NO_PROJECT_NOW, OkCb, CancelCb, HelpCb);
+         return Box("Warning");
+       },
+       {"cancel"},
+       kHidden},
+      {"AttentionBox, Cancel destroys it",
+       [&] {
+         AttentionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
+         return Box("Warning");
+       },
+       {},
+       kGone},
+      {"ErrorBox, Cancel hides it", [&] { return ErrorBox(form_, NO_PROJECT_NOW); }, {}, kHidden},
+      {"ShowMessageDialog, Cancel on the Help button",
+       [&] {
+         return ShowMessageDialog(form_, QUESTION, "close?", SAVE_AND_CLOSE, OkCb,
+                                  CLOSE_WITHOUT_SAVE, CancelCb, CANCEL, HelpCb);
+       },
+       {"help"},
+       kShown},
+      {"ShowMessageDialog, Cancel on the OK button",
+       [&] {
+         return ShowMessageDialog(form_, WARNING, "change?", CANCEL, OkCb, OK, CancelCb, 0,
+                                  nullptr);
+       },
+       {"ok"},
+       kHidden},
+      {"ShowMessageDialog, OK alone",
+       [&] { return ShowMessageDialog(form_, ERROR, "failed", OK, OkCb, 0, nullptr, 0, nullptr); },
+       {"ok"},
+       kHidden},
+      {"ShowMessageDialog, no Cancel among several",
+       [&] {
+         return ShowMessageDialog(form_, QUESTION, "keep?", SAVE_AND_CLOSE, OkCb,
+                                  CLOSE_WITHOUT_SAVE, CancelCb, 0, nullptr);
+       },
+       {},
+       kGone},
+      {"ListSelectionApplyBox, Close on the OK button",
+       [&] {
+         return ListSelectionApplyBox(form_, DIALOG_WIDGET_LIST, items, 1, CLIPBOARD_CLOSE,
+                                      WILI_EDIT, WILI_DELETE, WILI_SHOW, OkCb, CancelCb, HelpCb,
+                                      ApplyCb);
+       },
+       {"ok"},
+       kHidden},
+      {"ListSelectionBox",
+       [&] {
+         return ListSelectionBox(form_, LIST_LABEL, items, 1, OK, CANCEL, HELP, OkCb, CancelCb,
+                                 HelpCb);
+       },
+       {"cancel"},
+       kHidden},
+      {"Cancel hidden, OK the only button",
+       [&] {
+         InfoBox(form_, NO_PROJECT_NOW, OkCb, CancelCb, HelpCb);
+         Widget box = Box("Warning");
+         XtUnmanageChild(Child(box, XmDIALOG_CANCEL_BUTTON));
+         XtUnmanageChild(Child(box, XmDIALOG_HELP_BUTTON));
+         return box;
+       },
+       {"ok"},
+       kHidden},
+      {"Cancel insensitive",
+       [&] {
+         InfoBox(form_, NO_PROJECT_NOW, OkCb, CancelCb, HelpCb);
+         Widget box = Box("Warning");
+         XtSetSensitive(Child(box, XmDIALOG_CANCEL_BUTTON), False);
+         return box;
+       },
+       {},
+       kShown},
+      {"CompileBox ignores it",
+       [&] { return CompileBox(form_, WAIT_FOR_COMPILE, nullptr, CancelCb); },
+       {},
+       kShown},
+      {"EditorAttentionBox",
+       [&] {
+         EditorAttentionBox(form_, EDIT_CANT_SAVE, OkCb, CancelCb, HelpCb, nullptr);
+         return Box("Warning");
+       },
+       {"cancel"},
+       kHidden},
+      {"EditorSelectionBox",
+       [&] {
+         return EditorSelectionBox(form_, LIST_LABEL, items, 1, ADD, CANCEL, HELP, OkCb, CancelCb,
+                                   HelpCb, nullptr);
+       },
+       {"cancel"},
+       kHidden},
+      {"CheckErrorBox: neither edit nor save",
+       [&] {
+         CheckErrorBox(form_, CHECK_ERROR, OkCb, CancelCb, HelpCb, nullptr);
+         return Box("Warning");
+       },
+       {},
+       kGone},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    g_calls = Calls();
+    Widget box = c.make();
+    ASSERT_NE(box, nullptr);
+    Pump();
+    ASSERT_TRUE(XtIsManaged(box));
+    Widget shell = XtParent(box);
+    Watch watch(shell);
+    quontest::SendCloseRequest(shell);
+    switch (c.after) {
+      case kGone:
+        EXPECT_TRUE(PumpUntil([&] { return watch.destroyed == 1; }));
+        break;
+      case kHidden:
+        EXPECT_TRUE(PumpUntil([&] { return !XtIsManaged(box); }));
+        break;
+      case kShown:
+        Pump();
+        EXPECT_TRUE(XtIsManaged(box));
+        break;
+    }
+    EXPECT_EQ(g_calls.seen, c.calls);
+    if (!watch.destroyed) XtDestroyWidget(shell);
+    Pump();
+  }
+  XmStringFree(items[0]);
 }
 
 namespace {

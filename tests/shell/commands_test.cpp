@@ -40,25 +40,8 @@
 namespace {
 
 using quontest::Pump;
-
-// Every widget below the root, its popup shells (menus, dialogs) included.
-std::vector<Widget> Tree(Widget root) {
-  std::vector<Widget> out, todo{root};
-  while (!todo.empty()) {
-    Widget w = todo.back();
-    todo.pop_back();
-    if (!w || w->core.being_destroyed) continue;
-    out.push_back(w);
-    if (XtIsWidget(w))
-      for (Cardinal i = 0; i < w->core.num_popups; ++i) todo.push_back(w->core.popup_list[i]);
-    if (XtIsComposite(w)) {
-      CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
-      for (Cardinal i = 0; i < c->composite.num_children; ++i)
-        todo.push_back(c->composite.children[i]);
-    }
-  }
-  return out;
-}
+using quontest::ShownShells;
+using quontest::Tree;
 
 bool Has(Widget w, const char *list) { return XtHasCallbacks(w, list) == XtCallbackHasSome; }
 
@@ -162,12 +145,6 @@ void CollectUnwired(Widget root, const std::set<std::string> &without, std::set<
     else if (!wired)
       missing->insert(kind + " " + name);
   }
-}
-
-// The shells below w that are shown.
-void ShownShells(Widget w, std::vector<Widget> *out) {
-  for (Widget s : Tree(w))
-    if (XtIsShell(s) && quontest::Viewable(s)) out->push_back(s);
 }
 
 class Commands : public quontest::MainParts {

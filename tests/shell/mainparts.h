@@ -18,6 +18,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/CompositeP.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -38,6 +39,31 @@ inline std::vector<Widget> ChildrenNamed(Widget parent, const char *name) {
   for (Cardinal i = 0; i < n; ++i)
     if (!name || strcmp(XtName(kids[i]), name) == 0) out.push_back(kids[i]);
   return out;
+}
+
+// Every widget below the root, its popup shells (menus, dialogs) included.
+inline std::vector<Widget> Tree(Widget root) {
+  std::vector<Widget> out, todo{root};
+  while (!todo.empty()) {
+    Widget w = todo.back();
+    todo.pop_back();
+    if (!w || w->core.being_destroyed) continue;
+    out.push_back(w);
+    if (XtIsWidget(w))
+      for (Cardinal i = 0; i < w->core.num_popups; ++i) todo.push_back(w->core.popup_list[i]);
+    if (XtIsComposite(w)) {
+      CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
+      for (Cardinal i = 0; i < c->composite.num_children; ++i)
+        todo.push_back(c->composite.children[i]);
+    }
+  }
+  return out;
+}
+
+// The shells below w that are shown.
+inline void ShownShells(Widget w, std::vector<Widget> *out) {
+  for (Widget s : Tree(w))
+    if (XtIsShell(s) && Viewable(s)) out->push_back(s);
 }
 
 // The main menu's command entry of the catalogue id; a failure of the

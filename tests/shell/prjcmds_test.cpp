@@ -537,8 +537,19 @@ EditorRec *OpenEditor(Widget parent, const char *name, const char *loaded, const
   return ed;
 }
 
+/* The answer: a button of the box, or its window's close box. */
+const int kCloseBox = -1;
 int g_answer_button = XmDIALOG_OK_BUTTON;
 int g_questions = 0;
+bool g_question_stuck = false;
+
+/* A question still up long after its answer waits for one that cannot
+   come: it goes, so that the test ends and tells. */
+void StuckTimer(XtPointer box, XtIntervalId *) {
+  if (GetEditorQuestionBox() != static_cast<Widget>(box)) return;
+  g_question_stuck = true;
+  XtDestroyWidget(XtParent(static_cast<Widget>(box)));
+}
 
 void AnswerTimer(XtPointer, XtIntervalId *) {
   Widget box = GetEditorQuestionBox();
@@ -547,11 +558,19 @@ void AnswerTimer(XtPointer, XtIntervalId *) {
     return;
   }
   ++g_questions;
+  if (g_answer_button == kCloseBox) {
+    quontest::PostCloseRequest(XtParent(box));
+    XtAppAddTimeOut(quontest::App(), 5000, StuckTimer, box);
+    return;
+  }
   quontest::Click(XmMessageBoxGetChild(box, static_cast<unsigned char>(g_answer_button)));
 }
 
+/* Save keeps the editor's text, Close drops it; the question's close box
+   answers neither and keeps the text rather than lose it. */
 TEST_F(PrjCmds, EditorsOfAClosedProjectAskWhereTheyHoldChanges) {
-  for (int answer : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON}) {
+  for (int answer : {int{XmDIALOG_OK_BUTTON}, int{XmDIALOG_CANCEL_BUTTON}, kCloseBox}) {
+    SCOPED_TRACE(answer);
     NewProject("calc");
     PrjRec *prj = GetCurrentProject();
     DBG_REPLACE(&prj->Header, "old");
@@ -561,13 +580,15 @@ TEST_F(PrjCmds, EditorsOfAClosedProjectAskWhereTheyHoldChanges) {
     Widget header_shell = prj->HeaderEd->shell;
     g_answer_button = answer;
     g_questions = 0;
+    g_question_stuck = false;
     XtAppAddTimeOut(quontest::App(), 20, AnswerTimer, nullptr);
     CloseProjectEditors(prj);
     Pump();
+    EXPECT_FALSE(g_question_stuck);
     EXPECT_EQ(g_questions, 1); /* only the changed one asks */
     EXPECT_EQ(prj->HeaderEd, nullptr);
     EXPECT_EQ(prj->ResContEd, nullptr);
-    EXPECT_STREQ(prj->Header, answer == XmDIALOG_OK_BUTTON ? "new" : "old");
+    EXPECT_STREQ(prj->Header, answer == XmDIALOG_CANCEL_BUTTON ? "old" : "new");
     EXPECT_STREQ(prj->ResCont, "same");
     EXPECT_EQ(GetEditorQuestionBox(), nullptr);
     bool shell_alive = false;

@@ -554,6 +554,11 @@ void TypeText(const std::string &text) {
 }
 
 void SendCloseRequest(Widget shell) {
+  PostCloseRequest(shell);
+  Pump();
+}
+
+void PostCloseRequest(Widget shell) {
   Display *dpy = XtDisplay(shell);
   XEvent ev = {};
   ev.xclient.type = ClientMessage;
@@ -564,7 +569,7 @@ void SendCloseRequest(Widget shell) {
   ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
   ev.xclient.data.l[1] = CurrentTime;
   XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
-  Pump();
+  XFlush(dpy);
 }
 
 Widget NewestBox(Widget shell, const char *name) {

@@ -68,6 +68,9 @@ Widget FindByName(Widget root, const char *name);
 // Sends the window manager's close request (WM_DELETE_WINDOW) to a shell and
 // processes the events it causes.
 void SendCloseRequest(Widget shell);
+// Only sends it, for a loop that is already processing events (a box that
+// waits for its answer).
+void PostCloseRequest(Widget shell);
 
 // The message of a message box as shown: its text components, every
 // separator a newline.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cursor.h"
 #include "support/xtest.h"
 #include "tabletest.h"
 #include "widgets/tableint.h"
@@ -24,6 +25,7 @@ extern char **environ;
 
 namespace {
 
+using quontest::CursorImage;
 using quontest::Dpy;
 using quontest::Pump;
 using quontest::PumpFor;
@@ -645,20 +647,6 @@ TEST_F(TableEditTest, DefaultTranslationsAsText) {
                "\t\tc ~s ~m ~a <Key>V: TableHideInputField()\n"
                "\t\tc ~s ~m ~a<Key>Escape: TableHideInputField()");
   (void)table;
-}
-
-// The cursor the server shows, as an image, to compare with a font cursor.
-std::vector<unsigned long> CursorImage(Display *dpy) {
-  XFixesCursorImage *image = XFixesGetCursorImage(dpy);
-  std::vector<unsigned long> out;
-  if (!image) return out;
-  out.push_back(image->width);
-  out.push_back(image->height);
-  out.push_back(image->xhot);
-  out.push_back(image->yhot);
-  out.insert(out.end(), image->pixels, image->pixels + image->width * image->height);
-  XFree(image);
-  return out;
 }
 
 TEST_F(TableEditTest, PointerClassesAndCursors) {
