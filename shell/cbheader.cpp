@@ -30,6 +30,18 @@ struct Header {
   bool kr = false;      /* the types are declared between ")" and "{" */
   size_t end = 0;       /* one past the head: its ")" or its last K&R declaration */
   size_t brace = kNone; /* the "{" that opens the body */
+
+  /* Back to a header parsed from nothing; the strings keep their room. */
+  void Clear() {
+    start = 0;
+    close = brace = kNone;
+    kr = false;
+    end = 0;
+    for (std::string *part : {&ret, &name}) part->clear();
+    for (int i = 0; i < 3; i++)
+      for (std::string *part : {&type[i], &param[i], &suffix[i], &krType[i], &krSuffix[i]})
+        part->clear();
+  }
 };
 
 /* The tokens as code text, a blank wherever blanks or comments stood
@@ -38,10 +50,11 @@ struct Header {
 std::string Joined(const CodeScan &s, size_t from, const CodeToken *first, const CodeToken *last,
                    size_t to) {
   std::string out;
+  out.reserve(to - from + 1);
   size_t at = from;
   for (const CodeToken *tok = first; tok != last; tok++) {
     if (tok->begin > at) out += ' ';
-    out += s.Spelling(*tok);
+    s.AppendSpelling(&out, *tok);
     at = tok->end;
   }
   if (to > at) out += ' ';
@@ -51,43 +64,50 @@ std::string Joined(const CodeScan &s, size_t from, const CodeToken *first, const
 /* The attributes [first, last), each after a blank. */
 std::string Attributes(const CodeScan &s, const CodeToken *first, const CodeToken *last) {
   std::string out;
-  for (const CodeToken *tok = first; tok != last; tok++) out += " " + s.Spelling(*tok);
+  for (const CodeToken *tok = first; tok != last; tok++) {
+    out += ' ';
+    s.AppendSpelling(&out, *tok);
+  }
   return out;
 }
 
 /* The parameters between the brackets, split at their commas: each the
    code tokens [first, last) of one list with the place its text starts. */
 struct Parameter {
-  size_t begin, end;
-  const CodeToken *first, *last;
+  size_t begin = 0, end = 0;
+  const CodeToken *first = nullptr, *last = nullptr;
   size_t size() const { return static_cast<size_t>(last - first); }
 };
 
-/* Splits the list that opens at `open` into its parameters and finds the
-   ")" that closes it. Brackets inside make a list that cannot be split
-   (false), as does a list that never closes. The parameters point into
-   `toks`. */
+/* Splits the list that opens at `open` into its three parameters and
+   finds the ")" that closes it. Brackets inside make a list that cannot be
+   split (false), as do another number of parameters and a list that never
+   closes. The parameters point into `toks`. */
 bool SplitParameters(const CodeScan &s, size_t open, std::vector<CodeToken> *toks,
-                     std::vector<Parameter> *out, size_t *close) {
+                     Parameter (&out)[3], size_t *close) {
   const std::string_view t = s.Text();
   toks->clear();
-  std::vector<size_t> commas; /* token index of each parameter's end */
-  std::vector<size_t> begins{open + 1};
+  size_t commas[3]; /* token index of each parameter's end */
+  size_t begins[3]; /* where each parameter's text starts */
+  size_t count = 1; /* parameters begun */
+  begins[0] = open + 1;
   for (CodeToken tok = s.NextCode(open + 1); tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
     if (IsPunct(t, tok, ')')) {
+      if (count != 3) return false;
       *close = tok.begin;
-      commas.push_back(toks->size());
+      commas[2] = toks->size();
       size_t from = 0;
-      for (size_t i = 0; i < commas.size(); i++) {
-        const size_t end = i + 1 < begins.size() ? begins[i + 1] - 1 : tok.begin;
-        out->push_back({begins[i], end, toks->data() + from, toks->data() + commas[i]});
+      for (size_t i = 0; i < 3; i++) {
+        const size_t end = i + 1 < 3 ? begins[i + 1] - 1 : tok.begin;
+        out[i] = {begins[i], end, toks->data() + from, toks->data() + commas[i]};
         from = commas[i];
       }
       return true;
     }
     if (IsPunct(t, tok, ',')) {
-      commas.push_back(toks->size());
-      begins.push_back(tok.end);
+      if (count == 3) return false;
+      commas[count - 1] = toks->size();
+      begins[count++] = tok.end;
       continue;
     }
     if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) return false;
@@ -96,26 +116,38 @@ bool SplitParameters(const CodeScan &s, size_t open, std::vector<CodeToken> *tok
   return false;
 }
 
-bool OneOf(const std::string &w, std::initializer_list<const char *> words) {
-  return std::any_of(words.begin(), words.end(), [&w](const char *x) { return w == x; });
+bool OneOf(std::string_view w, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(), [w](std::string_view x) { return w == x; });
 }
 
-/* Whether the parameter [first, last) (attributes aside) is a type alone: its last word is a type keyword or part of a qualified name, or
-   only qualifiers stand before it. */
-bool TypeKeyword(const std::string &w) {
-  return OneOf(w, {"void", "char", "short", "int", "long", "float", "double", "signed", "unsigned",
-                   "bool", "_Bool", "wchar_t", "char8_t", "char16_t", "char32_t", "auto"});
+/* Whether the token's spelling is one of the words. */
+bool OneOf(const CodeScan &s, const CodeToken &tok, std::initializer_list<std::string_view> words) {
+  std::string buffer;
+  return OneOf(s.Spelling(tok, &buffer), words);
 }
 
+/* Whether the token is a keyword that names a type. */
+bool TypeKeyword(const CodeScan &s, const CodeToken &tok) {
+  /* In the order of their bytes, to be searched. */
+  static constexpr std::string_view kWords[] = {
+      "_Bool", "auto", "bool", "char",  "char16_t", "char32_t", "char8_t", "double",
+      "float", "int",  "long", "short", "signed",   "unsigned", "void",    "wchar_t"};
+  std::string buffer;
+  return std::binary_search(std::begin(kWords), std::end(kWords), s.Spelling(tok, &buffer));
+}
+
+/* Whether the parameter [first, last) (attributes aside) is a type alone:
+   its last word is a type keyword or part of a qualified name, or only
+   qualifiers stand before it. */
 bool TypeAlone(const CodeScan &s, const CodeToken *first, const CodeToken *last) {
   const std::string_view t = s.Text();
-  if (TypeKeyword(s.Spelling(last[-1]))) return true;
+  if (TypeKeyword(s, last[-1])) return true;
   if (last - first >= 2 && IsPunct(t, last[-2], ':')) return true;
   return std::all_of(first, last - 1, [&s](const CodeToken &tok) {
     return tok.kind == CODE_ATTRIBUTE ||
-           (tok.kind == CODE_WORD &&
-            OneOf(s.Spelling(tok), {"const", "volatile", "struct", "union", "enum", "class",
-                                    "typename", "register"}));
+           (tok.kind == CODE_WORD && OneOf(s, tok,
+                                           {"const", "volatile", "struct", "union", "enum", "class",
+                                            "typename", "register"}));
   });
 }
 
@@ -123,7 +155,7 @@ bool TypeAlone(const CodeScan &s, const CodeToken *first, const CodeToken *last)
    it (at least one); attributes may stand before the type and after the
    name. A parameter may be a type alone, without a name (C++, and C as
    the compiler takes it). */
-int AnsiParameters(const CodeScan &s, const std::vector<Parameter> &params, Header *h) {
+int AnsiParameters(const CodeScan &s, const Parameter (&params)[3], Header *h) {
   const std::string_view t = s.Text();
   for (size_t i = 0; i < 3; i++) {
     const Parameter &p = params[i];
@@ -170,7 +202,7 @@ CodeToken AfterTrailer(const CodeScan &s, size_t close, bool cpp) {
   while (cpp) {
     if (tok.kind == CODE_ATTRIBUTE) {
       tok = s.NextCode(tok.end);
-    } else if (tok.kind == CODE_WORD && OneOf(s.Spelling(tok), {"noexcept", "throw"})) {
+    } else if (tok.kind == CODE_WORD && OneOf(s, tok, {"noexcept", "throw"})) {
       tok = s.NextCode(tok.end);
       if (IsPunct(t, tok, '(')) tok = AfterBrackets(s, tok);
     } else if (IsPunct(t, tok, '-') && IsPunct(t, s.NextCode(tok.end), '>')) {
@@ -269,27 +301,25 @@ int KrDeclarations(const CodeScan &s, size_t close, Header *h) {
 int ParseAt(const CodeScan &s, bool cpp, size_t start, const CodeToken &nameTok, size_t open,
             Header *h) {
   const std::string_view t = s.Text();
-  *h = Header{};
+  h->Clear();
   h->start = start;
   if (s.NextCode(start).end > nameTok.begin) return HEADER_NO_RETURN_PART;
   h->ret = std::string(t.substr(start, nameTok.begin - start));
   h->name = s.Spelling(nameTok);
   std::vector<CodeToken> toks;
   toks.reserve(16);
-  std::vector<Parameter> params;
+  Parameter params[3];
   size_t close = kNone;
-  if (!SplitParameters(s, open, &toks, &params, &close) || params.size() != 3)
-    return HEADER_BAD_PARAMETER;
+  if (!SplitParameters(s, open, &toks, params, &close)) return HEADER_BAD_PARAMETER;
   h->close = close;
-  const bool namesOnly = std::all_of(params.begin(), params.end(), [&s](const Parameter &p) {
-    return p.size() == 1 && p.first->kind == CODE_WORD && !TypeKeyword(s.Spelling(*p.first));
+  const bool namesOnly = std::all_of(params, params + 3, [&s](const Parameter &p) {
+    return p.size() == 1 && p.first->kind == CODE_WORD && !TypeKeyword(s, *p.first);
   });
   /* Names alone are a K&R head; in C++, unless declarations follow, they
      are types without names. */
   const CodeToken after = s.NextCode(close + 1);
-  if (namesOnly &&
-      (!cpp || (after.kind == CODE_WORD && !OneOf(s.Spelling(after), {"noexcept", "throw"})))) {
-    for (int i = 0; i < 3; i++) h->param[i] = s.Spelling(*params[static_cast<size_t>(i)].first);
+  if (namesOnly && (!cpp || (after.kind == CODE_WORD && !OneOf(s, after, {"noexcept", "throw"})))) {
+    for (int i = 0; i < 3; i++) h->param[i] = s.Spelling(*params[i].first);
     return KrDeclarations(s, close, h);
   }
   int result = AnsiParameters(s, params, h);
@@ -327,7 +357,7 @@ void VisitBrackets(const CodeScan &s, Visit visit) {
     if (tok.kind == CODE_PUNCT) {
       char c = t[tok.begin];
       if (c == '{' && depth == 0 && word.kind == CODE_STRING && before.kind == CODE_WORD &&
-          s.Spelling(before) == "extern") {
+          s.Spelled(before, "extern")) {
         linkage++;
         start = tok.end;
       } else if (c == '}' && depth == 0 && linkage > 0) {
@@ -354,34 +384,31 @@ void VisitBrackets(const CodeScan &s, Visit visit) {
  */
 int Parse(const CodeScan &s, bool cpp, const char *name, Header *h) {
   int result = HEADER_NO_BRACKET;
+  /* The heads of the name are parsed into h until one without a body
+     stays there as the fallback; the heads after it go through `later`. */
   bool haveFallback = false;
-  Header fallback;
+  Header later;
   VisitBrackets(s, [&](size_t start, const CodeToken &word, size_t open) {
     if (!name) {
       result =
           word.kind == CODE_WORD ? ParseAt(s, cpp, start, word, open, h) : HEADER_NO_RETURN_PART;
       return true;
     }
-    if (word.kind != CODE_WORD || s.Spelling(word) != name) return false;
-    Header candidate;
-    int parsed = ParseAt(s, cpp, start, word, open, &candidate);
-    if (parsed == HEADER_OK && candidate.brace != kNone) {
-      *h = std::move(candidate);
+    if (word.kind != CODE_WORD || !s.Spelled(word, name)) return false;
+    Header *candidate = haveFallback ? &later : h;
+    int parsed = ParseAt(s, cpp, start, word, open, candidate);
+    if (parsed == HEADER_OK && candidate->brace != kNone) {
+      if (candidate != h) *h = std::move(*candidate);
       result = HEADER_OK;
       haveFallback = false;
       return true;
     }
-    if (parsed == HEADER_OK && !haveFallback) {
-      fallback = std::move(candidate);
-      haveFallback = true;
-    }
+    if (parsed == HEADER_OK) haveFallback = true;
     if (result == HEADER_NO_BRACKET) result = parsed;
     return false;
   });
-  if (haveFallback) {
-    *h = std::move(fallback);
-    return HEADER_OK;
-  }
+  if (haveFallback) return HEADER_OK;
+  if (result != HEADER_OK) h->Clear();
   return result;
 }
 
@@ -434,6 +461,11 @@ std::string Between(const CodeScan &s, const Header &h, int style, size_t to) {
    definition ending in "{" with `between` after its ")". */
 std::string Format(const Header &h, int style, bool prototype, const std::string &between = "") {
   std::string s;
+  size_t size = h.ret.size() + h.name.size() + between.size() + 32;
+  for (int i = 0; i < 3; i++)
+    size += h.type[i].size() + h.krType[i].size() + 2 * h.param[i].size() + h.suffix[i].size() +
+            h.krSuffix[i].size();
+  s.reserve(size);
   auto add = [&s](std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts) s.append(part);
   };
@@ -480,8 +512,13 @@ char *Rebuild(const char *code, int style, const char *current, Change change) {
   return DBG_STRDUP(std::string(code, h.start) + Format(h, 2, true) + comments + (code + h.end));
 }
 
+/* The line of the place `end` in s (from 1). */
 int Lines(std::string_view s, size_t end) {
-  return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<long>(end), '\n'));
+  int lines = 1;
+  for (const char *p = s.data(), *stop = s.data() + end;
+       (p = static_cast<const char *>(memchr(p, '\n', static_cast<size_t>(stop - p)))); p++)
+    lines++;
+  return lines;
 }
 
 }  // namespace
@@ -509,22 +546,28 @@ const char *FuncBodyBrace(const char *code, int style, const char *name) {
 
 CallbackCode RewriteCallbackCode(const char *code, const char *name, int style) {
   CallbackCode out;
-  out.text = code ? code : "";
-  if (style < 1 || style > 3 || !name || !code) return out;
+  if (style < 1 || style > 3 || !name || !code) {
+    out.text = code ? code : "";
+    return out;
+  }
   const CodeScan s(code, LanguageOf(style));
   Header h;
-  if (Parse(s, style == 3, name, &h) != HEADER_OK || h.brace == kNone) return out;
+  if (Parse(s, style == 3, name, &h) != HEADER_OK || h.brace == kNone) {
+    out.text = code;
+    return out;
+  }
   const std::string head = Format(h, style, false, Between(s, h, style, h.brace));
-  const std::string_view rest(code + h.brace + 1);
-  out.text.clear();
+  const std::string_view rest = s.Text().substr(h.brace + 1);
   out.text.reserve(h.start + head.size() + rest.size());
   out.text.assign(code, h.start);
   out.text += head;
   out.text += rest;
   out.rebuilt = true;
-  out.headLine = Lines(out.text, h.start + h.ret.size());
-  out.writtenBraceLine = Lines(out.text, h.start + head.size() - 1);
-  out.codeBraceLine = Lines(code, h.brace);
+  /* The text before the head is the code's own in both. */
+  const int before = Lines(s.Text(), h.start) - 1;
+  out.headLine = before + Lines(h.ret, h.ret.size());
+  out.writtenBraceLine = before + Lines(head, head.size() - 1);
+  out.codeBraceLine = before + Lines(s.Text().substr(h.start), h.brace - h.start);
   return out;
 }
 

@@ -4,15 +4,17 @@
 
 namespace {
 
-bool IsBlank(char c) {
+inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool IsWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+inline bool IsWordStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsWordChar(char c) { return IsWordStart(c) || IsDigit(c); }
+inline bool IsWordChar(char c) { return IsWordStart(c) || IsDigit(c); }
 
 /* The length of the line splice at `at`: a backslash, the blanks the
    compiler lets stand before the line's end, and the newline; 0 when there
@@ -24,29 +26,12 @@ size_t SpliceAt(std::string_view t, size_t at) {
   return i < t.size() && t[i] == '\n' ? i + 1 - at : 0;
 }
 
-/* The text with its line splices removed, as the compiler reads it before
-   anything else, and for each of its characters the place it has in the
-   text (one more entry: the text's end). */
-struct Spliced {
-  std::string text;
-  std::vector<size_t> at;
-};
-
-Spliced Splice(std::string_view t) {
-  Spliced s;
-  s.text.reserve(t.size());
-  s.at.reserve(t.size() + 1);
-  for (size_t i = 0; i < t.size();) {
-    if (size_t n = SpliceAt(t, i)) {
-      i += n;
-      continue;
-    }
-    s.text += t[i];
-    s.at.push_back(i);
-    i++;
-  }
-  s.at.push_back(t.size());
-  return s;
+/* Whether the text holds a line splice: most code texts hold none, and
+   are then read as they are. */
+bool HasSplice(std::string_view t) {
+  for (size_t i = t.find('\\'); i != std::string_view::npos; i = t.find('\\', i + 1))
+    if (SpliceAt(t, i)) return true;
+  return false;
 }
 
 /* One past the end of the block comment that opens at `at`; the text's end
@@ -214,151 +199,192 @@ Directive Classify(std::string_view t, size_t at, size_t end, bool cpp, Conditio
   return DIR_OTHER;
 }
 
-/* One chain of conditional directives: whether its text counts at all,
-   whether one of its branches is surely the one compiled, whether the
-   branch now read is, and the token of the directive that opened the
-   branch left out (-1 when it is not left out). */
-struct Chain {
-  bool outerLive;
-  bool taken;
-  bool live;
-  long dead;
-};
-
-/* Merges each attribute, from its first token to the bracket that closes
-   it, into one token; an attribute that never closes stays as it is. */
-void MergeAttributes(std::string_view t, std::vector<CodeToken> *tokens) {
-  std::vector<CodeToken> out;
-  out.reserve(tokens->size());
-  const std::vector<CodeToken> &in = *tokens;
-  for (size_t i = 0; i < in.size(); i++) {
-    const CodeToken &tok = in[i];
-    char open = 0, close = 0;
-    size_t from = i;
-    const std::string_view w = t.substr(tok.begin, tok.end - tok.begin);
-    if (tok.kind == CODE_WORD && (w == "__attribute__" || w == "__attribute")) {
-      from = i + 1;
-      while (from < in.size() && in[from].kind == CODE_COMMENT) from++;
-      if (from < in.size() && IsPunct(t, in[from], '(')) open = '(', close = ')';
-    } else if (IsPunct(t, tok, '[') && i + 1 < in.size() && IsPunct(t, in[i + 1], '[')) {
-      open = '[', close = ']';
-    }
-    size_t last = in.size();
-    if (open) {
-      int depth = 0;
-      for (size_t j = from; j < in.size(); j++) {
-        if (IsPunct(t, in[j], open)) depth++;
-        if (IsPunct(t, in[j], close) && --depth == 0) {
-          last = j;
-          break;
-        }
-      }
-    }
-    if (last < in.size()) {
-      out.push_back({CODE_ATTRIBUTE, tok.begin, in[last].end});
-      i = last;
-    } else {
-      out.push_back(tok);
-    }
-  }
-  tokens->swap(out);
-}
-
 }  // namespace
 
-CodeScan::CodeScan(std::string_view text, CodeLanguage language) : text_(text) {
-  const bool cpp = language == CODE_CPP;
-  const Spliced sp = Splice(text);
-  const std::string_view s = sp.text;
-  std::vector<Chain> chains;
-  auto live = [&chains] { return chains.empty() || chains.back().live; };
+CodeScan::CodeScan(std::string_view text, CodeLanguage language)
+    : text_(text), cpp_(language == CODE_CPP) {
+  splices_ = HasSplice(text);
+  if (splices_) {
+    spliced_.reserve(text.size());
+    at_.reserve(text.size() + 1);
+    for (size_t i = 0; i < text.size();) {
+      if (size_t n = SpliceAt(text, i)) {
+        i += n;
+        continue;
+      }
+      spliced_ += text[i];
+      at_.push_back(i);
+      i++;
+    }
+    at_.push_back(text.size());
+  }
+  /* A token every few characters, as code has them. */
+  tokens_.reserve(text.size() / 4 + 8);
+}
+
+size_t CodeScan::Index(size_t place) const {
+  if (at_.empty()) return place;
+  return static_cast<size_t>(std::lower_bound(at_.begin(), at_.end(), place) - at_.begin());
+}
+
+bool CodeScan::ReadToken() const {
+  const std::string_view s = Spliced();
+  size_t i = pos_;
+  while (i < s.size() && IsBlank(s[i])) {
+    if (s[i] == '\n') lineStart_ = true;
+    i++;
+  }
+  if (i >= s.size()) {
+    pos_ = i;
+    /* A chain without its #endif: what it leaves out runs to the end. */
+    for (const Chain &chain : chains_)
+      if (chain.dead >= 0) tokens_[static_cast<size_t>(chain.dead)].end = text_.size();
+    chains_.clear();
+    ended_ = true;
+    return false;
+  }
+  const size_t at = i;
+  const char c = s[at];
+  const char next = at + 1 < s.size() ? s[at + 1] : '\0';
+  CodeTokenKind kind = CODE_PUNCT;
+  size_t end = at + 1;
+  if (c == '/' && next == '*') {
+    kind = CODE_COMMENT, end = BlockCommentEnd(s, at);
+  } else if (c == '/' && next == '/') {
+    kind = CODE_COMMENT, end = LineEnd(s, at);
+  } else if (c == '"') {
+    kind = CODE_STRING, end = LiteralEnd(s, at);
+  } else if (c == '\'') {
+    kind = CODE_CHAR, end = LiteralEnd(s, at);
+  } else if (c == '#' && lineStart_) {
+    kind = CODE_PREPROCESSOR, end = PreprocessorEnd(s, at);
+  } else if (IsWordStart(c)) {
+    kind = CODE_WORD;
+    while (end < s.size() && IsWordChar(s[end])) end++;
+    if (cpp_ && end < s.size() && s[end] == '"' && IsRawPrefix(s.substr(at, end - at))) {
+      if (size_t raw = RawStringEnd(text_, Place(end))) {
+        kind = CODE_STRING;
+        end = Index(raw);
+      }
+    }
+  } else if (IsDigit(c) || (c == '.' && IsDigit(next))) {
+    kind = CODE_NUMBER, end = NumberEnd(s, at, cpp_);
+  }
+  if (kind != CODE_COMMENT) lineStart_ = false;
+  pos_ = end;
+  const CodeToken tok{kind, Place(at), Place(end - 1) + 1};
+  Condition cond = COND_UNKNOWN;
+  const Directive dir = kind == CODE_PREPROCESSOR ? Classify(s, at, end, cpp_, &cond) : DIR_OTHER;
   /* Ends the branch left out that the chain's directive `tok` closes. */
-  auto closeDead = [this](Chain &chain, const CodeToken &tok) {
+  auto closeDead = [this, &tok](Chain &chain) {
     if (chain.dead >= 0) tokens_[static_cast<size_t>(chain.dead)].end = tok.begin;
     chain.dead = -1;
   };
   /* Keeps the directive that opens a branch; one left out runs with it. */
-  auto openBranch = [this](Chain &chain, const CodeToken &tok) {
+  auto openBranch = [this, &tok](Chain &chain) {
     tokens_.push_back(tok);
     if (!chain.live) chain.dead = static_cast<long>(tokens_.size() - 1);
   };
-  bool lineStart = true; /* only blanks and comments since the line's start */
-  size_t i = 0;
-  for (;;) {
-    while (i < s.size() && IsBlank(s[i])) {
-      if (s[i] == '\n') lineStart = true;
-      i++;
+  if (dir == DIR_IF) {
+    Chain chain{Live(), false, false, -1};
+    if (chain.outerLive) {
+      chain.live = cond != COND_FALSE;
+      chain.taken = cond == COND_TRUE;
+      openBranch(chain);
     }
-    if (i >= s.size()) break;
-    const size_t at = i;
-    const char c = s[at];
-    const char next = at + 1 < s.size() ? s[at + 1] : '\0';
-    CodeTokenKind kind = CODE_PUNCT;
-    size_t end = at + 1;
-    if (c == '/' && next == '*') {
-      kind = CODE_COMMENT, end = BlockCommentEnd(s, at);
-    } else if (c == '/' && next == '/') {
-      kind = CODE_COMMENT, end = LineEnd(s, at);
-    } else if (c == '"') {
-      kind = CODE_STRING, end = LiteralEnd(s, at);
-    } else if (c == '\'') {
-      kind = CODE_CHAR, end = LiteralEnd(s, at);
-    } else if (c == '#' && lineStart) {
-      kind = CODE_PREPROCESSOR, end = PreprocessorEnd(s, at);
-    } else if (IsWordStart(c)) {
-      kind = CODE_WORD;
-      while (end < s.size() && IsWordChar(s[end])) end++;
-      if (cpp && end < s.size() && s[end] == '"' && IsRawPrefix(s.substr(at, end - at))) {
-        if (size_t raw = RawStringEnd(text, sp.at[end])) {
-          kind = CODE_STRING;
-          end = static_cast<size_t>(std::lower_bound(sp.at.begin(), sp.at.end(), raw) -
-                                    sp.at.begin());
-        }
-      }
-    } else if (IsDigit(c) || (c == '.' && IsDigit(next))) {
-      kind = CODE_NUMBER, end = NumberEnd(s, at, cpp);
+    chains_.push_back(chain);
+  } else if ((dir == DIR_ELIF || dir == DIR_ELSE) && !chains_.empty()) {
+    Chain &chain = chains_.back();
+    if (!chain.outerLive) return true;
+    closeDead(chain);
+    chain.live = !chain.taken && (dir == DIR_ELSE || cond != COND_FALSE);
+    if (dir == DIR_ELSE || cond == COND_TRUE) chain.taken = true;
+    openBranch(chain);
+  } else if (dir == DIR_ENDIF && !chains_.empty()) {
+    Chain chain = chains_.back();
+    chains_.pop_back();
+    if (!chain.outerLive) return true;
+    closeDead(chain);
+    tokens_.push_back(tok);
+  } else if (Live()) {
+    tokens_.push_back(tok);
+  }
+  return true;
+}
+
+size_t CodeScan::Known() const {
+  /* While a branch is left out, the directive that opened it, the last
+     token read, runs on to the directive that ends the branch. */
+  return ended_ || Live() ? tokens_.size() : tokens_.size() - 1;
+}
+
+bool CodeScan::Complete(size_t i) const {
+  if (i < Known()) return true;
+  /* A few tokens more than asked for: reading them in one go costs less
+     than a call per token. */
+  while (Known() < i + 16 && ReadToken()) {
+  }
+  return i < Known();
+}
+
+bool CodeScan::Produce() const {
+  if (!Complete(read_)) return false;
+  const std::string_view t = text_;
+  const CodeToken tok = tokens_[read_];
+  /* An attribute, from its first token to the bracket that closes it, is
+     one token; one that never closes stays as it is. */
+  char open = 0, close = 0;
+  size_t from = read_;
+  if (tok.kind == CODE_WORD && t[tok.begin] == '_') {
+    const std::string_view w = t.substr(tok.begin, tok.end - tok.begin);
+    if (w == "__attribute__" || w == "__attribute") {
+      from = read_ + 1;
+      while (Complete(from) && tokens_[from].kind == CODE_COMMENT) from++;
+      if (Complete(from) && IsPunct(t, tokens_[from], '(')) open = '(', close = ')';
     }
-    if (kind != CODE_COMMENT) lineStart = false;
-    i = end;
-    const CodeToken tok{kind, sp.at[at], sp.at[end - 1] + 1};
-    Condition cond = COND_UNKNOWN;
-    const Directive dir = kind == CODE_PREPROCESSOR ? Classify(s, at, end, cpp, &cond) : DIR_OTHER;
-    if (dir == DIR_IF) {
-      Chain chain{live(), false, false, -1};
-      if (chain.outerLive) {
-        chain.live = cond != COND_FALSE;
-        chain.taken = cond == COND_TRUE;
-        openBranch(chain, tok);
+  } else if (IsPunct(t, tok, '[') && Complete(read_ + 1) && IsPunct(t, tokens_[read_ + 1], '[')) {
+    open = '[', close = ']';
+  }
+  size_t last = 0;
+  bool closed = false;
+  if (open) {
+    int depth = 0;
+    for (size_t j = from; !closed && Complete(j); j++) {
+      if (IsPunct(t, tokens_[j], open)) depth++;
+      if (IsPunct(t, tokens_[j], close) && --depth == 0) {
+        last = j;
+        closed = true;
       }
-      chains.push_back(chain);
-    } else if ((dir == DIR_ELIF || dir == DIR_ELSE) && !chains.empty()) {
-      Chain &chain = chains.back();
-      if (!chain.outerLive) continue;
-      closeDead(chain, tok);
-      chain.live = !chain.taken && (dir == DIR_ELSE || cond != COND_FALSE);
-      if (dir == DIR_ELSE || cond == COND_TRUE) chain.taken = true;
-      openBranch(chain, tok);
-    } else if (dir == DIR_ENDIF && !chains.empty()) {
-      Chain chain = chains.back();
-      chains.pop_back();
-      if (!chain.outerLive) continue;
-      closeDead(chain, tok);
-      tokens_.push_back(tok);
-    } else if (live()) {
-      tokens_.push_back(tok);
     }
   }
-  /* A chain without its #endif: what it leaves out runs to the end. */
-  for (const Chain &chain : chains)
-    if (chain.dead >= 0) tokens_[static_cast<size_t>(chain.dead)].end = text.size();
-  MergeAttributes(text, &tokens_);
+  /* The tokens given out only ever shrink what was read: they take the
+     places of the read ones. */
+  if (closed) {
+    tokens_[given_++] = {CODE_ATTRIBUTE, tok.begin, tokens_[last].end};
+    read_ = last + 1;
+  } else {
+    tokens_[given_++] = tok;
+    read_++;
+  }
+  return true;
 }
 
 CodeToken CodeScan::Next(size_t from) const {
-  auto it = std::lower_bound(tokens_.begin(), tokens_.end(), from,
-                             [](const CodeToken &t, size_t at) { return t.begin < at; });
-  if (it == tokens_.end()) return {CODE_END, text_.size(), text_.size()};
-  return *it;
+  while ((given_ == 0 || tokens_[given_ - 1].begin < from) && Produce()) {
+  }
+  /* The readers mostly walk on from the token they had last: the one after
+     it answers without a search. */
+  size_t i = next_;
+  if (i > given_ || (i < given_ && tokens_[i].begin < from) ||
+      (i > 0 && tokens_[i - 1].begin >= from)) {
+    i = static_cast<size_t>(
+        std::lower_bound(tokens_.begin(), tokens_.begin() + static_cast<long>(given_), from,
+                         [](const CodeToken &t, size_t at) { return t.begin < at; }) -
+        tokens_.begin());
+  }
+  if (i == given_) return {CODE_END, text_.size(), text_.size()};
+  next_ = i + 1;
+  return tokens_[i];
 }
 
 CodeToken CodeScan::NextCode(size_t from) const {
@@ -369,18 +395,37 @@ CodeToken CodeScan::NextCode(size_t from) const {
   }
 }
 
-std::string CodeScan::Spelling(const CodeToken &t) const {
+std::string_view CodeScan::Spelling(const CodeToken &t, std::string *buffer) const {
+  const std::string_view raw = text_.substr(t.begin, t.end - t.begin);
   /* A raw string keeps its splices: they are its characters. */
-  if (t.kind == CODE_STRING && text_[t.begin] != '"')
-    return std::string(text_.substr(t.begin, t.end - t.begin));
-  std::string out;
-  out.reserve(t.end - t.begin);
-  for (size_t i = t.begin; i < t.end;) {
-    if (size_t n = SpliceAt(text_, i)) {
+  if (!splices_ || raw.find('\\') == std::string_view::npos ||
+      (t.kind == CODE_STRING && raw[0] != '"'))
+    return raw;
+  buffer->clear();
+  buffer->reserve(raw.size());
+  for (size_t i = 0; i < raw.size();) {
+    if (size_t n = SpliceAt(raw, i)) {
       i += n;
       continue;
     }
-    out += text_[i++];
+    *buffer += raw[i++];
   }
-  return out;
+  return *buffer;
+}
+
+std::string CodeScan::Spelling(const CodeToken &t) const {
+  std::string buffer;
+  const std::string_view spelling = Spelling(t, &buffer);
+  if (spelling.data() == buffer.data()) return buffer;
+  return std::string(spelling);
+}
+
+void CodeScan::AppendSpelling(std::string *out, const CodeToken &t) const {
+  std::string buffer;
+  out->append(Spelling(t, &buffer));
+}
+
+bool CodeScan::Spelled(const CodeToken &t, std::string_view word) const {
+  std::string buffer;
+  return Spelling(t, &buffer) == word;
 }
