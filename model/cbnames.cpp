@@ -5,48 +5,116 @@
 #include "model/namecheck.h"
 #include "model/resources.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
+/* Names, each the view of a text that outlives the table, with a value
+   each. The entries lie in one block (open addressing), as a project's
+   thousands of widgets and callbacks would otherwise cost an allocation
+   each; a name's hash is given, so that one name looked up in several
+   tables is hashed once. */
+template <class Value>
+class NameTable {
+ public:
+  static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+  /* Room for `count` names without growing. */
+  void Reserve(size_t count) {
+    if (4 * count > 3 * slots_.size()) Grow(count);
+  }
+  /* The value of the name, which is entered with `value` when it is not
+     there yet. */
+  Value &Insert(std::string_view name, size_t hash, const Value &value) {
+    if (4 * (used_ + 1) > 3 * slots_.size()) Grow(used_ + 1);
+    Slot &slot = slots_[Place(name, hash)];
+    if (!slot.used) {
+      slot = Slot{name, value, static_cast<uint32_t>(hash), true};
+      used_++;
+    }
+    return slot.value;
+  }
+  /* The value of the name; NULL when it is not there. */
+  const Value *Find(std::string_view name, size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const Slot &slot = slots_[Place(name, hash)];
+    return slot.used ? &slot.value : nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::string_view name;
+    Value value{};
+    uint32_t hash = 0; /* the hash's low bits, which pick the slot */
+    bool used = false;
+  };
+  /* The slot of the name, or the free one where it would go. */
+  size_t Place(std::string_view name, size_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot &slot = slots_[i];
+      if (!slot.used || (slot.hash == static_cast<uint32_t>(hash) && slot.name == name)) return i;
+    }
+  }
+  /* Room for `count` names, a quarter of the slots left free. */
+  void Grow(size_t count) {
+    size_t size = slots_.empty() ? 256 : 2 * slots_.size();
+    while (4 * count > 3 * size) size *= 2;
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    for (const Slot &slot : old)
+      if (slot.used) slots_[Place(slot.name, slot.hash)] = slot;
+  }
+  std::vector<Slot> slots_; /* a power of two of them */
+  size_t used_ = 0;
+};
+
 /* The keywords of C as gcc reads it in every mode (C23's among them) with
    its own asm and typeof. */
-const std::unordered_set<std::string_view> &CKeywords() {
-  static const std::unordered_set<std::string_view> words = {
-      "auto",       "break",     "case",           "char",
-      "const",      "continue",  "default",        "do",
-      "double",     "else",      "enum",           "extern",
-      "float",      "for",       "goto",           "if",
-      "inline",     "int",       "long",           "register",
-      "restrict",   "return",    "short",          "signed",
-      "sizeof",     "static",    "struct",         "switch",
-      "typedef",    "union",     "unsigned",       "void",
-      "volatile",   "while",     "_Alignas",       "_Alignof",
-      "_Atomic",    "_Bool",     "_Complex",       "_Generic",
-      "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
-      "alignas",    "alignof",   "bool",           "constexpr",
-      "false",      "nullptr",   "static_assert",  "thread_local",
-      "true",       "typeof",    "typeof_unqual",  "asm"};
+/* A table of the words. */
+NameTable<bool> WordTable(std::initializer_list<std::string_view> words) {
+  NameTable<bool> table;
+  table.Reserve(words.size());
+  for (std::string_view w : words) table.Insert(w, NameTable<bool>::Hash(w), true);
+  return table;
+}
+
+const NameTable<bool> &CKeywords() {
+  static const NameTable<bool> words =
+      WordTable({"auto",       "break",     "case",           "char",
+                 "const",      "continue",  "default",        "do",
+                 "double",     "else",      "enum",           "extern",
+                 "float",      "for",       "goto",           "if",
+                 "inline",     "int",       "long",           "register",
+                 "restrict",   "return",    "short",          "signed",
+                 "sizeof",     "static",    "struct",         "switch",
+                 "typedef",    "union",     "unsigned",       "void",
+                 "volatile",   "while",     "_Alignas",       "_Alignof",
+                 "_Atomic",    "_Bool",     "_Complex",       "_Generic",
+                 "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
+                 "alignas",    "alignof",   "bool",           "constexpr",
+                 "false",      "nullptr",   "static_assert",  "thread_local",
+                 "true",       "typeof",    "typeof_unqual",  "asm"});
   return words;
 }
 
-const std::unordered_set<std::string_view> &CppKeywords() {
-  static const std::unordered_set<std::string_view> words = {
-      "and",       "and_eq",       "bitand",    "bitor",     "catch",      "char8_t",
-      "char16_t",  "char32_t",     "class",     "co_await",  "co_return",  "co_yield",
-      "compl",     "concept",      "consteval", "constinit", "const_cast", "decltype",
-      "delete",    "dynamic_cast", "explicit",  "export",    "friend",     "mutable",
-      "namespace", "new",          "noexcept",  "not",       "not_eq",     "operator",
-      "or",        "or_eq",        "private",   "protected", "public",     "reinterpret_cast",
-      "requires",  "static_cast",  "template",  "this",      "throw",      "try",
-      "typeid",    "typename",     "using",     "virtual",   "wchar_t",    "xor",
-      "xor_eq"};
+const NameTable<bool> &CppKeywords() {
+  static const NameTable<bool> words = WordTable(
+      {"and",       "and_eq",       "bitand",    "bitor",     "catch",      "char8_t",
+       "char16_t",  "char32_t",     "class",     "co_await",  "co_return",  "co_yield",
+       "compl",     "concept",      "consteval", "constinit", "const_cast", "decltype",
+       "delete",    "dynamic_cast", "explicit",  "export",    "friend",     "mutable",
+       "namespace", "new",          "noexcept",  "not",       "not_eq",     "operator",
+       "or",        "or_eq",        "private",   "protected", "public",     "reinterpret_cast",
+       "requires",  "static_cast",  "template",  "this",      "throw",      "try",
+       "typeid",    "typename",     "using",     "virtual",   "wchar_t",    "xor",
+       "xor_eq"});
   return words;
 }
 
@@ -63,28 +131,54 @@ bool ProgramName(const char *name) {
 
 bool IsSet(const char *s) { return s && *s; }
 
-bool WalkTree(WidRec *w, const std::function<bool(WidRec *, CbRec *)> &stop);
+/* CallbackNameProblem with the name's hash given. */
+int NameProblem(const char *name, size_t hash, int lan) {
+  if (!IsSet(name)) return CBNAME_EMPTY;
+  if (!IsCIdentifier(name)) return CBNAME_NOT_IDENTIFIER;
+  if (CKeywords().Find(name, hash) || (lan == LAN_CPP && CppKeywords().Find(name, hash)))
+    return CBNAME_KEYWORD;
+  if (ProgramName(name)) return CBNAME_PROGRAM;
+  return CBNAME_USABLE;
+}
 
-bool WalkOwn(WidRec *w, const std::function<bool(WidRec *, CbRec *)> &stop) {
+/* The walk of WalkProjectCallbacks, with `stop` called directly. */
+template <class Stop>
+bool WalkTree(WidRec *w, Stop &stop);
+
+template <class Stop>
+bool WalkOwn(WidRec *w, Stop &stop) {
   for (CbRec *cb = w->Callbacks; cb; cb = cb->Next)
     if (stop(w, cb)) return true;
   return false;
 }
 
-bool WalkList(WidRec *list, const std::function<bool(WidRec *, CbRec *)> &stop) {
+template <class Stop>
+bool WalkList(WidRec *list, Stop &stop) {
   for (WidRec *w = list; w; w = w->Next)
     if (WalkTree(w, stop)) return true;
   return false;
 }
 
-bool WalkTree(WidRec *w, const std::function<bool(WidRec *, CbRec *)> &stop) {
+template <class Stop>
+bool WalkTree(WidRec *w, Stop &stop) {
   return WalkOwn(w, stop) || WalkList(w->Children, stop);
 }
 
-bool WalkContainers(CtRec *ct, const std::function<bool(WidRec *, CbRec *)> &stop) {
+template <class Stop>
+bool WalkContainers(CtRec *ct, Stop &stop) {
   for (; ct; ct = ct->Next)
     if (WalkList(ct->Widgets, stop) || (ct->Self && WalkOwn(ct->Self, stop)) ||
         WalkContainers(ct->Subs, stop))
+      return true;
+  return false;
+}
+
+template <class Stop>
+bool WalkCallbacks(PrjRec *prj, Stop &stop) {
+  for (DlgRec *dlg = prj ? prj->Dialogs : nullptr; dlg; dlg = dlg->Next)
+    if (WalkContainers(dlg->Containers, stop) ||
+        (dlg->MenuBar && WalkList(dlg->MenuBar->Items, stop)) ||
+        (dlg->Popup && WalkList(dlg->Popup->Items, stop)))
       return true;
   return false;
 }
@@ -95,7 +189,6 @@ bool WalkContainers(CtRec *ct, const std::function<bool(WidRec *, CbRec *)> &sto
 class ProgramNames {
  public:
   explicit ProgramNames(PrjRec *prj) {
-    ids_.reserve(4096);
     for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) {
       if (IsSet(dlg->Name)) {
         OwnedText id(MakeIdentifier(dlg->Name));
@@ -104,10 +197,12 @@ class ProgramNames {
       AddContainers(dlg->Containers);
       for (MenuRec *menu : {dlg->MenuBar, dlg->Popup}) {
         if (!menu) continue;
-        if (IsSet(menu->ID)) ids_.insert(menu->ID);
+        if (IsSet(menu->ID)) ids_.push_back(menu->ID);
         AddWidgets(menu->Items);
       }
     }
+    names_.Reserve(ids_.size() + texts_.size());
+    for (std::string_view id : ids_) names_.Insert(id, NameTable<bool>::Hash(id), true) = true;
     for (int i = 0; prj->FuncCode && i < prj->FuncCount; i++) {
       if (!IsSet(prj->FuncCode[i])) continue;
       /* GetFuncName blanks the tabs of the text it reads: a copy keeps the
@@ -118,22 +213,25 @@ class ProgramNames {
     }
   }
   /* A widget's variable, its submenu's ("<ID>_SubId"), a dialog's creation
-     function or a project function. */
-  bool Has(std::string_view name) const {
+     function or a project function; `hash` is the name's. */
+  bool Has(std::string_view name, size_t hash) const {
     static constexpr std::string_view kSub = "_SubId";
-    if (ids_.count(name) || made_.count(name)) return true;
-    return name.size() > kSub.size() && name.substr(name.size() - kSub.size()) == kSub &&
-           ids_.count(name.substr(0, name.size() - kSub.size()));
+    if (names_.Find(name, hash)) return true;
+    if (name.size() <= kSub.size() || name.substr(name.size() - kSub.size()) != kSub) return false;
+    const std::string_view id = name.substr(0, name.size() - kSub.size());
+    const bool *isId = names_.Find(id, NameTable<bool>::Hash(id));
+    return isId && *isId;
   }
 
  private:
-  /* A name the program makes up; kept here, as the set holds views. */
+  /* A name the program makes up; kept here, as the table holds views. */
   void Make(std::string name) {
     texts_.push_back(std::move(name));
-    made_.insert(texts_.back());
+    const std::string_view made = texts_.back();
+    names_.Insert(made, NameTable<bool>::Hash(made), false);
   }
   void AddWidget(WidRec *w) {
-    if (IsSet(w->ID)) ids_.insert(w->ID);
+    if (IsSet(w->ID)) ids_.push_back(w->ID);
     AddWidgets(w->Children);
   }
   void AddWidgets(WidRec *list) {
@@ -142,54 +240,58 @@ class ProgramNames {
   void AddContainers(CtRec *ct) {
     for (; ct; ct = ct->Next) {
       if (ct->Self) AddWidget(ct->Self);
-      if (ct->ShowFrame && ct->Frame && IsSet(ct->Frame->ID)) ids_.insert(ct->Frame->ID);
+      if (ct->ShowFrame && ct->Frame && IsSet(ct->Frame->ID)) ids_.push_back(ct->Frame->ID);
       AddWidgets(ct->Widgets);
       AddContainers(ct->Subs);
     }
   }
-  std::unordered_set<std::string_view> ids_, made_;
+  /* Every name, true for a widget's or menu's (which has a submenu
+     variable), false for a made one. */
+  NameTable<bool> names_;
+  /* The widgets' and menus' names, gathered to make the table at its size. */
+  std::vector<std::string_view> ids_;
   std::deque<std::string> texts_; /* grows without moving its strings */
 };
 
 /* Calls `found` for every callback whose name cannot name its function, in
    the walk's order, until it answers true. */
-void ForEachUnusable(PrjRec *prj, const std::function<bool(const UnusableCallback &)> &found) {
+template <class Found>
+void ForEachUnusable(PrjRec *prj, Found found) {
   if (!prj) return;
   const ProgramNames program(prj);
+  const int lan = ProjectLanguage(prj);
   /* The first callback of each name gives the function its code. */
-  std::unordered_map<std::string_view, CbRec *> first;
-  first.reserve(4096);
-  WalkProjectCallbacks(prj, [&](WidRec *w, CbRec *cb) {
-    int problem = CallbackNameProblemIn(prj, cb->Name);
-    if (!problem && program.Has(cb->Name)) problem = CBNAME_PROGRAM;
+  NameTable<CbRec *> first;
+  size_t callbacks = 0;
+  auto count = [&callbacks](WidRec *, CbRec *) { return ++callbacks, false; };
+  WalkCallbacks(prj, count);
+  first.Reserve(callbacks);
+  auto check = [&](WidRec *w, CbRec *cb) {
+    const std::string_view name = cb->Name ? cb->Name : "";
+    const size_t hash = NameTable<CbRec *>::Hash(name);
+    int problem = NameProblem(cb->Name, hash, lan);
     if (!problem) {
-      CbRec *earlier = first.emplace(cb->Name, cb).first->second;
-      if (earlier != cb && !cb->ExternCb && IsSet(cb->Code) &&
-          (!earlier->Code || strcmp(earlier->Code, cb->Code) != 0))
-        problem = CBNAME_TWICE;
+      if (program.Has(name, hash)) problem = CBNAME_PROGRAM;
+      if (!problem) {
+        CbRec *earlier = first.Insert(name, hash, cb);
+        if (earlier != cb && !cb->ExternCb && IsSet(cb->Code) &&
+            (!earlier->Code || strcmp(earlier->Code, cb->Code) != 0))
+          problem = CBNAME_TWICE;
+      }
     }
     return problem && found(UnusableCallback{cb, w, problem});
-  });
+  };
+  WalkCallbacks(prj, check);
 }
 
 }  // namespace
 
 bool WalkProjectCallbacks(PrjRec *prj, const std::function<bool(WidRec *, CbRec *)> &stop) {
-  for (DlgRec *dlg = prj ? prj->Dialogs : nullptr; dlg; dlg = dlg->Next)
-    if (WalkContainers(dlg->Containers, stop) ||
-        (dlg->MenuBar && WalkList(dlg->MenuBar->Items, stop)) ||
-        (dlg->Popup && WalkList(dlg->Popup->Items, stop)))
-      return true;
-  return false;
+  return WalkCallbacks(prj, stop);
 }
 
 int CallbackNameProblem(const char *name, int lan) {
-  if (!IsSet(name)) return CBNAME_EMPTY;
-  if (!IsCIdentifier(name)) return CBNAME_NOT_IDENTIFIER;
-  if (CKeywords().count(name) || (lan == LAN_CPP && CppKeywords().count(name)))
-    return CBNAME_KEYWORD;
-  if (ProgramName(name)) return CBNAME_PROGRAM;
-  return CBNAME_USABLE;
+  return NameProblem(name, NameTable<bool>::Hash(name ? name : ""), lan);
 }
 
 int ProjectLanguage(const PrjRec *prj) {
