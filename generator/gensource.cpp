@@ -335,12 +335,15 @@ int GenerateProject(int pause) {
   /* The source replaces the previous one only once all of it is on the
      disk; a program name that leads out of the project directory is
      refused like a file that cannot be opened. */
+  /* The source of a large project runs to megabytes: it is written in
+     large blocks rather than the stream's default few kilobytes (the C
+     library takes a size only with a buffer of the caller's own, which
+     outlives the stream the writer closes). */
+  std::vector<char> buffer(1 << 16);
   UserFileWriter source(GeneratedSourcePath(prj), IsFileNameSafe(name));
   FILE *file = source.Stream();
   if (!file) return NotWritten(source, false);
-  /* The source of a large project runs to megabytes: write it in large
-     blocks rather than the stream's default few kilobytes. */
-  setvbuf(file, nullptr, _IOFBF, 1 << 16);
+  setvbuf(file, buffer.data(), _IOFBF, buffer.size());
   SetAutoSaveLocked(1);
   ShowStatus(GEN_WORKING);
   WriteCodeReset();
