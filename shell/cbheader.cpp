@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,12 +129,37 @@ bool OneOf(const CodeScan &s, const CodeToken &tok, std::initializer_list<std::s
 
 /* Whether the token is a keyword that names a type. */
 bool TypeKeyword(const CodeScan &s, const CodeToken &tok) {
-  /* In the order of their bytes, to be searched. */
-  static constexpr std::string_view kWords[] = {
-      "_Bool", "auto", "bool", "char",  "char16_t", "char32_t", "char8_t", "double",
-      "float", "int",  "long", "short", "signed",   "unsigned", "void",    "wchar_t"};
   std::string buffer;
-  return std::binary_search(std::begin(kWords), std::end(kWords), s.Spelling(tok, &buffer));
+  const std::string_view w = s.Spelling(tok, &buffer);
+  /* By the first letter: most words are none, and cost one comparison. */
+  switch (w.empty() ? '\0' : w[0]) {
+    case '_':
+      return w == "_Bool";
+    case 'a':
+      return w == "auto";
+    case 'b':
+      return w == "bool";
+    case 'c':
+      return w == "char" || w == "char8_t" || w == "char16_t" || w == "char32_t";
+    case 'd':
+      return w == "double";
+    case 'f':
+      return w == "float";
+    case 'i':
+      return w == "int";
+    case 'l':
+      return w == "long";
+    case 's':
+      return w == "short" || w == "signed";
+    case 'u':
+      return w == "unsigned";
+    case 'v':
+      return w == "void";
+    case 'w':
+      return w == "wchar_t";
+    default:
+      return false;
+  }
 }
 
 /* Whether the parameter [first, last) (attributes aside) is a type alone:
@@ -167,10 +193,17 @@ int AnsiParameters(const CodeScan &s, const Parameter (&params)[3], Header *h) {
     const bool named = core - lead >= 2 && last.kind == CODE_WORD && !TypeAlone(s, lead, core);
     if (named) {
       h->type[i] = Joined(s, p.begin, p.first, &last, last.begin);
-      h->krType[i] = Joined(s, p.begin, lead, &last, last.begin);
       h->param[i] = s.Spelling(last);
       h->suffix[i] = Attributes(s, core, p.last);
-      h->krSuffix[i] = h->suffix[i] + Attributes(s, p.first, lead);
+      /* Mostly no attribute stands before the type: the K&R parts are the
+         same then. */
+      if (lead == p.first) {
+        h->krType[i] = h->type[i];
+        h->krSuffix[i] = h->suffix[i];
+      } else {
+        h->krType[i] = Joined(s, p.begin, lead, &last, last.begin);
+        h->krSuffix[i] = h->suffix[i] + Attributes(s, p.first, lead);
+      }
     } else if (last.kind == CODE_WORD || IsPunct(t, last, '*') || IsPunct(t, last, '&') ||
                IsPunct(t, last, '>')) {
       h->type[i] = h->krType[i] = Joined(s, p.begin, p.first, p.last, p.last[-1].end);
@@ -387,7 +420,7 @@ int Parse(const CodeScan &s, bool cpp, const char *name, Header *h) {
   /* The heads of the name are parsed into h until one without a body
      stays there as the fallback; the heads after it go through `later`. */
   bool haveFallback = false;
-  Header later;
+  std::optional<Header> later;
   VisitBrackets(s, [&](size_t start, const CodeToken &word, size_t open) {
     if (!name) {
       result =
@@ -395,7 +428,8 @@ int Parse(const CodeScan &s, bool cpp, const char *name, Header *h) {
       return true;
     }
     if (word.kind != CODE_WORD || !s.Spelled(word, name)) return false;
-    Header *candidate = haveFallback ? &later : h;
+    if (haveFallback && !later) later.emplace();
+    Header *candidate = haveFallback ? &*later : h;
     int parsed = ParseAt(s, cpp, start, word, open, candidate);
     if (parsed == HEADER_OK && candidate->brace != kNone) {
       if (candidate != h) *h = std::move(*candidate);

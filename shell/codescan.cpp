@@ -272,16 +272,26 @@ bool CodeScan::ReadToken() const {
   }
   if (kind != CODE_COMMENT) lineStart_ = false;
   pos_ = end;
-  const CodeToken tok{kind, Place(at), Place(end - 1) + 1};
+  const size_t begin = Place(at), stop = Place(end - 1) + 1;
   Condition cond = COND_UNKNOWN;
   const Directive dir = kind == CODE_PREPROCESSOR ? Classify(s, at, end, cpp_, &cond) : DIR_OTHER;
+  if (dir == DIR_OTHER) {
+    /* Field by field: a token copied whole right after it was made stalls
+       the processor on every token. */
+    if (Live()) {
+      CodeToken &t = tokens_.emplace_back();
+      t.kind = kind, t.begin = begin, t.end = stop;
+    }
+    return true;
+  }
+  const CodeToken tok{kind, begin, stop};
   /* Ends the branch left out that the chain's directive `tok` closes. */
-  auto closeDead = [this, &tok](Chain &chain) {
+  auto closeDead = [this, tok](Chain &chain) {
     if (chain.dead >= 0) tokens_[static_cast<size_t>(chain.dead)].end = tok.begin;
     chain.dead = -1;
   };
   /* Keeps the directive that opens a branch; one left out runs with it. */
-  auto openBranch = [this, &tok](Chain &chain) {
+  auto openBranch = [this, tok](Chain &chain) {
     tokens_.push_back(tok);
     if (!chain.live) chain.dead = static_cast<long>(tokens_.size() - 1);
   };

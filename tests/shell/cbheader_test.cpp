@@ -369,6 +369,22 @@ TEST(CodeScan, TokensAsTheCompilerReadsThem) {
       {CODE_C,
        "__attribute__((",
        {{CODE_WORD, "__attribute__"}, {CODE_PUNCT, "("}, {CODE_PUNCT, "("}}},
+      {CODE_C,
+       "[[ a [[ b ]] c",
+       {{CODE_PUNCT, "["},
+        {CODE_PUNCT, "["},
+        {CODE_WORD, "a"},
+        {CODE_ATTRIBUTE, "[[ b ]]"},
+        {CODE_WORD, "c"}}},
+      // Attributes and text left out that run over many tokens.
+      {CODE_CPP,
+       "[[deprecated(\"a\"), x, y, z, w, v, u, t, s, r, q]] f",
+       {{CODE_ATTRIBUTE, "[[deprecated(\"a\"), x, y, z, w, v, u, t, s, r, q]]"}, {CODE_WORD, "f"}}},
+      {CODE_C,
+       "#if 0\n a b c d e f g h i j k l m n o p q r s\n#endif\nz",
+       {{CODE_PREPROCESSOR, "#if 0\n a b c d e f g h i j k l m n o p q r s\n"},
+        {CODE_PREPROCESSOR, "#endif"},
+        {CODE_WORD, "z"}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
@@ -377,6 +393,15 @@ TEST(CodeScan, TokensAsTheCompilerReadsThem) {
     for (CodeToken tok = scan.Next(0); tok.kind != CODE_END; tok = scan.Next(tok.end))
       tokens.emplace_back(tok.kind, std::string(c.text + tok.begin, tok.end - tok.begin));
     EXPECT_EQ(c.tokens, tokens);
+    // The text is read only as far as a reader asks: the first token asked
+    // for at any place is the one a reader that walked the whole text gets.
+    for (size_t at = 0; at <= strlen(c.text) + 1; at++) {
+      const CodeScan fresh(c.text, c.language);
+      const CodeToken first = fresh.Next(at), walked = scan.Next(at);
+      EXPECT_EQ(walked.kind, first.kind) << at;
+      EXPECT_EQ(walked.begin, first.begin) << at;
+      EXPECT_EQ(walked.end, first.end) << at;
+    }
   }
   const char split[] = "pus\\\nhCb";
   const CodeScan words(split, CODE_C);
