@@ -1568,6 +1568,9 @@ TEST_F(SaveLoadTest, CallbackNamesNoCompilerTakesAreReadWithAMessage) {
       {"fallback_resources", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
       {"one_Create", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
       {"push", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
+      // A widget's submenu variable; a creation function has none.
+      {"push_SubId", LAN_ANSI_C, nullptr, CALLBACK_NAME_PROGRAM},
+      {"one_Create_SubId", LAN_ANSI_C, nullptr, 0},
       {"", LAN_ANSI_C, nullptr, CALLBACK_NAME_EMPTY},
       {"okCb", LAN_ANSI_C, "static void okCb(Widget w, XtPointer d, XtPointer c)\n{\n}\n",
        CALLBACK_NAME_OTHER_CODE},
