@@ -353,7 +353,13 @@ bool ReplacingFile::KeepBackup() {
   // A writer that died between its backup and its rename left both names
   // on the previous file: the backup is there already.
   const std::string bak = target_ + ".BAK";
-  if (stat(bak.c_str(), &backup) == 0 && SameFile(backup, st)) return true;
+  if (stat(bak.c_str(), &backup) == 0) {
+    if (SameFile(backup, st)) return true;
+  } else if (errno == ENAMETOOLONG) {
+    // A name so long that "<name>.BAK" cannot exist has no backup to keep
+    // or to lose: the file is written without one.
+    return true;
+  }
   HeldFile held(target_);
   HiddenCopy hidden;
   if (!hidden.Make(target_, stem_)) return Failed();

@@ -19,7 +19,8 @@
 // With a backup, the previous file is kept as "<target>.BAK" before the new
 // one takes the name: a hard link to it (a copy where the file system has no
 // links) made under a hidden name and renamed over the older backup, so the
-// backup too is whole at every instant.
+// backup too is whole at every instant. A name too long to take ".BAK" has
+// no backup.
 //
 // A symbolic link at the target's name stays: the file it leads to is
 // replaced, and a link that leads nowhere stays as well: the file it names

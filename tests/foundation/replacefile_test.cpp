@@ -295,15 +295,17 @@ TEST_F(ReplacingFileTest, NamesUpToTheLongestAreWritten) {
       EXPECT_TRUE(file.Commit());
     }
     EXPECT_EQ(ReadText(target), "second");
+    /* Where "<name>.BAK" cannot be a name, the file is written without a
+       backup, as there can be none to keep. */
     const bool backup_fits = name.size() + 4 <= 255;
     {
       ReplacingFile file(target, ReplacingFile::KEEP_BACKUP);
       ASSERT_NE(file.Stream(), nullptr);
       fputs("third", file.Stream());
-      EXPECT_EQ(file.Commit(), backup_fits);
-      EXPECT_EQ(file.Error(), backup_fits ? 0 : ENAMETOOLONG);
+      EXPECT_TRUE(file.Commit());
+      EXPECT_EQ(file.Error(), 0);
     }
-    EXPECT_EQ(ReadText(target), backup_fits ? "third" : "second");
+    EXPECT_EQ(ReadText(target), "third");
     if (backup_fits) {
       EXPECT_EQ(ReadText(target + ".BAK"), "second");
     }
