@@ -1,6 +1,7 @@
 #include "foundation/texthelp.h"
 
 #include "foundation/dbg.h"
+#include "runtime/replacefile.h"
 
 #include <Xm/TextF.h>
 #include <Xm/XQuon.h>
@@ -291,21 +292,7 @@ int GetPathKind(const char *path) {
   return S_ISREG(st.st_mode) ? PATH_REGULAR : PATH_OTHER;
 }
 
-int OpenPlainFile(const char *path, int flags) {
-  if (!path) {
-    errno = EINVAL;
-    return -1;
-  }
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
-}
+int OpenPlainFile(const char *path, int flags) { return quonfile::OpenPlainFile(path, flags); }
 
 FILE *FopenPlainFile(const char *path) {
   const int fd = OpenPlainFile(path, 0);

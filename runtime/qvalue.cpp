@@ -1,6 +1,7 @@
 // Reading and setting the values of Motif widgets: text fields, scales,
 // lists, option menus, radio boxes, text files and shells.
 #include "Xm/XQuon.h"
+#include "runtime/replacefile.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/List.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,20 +64,25 @@ bool IsToggle(Widget w) {
   return IsA(w, xmToggleButtonWidgetClass) || IsA(w, xmToggleButtonGadgetClass);
 }
 
-// Reads a whole file; false when it cannot be examined, opened or read.
+// Reads a whole plain file (a FIFO or a device is refused without waiting
+// on it); false when it cannot be opened or read.
 bool ReadWholeFile(const char *path, std::vector<char> *out) {
-  if (!path) return false;
-  struct stat st;
-  if (stat(path, &st) != 0) return false;
-  if (S_ISDIR(st.st_mode)) return false;
-  FILE *fp = fopen(path, "r");
-  if (!fp) return false;
-  out->assign((size_t)st.st_size + 1, '\0');
-  size_t got = fread(out->data(), 1, (size_t)st.st_size, fp);
-  bool failed = ferror(fp) != 0;
-  fclose(fp);
-  if (failed) return false;
-  (*out)[got] = '\0';
+  const int fd = quonfile::OpenPlainFile(path);
+  if (fd < 0) return false;
+  out->clear();
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out->insert(out->end(), chunk, chunk + n);
+  }
+  close(fd);
+  out->push_back('\0');
   return true;
 }
 
@@ -535,14 +543,15 @@ int QTextInsertFile(Widget w, char *path) {
 
 int QTextWriteFile(Widget w, char *path) {
   if (!w || !path) return 0;
-  FILE *fp = fopen(path, "w");
-  if (!fp) return 0;
+  /* Replaced whole: the file keeps its old text until the new one is on
+     the disk. */
+  quonfile::ReplacingFile file(path);
+  if (!file.Stream()) return 0;
   char *text = XmTextGetString(w);
   size_t len = text ? strlen(text) : 0;
-  bool ok = len == 0 || fwrite(text, 1, len, fp) == len;
+  const bool written = len == 0 || fwrite(text, 1, len, file.Stream()) == len;
   XtFree(text);
-  if (fclose(fp) != 0) ok = false;
-  return ok ? 1 : 0;
+  return written && file.Commit() ? 1 : 0;
 }
 
 /* ---- shells ------------------------------------------------------------- */

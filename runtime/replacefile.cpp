@@ -454,4 +454,20 @@ int RemoveReplacingLeftovers(const std::string &target) {
   return path.empty() ? 0 : RemoveLeftovers(path, HiddenStem(path));
 }
 
+int OpenPlainFile(const char *path, int flags) {
+  if (!path) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace quonfile

@@ -91,6 +91,12 @@ bool CommitTogether(const std::vector<ReplacingFile *> &files);
 // target before it starts. Answers how many were removed.
 int RemoveReplacingLeftovers(const std::string &target);
 
+// Opens `path` for reading (with the extra open flags) only when it is a
+// plain file: a FIFO, a device or a directory is refused at once with
+// EINVAL, and no reader waits for a writer of a FIFO. The descriptor,
+// non-blocking and closed on exec, or -1 with errno set.
+int OpenPlainFile(const char *path, int flags = 0);
+
 // The file a writer of `target` replaces: the end of its symbolic links
 // (the name the last one gives when they lead nowhere); "" for a loop.
 std::string ReplacedFile(const std::string &target);

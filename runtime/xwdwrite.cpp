@@ -3,6 +3,8 @@
 // colour (32 bits, no colour map).
 #include <Xm/QImage.h>
 
+#include "runtime/replacefile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -95,7 +97,10 @@ extern "C" int WriteXWD(const char *path, ImageRec *image) {
     }
   }
 
-  FILE *f = fopen(path, "wb");
+  // The picture is replaced whole: its file keeps the old one until the
+  // new one is on the disk.
+  quonfile::ReplacingFile file(path);
+  FILE *f = file.Stream();
   if (!f) return 1;
   bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
   const unsigned char *data = image->data;
@@ -127,6 +132,5 @@ extern "C" int WriteXWD(const char *path, ImageRec *image) {
     ok = fwrite(row.data(), 1, row.size(), f) == row.size();
   }
   // A write that failed (a full disk) must not be reported as a saved file.
-  if (fclose(f) != 0) ok = false;
-  return ok ? 0 : 1;
+  return ok && file.Commit() ? 0 : 1;
 }

@@ -94,13 +94,8 @@ Boolean XsTableWriteFile(Widget w, char *path) {
 Boolean XsTableReadFile(Widget w, char *path) {
   if (!IsTable(w) || !path) return False;
   // Not blocking on a FIFO; only a plain file is read.
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = quonfile::OpenPlainFile(path);
   if (fd < 0) return False;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return False;
-  }
   std::vector<char> buffer;
   char chunk[65536];
   for (;;) {

@@ -13,6 +13,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -160,6 +161,39 @@ TEST_F(QValue, WrongOrNullWidgetsGiveFailureValues) {
   XtAppSetWarningHandler(quontest::App(), old_warning);
   XtAppSetWarningMsgHandler(quontest::App(), old_warning_msg);
   EXPECT_EQ(g_warnings, 0);
+}
+
+// A text's file is written as Quon writes its own: whole, through a link,
+// and a FIFO or a directory in its place is refused at once by the writer
+// and both readers, none of which waits for the other end of a FIFO.
+TEST_F(QValue, TextFilesAreWrittenWholeAndOnlyPlainFilesAreRead) {
+  TempDir dir;
+  Widget text = XtVaCreateManagedWidget("text", xmTextWidgetClass, form_, XmNeditMode,
+                                        XmMULTI_LINE_EDIT, nullptr);
+  const std::string real = dir.Path() + "/real.txt", link = dir.Path() + "/notes.txt";
+  const std::string fifo = dir.Path() + "/fifo";
+  std::ofstream(real) << "old";
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  XmTextSetString(text, const_cast<char *>("first\nsecond"));
+  EXPECT_EQ(QTextWriteFile(text, const_cast<char *>(link.c_str())), 1);
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(real), "first\nsecond");
+  XmTextSetString(text, const_cast<char *>(""));
+  EXPECT_EQ(QTextReadFile(text, const_cast<char *>(link.c_str())), 1);
+  EXPECT_EQ(TextOf(text), "first\nsecond");
+
+  for (const std::string &place : {fifo, dir.Path()}) {
+    SCOPED_TRACE(place);
+    EXPECT_EQ(QTextWriteFile(text, const_cast<char *>(place.c_str())), 0);
+    EXPECT_EQ(QTextReadFile(text, const_cast<char *>(place.c_str())), 0);
+    EXPECT_EQ(QTextInsertFile(text, const_cast<char *>(place.c_str())), 0);
+  }
+  EXPECT_EQ(TextOf(text), "first\nsecond");
+  EXPECT_EQ(ReadFile(real), "first\nsecond");
 }
 
 TEST_F(QValue, MessageBoxText) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,7 +138,32 @@ TEST(WriteXWD, UnwritablePathAnswersOne) {
   if (access("/dev/full", W_OK) == 0) {
     EXPECT_EQ(WriteXWD("/dev/full", image), 1);
   }
+  // A FIFO in the picture's place is refused at once, not waited on.
+  TempDir dir;
+  const std::string fifo = dir.Path() + "/shot.xwd";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(WriteXWD(fifo.c_str(), image), 1);
   ReleaseImage(image);
+}
+
+// A picture written over an older one through a link: the link stays and
+// the file it leads to holds the new picture whole.
+TEST(WriteXWD, APictureIsWrittenThroughALink) {
+  TempDir dir;
+  const std::string real = dir.Path() + "/real.xwd", link = dir.Path() + "/shot.xwd";
+  ImageRec *small = CreateRgbImage(1, 1), *large = CreateRgbImage(7, 5);
+  ASSERT_EQ(WriteXWD(real.c_str(), small), 0);
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(WriteXWD(link.c_str(), large), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  const Bytes m = ReadBytes(real);
+  ASSERT_GE(m.size(), 100u);
+  EXPECT_EQ(HeaderField(m, 4), 7u);  // width
+  EXPECT_EQ(HeaderField(m, 5), 5u);  // height
+  ReleaseImage(small);
+  ReleaseImage(large);
 }
 
 // ImageMagick reads black-and-white, mapped and true-colour files.
