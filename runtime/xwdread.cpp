@@ -3,9 +3,12 @@
 // values of a visual of that screen, with the colours allocated there.
 #include "xwdfile.h"
 
+#include "runtime/replacefile.h"
+
 #include <Xm/QImage.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -107,7 +110,10 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
 XImage *LoadXWDFile(const char *path, XWDFileHeader *header, std::vector<XColor> *colours) {
   if (!path) return nullptr;
   File file;
-  file.f = fopen(path, "rb");
+  // Only a plain file: a FIFO in the picture's place is not waited on.
+  const int fd = quonfile::OpenPlainFile(path);
+  file.f = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (!file.f && fd >= 0) close(fd);
   if (!file.f) {
     Warn("Can't open file '" + std::string(path) + "'\n");
     return nullptr;

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -185,6 +186,14 @@ TEST_F(ReadXWDTest, VersionAndHeaderSizeAreCheckedFirst) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(ReadXWD(dir_.File("missing.xwd").c_str(), W()), nullptr);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't open file '"), std::string::npos);
+  // A FIFO or a directory in the picture's place: refused at once.
+  const std::string fifo = dir_.File("fifo.xwd");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &place : {fifo, dir_.Path()}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadXWD(place.c_str(), W()), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't open file '"), std::string::npos);
+  }
 }
 
 TEST_F(ReadXWDTest, PseudoColorFileGetsTheDisplaysPixelValues) {
