@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,11 @@ inline int Run(const std::string &path, const std::vector<std::string> &args,
   if (pipe(pipefd) != 0) return -1;
   fflush(stdout);
   const pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    close(pipefd[0]);
+    close(pipefd[1]);
+    return -1;
+  }
   if (pid == 0) {
     dup2(pipefd[1], 1);
     if (errors) dup2(pipefd[1], 2);
@@ -39,11 +44,18 @@ inline int Run(const std::string &path, const std::vector<std::string> &args,
   }
   close(pipefd[1]);
   char buf[4096];
-  for (ssize_t got; (got = read(pipefd[0], buf, sizeof buf)) > 0;)
+  for (;;) {
+    const ssize_t got = read(pipefd[0], buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
     text->append(buf, static_cast<size_t>(got));
+  }
   close(pipefd[0]);
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
+  pid_t waited;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
