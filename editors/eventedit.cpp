@@ -91,8 +91,10 @@ void EventDialog_Message(long id) {
   Widget box = XmCreateWarningDialog(parent, const_cast<char *>("messageBox1"), args, n);
   XmStringFree(text);
   XtVaSetValues(XtParent(box), XmNtitle, "EventMessage", nullptr);
-  XtAddCallback(box, XmNokCallback, [](Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }, nullptr);
-  XtAddCallback(box, XmNcancelCallback, [](Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); }, nullptr);
+  auto gone = [](Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); };
+  XtAddCallback(box, XmNokCallback, gone, nullptr);
+  XtAddCallback(box, XmNcancelCallback, gone, nullptr);
+  CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtManageChild(box);
 }
 

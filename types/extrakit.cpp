@@ -216,7 +216,6 @@ Widget OpenChooser(Widget parent, ChooserLink *link) {
   link->holders++;
   XtAddCallback(dialog, XmNokCallback, ChooserOkCb, link);
   XtAddCallback(dialog, XmNcancelCallback, ChooserCancelCb, nullptr);
-  CloseBoxPresses(dialog, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(dialog, XmNdestroyCallback, ChooserGoneCb, link);
   XtManageChild(dialog);
   return dialog;
@@ -234,6 +233,8 @@ Widget ExtraCreateChooser(Widget parent, const ExtraChooserKind *kind) {
   Widget dialog = XmCreateFileSelectionDialog(parent, const_cast<char *>(kind->instance),
                                               args.args(), args.count());
   if (start) XmStringFree(start);
+  /* Closed by the window manager, a chooser goes as by its Cancel. */
+  CloseBoxPresses(dialog, XmDIALOG_CANCEL_BUTTON);
   return dialog;
 }
 

@@ -359,6 +359,28 @@ TEST_F(EventTest, NewHandlersAreCheckedAndListed) {
   Pump();
 }
 
+// The warning's close box ends it as its buttons do: it is gone, not left
+// hidden, and the editor takes input again.
+TEST_F(EventTest, TheWarningsCloseBoxEndsIt) {
+  Widget form = OpenNew();
+  Press(form, "Ok");
+  Widget warning = nullptr;
+  for (Cardinal i = 0; i < XtParent(form)->core.num_popups; i++)
+    if (XtNameToWidget(XtParent(form)->core.popup_list[i], "messageBox1"))
+      warning = XtParent(form)->core.popup_list[i];
+  ASSERT_NE(warning, nullptr);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(warning); }));
+  bool gone = false;
+  XtAddCallback(
+      warning, XmNdestroyCallback,
+      [](Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }, &gone);
+  quontest::SendCloseRequest(warning);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return gone; })) << "the warning was left behind";
+  EXPECT_FALSE(Gone(form));
+  Press(form, "Cancel");
+  Pump();
+}
+
 TEST_F(EventTest, EditingKeepsOrMovesTheRecordAndItsLine) {
   AddFunc(prj_, "onKey", nullptr, 1);
   AddEventHandler(b_, "onKey", "x", "KeyPressMask", 0);
