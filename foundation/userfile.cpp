@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -25,13 +24,13 @@ std::string FileNotWrittenText(long lead, const std::string &path, int error) {
 
 UserFileWriter::UserFileWriter(const std::string &path, bool allowed, ReplacingFile::Backup backup)
     : path_(path) {
-  /* A file kept from writing by its mode stays so; a missing one (or a
-     link that leads nowhere) is made. */
-  if (!allowed || path.empty() || GetPathKind(path.c_str()) == PATH_OTHER)
+  /* The writer itself refuses a place that holds no plain file and a file
+     kept from writing by its mode; a missing one (or a link that leads
+     nowhere) is made. */
+  if (!allowed || path.empty()) {
     refused_ = EINVAL;
-  else if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
-    refused_ = errno;
-  if (refused_) return;
+    return;
+  }
   file_.emplace(path, backup);
   opened_ = file_->Stream() != nullptr;
 }

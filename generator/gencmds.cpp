@@ -438,8 +438,12 @@ void GenResourceWrite(PrjRec *prj) {
   UserFileWriter out(T(prj->ProDir) + name, !name.empty());
   const int written = out.Stream() ? WriteResourceFile(out.Stream(), prj) : 0;
   /* A linked project that cannot be read has said so in the status line. */
-  if (written != -1 && (!out.Commit() || written != 1))
+  if (written != -1 && (!out.Commit() || written != 1)) {
+    /* The status line may have said the text was written before it failed
+       to take the file's name. */
+    if (Widget line = GetMainQuickHelpLine()) SetQuickHelpText(line, GetMessage(GEN_WRITE_ERROR));
     ResourceErrorBox(out.FailureText(RES_FILE_CANT_OPEN, RES_FILE_WRITE_ERROR));
+  }
   if (prj->Options && prj->Options->GenResLink) GenResourceLink(prj);
 }
 

@@ -152,9 +152,10 @@ int TakeProjectLock(const char *path, int *fresh) {
   LockAnswer answer = TakeLock(path);
   if (answer == LOCK_BUSY) return 0;
   if (fresh) *fresh = answer == LOCK_TAKEN;
-  /* Only the holder of the lock writes the project file and its autosave
-     copy: what hidden new files lie beside them now were left by saves
-     that died. Without a lock nothing tells, and nothing goes. */
+  /* The hidden new files beside the project file and its autosave copy
+     that no running save holds were left by saves that died: they go when
+     the project opens, not only at its next save. Where no lock file can
+     be made (a read-only folder) no save can run either, and none go. */
   if (answer != LOCK_FREE) {
     RemoveReplacingLeftovers(path);
     RemoveReplacingLeftovers(std::string(path) + ".sav");

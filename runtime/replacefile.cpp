@@ -272,6 +272,10 @@ std::string ReplacedFile(const std::string &target) {
 
 ReplacingFile::ReplacingFile(const std::string &target, Backup backup) : backup_(backup) {
   // A link that leads nowhere stays a link: the file it names is written.
+  if (target.empty()) {
+    error_ = ENOENT;
+    return;
+  }
   target_ = ReplacedFile(target);
   if (target_.empty()) {
     error_ = ELOOP;
@@ -410,8 +414,8 @@ class Previous {
     SyncDirectory(target_);
     return back;
   }
-  // Without its name the previous file is kept under the hidden one, for
-  // a person to take back.
+  // Without its name the previous file stays under the hidden one, held by
+  // nobody, until the next writer of the target removes it.
   void Abandon() { copy_.Moved(); }
 
  private:

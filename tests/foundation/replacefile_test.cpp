@@ -462,6 +462,11 @@ TEST(ReplacingFileLinks, ALinkThatLeadsNowhereStaysALink) {
   EXPECT_FALSE(loop.Commit());
   EXPECT_EQ(loop.Error(), ELOOP);
   EXPECT_EQ(dir.Count(), entries);
+  // No name at all: nothing to write, said as such.
+  ReplacingFile nameless("");
+  EXPECT_EQ(nameless.Stream(), nullptr);
+  EXPECT_FALSE(nameless.Commit());
+  EXPECT_EQ(nameless.Error(), ENOENT);
 }
 
 /* A process that survives the file-size limit sees the write fail; the
