@@ -631,6 +631,63 @@ std::string CodeFunctionName(const char *code, int style, const char *current) {
   return last.empty() ? first : last;
 }
 
+std::string FirstHeadPrototype(const char *code, int style) {
+  if (!code) return "";
+  const CodeScan s(code, LanguageOf(style));
+  const std::string_view t = s.Text();
+  /* The head runs from its start over its bracketed lists (a function that
+     answers a function pointer has two) and, in C++, what may follow them:
+     attributes, an exception specification, a trailing return type. */
+  size_t start = 0, open = kNone, end = kNone;
+  VisitBrackets(s, [&](size_t from, const CodeToken &word, size_t at) {
+    if (word.kind != CODE_WORD) return true;
+    int depth = 0;
+    for (CodeToken tok = s.NextCode(at); tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
+      if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
+      if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) {
+        const CodeToken next = s.NextCode(tok.end);
+        if (IsPunct(t, next, '(') || IsPunct(t, next, '[')) continue;
+        end = tok.end;
+        break;
+      }
+    }
+    start = from, open = at;
+    return true;
+  });
+  if (end != kNone && style == 3) {
+    const CodeToken stop = AfterTrailer(s, end - 1, true);
+    for (CodeToken tok = s.NextCode(end); tok.kind != CODE_END && tok.begin < stop.begin;
+         tok = s.NextCode(tok.end))
+      end = tok.end;
+  }
+  /* In K&R form the head is what stands before its parameter list: a
+     bracket around a declarator hides that list. */
+  if (end == kNone || (style == 1 && IsPunct(t, s.NextCode(open + 1), '*'))) return "";
+  std::string out;
+  /* The directives before the head; the conditionals the head stands in
+     are closed after it. */
+  int conditionals = 0;
+  for (CodeToken tok = s.Next(0); tok.kind != CODE_END && tok.end <= start; tok = s.Next(tok.end)) {
+    if (tok.kind != CODE_PREPROCESSOR) continue;
+    std::string_view name = t.substr(tok.begin + 1, tok.end - tok.begin - 1);
+    name.remove_prefix(std::min(name.size(), name.find_first_not_of(" \t")));
+    if (name.compare(0, 2, "if") == 0) conditionals++;
+    if (name.compare(0, 5, "endif") == 0 && conditionals > 0) conditionals--;
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out.append(t.substr(tok.begin, tok.end - tok.begin));
+  }
+  if (!out.empty() && out.back() != '\n' && t[start] != '\n') out += '\n';
+  if (style == 1) {
+    out.append(t.substr(start, open - start));
+    out += "();";
+  } else {
+    out.append(t.substr(start, end - start));
+    out += ';';
+  }
+  for (; conditionals > 0; conditionals--) out += "\n#endif";
+  return out;
+}
+
 char *SetHeaderDataType(const char *code, const char *type, int style, const char *current) {
   /* The attributes of the old type stay: after the name, or before the
      new type when the parameter has no name to carry them. */
