@@ -5,11 +5,13 @@
 #include "foundation/texthelp.h"
 #include "generator/buildrun.h"
 #include "generator/gensource.h"
+#include "model/cbnames.h"
 #include "model/codewriter.h"
 #include "model/modelhelpers.h"
 #include "model/project.h"
 #include "model/visitors.h"
 #include "shell/builder.h"
+#include "shell/cbheader.h"
 #include "shell/names.h"
 
 #include <X11/Intrinsic.h>
@@ -200,17 +202,17 @@ void GenerateFunctions(FILE *file) {
   for (int i = 0; i <= n; i++) ranges[i].first = ranges[i].last = -1;
   DBG_FREE(prj->FuncLines[FUNC_PROTO_LINES]);
   prj->FuncLines[FUNC_PROTO_LINES] = ranges;
-  const bool kr = IsKr(prj);
   for (int i = 0; i < n; i++) {
     const char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
     if (!code || !*code) continue;
-    const char *end = strchr(code, kr ? '(' : ')');
-    if (!end) {
+    /* The head as the compiler reads it: a bracket in a comment or in a
+       parameter that is a function pointer does not end it. */
+    const std::string head = FirstHeadPrototype(code, ProjectLanguage(prj));
+    if (head.empty()) {
       XtWarning("Error in GenerateFunctions");
       continue;
     }
-    std::string head(code, static_cast<size_t>(end - code));
-    ranges[i].first = WriteCode(file, kr ? "%s();\n" : "%s);\n", head.c_str());
+    ranges[i].first = WriteCode(file, "%s\n", head.c_str());
     ranges[i].last = WriteCodeLine() - 1;
   }
 }

@@ -21,12 +21,15 @@ CodeLanguage LanguageOf(int style) { return style == 3 ? CODE_CPP : CODE_C; }
 /* A parsed header: return part (everything from the head's start to the
    name), name, and type (with its separators), name and attributes after
    the name of each of the three parameters; a K&R declaration has no
-   attribute before its type, so those follow its name there. */
+   attribute before its type, so those follow its name there. The
+   attributes among a parameter's type (all of its own when it has no
+   name) stay when the type is replaced. */
 struct Header {
   size_t start = 0; /* where the return part starts */
   std::string ret, name;
   std::string type[3], param[3], suffix[3];
   std::string krType[3], krSuffix[3];
+  std::string typeAttributes[3]; /* each after a blank */
   size_t close = kNone; /* the ")" of the parameter list */
   bool kr = false;      /* the types are declared between ")" and "{" */
   size_t end = 0;       /* one past the head: its ")" or its last K&R declaration */
@@ -40,7 +43,8 @@ struct Header {
     end = 0;
     for (std::string *part : {&ret, &name}) part->clear();
     for (int i = 0; i < 3; i++)
-      for (std::string *part : {&type[i], &param[i], &suffix[i], &krType[i], &krSuffix[i]})
+      for (std::string *part :
+           {&type[i], &param[i], &suffix[i], &krType[i], &krSuffix[i], &typeAttributes[i]})
         part->clear();
   }
 };
@@ -62,10 +66,11 @@ std::string Joined(const CodeScan &s, size_t from, const CodeToken *first, const
   return out;
 }
 
-/* The attributes [first, last), each after a blank. */
+/* The attributes among [first, last), each after a blank. */
 std::string Attributes(const CodeScan &s, const CodeToken *first, const CodeToken *last) {
   std::string out;
   for (const CodeToken *tok = first; tok != last; tok++) {
+    if (tok->kind != CODE_ATTRIBUTE) continue;
     out += ' ';
     s.AppendSpelling(&out, *tok);
   }
@@ -195,6 +200,7 @@ int AnsiParameters(const CodeScan &s, const Parameter (&params)[3], Header *h) {
       h->type[i] = Joined(s, p.begin, p.first, &last, last.begin);
       h->param[i] = s.Spelling(last);
       h->suffix[i] = Attributes(s, core, p.last);
+      h->typeAttributes[i] = Attributes(s, p.first, &last);
       /* Mostly no attribute stands before the type: the K&R parts are the
          same then. */
       if (lead == p.first) {
@@ -207,6 +213,7 @@ int AnsiParameters(const CodeScan &s, const Parameter (&params)[3], Header *h) {
     } else if (last.kind == CODE_WORD || IsPunct(t, last, '*') || IsPunct(t, last, '&') ||
                IsPunct(t, last, '>')) {
       h->type[i] = h->krType[i] = Joined(s, p.begin, p.first, p.last, p.last[-1].end);
+      h->typeAttributes[i] = Attributes(s, p.first, p.last);
     } else {
       return HEADER_BAD_PARAMETER;
     }
@@ -313,6 +320,7 @@ int KrDeclarations(const CodeScan &s, size_t close, Header *h) {
       if (which < 0 || declared[which]) return HEADER_BAD_PARAMETER;
       declared[which] = true;
       h->type[which] = h->krType[which] = baseText + stars;
+      h->typeAttributes[which] = Attributes(s, base, base + baseEnd);
       h->suffix[which] = h->krSuffix[which] =
           Attributes(s, decl.data() + attributes, decl.data() + i);
       if (i < decl.size()) i++;
@@ -623,11 +631,75 @@ std::string CodeFunctionName(const char *code, int style, const char *current) {
   return last.empty() ? first : last;
 }
 
+std::string FirstHeadPrototype(const char *code, int style) {
+  if (!code) return "";
+  const CodeScan s(code, LanguageOf(style));
+  const std::string_view t = s.Text();
+  /* The head runs from its start over its bracketed lists (a function that
+     answers a function pointer has two) and, in C++, what may follow them:
+     attributes, an exception specification, a trailing return type. */
+  size_t start = 0, open = kNone, end = kNone;
+  VisitBrackets(s, [&](size_t from, const CodeToken &word, size_t at) {
+    if (word.kind != CODE_WORD) return true;
+    int depth = 0;
+    for (CodeToken tok = s.NextCode(at); tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
+      if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
+      if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) {
+        const CodeToken next = s.NextCode(tok.end);
+        if (IsPunct(t, next, '(') || IsPunct(t, next, '[')) continue;
+        end = tok.end;
+        break;
+      }
+    }
+    start = from, open = at;
+    return true;
+  });
+  if (end != kNone && style == 3) {
+    const CodeToken stop = AfterTrailer(s, end - 1, true);
+    for (CodeToken tok = s.NextCode(end); tok.kind != CODE_END && tok.begin < stop.begin;
+         tok = s.NextCode(tok.end))
+      end = tok.end;
+  }
+  /* In K&R form the head is what stands before its parameter list: a
+     bracket around a declarator hides that list. */
+  if (end == kNone || (style == 1 && IsPunct(t, s.NextCode(open + 1), '*'))) return "";
+  std::string out;
+  /* The directives before the head; the conditionals the head stands in
+     are closed after it. */
+  int conditionals = 0;
+  for (CodeToken tok = s.Next(0); tok.kind != CODE_END && tok.end <= start; tok = s.Next(tok.end)) {
+    if (tok.kind != CODE_PREPROCESSOR) continue;
+    std::string_view name = t.substr(tok.begin + 1, tok.end - tok.begin - 1);
+    name.remove_prefix(std::min(name.size(), name.find_first_not_of(" \t")));
+    if (name.compare(0, 2, "if") == 0) conditionals++;
+    if (name.compare(0, 5, "endif") == 0 && conditionals > 0) conditionals--;
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out.append(t.substr(tok.begin, tok.end - tok.begin));
+  }
+  if (!out.empty() && out.back() != '\n' && t[start] != '\n') out += '\n';
+  if (style == 1) {
+    out.append(t.substr(start, open - start));
+    out += "();";
+  } else {
+    out.append(t.substr(start, end - start));
+    out += ';';
+  }
+  for (; conditionals > 0; conditionals--) out += "\n#endif";
+  return out;
+}
+
 char *SetHeaderDataType(const char *code, const char *type, int style, const char *current) {
-  /* Attributes before the old type stay, after the name. */
+  /* The attributes of the old type stay: after the name, or before the
+     new type when the parameter has no name to carry them. */
   return Rebuild(code, style, current, [type](Header *h) {
-    h->type[1] = h->krType[1] = std::string(type ? type : "") + " ";
-    h->suffix[1] = h->krSuffix[1];
+    const std::string &attributes = h->typeAttributes[1];
+    std::string replaced = std::string(type ? type : "") + " ";
+    if (h->param[1].empty() && !attributes.empty())
+      replaced = attributes.substr(1) + " " + replaced;
+    else
+      h->suffix[1] += attributes;
+    h->type[1] = h->krType[1] = replaced;
+    h->krSuffix[1] = h->suffix[1];
   });
 }
 

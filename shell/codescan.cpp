@@ -203,8 +203,7 @@ Directive Classify(std::string_view t, size_t at, size_t end, bool cpp, Conditio
 
 CodeScan::CodeScan(std::string_view text, CodeLanguage language)
     : text_(text), cpp_(language == CODE_CPP) {
-  splices_ = HasSplice(text);
-  if (splices_) {
+  if (HasSplice(text)) {
     spliced_.reserve(text.size());
     at_.reserve(text.size() + 1);
     for (size_t i = 0; i < text.size();) {
@@ -216,10 +215,12 @@ CodeScan::CodeScan(std::string_view text, CodeLanguage language)
       at_.push_back(i);
       i++;
     }
+    /* The place of the end as well: at_ is never empty for a text with a
+       splice, which is how the readers tell. */
     at_.push_back(text.size());
   }
-  /* A token every few characters, as code has them. */
-  tokens_.reserve(text.size() / 4 + 8);
+  /* Enough for a head: most readers stop there, and the rest grows. */
+  tokens_.reserve(64);
 }
 
 size_t CodeScan::Index(size_t place) const {
@@ -408,7 +409,7 @@ CodeToken CodeScan::NextCode(size_t from) const {
 std::string_view CodeScan::Spelling(const CodeToken &t, std::string *buffer) const {
   const std::string_view raw = text_.substr(t.begin, t.end - t.begin);
   /* A raw string keeps its splices: they are its characters. */
-  if (!splices_ || raw.find('\\') == std::string_view::npos ||
+  if (at_.empty() || raw.find('\\') == std::string_view::npos ||
       (t.kind == CODE_STRING && raw[0] != '"'))
     return raw;
   buffer->clear();

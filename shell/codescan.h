@@ -83,7 +83,8 @@ class CodeScan {
   };
 
   /* The text with its splices removed (the text itself when it has none)
-     and the place in the text of each of its characters. */
+     and the place in the text of each of its characters; both empty when
+     the text holds no splice. */
   std::string_view Spliced() const { return at_.empty() ? text_ : std::string_view(spliced_); }
   size_t Place(size_t i) const { return at_.empty() ? i : at_[i]; }
   size_t Index(size_t place) const;
@@ -104,7 +105,6 @@ class CodeScan {
   bool cpp_;
   std::string spliced_;
   std::vector<size_t> at_;
-  bool splices_ = false; /* whether the text holds a line splice */
   /* The tokens read so far: [0, given_) given out, [read_, end) read but
      not yet given out. The reading goes on as Next asks for more. */
   mutable std::vector<CodeToken> tokens_;

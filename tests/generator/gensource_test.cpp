@@ -245,6 +245,52 @@ TEST_F(Generator, FunctionPrototypesFromTheHeads) {
   EXPECT_EQ("int foo();\nstatic char *\nbar();\n", Written([](FILE *f) { GenerateFunctions(f); }));
 }
 
+// The prototype of a project function is its head as the compiler reads
+// it: brackets in comments and in a function pointer parameter do not end
+// it, the directives before it stay, the conditionals it stands in close
+// after it, and other code before it is not declared twice.
+TEST_F(Generator, FunctionPrototypesAreTheHeadsTheCompilerReads) {
+  Functions(prj, {"/* helper (x) */\nint foo(int a)\n{\n  return a;\n}\n",
+                  "void each(int n, void (*cb)(int))\n{\n  while (n-- > 0) cb(n);\n}\n",
+                  "int first(const char *s /* ) */) { return s[0]; }\n",
+                  "#include <stdio.h>\n#if 0\nvoid dump(void)\n#else\nvoid dump(FILE *f)\n"
+                  "#endif\n{ fputs(\"(\", f); }\n",
+                  "static int calls;\nint count(void) { return ++calls; }\n",
+                  "int (*pick(void))(int) { return 0; }\n", "void *later(int a, int b) int c; {}\n",
+                  "auto half(int a) noexcept -> int { return a / 2; }\n"});
+  const struct {
+    int lan;
+    const char *prototypes;
+  } cases[] = {
+      {LAN_ANSI_C,
+       "/* helper (x) */\nint foo(int a);\nvoid each(int n, void (*cb)(int));\n"
+       "int first(const char *s /* ) */);\n#include <stdio.h>\n#if 0\nvoid dump(void)\n#else\n"
+       "void dump(FILE *f);\n#endif\n\nint count(void);\nint (*pick(void))(int);\n"
+       "void *later(int a, int b);\nauto half(int a);\n"},
+      {LAN_CPP,
+       "/* helper (x) */\nint foo(int a);\nvoid each(int n, void (*cb)(int));\n"
+       "int first(const char *s /* ) */);\n#include <stdio.h>\n#if 0\nvoid dump(void)\n#else\n"
+       "void dump(FILE *f);\n#endif\n\nint count(void);\nint (*pick(void))(int);\n"
+       "void *later(int a, int b);\nauto half(int a) noexcept -> int;\n"},
+      {LAN_KR_C,
+       "/* helper (x) */\nint foo();\nvoid each();\nint first();\n#include <stdio.h>\n#if 0\n"
+       "void dump(void)\n#else\nvoid dump();\n#endif\n\nint count();\nvoid *later();\n"
+       "auto half();\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lan);
+    prj->Options->Lan = c.lan;
+    SetCodeLine(1);
+    EXPECT_EQ(c.prototypes, Written([](FILE *f) { GenerateFunctions(f); }));
+    const LineRange *r = prj->FuncLines[FUNC_PROTO_LINES];
+    EXPECT_TRUE(Is(r[0], 1, 2));
+    EXPECT_TRUE(Is(r[3], 5, 10));
+    EXPECT_TRUE(Is(r[4], 11, 12));
+    // In K&R form a bracket around the declarator hides the parameters.
+    EXPECT_EQ(c.lan == LAN_KR_C ? -1 : 13, r[5].first);
+  }
+}
+
 TEST_F(Generator, ProjectWithoutFunctionsKeepsItsRanges) {
   LineRange *kept = static_cast<LineRange *>(DbgMalloc(sizeof(LineRange), "test", 0));
   *kept = LineRange{4, 9};
@@ -431,6 +477,29 @@ TEST_F(WholeSource, CompilesAsCAndAsCpp) {
   std::string cpp = ReadText(Path(".cc"));
   EXPECT_NE(std::string::npos, cpp.find("\n// INCLUDES \n")) << cpp;
   EXPECT_NE(std::string::npos, cpp.find("\n// PROTOTYPES \n")) << cpp;
+  opts[0] = "-std=gnu++17";
+  opts.insert(opts.begin(), {"-x", "c++"});
+  EXPECT_EQ(0, quontest::CompileC(cpp, opts)) << cpp;
+}
+
+// A project function whose head holds brackets in comments and a function
+// pointer parameter, after a comment with brackets: its prototype declares
+// it, in every language.
+TEST_F(WholeSource, FunctionsWithBracketsInTheirHeadsCompile) {
+  DBG_REPLACE(&prj->FuncCode[1],
+              "/* calls cb (n times) */\nvoid each(int n, void (*cb)(int) /* ) */)\n{\n"
+              "  while (n-- > 0)\n    cb(n);\n}\n");
+  std::vector<std::string> opts = {"-std=gnu17", "-I" + SourceDir() + "/runtime/include",
+                                   "-Wno-unused-variable"};
+  for (int lan : {LAN_ANSI_C, LAN_KR_C}) {
+    prj->Options->Lan = lan;
+    ASSERT_EQ(1, GenerateProject(0));
+    std::string c = ReadText(Path(".c"));
+    EXPECT_EQ(0, quontest::CompileC(c, opts)) << c;
+  }
+  prj->Options->Lan = LAN_CPP;
+  ASSERT_EQ(1, GenerateProject(0));
+  std::string cpp = ReadText(Path(".cc"));
   opts[0] = "-std=gnu++17";
   opts.insert(opts.begin(), {"-x", "c++"});
   EXPECT_EQ(0, quontest::CompileC(cpp, opts)) << cpp;

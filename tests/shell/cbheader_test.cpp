@@ -130,6 +130,48 @@ TEST(CbHeader, SetDataTypeAndName) {
   EXPECT_EQ("<null>", Take(SetHeaderFuncName(nullptr, "x", 2)));
 }
 
+// A new type for the data parameter keeps the attributes its old type
+// carried: a named parameter takes them after its name, one without a name
+// before the new type. Renaming keeps every attribute where it stood.
+TEST(CbHeader, RetypingKeepsTheAttributesOfTheOldType) {
+  struct {
+    int style;
+    const char *code, *retyped, *renamed;
+  } cases[] = {
+      {3, "void f(Widget w, [[maybe_unused]] XtPointer, XtPointer c) {}",
+       "void  f(Widget w, [[maybe_unused]] int * ,  XtPointer c) {}",
+       "void  g (Widget w,  [[maybe_unused]] XtPointer,  XtPointer c) {}"},
+      {2, "void f(Widget w, __attribute__((unused)) XtPointer, XtPointer c) {}",
+       "void  f(Widget w, __attribute__((unused)) int * ,  XtPointer c) {}",
+       "void  g (Widget w,  __attribute__((unused)) XtPointer,  XtPointer c) {}"},
+      {3, "void f(Widget w, [[maybe_unused]] [[gnu::unused]] XtPointer, XtPointer c) {}",
+       "void  f(Widget w, [[maybe_unused]] [[gnu::unused]] int * ,  XtPointer c) {}",
+       "void  g (Widget w,  [[maybe_unused]] [[gnu::unused]] XtPointer,  XtPointer c) {}"},
+      {2, "void f(Widget w, XtPointer __attribute__((unused)), XtPointer c) {}",
+       "void  f(Widget w, __attribute__((unused)) int * ,  XtPointer c) {}",
+       "void  g (Widget w,  XtPointer __attribute__((unused)),  XtPointer c) {}"},
+      // Named: before the type, among its words, after the name.
+      {3, "void f(Widget w, [[maybe_unused]] XtPointer d, XtPointer c) {}",
+       "void  f(Widget w, int * d [[maybe_unused]],  XtPointer c) {}",
+       "void  g (Widget w,  [[maybe_unused]] XtPointer d,  XtPointer c) {}"},
+      {2, "void f(Widget w, XtPointer __attribute__((unused)) d, XtPointer c) {}",
+       "void  f(Widget w, int * d __attribute__((unused)),  XtPointer c) {}",
+       "void  g (Widget w,  XtPointer __attribute__((unused)) d,  XtPointer c) {}"},
+      {2, "void f(Widget w, XtPointer d __attribute__((unused)), XtPointer c) {}",
+       "void  f(Widget w, int * d __attribute__((unused)),  XtPointer c) {}",
+       "void  g (Widget w,  XtPointer d __attribute__((unused)),  XtPointer c) {}"},
+      // K&R: an attribute of the declared type.
+      {1, "void f(w, d, c)\nWidget w;\n__attribute__((unused)) XtPointer d;\nXtPointer c;\n{}",
+       "void  f(Widget w, int * d __attribute__((unused)),  XtPointer c)\n{}",
+       "void  g (Widget w,  __attribute__((unused)) XtPointer d,  XtPointer c)\n{}"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << ": " << c.code);
+    EXPECT_EQ(c.retyped, Take(SetHeaderDataType(c.code, "int *", c.style, "f")));
+    EXPECT_EQ(c.renamed, Take(SetHeaderFuncName(c.code, "g", c.style, "f")));
+  }
+}
+
 // What stands before the callback's function, its head as people lay it
 // out, and a body: the head of the function that bears the callback's name
 // is rebuilt, everything else stays as it is.
