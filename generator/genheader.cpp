@@ -8,10 +8,11 @@
 #include "model/cbnames.h"
 #include "model/codewriter.h"
 #include "model/modelhelpers.h"
+#include "model/namecheck.h"
 #include "model/project.h"
 #include "model/visitors.h"
 #include "shell/builder.h"
-#include "shell/cbheader.h"
+#include "shell/funcproto.h"
 #include "shell/names.h"
 
 #include <X11/Intrinsic.h>
@@ -177,7 +178,7 @@ void GenProjectHeader(FILE *file) {
   prj->HeaderLines.last = WriteCodeLine() - 1;
 }
 
-void GenPrototypes(FILE *file, PrjRec *prj) {
+std::vector<std::string> GenPrototypes(FILE *file, PrjRec *prj) {
   WriteCode(file, "%s PROTOTYPES %s\n\n", CommentOpen(), CommentClose());
   for (DlgRec *dlg = prj ? prj->Dialogs : nullptr; dlg; dlg = dlg->Next) {
     if (dlg->Linked) continue;
@@ -189,32 +190,38 @@ void GenPrototypes(FILE *file, PrjRec *prj) {
     if (dlg->MenuBar) WidgetPrototypes(file, prj, dlg->MenuBar->Items);
     if (dlg->Popup) WidgetPrototypes(file, prj, dlg->Popup->Items);
   }
-  GenerateFunctions(file);
+  return GenerateFunctions(file);
 }
 
-void GenerateFunctions(FILE *file) {
+std::vector<std::string> GenerateFunctions(FILE *file) {
+  std::vector<std::string> undeclared;
   PrjRec *prj = GetCurrentProject();
-  if (!prj || prj->FuncCount <= 0) return;
+  if (!prj || prj->FuncCount <= 0) return undeclared;
   const int n = prj->FuncCount;
   LineRange *ranges =
       static_cast<LineRange *>(DbgMalloc((n + 1) * sizeof(LineRange), __FILE__, __LINE__));
-  if (!ranges) return;
+  if (!ranges) return undeclared;
   for (int i = 0; i <= n; i++) ranges[i].first = ranges[i].last = -1;
   DBG_FREE(prj->FuncLines[FUNC_PROTO_LINES]);
   prj->FuncLines[FUNC_PROTO_LINES] = ranges;
   for (int i = 0; i < n; i++) {
     const char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
     if (!code || !*code) continue;
-    /* The head as the compiler reads it: a bracket in a comment or in a
-       parameter that is a function pointer does not end it. */
-    const std::string head = FirstHeadPrototype(code, ProjectLanguage(prj));
-    if (head.empty()) {
+    /* The head as the compiler reads it, after what it needs of the code
+       before it. */
+    const std::string prototype = SplitFunctionCode(code, ProjectLanguage(prj)).prototype;
+    if (prototype.empty()) {
       XtWarning("Error in GenerateFunctions");
+      /* GetFuncName blanks the tabs of the text it reads. */
+      std::string text = code;
+      OwnedText name(GetFuncName(&text[0]));
+      if (name.get() && *name.get()) undeclared.emplace_back(name.get());
       continue;
     }
-    ranges[i].first = WriteCode(file, "%s\n", head.c_str());
+    ranges[i].first = WriteCode(file, "%s\n", prototype.c_str());
     ranges[i].last = WriteCodeLine() - 1;
   }
+  return undeclared;
 }
 
 void GenStaticWidgets(FILE *file, DlgRec *first) {

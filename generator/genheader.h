@@ -9,6 +9,8 @@
 
 #include "model/records.h"
 #include <stdio.h>
+#include <string>
+#include <vector>
 
 /* The banner comment and the project box with program name, documentation,
    designer and date, in the C form or (cpp set) the C++ form. No
@@ -26,12 +28,15 @@ void GenProjectHeader(FILE *file);
 
 /* The PROTOTYPES section: per dialog its creation function and the
    callbacks to be prototyped (with their ranges), then the project
-   functions. */
-void GenPrototypes(FILE *file, PrjRec *prj);
+   functions. Answers what GenerateFunctions answers. */
+std::vector<std::string> GenPrototypes(FILE *file, PrjRec *prj);
 
 /* The prototypes of the current project's functions, from the heads of
-   their code texts, recorded in the function prototype ranges. */
-void GenerateFunctions(FILE *file);
+   their code texts (SplitFunctionCode, shell/funcproto.h), recorded in the
+   function prototype ranges. Answers the names of the functions whose code
+   holds no head to declare (none for a text of blanks); each also draws the
+   toolkit warning "Error in GenerateFunctions". */
+std::vector<std::string> GenerateFunctions(FILE *file);
 
 /* The STATIC GLOBAL WIDGETS section from the first dialog on. */
 void GenStaticWidgets(FILE *file, DlgRec *first);

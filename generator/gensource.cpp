@@ -297,15 +297,24 @@ int GenCallbackNamesUsable(PrjRec *prj) {
 namespace {
 
 /* Code that was written as it is, for want of a function head of the
-   callback's name: the compiler's messages about it would not say why. */
-void ReportUnchangedCallbacks(const std::vector<std::string> &names) {
-  if (names.empty()) return;
-  std::string text = GetMessage(GEN_CALLBACK_NO_HEAD);
-  for (const std::string &name : names) {
-    printf("%s \"%s\"\n", GetMessage(GEN_CALLBACK_NO_HEAD),
-           CStringLiteralText(name.c_str()).c_str());
-    text += "\n\"" + CStringLiteralText(name.c_str()) + "\"";
-  }
+   callback's name or of a head that a prototype of a project function
+   could declare: the compiler's messages about it would not say why. The
+   terminal hears each name, a box after the generation all of them. */
+void ReportCodeWithoutHead(const std::vector<std::string> &callbacks,
+                           const std::vector<std::string> &functions) {
+  std::string text;
+  auto report = [&text](long id, const std::vector<std::string> &names) {
+    if (names.empty()) return;
+    if (!text.empty()) text += "\n\n";
+    text += GetMessage(id);
+    for (const std::string &name : names) {
+      printf("%s \"%s\"\n", GetMessage(id), CStringLiteralText(name.c_str()).c_str());
+      text += "\n\"" + CStringLiteralText(name.c_str()) + "\"";
+    }
+  };
+  report(GEN_CALLBACK_NO_HEAD, callbacks);
+  report(GEN_FUNCTION_NO_HEAD, functions);
+  if (text.empty()) return;
   fflush(stdout);
   if (Widget main = GetMainWindow()) NoticeTextBox(main, text.c_str());
 }
@@ -357,7 +366,7 @@ int GenerateProject(int pause) {
   if (ferror(file)) return WriteFailed(source);
 
   GenProgressUpdate(GetMessage(GEN_PROTOS), 10);
-  GenPrototypes(file, prj);
+  const std::vector<std::string> undeclared = GenPrototypes(file, prj);
   GenStaticWidgets(file, prj->Dialogs);
   if (ferror(file)) return WriteFailed(source);
 
@@ -394,6 +403,6 @@ int GenerateProject(int pause) {
   Pause(pause);
   GenProgressClose();
   RemoveLinkedDialogs(prj);
-  ReportUnchangedCallbacks(unchanged);
+  ReportCodeWithoutHead(unchanged, undeclared);
   return 1;
 }

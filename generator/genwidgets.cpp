@@ -7,6 +7,7 @@
 #include "model/panes.h"
 #include "model/project.h"
 #include "shell/cbheader.h"
+#include "shell/funcproto.h"
 #include "types/classmessage.h"
 #include "types/manager.h"
 #include "types/widgetcode.h"
@@ -297,7 +298,9 @@ void GenProjectFunctions(FILE *file, PrjRec *prj) {
       doku[i].last = WriteCodeLine() - 1;
     }
     if (code) {
-      code[i].first = WriteCode(file, "%s\n", text);
+      /* Without what went up with its prototype, line for line. */
+      const std::string own = SplitFunctionCode(text, ProjectLanguage(prj)).code;
+      code[i].first = WriteCode(file, "%s\n", own.c_str());
       code[i].last = WriteCodeLine() - 1;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "foundation/dbg.h"
 #include "shell/codescan.h"
+#include "shell/headscan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,12 +12,53 @@
 #include <string_view>
 #include <vector>
 
+namespace headscan {
+
+bool OneOf(const CodeScan &s, const CodeToken &tok, std::initializer_list<std::string_view> words) {
+  std::string buffer;
+  return OneOf(s.Spelling(tok, &buffer), words);
+}
+
+CodeToken AfterBrackets(const CodeScan &s, const CodeToken &open) {
+  const std::string_view t = s.Text();
+  int depth = 0;
+  for (CodeToken tok = open; tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
+    if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
+    if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) return s.NextCode(tok.end);
+  }
+  return {CODE_END, t.size(), t.size()};
+}
+
+CodeToken AfterTrailer(const CodeScan &s, size_t close, bool cpp) {
+  const std::string_view t = s.Text();
+  CodeToken tok = s.NextCode(close + 1);
+  while (cpp) {
+    if (tok.kind == CODE_ATTRIBUTE) {
+      tok = s.NextCode(tok.end);
+    } else if (tok.kind == CODE_WORD && OneOf(s, tok, {"noexcept", "throw"})) {
+      tok = s.NextCode(tok.end);
+      if (IsPunct(t, tok, '(')) tok = AfterBrackets(s, tok);
+    } else if (IsPunct(t, tok, '-') && IsPunct(t, s.NextCode(tok.end), '>')) {
+      int depth = 0;
+      for (tok = s.NextCode(s.NextCode(tok.end).end); tok.kind != CODE_END;
+           tok = s.NextCode(tok.end)) {
+        if (depth == 0 && (IsPunct(t, tok, '{') || IsPunct(t, tok, ';'))) break;
+        if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
+        if (IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) depth--;
+      }
+      break;
+    } else {
+      break;
+    }
+  }
+  return tok;
+}
+
+}  // namespace headscan
+
 namespace {
 
-constexpr size_t kNone = std::string::npos;
-
-/* The language a header style reads and writes: C++ for style 3. */
-CodeLanguage LanguageOf(int style) { return style == 3 ? CODE_CPP : CODE_C; }
+using namespace headscan;
 
 /* A parsed header: return part (everything from the head's start to the
    name), name, and type (with its separators), name and attributes after
@@ -122,16 +164,6 @@ bool SplitParameters(const CodeScan &s, size_t open, std::vector<CodeToken> *tok
   return false;
 }
 
-bool OneOf(std::string_view w, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [w](std::string_view x) { return w == x; });
-}
-
-/* Whether the token's spelling is one of the words. */
-bool OneOf(const CodeScan &s, const CodeToken &tok, std::initializer_list<std::string_view> words) {
-  std::string buffer;
-  return OneOf(s.Spelling(tok, &buffer), words);
-}
-
 /* Whether the token is a keyword that names a type. */
 bool TypeKeyword(const CodeScan &s, const CodeToken &tok) {
   std::string buffer;
@@ -219,46 +251,6 @@ int AnsiParameters(const CodeScan &s, const Parameter (&params)[3], Header *h) {
     }
   }
   return HEADER_OK;
-}
-
-/* The token after the bracketed list that opens at `open`; CODE_END when
-   it never closes. */
-CodeToken AfterBrackets(const CodeScan &s, const CodeToken &open) {
-  const std::string_view t = s.Text();
-  int depth = 0;
-  for (CodeToken tok = open; tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
-    if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
-    if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) return s.NextCode(tok.end);
-  }
-  return {CODE_END, t.size(), t.size()};
-}
-
-/* The first token after the ")" of a head that is not part of what C++
-   lets follow it: attributes, an exception specification, a trailing
-   return type. In C the token after the ")". */
-CodeToken AfterTrailer(const CodeScan &s, size_t close, bool cpp) {
-  const std::string_view t = s.Text();
-  CodeToken tok = s.NextCode(close + 1);
-  while (cpp) {
-    if (tok.kind == CODE_ATTRIBUTE) {
-      tok = s.NextCode(tok.end);
-    } else if (tok.kind == CODE_WORD && OneOf(s, tok, {"noexcept", "throw"})) {
-      tok = s.NextCode(tok.end);
-      if (IsPunct(t, tok, '(')) tok = AfterBrackets(s, tok);
-    } else if (IsPunct(t, tok, '-') && IsPunct(t, s.NextCode(tok.end), '>')) {
-      int depth = 0;
-      for (tok = s.NextCode(s.NextCode(tok.end).end); tok.kind != CODE_END;
-           tok = s.NextCode(tok.end)) {
-        if (depth == 0 && (IsPunct(t, tok, '{') || IsPunct(t, tok, ';'))) break;
-        if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
-        if (IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) depth--;
-      }
-      break;
-    } else {
-      break;
-    }
-  }
-  return tok;
 }
 
 /* K&R declarations between the ")" and the body's "{": each declares one or
@@ -369,52 +361,6 @@ int ParseAt(const CodeScan &s, bool cpp, size_t start, const CodeToken &nameTok,
   const CodeToken body = AfterTrailer(s, close, cpp);
   if (IsPunct(t, body, '{')) h->brace = body.begin;
   return HEADER_OK;
-}
-
-/* Calls `visit` for every "(" of the code outside brackets, braces,
-   comments, literals and preprocessor lines, with the word before it
-   (kind CODE_END when none) and where a head there would start: after the
-   ";", "}" or preprocessor line before it. The braces of a linkage block
-   (extern "C" { ... }) hold heads as the text outside does. Stops when
-   `visit` answers true. */
-template <class Visit>
-void VisitBrackets(const CodeScan &s, Visit visit) {
-  const std::string_view t = s.Text();
-  int depth = 0;
-  int linkage = 0; /* linkage blocks open around the place */
-  size_t start = 0;
-  const CodeToken none{CODE_END, 0, 0};
-  CodeToken word = none, before = none; /* the two code tokens before */
-  for (CodeToken tok = s.Next(0); tok.kind != CODE_END; tok = s.Next(tok.end)) {
-    if (tok.kind == CODE_COMMENT) continue;
-    if (tok.kind == CODE_PREPROCESSOR) {
-      if (depth == 0) start = tok.end;
-      word = before = none;
-      continue;
-    }
-    if (depth == 0 && IsPunct(t, tok, '(') &&
-        visit(start, word.kind == CODE_WORD ? word : none, tok.begin))
-      return;
-    if (tok.kind == CODE_PUNCT) {
-      char c = t[tok.begin];
-      if (c == '{' && depth == 0 && word.kind == CODE_STRING && before.kind == CODE_WORD &&
-          s.Spelled(before, "extern")) {
-        linkage++;
-        start = tok.end;
-      } else if (c == '}' && depth == 0 && linkage > 0) {
-        linkage--;
-        start = tok.end;
-      } else if (c == '(' || c == '[' || c == '{') {
-        depth++;
-      } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
-        depth--;
-        if (c == '}' && depth == 0) start = tok.end;
-      }
-      if (c == ';' && depth == 0) start = tok.end;
-    }
-    before = word;
-    word = tok;
-  }
 }
 
 /*
@@ -629,63 +575,6 @@ std::string CodeFunctionName(const char *code, int style, const char *current) {
     return false;
   });
   return last.empty() ? first : last;
-}
-
-std::string FirstHeadPrototype(const char *code, int style) {
-  if (!code) return "";
-  const CodeScan s(code, LanguageOf(style));
-  const std::string_view t = s.Text();
-  /* The head runs from its start over its bracketed lists (a function that
-     answers a function pointer has two) and, in C++, what may follow them:
-     attributes, an exception specification, a trailing return type. */
-  size_t start = 0, open = kNone, end = kNone;
-  VisitBrackets(s, [&](size_t from, const CodeToken &word, size_t at) {
-    if (word.kind != CODE_WORD) return true;
-    int depth = 0;
-    for (CodeToken tok = s.NextCode(at); tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
-      if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
-      if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) {
-        const CodeToken next = s.NextCode(tok.end);
-        if (IsPunct(t, next, '(') || IsPunct(t, next, '[')) continue;
-        end = tok.end;
-        break;
-      }
-    }
-    start = from, open = at;
-    return true;
-  });
-  if (end != kNone && style == 3) {
-    const CodeToken stop = AfterTrailer(s, end - 1, true);
-    for (CodeToken tok = s.NextCode(end); tok.kind != CODE_END && tok.begin < stop.begin;
-         tok = s.NextCode(tok.end))
-      end = tok.end;
-  }
-  /* In K&R form the head is what stands before its parameter list: a
-     bracket around a declarator hides that list. */
-  if (end == kNone || (style == 1 && IsPunct(t, s.NextCode(open + 1), '*'))) return "";
-  std::string out;
-  /* The directives before the head; the conditionals the head stands in
-     are closed after it. */
-  int conditionals = 0;
-  for (CodeToken tok = s.Next(0); tok.kind != CODE_END && tok.end <= start; tok = s.Next(tok.end)) {
-    if (tok.kind != CODE_PREPROCESSOR) continue;
-    std::string_view name = t.substr(tok.begin + 1, tok.end - tok.begin - 1);
-    name.remove_prefix(std::min(name.size(), name.find_first_not_of(" \t")));
-    if (name.compare(0, 2, "if") == 0) conditionals++;
-    if (name.compare(0, 5, "endif") == 0 && conditionals > 0) conditionals--;
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    out.append(t.substr(tok.begin, tok.end - tok.begin));
-  }
-  if (!out.empty() && out.back() != '\n' && t[start] != '\n') out += '\n';
-  if (style == 1) {
-    out.append(t.substr(start, open - start));
-    out += "();";
-  } else {
-    out.append(t.substr(start, end - start));
-    out += ';';
-  }
-  for (; conditionals > 0; conditionals--) out += "\n#endif";
-  return out;
 }
 
 char *SetHeaderDataType(const char *code, const char *type, int style, const char *current) {

@@ -97,18 +97,6 @@ char *SetHeaderDataType(const char *code, const char *type, int style,
 char *SetHeaderFuncName(const char *code, const char *name, int style,
                         const char *current = nullptr);
 
-/* The prototype of the first head of the code (see above, without a name)
-   in the style: the text from the head's start to the ")" of its last
-   parameter list (in C++ with the attributes, exception specification and
-   trailing return type that may follow it), in K&R form to its "("
-   followed by "()", then ";". The
-   preprocessor lines before the head stay before it (the head may need
-   what they define or include), and the conditionals it stands in are
-   closed after it; other code before it is left out. Empty when the code
-   holds no "(" named by a word, its brackets do not close, or in K&R form
-   a bracket around the declarator hides the parameter list. */
-std::string FirstHeadPrototype(const char *code, int style);
-
 /* Parses the head (of the function `name`, see above); HEADER_OK or the
    reason it does not parse. For tests and diagnostics. */
 int ParseFuncHeader(const char *text, int style, const char *name = nullptr);

@@ -123,8 +123,9 @@ class ErrorBench : public quontest::XTest {
     return cb;
   }
   // Generates the program in the language and builds it with make; for
-  // each compiler error, in order, the callback whose code it opens and the
-  // line it opens it at ("" and 0 when it opens none).
+  // each compiler error, in order, the callback whose code it opens (for a
+  // project function's code "function" and its number) and the line it
+  // opens it at ("" and 0 when it opens none).
   std::vector<std::pair<std::string, int>> OpenedByBuild(int lan, std::string *out) {
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
     std::vector<std::pair<std::string, int>> opened;
@@ -152,6 +153,11 @@ class ErrorBench : public quontest::XTest {
         found = {cb->Name, cb->CodeEd->startLine};
         EditDestroy(cb->CodeEd);
       });
+      for (int i = 0; i < prj_->FuncCount; i++) {
+        if (!prj_->FuncCodeEd[i]) continue;
+        found = {Function(i), prj_->FuncCodeEd[i]->startLine};
+        EditDestroy(prj_->FuncCodeEd[i]);
+      }
       quontest::Pump();
       EXPECT_NE(found.first, "") << l;
       opened.push_back(found);
@@ -159,6 +165,7 @@ class ErrorBench : public quontest::XTest {
     EXPECT_EQ(built, opened.empty()) << *out;
     return opened;
   }
+  static std::string Function(int i) { return "function " + std::to_string(i); }
   // The lines of the fixture's callback's code that its compiler errors
   // open, in order.
   std::vector<int> LinesOpenedByBuild(int lan, std::string *out) {
@@ -514,6 +521,98 @@ TEST_F(ErrorBench, HostileCallbackTextsBuildAndOpenAtTheirLinesInEachLanguage) {
   EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
 }
 
+// Project function texts that declare before the function's head what
+// the head needs, hold other declarations before it, or have heads that
+// only the compiler's reading declares. "MARK" stands for a statement: the
+// build with errors puts an undeclared name there. The program prints the
+// number of each function with the result of its call.
+enum Languages { EVERY_LANGUAGE, C_ONLY, CPP_ONLY };
+const struct {
+  const char *code;
+  const char *call; /* an int expression */
+  int result;
+  Languages lan = EVERY_LANGUAGE;
+} kFunctionCode[] = {
+    {"typedef int myint;\nmyint twice(myint a)\n{\n  MARK;\n  return 2 * a;\n}\n", "twice(21)", 42},
+    {"struct pt;\nint isnull(struct pt *p)\n{\n  MARK;\n  return p == 0;\n}\n", "isnull(0)", 1},
+    // The dialog's code before the function uses the type.
+    {"/* a vector */\nstruct vec {\n  int x, y;\n};\n\nstatic int norm(struct vec v)\n{\n"
+     "  MARK;\n  return v.x * v.x + v.y * v.y;\n}\n",
+     "norm(three_four)", 25},
+    {"#ifdef __cplusplus\nextern \"C\" {\n#endif\ntypedef long wide;\nwide widen(int a)\n{\n"
+     "  MARK;\n  return (wide) a * 1000;\n}\n#ifdef __cplusplus\n}\n#endif\n",
+     "(int) widen(3)", 3000},
+    {"typedef int (*fn)(int);\nint apply1(fn f, int x)\n{\n  MARK;\n  return f(x);\n}\n",
+     "apply1(abs, -5)", 5},
+    {"static long (*pick(int which))(long)\n{\n  MARK;\n  (void) which;\n  return labs;\n}\n",
+     "(int) pick(1)(-7L)", 7},
+    {"static int calls;\nint count(void)\n{\n  MARK;\n  return ++calls;\n}\n", "count()", 1},
+    {"int old(a, b)\nint a;\nchar *b;\n{\n  MARK;\n  return a + (b != 0);\n}\n", "old(2, \"b\")", 3,
+     C_ONLY},
+    {"using myint = int;\nmyint thrice(myint a)\n{\n  MARK;\n  return 3 * a;\n}\n", "thrice(3)", 9,
+     CPP_ONLY},
+    {"static int base = abs(-1);\nint next(int a)\n{\n  MARK;\n  return a + base;\n}\n", "next(1)",
+     2, CPP_ONLY},
+    {"int len(const char *s = \")\", int from = 0)\n"
+     "{\n  MARK;\n  return (int) strlen(s + from);\n}\n",
+     "len(\"abc\", 1)", 2, CPP_ONLY},
+};
+
+// Each project function's code reaches the program in each language: its
+// prototype declares it before the dialog's code calls it, the program
+// builds without a message and runs every function, and an error at the
+// mark opens the function's code at the mark's line.
+TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
+  MakeBuildable();
+  DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n");
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n  (void) parent; (void) data; (void) cbs;\n}\n");
+  const int n = static_cast<int>(sizeof kFunctionCode / sizeof kFunctionCode[0]);
+  Functions(prj_, std::vector<const char *>(n, nullptr));
+  for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
+    SCOPED_TRACE(lan);
+    auto in = [lan](const auto &f) {
+      return f.lan == EVERY_LANGUAGE || (f.lan == CPP_ONLY) == (lan == LAN_CPP);
+    };
+    std::string finit = "  struct vec three_four;\n  three_four.x = 3;\n  three_four.y = 4;\n";
+    std::string ran;
+    for (int i = 0; i < n; i++) {
+      const auto &f = kFunctionCode[i];
+      DBG_REPLACE(&prj_->FuncCode[i], in(f) ? WithMark(f.code, "(void) 0").c_str() : "");
+      if (!in(f)) continue;
+      finit += "  printf(\"%d %d\\n\", " + std::to_string(i) + ", " + f.call + ");\n";
+      ran += std::to_string(i) + " " + std::to_string(f.result) + "\n";
+    }
+    DBG_REPLACE(&dlg_->Finit, (finit + "  fflush(stdout);\n  exit(0);\n").c_str());
+    std::string out;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OpenedByBuild(lan, &out), (std::vector<std::pair<std::string, int>>{})) << out;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find(GetMessage(GEN_FUNCTION_NO_HEAD)), std::string::npos) << printed;
+    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+    EXPECT_EQ(quontest::ReadText(dir_.File("errorlog")), "") << out;
+    ASSERT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
+    {
+      quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
+      quontest::RunningProgram program(dir_.File("calc"), dir_.File("ran"));
+      ASSERT_TRUE(program.Started());
+      const int status = program.Wait();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(quontest::ReadText(dir_.File("ran")), ran);
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < n; i++) {
+      const auto &f = kFunctionCode[i];
+      if (!in(f)) continue;
+      DBG_REPLACE(&prj_->FuncCode[i],
+                  WithMark(f.code, "missing_" + std::to_string(i) + " = 1").c_str());
+      expected.emplace_back(Function(i), MarkLine(f.code));
+    }
+    EXPECT_EQ(OpenedByBuild(lan, &out), expected) << out;
+  }
+}
+
 // Code without a function of the callback's name is written as it is, and
 // a box after the generation names the callback; the compiler's messages
 // about it lead into it.
@@ -558,6 +657,45 @@ TEST_F(ErrorBench, CodeWithoutTheCallbacksFunctionIsWrittenAsItIsAndNamed) {
   }
   EXPECT_EQ(opened, 1) << out;
   EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
+// A project function's code that holds no head a prototype could declare
+// is written as it is, without one; the box after the generation names
+// it, after a callback without its function.
+TEST_F(ErrorBench, FunctionCodeWithoutAHeadIsNamedInTheBox) {
+  MakeBuildable();
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCB(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n}\n");
+  const char *table = "static int limits[] = { 1, 2 };\n";
+  Functions(prj_, {"int twice(int a)\n{\n  return 2 * a;\n}\n", table, "  \n"});
+  prj_->Options->Lan = LAN_ANSI_C;
+  quontest::EnvOverride quon("QUON", quontest::InstallTree());
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(GenerateProject(0), 1);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find(std::string(GetMessage(GEN_FUNCTION_NO_HEAD)) + " \"static\"\n"),
+            std::string::npos)
+      << printed;
+  Widget box = quontest::NewestBox(main_, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box), std::string(GetMessage(GEN_CALLBACK_NO_HEAD)) +
+                                            "\n\"pushCb\"\n\n" + GetMessage(GEN_FUNCTION_NO_HEAD) +
+                                            "\n\"static\"");
+  quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  const std::string source = quontest::ReadText(dir_.File("calc.c"));
+  EXPECT_NE(source.find(std::string("\n") + table), std::string::npos) << source;
+  EXPECT_EQ(prj_->FuncLines[FUNC_PROTO_LINES][1].first, -1);
+  // Alone, a function without a head has the box to itself.
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n}\n");
+  ASSERT_EQ(GenerateProject(0), 1);
+  box = quontest::NewestBox(main_, "Warning");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(quontest::MessageText(box),
+            std::string(GetMessage(GEN_FUNCTION_NO_HEAD)) + "\n\"static\"");
+  quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
 }
 
 // Names that pass as identifiers but that no compiler takes for the

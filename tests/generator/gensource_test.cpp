@@ -274,8 +274,8 @@ TEST_F(Generator, FunctionPrototypesAreTheHeadsTheCompilerReads) {
        "void *later(int a, int b);\nauto half(int a) noexcept -> int;\n"},
       {LAN_KR_C,
        "/* helper (x) */\nint foo();\nvoid each();\nint first();\n#include <stdio.h>\n#if 0\n"
-       "void dump(void)\n#else\nvoid dump();\n#endif\n\nint count();\nvoid *later();\n"
-       "auto half();\n"},
+       "void dump(void)\n#else\nvoid dump();\n#endif\n\nint count();\nint (*pick())();\n"
+       "void *later();\nauto half();\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.lan);
@@ -286,8 +286,8 @@ TEST_F(Generator, FunctionPrototypesAreTheHeadsTheCompilerReads) {
     EXPECT_TRUE(Is(r[0], 1, 2));
     EXPECT_TRUE(Is(r[3], 5, 10));
     EXPECT_TRUE(Is(r[4], 11, 12));
-    // In K&R form a bracket around the declarator hides the parameters.
-    EXPECT_EQ(c.lan == LAN_KR_C ? -1 : 13, r[5].first);
+    // In K&R form every parameter list of the declarator is emptied.
+    EXPECT_TRUE(Is(r[5], 13, 13));
   }
 }
 

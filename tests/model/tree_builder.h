@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace treetest {
 
@@ -91,7 +92,7 @@ inline PrjRec *Prj() {
 }
 
 // Gives the project n functions with the given code texts.
-inline void Functions(PrjRec *p, std::initializer_list<const char *> code) {
+inline void Functions(PrjRec *p, const std::vector<const char *> &code) {
   const int n = static_cast<int>(code.size());
   p->FuncCount = n;
   p->FuncCode = static_cast<char **>(DbgMalloc(n * sizeof(char *), "test", 0));
@@ -105,6 +106,10 @@ inline void Functions(PrjRec *p, std::initializer_list<const char *> code) {
     lines = static_cast<LineRange *>(DbgMalloc(n * sizeof(LineRange), "test", 0));
   int i = 0;
   for (const char *c : code) p->FuncCode[i++] = c ? S(c) : nullptr;
+}
+
+inline void Functions(PrjRec *p, std::initializer_list<const char *> code) {
+  Functions(p, std::vector<const char *>(code));
 }
 
 // An editor record without a window.
