@@ -15,6 +15,7 @@
 #include <Xm/Text.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,6 +141,32 @@ TEST_F(Editor, SaveNowStoresTheCodeAndCloses) {
   quontest::Click(Button(box, XmDIALOG_OK_BUTTON));
   EXPECT_EQ(cb_->CodeEd, nullptr);
   EXPECT_STREQ(cb_->Code, "static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n  exit(0);\n}\n");
+}
+
+/* A callback's code and documentation, both changed, closed together as
+   the callback editor's OK closes them: two questions, each answering for
+   its own editor. Discard of the documentation's closes it unsaved; Save
+   now of the code's still saves and closes the code. */
+TEST_F(Editor, TwoQuestionsAtOnceEachAnswerForTheirOwnEditor) {
+  EditorRec *code = OpenCallback();
+  EditorRec *doc = EditCreate(main_, "OkCb", ok_, EDIT_CALLBACK_DOKU, -1, EDIT_CONTEXT_DESIGNER);
+  ASSERT_TRUE(code && doc);
+  quontest::Pump();
+  Type(code, "/* counted */\n");
+  Type(doc, "adds one");
+  EditClose(code);
+  EditClose(doc);
+  quontest::Pump();
+  Widget codeBox = Box(code->shell, "messageDialog"), docBox = Box(doc->shell, "messageDialog");
+  ASSERT_TRUE(codeBox && docBox);
+  quontest::Click(Button(docBox, XmDIALOG_CANCEL_BUTTON));
+  EXPECT_EQ(cb_->DokuEd, nullptr) << "Discard left the documentation";
+  EXPECT_EQ(cb_->CodeEd, code) << "Discard closed the code";
+  quontest::Click(Button(codeBox, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(cb_->CodeEd, nullptr) << "Save now left the code open";
+  ASSERT_NE(cb_->Code, nullptr) << "not saved";
+  EXPECT_NE(std::string(cb_->Code).find("/* counted */"), std::string::npos) << cb_->Code;
+  EXPECT_TRUE(cb_->Doku == nullptr || !strstr(cb_->Doku, "adds one")) << cb_->Doku;
 }
 
 TEST_F(Editor, FailedSyntaxCheckOffersEditAndSave) {
