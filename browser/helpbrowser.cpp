@@ -18,6 +18,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <Xm/CascadeB.h>
+#include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
@@ -612,8 +613,34 @@ void HelpBrowser_LoadOkCb(Widget w, XtPointer, XtPointer call) {
   XtDestroyWidget(XtParent(w));
 }
 
+namespace {
+
+/* The dialog shells hung on the widget and its descendants (menus
+   included): the Bookmarks window, the name prompts and the Load box. */
+void CollectDialogShells(Widget w, std::vector<Widget> *out) {
+  if (!w || !XtIsWidget(w) || w->core.being_destroyed) return;
+  for (Cardinal i = 0; i < w->core.num_popups; i++) {
+    Widget popup = w->core.popup_list[i];
+    if (XmIsDialogShell(popup))
+      out->push_back(popup);
+    else
+      CollectDialogShells(popup, out);
+  }
+  if (!XtIsComposite(w)) return;
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
+  for (Cardinal i = 0; i < c->composite.num_children; i++)
+    CollectDialogShells(c->composite.children[i], out);
+}
+
+}  // namespace
+
 void HelpBrowser_CloseCb(Widget, XtPointer, XtPointer) {
   if (!Exists()) return;
+  /* Its windows go with it: left up, they would work on pages it no
+     longer shows. */
+  std::vector<Widget> windows;
+  CollectDialogShells(g_rec.shell, &windows);
+  for (Widget w : windows) DestroyShell(w);
   QHtmlClearHistoryCache(g_rec.view);
   Release();
   if (g_rec.shell && XtIsRealized(g_rec.shell)) {

@@ -194,12 +194,9 @@ Slot SlotHolding(EditorRec *ed) {
   return found;
 }
 
-EditorRec *g_question_editor = nullptr; /* the editor an open "Changes not saved!" asks for */
-
 void FreeEditorRecord(EditorRec *ed) {
   if (!ed) return;
   SrEditorGone(ed);
-  if (g_question_editor == ed) g_question_editor = nullptr;
   if (PrjRec *prj = GetCurrentProject()) UndoDetachEditors(prj, ed->id);
   DbgFree(ed->name, __FILE__, __LINE__);
   DbgFree(ed->buffer, __FILE__, __LINE__);
@@ -585,7 +582,6 @@ int EditRaise(EditorRec *ed) {
 void EditDiscard(EditorRec *ed) {
   if (!ed) return;
   SrEditorGone(ed);
-  if (g_question_editor == ed) g_question_editor = nullptr;
   if (ed->shell) {
     Widget shell = ed->shell;
     ed->shell = nullptr;
@@ -745,24 +741,15 @@ void CheckSaveCb(Widget, XtPointer client, XtPointer) {
 
 void CheckHelpCb(Widget, XtPointer, XtPointer) { ShowHelpPage("Pelk.html", "#1365", nullptr); }
 
-void QuestionSaveCb(Widget, XtPointer client, XtPointer) {
-  EditSaveQuit(static_cast<EditorRec *>(client));
+/* The answers of "Changes not saved!", whose box carries its editor. The
+   box lies in the editor's window and goes with it: one being destroyed
+   answers nothing, as its editor may be gone. */
+void QuestionSaveCb(Widget box, XtPointer client, XtPointer) {
+  if (!box->core.being_destroyed) EditSaveQuit(static_cast<EditorRec *>(client));
 }
-void QuestionDiscardCb(Widget, XtPointer client, XtPointer) {
-  EditDestroy(static_cast<EditorRec *>(client));
+void QuestionDiscardCb(Widget box, XtPointer client, XtPointer) {
+  if (!box->core.being_destroyed) EditDestroy(static_cast<EditorRec *>(client));
 }
-
-void QuestionSaveBoxCb(Widget, XtPointer, XtPointer) {
-  EditorRec *ed = g_question_editor;
-  g_question_editor = nullptr;
-  if (ed) QuestionSaveCb(nullptr, ed, nullptr);
-}
-void QuestionDiscardBoxCb(Widget, XtPointer, XtPointer) {
-  EditorRec *ed = g_question_editor;
-  g_question_editor = nullptr;
-  if (ed) QuestionDiscardCb(nullptr, ed, nullptr);
-}
-void QuestionCancelBoxCb(Widget, XtPointer, XtPointer) { g_question_editor = nullptr; }
 
 }  // namespace
 
@@ -880,10 +867,13 @@ void EditClose(EditorRec *ed) {
     return;
   }
   EditRaise(ed);
-  g_question_editor = ed;
-  ShowMessageDialog(ed->shell, QUESTION, GetMessageNl(EDIT_REALLY_QUIT), EDIT_SAVE_NOW,
-                    QuestionSaveBoxCb, EDIT_DISCARD, QuestionDiscardBoxCb, CANCEL,
-                    QuestionCancelBoxCb);
+  /* Each question answers for its own editor, also where several editors
+     ask at once (a callback's code and documentation); its Cancel only
+     takes it away. */
+  Widget box = ShowMessageDialog(ed->shell, QUESTION, GetMessageNl(EDIT_REALLY_QUIT), EDIT_SAVE_NOW,
+                                 nullptr, EDIT_DISCARD, nullptr, CANCEL, nullptr);
+  XtAddCallback(box, XmNokCallback, QuestionSaveCb, ed);
+  XtAddCallback(box, XmNcancelCallback, QuestionDiscardCb, ed);
 }
 
 int EditOpenByName(const char *name, int line, int elementKind) {

@@ -183,15 +183,13 @@ void NormalCursorOnResourceEditor() {
   if (Widget form = ResEdit_GetForm()) SetNormalCursor(form);
 }
 
-void CloseBoxCb(Widget box, XtPointer, XtPointer) { XtDestroyWidget(XtParent(box)); }
-
 void OkCb(Widget w, XtPointer valueField, XtPointer call) {
   if (g_fe.forOther) {
     /* Only an empty alias is refused here. */
     std::string alias = EdFieldText(g_fe.aliasField);
     if (alias.empty()) {
       ShowMessageDialog(g_fe.form, ERROR, GetMessageNl(NO_ALIAS_MSG), OK, nullptr, NO, nullptr,
-                        CANCEL, CloseBoxCb);
+                        CANCEL, nullptr);
       return;
     }
     std::string font = EdFieldText(g_fe.fontField);
@@ -203,7 +201,7 @@ void OkCb(Widget w, XtPointer valueField, XtPointer call) {
   }
   if (IsBlankText(EdFieldText(g_fe.aliasField).c_str())) {
     ShowMessageDialog(g_fe.form, ERROR, GetMessageNl(NO_ALIAS_MSG), OK, nullptr, NO, nullptr,
-                      CANCEL, CloseBoxCb);
+                      CANCEL, nullptr);
     return;
   }
   NormalCursorOnResourceEditor();

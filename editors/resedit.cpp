@@ -393,8 +393,6 @@ void NoAnswerCb(Widget box, XtPointer, XtPointer) {
   Close(false);
 }
 
-void CancelAnswerCb(Widget box, XtPointer, XtPointer) { XtDestroyWidget(XtParent(box)); }
-
 /* True when the value field holds a text that differs from what the
    widget has stored for the shown resource: typed or chosen, not taken. */
 bool ValueNotTaken(const std::string &value) {
@@ -410,8 +408,9 @@ void OkCb(Widget, XtPointer, XtPointer) {
     std::string name = EdFieldText(g_ed.nameField);
     std::string text = std::string(GetMessageNl(WARNING)) + ":\n\n" + GetMessageNl(THE_VALUE) +
                        " " + name + " : " + value + "\n\n" + GetMessageNl(IS_NOT_SET) + "\n";
+    /* Its Cancel only takes the question away. */
     ShowMessageDialog(g_ed.form, ERROR, text.c_str(), OK, OkAnswerCb, NO, NoAnswerCb, CANCEL,
-                      CancelAnswerCb);
+                      nullptr);
     return;
   }
   Close(false);

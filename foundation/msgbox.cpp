@@ -125,6 +125,16 @@ void CommonLabels(BoxTexts *t) {
 
 void DestroyBoxCb(Widget w, XtPointer, XtPointer) { XtDestroyWidget(w); }
 
+// An answer in the Help place ends the question as OK and Cancel do: the
+// box goes down at once and is destroyed once the callbacks have run.
+void RemoveAnsweredBoxCb(Widget box, XtPointer, XtPointer) {
+  Widget shell = XtParent(box);
+  if (!shell || !XtIsShell(shell)) shell = box;
+  if (shell->core.being_destroyed) return;
+  XtUnmanageChild(box);
+  DestroyWidgetLater(shell);
+}
+
 // OK and Cancel run the caller's callbacks or destroy the box; Help runs
 // the caller's callback when given.
 void CommonCallbacks(Widget box, XtCallbackProc ok, XtCallbackProc cancel, XtCallbackProc help,
@@ -308,6 +318,8 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
   if (ok) XtAddCallback(box, XmNokCallback, ok, nullptr);
   if (cancel) XtAddCallback(box, XmNcancelCallback, cancel, nullptr);
   if (help) XtAddCallback(box, XmNhelpCallback, help, nullptr);
+  if (help_label_id != 0 && help_label_id != HELP)
+    XtAddCallback(box, XmNhelpCallback, RemoveAnsweredBoxCb, nullptr);
   XtAddEventHandler(XtParent(box), VisibilityChangeMask, False, RaiseWindowCb, nullptr);
   return box;
 }

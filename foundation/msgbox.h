@@ -41,7 +41,10 @@ Widget WorkingBox(Widget parent, long message_id, int milliseconds);
    an error box for ERROR, a question box for QUESTION, an information box
    for INFORMATION, a warning box otherwise. The text is broken at its
    newlines; a button whose label id is 0 is hidden; each callback is added
-   only when given. The box stays above the builder's other windows. */
+   only when given. OK and Cancel take the box down; so does the Help place
+   when it holds an answer (a label other than HELP, such as Cancel or No),
+   which destroys the box after the caller's callbacks. The box stays above
+   the builder's other windows. */
 Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok_label_id,
                          XtCallbackProc ok, long cancel_label_id, XtCallbackProc cancel,
                          long help_label_id, XtCallbackProc help);

@@ -219,6 +219,23 @@ int CountNewlines(const char *text) {
   return n;
 }
 
+std::string OneLineText(const std::string &text) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    size_t first = text.find_first_not_of(" \t", start);
+    if (first != std::string::npos && first < end) {
+      size_t last = text.find_last_not_of(" \t", end - 1);
+      if (!out.empty()) out += ' ';
+      out += text.substr(first, last + 1 - first);
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
 int IsTrueText(const char *text) {
   return text && (strcmp(text, "TRUE") == 0 || strcmp(text, "True") == 0);
 }

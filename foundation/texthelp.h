@@ -42,6 +42,9 @@ char *TrimBlanks(const char *text);
 int IsBlankText(const char *text);
 /* Number of '\n'; 0 for NULL. */
 int CountNewlines(const char *text);
+/* The text of a box as one line (for a status line): its lines without
+   their outer blanks joined by single blanks, empty lines dropped. */
+std::string OneLineText(const std::string &text);
 /* 1 for exactly "TRUE" or "True". */
 int IsTrueText(const char *text);
 

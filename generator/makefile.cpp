@@ -229,9 +229,10 @@ int WriteMakefileText(const char *path, const char *text, int *error) {
   return written ? 1 : 0;
 }
 
-void MakefileWriteErrorBox(Widget parent, const char *path, int error) {
+void MakefileWriteErrorBox(Widget parent, const char *path, int error, long lead) {
   if (!parent) return;
-  std::string text = std::string(GetMessageNl(MAKEFILE_NOT_WRITTEN)) + "\n\n" + (path ? path : "");
+  std::string text =
+      std::string(GetMessageNl(lead ? lead : MAKEFILE_NOT_WRITTEN)) + "\n\n" + (path ? path : "");
   if (error) text += std::string(": ") + strerror(error);
   ErrorTextBox(parent, text.c_str());
 }

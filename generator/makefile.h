@@ -38,8 +38,10 @@ int MakefileUsable(const char *path, Widget parent);
 int WriteMakefileText(const char *path, const char *text, int *error);
 
 /* An error box over the parent: the Makefile at the path could not be
-   written (the system's text for the error), so make is not started. */
-void MakefileWriteErrorBox(Widget parent, const char *path, int error);
+   written (the system's text for the error), so make is not started. A
+   catalogue id as `lead` gives the text that leads the box in place of the
+   one that says make was not started. */
+void MakefileWriteErrorBox(Widget parent, const char *path, int error, long lead = 0);
 
 /*
  * Writes the project's X resource file into the file the caller opened for

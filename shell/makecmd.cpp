@@ -131,10 +131,15 @@ void AnimationStep(XtPointer client, XtIntervalId *) {
 
 }  // namespace
 
-/* Writes the Makefile and names the file written in the status line (a
-   failure is reported there by the generator). */
+/* Writes the Makefile and names the file written in the status line; a
+   failure is reported there by the generator, and a box names the file and
+   says why, as Build's does. */
 static void WriteMakefile(PrjRec *prj) {
-  if (!GenerateMakefile(prj)) return;
+  int error = 0;
+  if (!GenerateMakefile(prj, &error)) {
+    MakefileWriteErrorBox(GetMainWindow(), ProjectMakefilePath(prj).c_str(), error, MAKEFILE_ERROR);
+    return;
+  }
   std::string text = std::string(GetMessage(MAKEFILE_WRITTEN)) + " " + ProjectMakefilePath(prj);
   SetQuickHelpText(GetMainQuickHelpLine(), text.c_str());
 }

@@ -113,9 +113,10 @@ void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *p
 void DestroyShellCb(Widget w, XtPointer, XtPointer) { CloseBoxCb(w, nullptr, nullptr); }
 
 /* A message box over the main window whose buttons end it after the
-   caller's callback ran. The callbacks get `data` as client data; `gone`,
-   when given, runs (with `data`) when the box is destroyed, however it
-   goes, and frees what the box carried. */
+   caller's callback ran (an answer in the Help place ends it by itself).
+   The callbacks get `data` as client data; `gone`, when given, runs (with
+   `data`) when the box is destroyed, however it goes, and frees what the
+   box carried. */
 Widget AskBox(long title_id, const std::string &text, long ok_id, XtCallbackProc ok,
               long cancel_id, XtCallbackProc cancel, long help_id, XtPointer data = nullptr,
               XtCallbackProc gone = nullptr) {
@@ -132,7 +133,6 @@ Widget AskBox(long title_id, const std::string &text, long ok_id, XtCallbackProc
   if (cancel) XtAddCallback(box, XmNcancelCallback, cancel, data);
   XtAddCallback(box, XmNokCallback, DestroyShellCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
-  XtAddCallback(box, XmNhelpCallback, DestroyShellCb, nullptr);
   return box;
 }
 

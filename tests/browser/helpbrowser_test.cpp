@@ -18,6 +18,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/Shell.h>
+#include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>
@@ -862,6 +863,80 @@ TEST_F(Browser, BookmarkWindowsStayInFrontOfTheBrowser) {
     quontest::ClickClosing(ok);
     EXPECT_EQ(1, BookmarkExists("Page P3"));
     XtDestroyWidget(XtParent(prompt));
+    quontest::Pump();
+  }
+}
+
+// The window manager's close box of the browser takes its windows along:
+// the Bookmarks window, the rename prompt of its Edit, the add prompt of the
+// popup and the Load box go with it, so that none of them is left working on
+// pages the browser no longer shows. So under twm as well.
+TEST_F(Browser, ItsWindowsGoWithTheBrowser) {
+  Write("data/html/Hautpdialog.html",
+        "<html><head><title>Help</title></head><body>h</body></html>");
+  Widget marks = XtNameToWidget(rec_->form, "pushButton1");
+  // The dialog shells hung on the browser that are on the screen.
+  auto windows = [&] {
+    std::vector<Widget> out, todo{rec_->shell};
+    while (!todo.empty()) {
+      Widget w = todo.back();
+      todo.pop_back();
+      if (w->core.being_destroyed) continue;
+      if (XtIsWidget(w))
+        for (Cardinal i = 0; i < w->core.num_popups; i++) todo.push_back(w->core.popup_list[i]);
+      if (XtIsComposite(w)) {
+        CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
+        for (Cardinal i = 0; i < c->composite.num_children; i++)
+          todo.push_back(c->composite.children[i]);
+      }
+      if (XmIsDialogShell(w) && quontest::Viewable(w)) out.push_back(w);
+    }
+    return out;
+  };
+  auto opened = [&](size_t count) {
+    return quontest::PumpUntil([&] { return windows().size() == count; });
+  };
+  for (bool underTwm : {false, true}) {
+    SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
+    ForgetBookmarks();
+    ForgetDefaults();
+    ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
+    BookmarkMenu_Rebuild(rec_->popup);
+    Show("P1.html");
+    std::optional<quontest::Twm> twm;
+    if (underTwm) {
+      twm.emplace(rec_->shell);
+      ASSERT_TRUE(twm->Running());
+    }
+    quontest::PointerClick(marks);
+    ASSERT_TRUE(opened(1)) << "no Bookmarks window";
+    Widget box = ManagedBox("selectionBox1");
+    ASSERT_NE(box, nullptr);
+    Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+    Position x = 0, y = 0;
+    Dimension w = 0, h = 0;
+    ASSERT_TRUE(XmListPosToBounds(list, 1, &x, &y, &w, &h));
+    quontest::PointerClick(list, x + 5, y + h / 2);
+    quontest::PointerClick(XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+    ASSERT_TRUE(opened(2)) << "no rename prompt";
+    ChooseFromPopup("Add Bookmark", marks);
+    ASSERT_TRUE(opened(3)) << "no add prompt";
+    quontest::ChooseFromMenu(quontest::FindByName(rec_->form, "cascadeButton4"));
+    ASSERT_TRUE(opened(4)) << "no Load box";
+
+    std::vector<Widget> open = windows();
+    int gone = 0;
+    auto note = [](Widget, XtPointer count, XtPointer) { ++*static_cast<int *>(count); };
+    for (Widget shell : open) XtAddCallback(shell, XmNdestroyCallback, note, &gone);
+    quontest::SendCloseRequest(rec_->shell);
+    EXPECT_TRUE(quontest::PumpUntil([&] { return !quontest::Viewable(rec_->shell); }));
+    EXPECT_TRUE(quontest::PumpUntil([&] { return gone == static_cast<int>(open.size()); }))
+        << windows().size() << " of its windows left on the screen";
+    if (gone < static_cast<int>(open.size()))
+      for (Widget shell : windows()) {
+        XtRemoveCallback(shell, XmNdestroyCallback, note, &gone);
+        XtDestroyWidget(shell);
+      }
     quontest::Pump();
   }
 }

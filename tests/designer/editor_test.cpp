@@ -15,6 +15,7 @@
 #include <Xm/Text.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,6 +141,39 @@ TEST_F(Editor, SaveNowStoresTheCodeAndCloses) {
   quontest::Click(Button(box, XmDIALOG_OK_BUTTON));
   EXPECT_EQ(cb_->CodeEd, nullptr);
   EXPECT_STREQ(cb_->Code, "static void OkCb(Widget w, XtPointer d, XtPointer c)\n{\n  exit(0);\n}\n");
+}
+
+/* A callback's code and documentation, both changed, closed together as
+   the callback editor's OK closes them: two questions, each answering for
+   its own editor. The close box of the documentation's takes it away and
+   leaves that editor; Save now of the code's, brought to the front, still
+   saves and closes the code. */
+TEST_F(Editor, TwoQuestionsAtOnceEachAnswerForTheirOwnEditor) {
+  EditorRec *code = OpenCallback();
+  EditorRec *doc = EditCreate(main_, "OkCb", ok_, EDIT_CALLBACK_DOKU, -1, EDIT_CONTEXT_DESIGNER);
+  ASSERT_TRUE(code && doc);
+  quontest::Pump();
+  Type(code, "/* counted */\n");
+  Type(doc, "adds one");
+  EditClose(code);
+  EditClose(doc);
+  Widget codeBox = nullptr, docBox = nullptr;
+  ASSERT_TRUE(quontest::PumpUntil([&] {
+    codeBox = Box(code->shell, "messageDialog");
+    docBox = Box(doc->shell, "messageDialog");
+    return codeBox && docBox && quontest::Viewable(codeBox) && quontest::Viewable(docBox);
+  }));
+  quontest::SendCloseRequest(XtParent(docBox));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return !Box(doc->shell, "messageDialog"); }));
+  EXPECT_EQ(cb_->DokuEd, doc) << "the close box closed the documentation";
+  XRaiseWindow(XtDisplay(codeBox), XtWindow(XtParent(codeBox)));
+  quontest::PointerClick(Button(codeBox, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return cb_->CodeEd == nullptr; }))
+      << "Save now left the code open";
+  ASSERT_NE(cb_->Code, nullptr) << "not saved";
+  EXPECT_NE(std::string(cb_->Code).find("/* counted */"), std::string::npos) << cb_->Code;
+  EXPECT_EQ(cb_->Doku, nullptr);
+  EditDestroy(doc);
 }
 
 TEST_F(Editor, FailedSyntaxCheckOffersEditAndSave) {

@@ -449,6 +449,43 @@ TEST_F(ResEditTest, OkWithAValueNotTakenAsksAndNoKeepsWhatWasTaken) {
   EXPECT_EQ(push_->Resources->Next, nullptr) << "the red not taken is not set";
 }
 
+/* The question of OK over a value not taken: its Cancel (the third
+   button) and its close box take the question away and go back to the
+   editor as it was; the question asked again still takes its OK. */
+TEST_F(ResEditTest, CancelAndTheCloseBoxOfTheNotTakenQuestionGoBackToTheEditor) {
+  Edit();
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(ResList()); }));
+  HandSelect(ResList(), "background");
+  XmTextFieldSetString(ValueField(), const_cast<char *>("red"));
+  auto ask = [&] {
+    Widget box = nullptr;
+    quontest::PointerClick(Button("OK"));
+    EXPECT_TRUE(quontest::PumpUntil([&] { return (box = Box()) && quontest::Viewable(box); }));
+    return box;
+  };
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    Widget box = ask();
+    ASSERT_NE(box, nullptr);
+    Widget cancel = XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON);
+    ASSERT_EQ(quontest::GetLabelText(cancel), "Cancel");
+    if (closeBox)
+      quontest::SendCloseRequest(XtParent(box));
+    else
+      quontest::PointerClick(cancel);
+    EXPECT_TRUE(quontest::PumpUntil([&] { return Box() == nullptr; })) << "the question stays";
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(FieldText(ValueField()), "red");
+    EXPECT_EQ(push_->Resources, nullptr);
+  }
+  Widget box = ask();
+  ASSERT_NE(box, nullptr);
+  quontest::PointerClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Box() == nullptr; }));
+  ASSERT_NE(push_->Resources, nullptr) << "OK takes the value";
+  EXPECT_STREQ(push_->Resources->Value, "red");
+}
+
 // A taken value shown again when its resource is selected once more is
 // not "not set": OK closes at once and the setting reaches the preview.
 TEST_F(ResEditTest, OkAfterReselectingATakenValueKeepsItWithoutAsking) {
@@ -686,6 +723,29 @@ TEST_F(FontEditorTest, ColourAndFontReachTheRunningProgram) {
     shown = quontest::Shot(quontest::Dpy(), std::stoul(window)).At(108, 25);
   }
   EXPECT_EQ(shown, 0xff0000u) << std::hex << shown;
+}
+
+/* The refusal of OK without an alias: its Cancel (the third button) and
+   its close box take it away, and the font editor stays as it was. */
+TEST_F(FontEditorTest, CancelAndTheCloseBoxOfTheNoAliasBoxGoBackToTheEditor) {
+  Widget shell = OpenFonts();
+  ASSERT_NE(shell, nullptr);
+  XmTextFieldSetString(fontField_, const_cast<char *>("fixed"));
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    quontest::PointerClick(Labelled(fonts_, "Ok"));
+    Widget box = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] { return (box = Box()) && quontest::Viewable(box); }));
+    Widget cancel = XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON);
+    ASSERT_EQ(quontest::GetLabelText(cancel), "Cancel");
+    if (closeBox)
+      quontest::SendCloseRequest(XtParent(box));
+    else
+      quontest::PointerClick(cancel);
+    EXPECT_TRUE(quontest::PumpUntil([&] { return Box() == nullptr; })) << "the box stays";
+    EXPECT_EQ(Shell("Font Editor"), shell);
+    EXPECT_EQ(FieldText(fontField_), "fixed");
+  }
 }
 
 TEST_F(FontEditorTest, AnAliasTypedButNotAddedDoesNotConvert) {

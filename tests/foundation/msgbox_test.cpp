@@ -377,6 +377,42 @@ TEST_F(MsgBox, ShowMessageDialogKindByTitleAndHiddenButtons) {
   XtDestroyWidget(XtParent(box));
 }
 
+/* A third button that answers (Cancel, No) takes the question away when it
+   is clicked, after its callback, as OK and Cancel do; a Help button leaves
+   the question up. */
+TEST_F(MsgBox, AnAnswerInTheHelpPlaceEndsTheQuestion) {
+  struct Case {
+    long label;
+    XtCallbackProc callback;
+    bool gone;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {CANCEL, HelpCb, true, {"help"}},
+      {CANCEL, nullptr, true, {}},
+      {NO, nullptr, true, {}},
+      {HELP, HelpCb, false, {"help"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(GetMessage(c.label));
+    g_calls = Calls();
+    Widget box = ShowMessageDialog(form_, QUESTION, "save?", EDIT_SAVE_NOW, OkCb, EDIT_DISCARD,
+                                   CancelCb, c.label, c.callback);
+    Widget third = Child(box, XmDIALOG_HELP_BUTTON);
+    ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(third); }));
+    Watch watch(XtParent(box));
+    EXPECT_TRUE(quontest::PointerClick(third));
+    if (c.gone) {
+      EXPECT_TRUE(PumpUntil([&] { return watch.destroyed == 1; })) << "the question stays";
+    } else {
+      Pump();
+      EXPECT_TRUE(XtIsManaged(box));
+    }
+    EXPECT_EQ(g_calls.seen, c.calls);
+    if (!watch.destroyed) XtDestroyWidget(XtParent(box));
+    Pump();
+  }
+}
+
 TEST_F(MsgBox, CompileBoxClosesThroughTheGeneratorAndIgnoresTheWindowManager) {
   Widget box = CompileBox(form_, WAIT_FOR_COMPILE, RecordTimer, nullptr);
   Pump();
@@ -585,7 +621,7 @@ TEST_F(MsgBox, CloseBoxPressesTheBoxsCancelOrClose) {
                                   CLOSE_WITHOUT_SAVE, CancelCb, CANCEL, HelpCb);
        },
        {"help"},
-       kShown},
+       kGone},
       {"ShowMessageDialog, Cancel on the OK button",
        [&] {
          return ShowMessageDialog(form_, WARNING, "change?", CANCEL, OkCb, OK, CancelCb, 0,

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +101,17 @@ TEST(TextHelp, BlanksAndLines) {
     EXPECT_EQ(CountNewlines(k.text), k.newlines);
     EXPECT_EQ(IsTrueText(k.text), k.isTrue);
   }
+
+  // A box's text in one line: empty lines and the blanks around lines go,
+  // those within a line stay.
+  const std::pair<std::string, std::string> lines[] = {
+      {"", ""},
+      {"\n\n", ""},
+      {"one", "one"},
+      {"ERROR:\n\n one  two \nthree\n\n/a b/c: No such file\n",
+       "ERROR: one  two three /a b/c: No such file"},
+  };
+  for (const auto &l : lines) EXPECT_EQ(OneLineText(l.first), l.second) << l.first;
 }
 
 TEST(TextHelp, ReplacePatterns) {

@@ -14,12 +14,15 @@
 #include "shell/mainparts.h"
 #include "support/files.h"
 #include "support/listtext.h"
+#include "support/process.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/MessageB.h>
 #include <Xm/SelectioB.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -215,6 +218,82 @@ TEST_F(GeneratedFiles, AWriteThatFailsKeepsThePreviousFileAndSaysWhy) {
     EXPECT_EQ(dir_.Count(), entries);
     unlink(path.c_str());
   }
+}
+
+/* The resource file that cannot be written: its status line says what its
+   box says (the place that holds no plain file, or the file and the
+   reason), not that the disk may be full. */
+TEST_F(GeneratedFiles, TheResourceFilesStatusLineSaysWhatItsBoxSays) {
+  const Command resource = Commands()[4];
+  ASSERT_STREQ(resource.name, "Generate > Resource file");
+  const std::string path = dir_.File(resource.file);
+  const std::string reason = std::string(": ") + strerror(EACCES);
+  auto lines = [](long id) {
+    std::string text = GetMessageNl(id);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  };
+  struct Case {
+    const char *name;
+    std::function<bool()> make;
+    bool unprivileged;
+    std::string box;
+  } cases[] = {
+      {"a FIFO", [&] { return mkfifo(path.c_str(), 0600) == 0; }, false,
+       lines(FILE_NOT_REGULAR) + "\n\n" + path},
+      {"a directory", [&] { return mkdir(path.c_str(), 0700) == 0; }, false,
+       lines(FILE_NOT_REGULAR) + "\n\n" + path},
+      {"a link into a folder that is not there",
+       [&] { return symlink(dir_.File("gone/Mainpush").c_str(), path.c_str()) == 0; }, false,
+       lines(RES_FILE_CANT_OPEN) + "\n\n" + path + ": " + strerror(ENOENT)},
+      {"a write-protected file",
+       [&] {
+         /* Another user could replace it: the folder is everyone's. */
+         return quontest::WriteBytes(path, Bytes(10, 'o')) && chmod(path.c_str(), 0444) == 0 &&
+                chmod(dir_.Path().c_str(), 0777) == 0;
+       },
+       true, lines(RES_FILE_CANT_OPEN) + "\n\n" + path + reason},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.make());
+    if (c.unprivileged)
+      EXPECT_TRUE(quontest::AsUnprivileged(resource.choose));
+    else
+      resource.choose();
+    EXPECT_EQ(TakeBox(), c.box);
+    std::string said = c.box;
+    for (size_t at = 0; (at = said.find("\n\n", at)) != std::string::npos;) said.erase(at, 1);
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_EQ(StatusText(), said);
+    chmod(dir_.Path().c_str(), 0700);
+    std::filesystem::remove(path);
+  }
+}
+
+/* Generate > Makefile over a Makefile the user write-protected: Overwrite
+   leaves it as it was, and a box names the file and says why beside the
+   status line's error, as Build's box does. */
+TEST_F(GeneratedFiles, AMakefileThatCannotBeOverwrittenIsNamedWithTheReason) {
+  const std::string path = ProjectMakefilePath(prj_);
+  const Bytes before = quontest::ReadBytes(path);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  quontest::ChooseFromMenu(Entry(AB_G_MAKEFILE));
+  Widget overwrite = nullptr;
+  ASSERT_TRUE(quontest::PumpUntil([&] {
+    std::vector<Widget> found;
+    Buttons(root_, GetMessage(MAK_OVERWRITE), &found);
+    overwrite = found.empty() ? nullptr : found.back();
+    return overwrite != nullptr;
+  }));
+  EXPECT_TRUE(quontest::AsUnprivileged([&] { quontest::Click(overwrite); }));
+  chmod(dir_.Path().c_str(), 0700);
+  EXPECT_EQ(TakeBox(),
+            std::string(GetMessageNl(MAKEFILE_ERROR)) + "\n\n" + path + ": " + strerror(EACCES));
+  EXPECT_EQ(StatusText(), GetMessage(MAKEFILE_ERROR));
+  EXPECT_EQ(quontest::ReadBytes(path), before);
+  chmod(path.c_str(), 0644);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#!/bin/bash
+# The builder's questions answered as a person would, through xdotool on the
+# private Xvfb. A new function's editor, changed and closed, asks whether
+# to save: its Cancel and its close box take the question away and leave
+# the editor with its text, and Save now afterwards saves the function and
+# closes the editor. File > Close asks: Cancel goes back to the project.
+# Quitting asks: its close box and its Cancel go back, and Save and close
+# saves the project with the function and quits.
+. "$(dirname "$0")/../support/session.sh"
+
+cat > "$tmp/steps.sh" <<'SH'
+# The question box once it holds the keyboard.
+question() {
+  local box
+  box=$(window Question) || return 1
+  wait_focus "$box" || return 1
+  echo "$box"
+}
+# Cancel of question $1, its third button: the buttons share the bottom row
+# of the box, the third at its right end.
+press_cancel() {
+  local size
+  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }')
+  press "$1" $((${size%x*} - 30)) $((${size#*x} - 25))
+}
+# Window $1 asks when its close box is pressed; the question is answered
+# by $2: "cancel" (its Cancel), "close" (its close box) or a key.
+ask() {
+  local box
+  "$WMCLOSE" "$1" || return 1
+  box=$(question) || return 1
+  case $2 in
+    cancel) press_cancel "$box" ;;
+    close) "$WMCLOSE" "$box" ;;
+    *) xdotool key "$2" ;;
+  esac
+  wait_gone "$box"
+}
+
+run() {
+  local main bench editor box
+  main=$(window quon) || return 1
+  new_project calc || return 2
+  # Workbench > Functions: a new function "tally", whose editor opens.
+  menu_entry "$main" 3 0 || return 3
+  bench=$(window Functions) || return 3
+  xdotool mousemove --window "$bench" 137 365 click 1
+  wait_focus "$bench" || return 4
+  xdotool type --delay 20 "tally"
+  xdotool key Return
+  editor=$(window tally) || return 5
+  wait_focus "$editor" || return 5
+  xdotool type --delay 20 "/* kept */"
+  ask "$editor" cancel || return 6
+  is_viewable "$editor" || return 6
+  ask "$editor" close || return 7
+  is_viewable "$editor" || return 7
+  # Save now, the question's default button.
+  ask "$editor" Return || return 8
+  wait_gone "$editor" || return 8
+  "$WMCLOSE" "$bench"
+  wait_gone "$bench" || return 9
+  # File > Close: Cancel keeps the project.
+  menu_entry "$main" 0 2 || return 10
+  box=$(question) || return 10
+  press_cancel "$box"
+  wait_gone "$box" || return 10
+  # Quitting: the close box and Cancel go back; Save and close quits.
+  ask "$main" close || return 11
+  ask "$main" cancel || return 12
+  ask "$main" Return
+}
+SH
+
+status=0
+run_session run || status=$?
+test "$status" -eq 0 || fail "status $status"
+"$QUON_LOADCHECK" "$tmp/work/calc.prj" calc || fail "project file does not load"
+grep -aq "/\* kept \*/" "$tmp/work/calc.prj" || fail "the function's text was not saved"
+grep -aq "tally" "$tmp/work/calc.prj" || fail "no function tally in the project"
+echo "ok"
