@@ -1,7 +1,8 @@
 // What a generated program shows against what the designer's preview of the
-// same records shows: a number entry as its page gives it (value 1) and a
-// matrix whose page left "allow column resize" unset. The program is
-// built with make against the installed builder (-Wall -Werror)
+// same records shows: a number entry as its page gives it (value 1), a
+// matrix whose page left "allow column resize" unset, and a push button, a
+// label and a toggle placed without their pages (no label text). The
+// program is built with make against the installed builder (-Wall -Werror)
 // and run on the private Xvfb; its finalisation code prints the values,
 // and the previews made in this process must show the same.
 #include "foundation/catalogue.h"
@@ -17,11 +18,13 @@
 #include "support/install.h"
 #include "support/process.h"
 #include "support/xtest.h"
+#include "types/label.h"
 #include "types/matrix.h"
 #include "types/num_entry.h"
 #include "types/payload.h"
 #include "types/programfixture.h"
 #include "types/static.h"
+#include "types/toggle.h"
 #include <Xbae/Matrix.h>
 #include <Xm/XsNumberEntry.h>
 
@@ -31,19 +34,29 @@ using namespace treetest;
 
 namespace {
 
-/* The lines the program prints: the entry's value and whether the
-   matrix's columns can be resized. */
-const char *const kProgramHeader = "#include <stdio.h>\n#include <stdlib.h>\n";
+/* The lines the program prints: the entry's value, whether the matrix's
+   columns can be resized and the text each label-bearing widget shows. */
+const char *const kProgramHeader =
+    "#include <stdio.h>\n#include <stdlib.h>\n"
+    "static void ShowLabel(const char *id, Widget w)\n{\n"
+    "  XmString s = NULL;\n  char *t = NULL;\n"
+    "  XtVaGetValues(w, XmNlabelString, &s, NULL);\n"
+    "  if (s) XmStringGetLtoR(s, XmFONTLIST_DEFAULT_TAG, &t);\n"
+    "  printf(\"%s shows [%s]\\n\", id, t ? t : \"\");\n"
+    "  XtFree(t);\n  if (s) XmStringFree(s);\n}\n";
 
 const char *const kProgramFinit =
     "  {\n"
     "    int value = -1;\n"
     "    Boolean resize = 2;\n"
-    "    (void)tmpLabelString; /* no widget here makes a label string */\n"
+    "    (void)tmpLabelString; /* no widget here has a label text */\n"
     "    XtVaGetValues(amount, XsNvalue, &value, NULL);\n"
     "    printf(\"amount value %d\\n\", value);\n"
     "    XtVaGetValues(grid, XmNallowColumnResize, &resize, NULL);\n"
     "    printf(\"grid column resize %d\\n\", (int)resize);\n"
+    "    ShowLabel(\"okButton\", okButton);\n"
+    "    ShowLabel(\"caption\", caption);\n"
+    "    ShowLabel(\"option\", option);\n"
     "    fflush(stdout);\n"
     "    exit(0);\n"
     "  }\n";
@@ -77,10 +90,12 @@ class ShownProgram : public quontest::XTest {
     std::string line;
     if (w->Typ == WT_NUM_ENTRY) {
       line = "amount value " + std::to_string(XsNumberEntryGetValue(w->Live));
-    } else {
+    } else if (w->Typ == WT_MATRIX) {
       Boolean resize = 2;
       XtVaGetValues(w->Live, XmNallowColumnResize, &resize, nullptr);
       line = "grid column resize " + std::to_string(int(resize));
+    } else {
+      line = std::string(w->ID) + " shows [" + quontest::GetLabelText(w->Live) + "]";
     }
     XtDestroyWidget(w->Live);
     w->Live = nullptr;
@@ -106,7 +121,10 @@ TEST_F(ShownProgram, ShowsWhatThePreviewShows) {
   dlg->Containers = form;
   /* Each record as MSG_NEW leaves it, named after its variable. */
   WidRec *records[] = {quontest::ProgramWidget(form, "amount", WT_NUM_ENTRY, 10, 10, 150, 40),
-                       quontest::ProgramWidget(form, "grid", WT_MATRIX, 10, 50, 300, 200)};
+                       quontest::ProgramWidget(form, "grid", WT_MATRIX, 10, 50, 300, 200),
+                       quontest::ProgramWidget(form, "okButton", WT_PUSH, 10, 210, 130, 240),
+                       quontest::ProgramWidget(form, "caption", WT_LABEL, 140, 210, 260, 240),
+                       quontest::ProgramWidget(form, "option", WT_TOGGLE, 270, 210, 410, 240)};
   ASSERT_EQ(1, PayloadInt(records[0], NUM_ENTRY_VALUE_WORD)) << "the page's value";
   SetPayloadInt(records[1], MATRIX_RESI_WORD, 0); /* the page's toggle starts unset */
   prj->Header = S(kProgramHeader);
@@ -127,7 +145,10 @@ TEST_F(ShownProgram, ShowsWhatThePreviewShows) {
   ASSERT_EQ(0, quontest::Capture({"timeout", "60", dir_.File("shown")}, &out)) << out;
   EXPECT_EQ(
       "amount value 1\n"
-      "grid column resize 0\n",
+      "grid column resize 0\n"
+      "okButton shows [okButton]\n"
+      "caption shows [caption]\n"
+      "option shows [option]\n",
       out);
 
   std::string previews;
