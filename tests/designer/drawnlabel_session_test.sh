@@ -4,8 +4,8 @@
 # a push button dragged into a new dialog's form gets no label text. It
 # shows the name the program gives it when drawn and after the designer is
 # opened again from the dialog's thumbnail, and the program that
-# Generate > Project builds and starts shows the same: the text pixels of the three
-# buttons are the same and not blank.
+# Generate > Project builds and starts shows the same: the text pixels of
+# the three buttons are the same and not blank.
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
@@ -22,7 +22,19 @@ button_ink() {
   xwd -silent -id "$1" | convert xwd:- -shave 6x6 -colorspace Gray -threshold 40% txt:- |
     awk '$1 ~ /^[0-9]+,[0-9]+:$/ && /gray\(0\)|#000000/ { sub(/:$/, "", $1); print $1 }'
 }
-export -f inner_button
+# The button window $1 shows a text, whose pixels go into the file $2.
+shows_text() { button_ink "$1" >"$2" && [ -s "$2" ]; }
+# The button window $1 shows the text of the pixels in the file $2.
+shows_same() { button_ink "$1" | cmp -s - "$2"; }
+# wait_text WHAT WINDOW CONDITION FILE: the text of the button inside the
+# top-level window, looked at again whenever the button is drawn.
+wait_text() {
+  local button
+  wait_until 20 "the button of $1" inner_button "$2" >/dev/null || return 1
+  button=$(inner_button "$2")
+  wait_until 20 "$1" --damage "$button" "$3" "$button" "$4"
+}
+export -f inner_button button_ink shows_text shows_same
 
 session() {
   local T=$QUON_TMP main control preview centre shown
@@ -38,8 +50,7 @@ session() {
   xdotool mousemove --window "$preview" 100 80
   xdotool mousemove --window "$preview" 180 100
   xdotool mouseup 1
-  wait_until 20 "the button in the preview" inner_button "$preview" >/dev/null || return 6
-  button_ink "$(inner_button "$preview")" >"$T/drawn"
+  wait_text "a text on the button drawn" "$preview" shows_text "$T/drawn" || return 6
   # The designer closes as the window manager closes it, and opens again
   # from the dialog's thumbnail.
   "$WMCLOSE" "$control"
@@ -49,8 +60,8 @@ session() {
   xdotool mousemove $centre click 1
   control=$(window Control) || return 8
   preview=$(window Hello) || return 8
-  wait_until 20 "the button in the preview" inner_button "$preview" >/dev/null || return 8
-  button_ink "$(inner_button "$preview")" >"$T/reopened"
+  wait_text "the text drawn on the button after reopening" "$preview" shows_same "$T/drawn" ||
+    return 8
   "$WMCLOSE" "$control"
   wait_gone "$control" || return 9
   wait_no_window '^Hello$' || return 9
@@ -58,8 +69,8 @@ session() {
   # the program, whose window the window manager's close request ends.
   menu_entry "$main" 2 0 || return 10
   shown=$(wait_window '^calc$' 120) || return 10
-  wait_until 20 "the program's button" inner_button "$shown" >/dev/null || return 11
-  button_ink "$(inner_button "$shown")" >"$T/program"
+  wait_text "the text drawn on the program's button" "$shown" shows_same "$T/drawn" ||
+    return 11
   "$WMCLOSE" "$shown"
   wait_no_window '^calc$' || return 12
   # File > Save and quit.
@@ -70,7 +81,4 @@ SH
 status=0
 run_session session || status=$?
 test "$status" -eq 0 || fail "session: status $status"
-test -s "$tmp/drawn" || fail "the drawn button shows no text"
-cmp -s "$tmp/drawn" "$tmp/reopened" || fail "the button shows another text after reopening"
-cmp -s "$tmp/drawn" "$tmp/program" || fail "the program's button shows another text"
 echo "ok"
