@@ -45,6 +45,9 @@ int New(WidRec *w) {
   TypeNameRecord(w, "label");
   SetPayloadInt(w, LABEL_ALIGN_WORD, XmALIGNMENT_CENTER);
   SetPayloadInt(w, LABEL_RECOMPUTE_WORD, 1);
+  /* Placed without its page, the label shows the name it is generated
+     under. */
+  TypeShowNameAsLabel(w, Text(w), false);
   return 1;
 }
 
@@ -76,15 +79,12 @@ int AddFull(Widget parent, WidRec *w) {
     TypeAddArg(args, XmNrecomputeSize, True);
   else
     TypeAddArg(args, XmNwidth, GetWidgetWidth(w) ? GetWidgetWidth(w) : 1);
-  XmString label = nullptr;
-  if (Text(w)) {
-    label = TypeCompound(Text(w));
-    TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
-  }
+  XmString label = TypeCompound(TypeShownLabel(Text(w), w->ResName));
+  TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
   TypeAddArg(args, XmNalignment, PayloadInt(w, LABEL_ALIGN_WORD));
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   TypeCreateWithResources(parent, w, "label", XmCreateLabel, args);
-  if (label) XmStringFree(label);
+  XmStringFree(label);
   if (!w->Live) return 0;
   w->Outer = nullptr;
   XtOverrideTranslations(w->Live, XtParseTranslationTable("<Btn2Down>:   "));
@@ -143,13 +143,16 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   return 1;
 }
 
+/* An emptied field keeps the stored text (MSG_SET_DATA), and without one
+   the label shows its name, as the program will. */
 int SetWidget(WidRec *w, MsgRec *m) {
-  (void)w;
   AttrDialogRec *r = m ? m->page : nullptr;
   Widget live = m ? m->widget : nullptr;
   if (!r || !IsLiveWidget(live, AT)) return 1;
   OwnedText text(PageFieldText(LabelField(r)));
-  XmString label = TypeCompound(text.get());
+  OwnedText field(PageFieldText(r->ResNameField));
+  const char *name = TypeTextSet(field.get()) ? field.get() : w->ResName;
+  XmString label = TypeCompound(TypeShownLabel(text.get(), TypeShownLabel(Text(w), name)));
   XtVaSetValues(live, XmNrecomputeSize, PageToggleState(RecomputeToggle(r)) ? True : False,
                 XmNalignment, VisDialog_GetAlignment(r->PageChoice), XmNlabelString, label,
                 nullptr);

@@ -298,8 +298,10 @@ int SetData(WidRec *w, MsgRec *m) {
 int Generate(WidRec *w, MsgRec *m) {
   if (!m) return 1;
   FILE *f = m->file;
-  if (PayloadInt(w, MATRIX_RESI_WORD))
-    WriteCode(f, "  XtSetArg(args[n], XmNallowColumnResize, TRUE); n++;\n");
+  /* Written both ways: the matrix's own default allows resizing, and a
+     matrix placed through its page starts without. */
+  WriteCode(f, "  XtSetArg(args[n], XmNallowColumnResize, %s); n++;\n",
+            PayloadInt(w, MATRIX_RESI_WORD) ? "TRUE" : "FALSE");
   if (PayloadInt(w, MATRIX_COLS_WORD) >= 0)
     WriteCode(f, "  XtSetArg(args[n], XmNcolumns, %d); n++;\n", PayloadInt(w, MATRIX_COLS_WORD));
   if (PayloadInt(w, MATRIX_ROWS_WORD) >= 0)

@@ -93,8 +93,9 @@ int AddFull(Widget parent, WidRec *w) {
       if (Pixmap sel = LoadPixmap(parent, PayloadText(w, TOGGLE_SELNAME_WORD)))
         TypeAddArg(args, XmNselectPixmap, sel);
     }
-  } else if (Label(w)) {
-    label = OneLine(Label(w));
+  } else {
+    /* Without a text the entry shows its name, as in the program. */
+    label = OneLine(TypeShownLabel(Label(w), w->ResName));
     TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
   }
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));

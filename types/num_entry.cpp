@@ -168,7 +168,8 @@ int Generate(WidRec *w, MsgRec *m) {
     WriteCode(f, "  XtSetArg(args[n], XsNminValue, %d); n++;\n", PayloadInt(w, NUM_ENTRY_MIN_WORD));
   if (PayloadInt(w, NUM_ENTRY_MAX_WORD) != 100)
     WriteCode(f, "  XtSetArg(args[n], XsNmaxValue, %d); n++;\n", PayloadInt(w, NUM_ENTRY_MAX_WORD));
-  if (PayloadInt(w, NUM_ENTRY_VALUE_WORD) != 1)
+  /* Left out only at the widget's own 0: a new entry's page shows 1. */
+  if (PayloadInt(w, NUM_ENTRY_VALUE_WORD) != 0)
     WriteCode(f, "  XtSetArg(args[n], XsNvalue, %d); n++;\n", PayloadInt(w, NUM_ENTRY_VALUE_WORD));
   if (PayloadInt(w, NUM_ENTRY_INCREMENT_WORD) != 1)
     WriteCode(f, "  XtSetArg(args[n], XsNincrement, %d); n++;\n",

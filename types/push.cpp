@@ -90,6 +90,9 @@ int New(WidRec *w) {
   SetPayloadInt(w, kPixFWord, 1);
   SetPayloadInt(w, PUSH_INCL_WORD, 1);
   SetPayloadInt(w, kGadgetWord, 0);
+  /* Drawn without its page, the button shows the name it is generated
+     under, in the rectangle drawn. */
+  TypeShowNameAsLabel(w, Text(w), true);
   return 1;
 }
 
@@ -130,7 +133,7 @@ int AddFull(Widget parent, WidRec *w) {
   AddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   XmString label = nullptr;
   if (!IsSet(PayloadText(w, PUSH_PIXNAME_WORD))) {
-    label = Compound(Text(w));
+    label = Compound(TypeShownLabel(Text(w), w->ResName));
     AddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
   } else if (Pixmap pix = LoadPixmap(parent, PayloadText(w, PUSH_PIXNAME_WORD))) {
     AddArg(args, XmNlabelType, XmPIXMAP);
@@ -239,7 +242,10 @@ int SetWidget(Widget button, WidRec *w, MsgRec *m) {
   AddArg(args, XmNrecomputeSize, recSize ? True : False);
   AddArg(args, XmNalignment, VisDialog_GetAlignment(r->PageChoice));
   OwnedText label(PageFieldText(LabelField(r)));
-  XmString text = Compound(label.get());
+  /* Without a text the button shows the name OK gives it. */
+  OwnedText field(PageFieldText(r->ResNameField));
+  const char *name = TypeTextSet(field.get()) ? field.get() : w->ResName;
+  XmString text = Compound(TypeShownLabel(label.get(), name));
   AddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(text));
   if (!recSize) {
     AddArg(args, XmNwidth, GetWidgetWidth(w) ? GetWidgetWidth(w) : 1);

@@ -109,6 +109,9 @@ int New(WidRec *w) {
   SetPayloadInt(w, TOGGLE_PIXF_WORD, 1);
   SetPayloadInt(w, TOGGLE_SELF_WORD, 1);
   SetPayloadInt(w, TOGGLE_INCL_WORD, 1);
+  /* Placed without its page, the toggle shows the name it is generated
+     under. */
+  TypeShowNameAsLabel(w, Label(w), false);
   return 1;
 }
 
@@ -142,11 +145,8 @@ int AddFull(Widget parent, WidRec *w) {
                static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
   }
   TypeAddArg(args, XmNindicatorOn, PayloadInt(w, TOGGLE_INDICATOR_WORD) ? True : False);
-  XmString label = nullptr;
-  if (TypeTextSet(Label(w))) {
-    label = TypeCompound(Label(w));
-    TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
-  }
+  XmString label = TypeCompound(TypeShownLabel(Label(w), w->ResName));
+  TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
   if (TypeTextSet(PayloadText(w, TOGGLE_PIXNAME_WORD))) {
     if (Pixmap pix = LoadPixmap(parent, PayloadText(w, TOGGLE_PIXNAME_WORD))) {
       TypeAddArg(args, XmNlabelType, XmPIXMAP);
@@ -157,7 +157,7 @@ int AddFull(Widget parent, WidRec *w) {
   }
   TypeAddArg(args, XmNuserData, reinterpret_cast<XtArgVal>(w));
   TypeCreateWithResources(parent, w, "toggleButton", XmCreateToggleButton, args);
-  if (label) XmStringFree(label);
+  XmStringFree(label);
   if (!w->Live) return 0;
   w->Outer = nullptr;
   /* A button-2 press runs no action of the toggle: it opens the page. */
@@ -271,7 +271,10 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
     }
   }
   OwnedText text(PageFieldText(LabelField(r)));
-  XmString label = XmStringCreate(const_cast<char *>(text ? text.get() : ""),
+  /* Without a text the toggle shows the name OK gives it. */
+  OwnedText field(PageFieldText(r->ResNameField));
+  const char *name = TypeTextSet(field.get()) ? field.get() : w->ResName;
+  XmString label = XmStringCreate(const_cast<char *>(TypeShownLabel(text.get(), name)),
                                   const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
   XtSetValues(live, args.data(), static_cast<Cardinal>(args.size()));

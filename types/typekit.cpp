@@ -7,6 +7,8 @@
 #include "model/resname.h"
 #include "model/resources.h"
 #include "types/pagekit.h"
+#include <Xm/Label.h>
+#include <Xm/LabelG.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -24,6 +26,18 @@ void TypeAddArg(std::vector<Arg> &args, const char *name, XtArgVal value) {
 XmString TypeCompound(const char *text) {
   return XmStringCreateLtoR(const_cast<char *>(text ? text : ""),
                             const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+}
+
+void TypeShowNameAsLabel(WidRec *w, const char *text, bool keepSize) {
+  if (!w || TypeTextSet(text) || !TypeTextSet(w->ResName)) return;
+  Widget live = w->Live;
+  if (!IsLiveWidget(live, AT) || !(XmIsLabel(live) || XmIsLabelGadget(live))) return;
+  XmString name = TypeCompound(w->ResName);
+  if (keepSize)
+    XtVaSetValues(live, XmNrecomputeSize, False, XmNlabelString, name, nullptr);
+  else
+    XtVaSetValues(live, XmNlabelString, name, nullptr);
+  XmStringFree(name);
 }
 
 Widget TypeCreateWithResources(Widget parent, WidRec *w, const char *name, TypeCreateFn create,

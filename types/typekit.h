@@ -22,6 +22,24 @@ void TypeAddArg(std::vector<Arg> &args, const char *name, XtArgVal value);
    caller frees it. */
 XmString TypeCompound(const char *text);
 
+/*
+ * The text a Motif label, button or toggle of a record shows: its label
+ * text, or without one its resource name `name` ("" for none). The
+ * generated program creates the widget under that name and gives it no
+ * label string, and Motif shows a label's name then.
+ */
+inline const char *TypeShownLabel(const char *text, const char *name) {
+  return TypeTextSet(text) ? text : name ? name : "";
+}
+
+/*
+ * The record's live label, button or toggle shows its resource name when
+ * `text` is unset, as the program will (TypeShownLabel); `keepSize` keeps
+ * the size it has (a push button keeps the rectangle drawn). Nothing for a
+ * text, a widget that is gone or one of another class.
+ */
+void TypeShowNameAsLabel(WidRec *w, const char *text, bool keepSize);
+
 /* Widget creation call of the Motif kind (XmCreateLabel ...). */
 typedef Widget (*TypeCreateFn)(Widget parent, String name, ArgList args, Cardinal count);
 

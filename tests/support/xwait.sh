@@ -1,17 +1,19 @@
 # Condition waits for the session tests that drive a program on the private
 # Xvfb through xdotool (sourced). Each wait runs its condition through
 # quon_xwait ($QUON_XWAIT), which evaluates it again only when a top-level
-# window, a watched file's directory or a watched process changes, until it
+# window, a watched file's directory or a watched process changes, or when
+# something is drawn in a watched window, until it
 # holds or a generous timeout passes; then it says what it waited for. No test
 # waits a fixed time. Messages go to $XWAIT_LOG (default standard error).
 
-# wait_until SECONDS WHAT [--file PATH] [--pid PID] COMMAND...: COMMAND (a
-# command or one of the functions below) succeeds.
+# wait_until SECONDS WHAT [--file PATH] [--pid PID] [--damage WINDOW]
+# COMMAND...: COMMAND (a command or one of the functions below) succeeds;
+# --damage looks again whenever something is drawn in the window.
 wait_until() {
   local seconds=$1 what=$2
   shift 2
   local watch=()
-  while [[ ${1:-} == --file || ${1:-} == --pid ]]; do
+  while [[ ${1:-} == --file || ${1:-} == --pid || ${1:-} == --damage ]]; do
     watch+=("$1" "$2")
     shift 2
   done

@@ -1,15 +1,16 @@
-/* quon_xwait SECONDS [--file PATH] [--pid PID] COMMAND [ARGS...]
+/* quon_xwait SECONDS [--file PATH] [--pid PID] [--damage WINDOW] COMMAND [ARGS...]
  *
  * Runs COMMAND until it succeeds, at most SECONDS long, and runs it again
  * only when something it may look at has changed: a top-level window of the
  * display was created, mapped, unmapped, destroyed, renamed or got or lost
  * the keyboard focus; an entry of PATH's directory changed; process PID
- * ended. Answers 0 once COMMAND succeeded, 1 after the timeout, 2 on a usage
+ * ended; something was drawn in WINDOW (or a window inside it). Answers 0 once COMMAND succeeded, 1 after the timeout, 2 on a usage
  * or set-up error. The session test scripts wait through it (xwait.sh), so
  * they never pause for a fixed time.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <errno.h>
 #include <poll.h>
 #include <stdio.h>
@@ -111,13 +112,16 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, long 
 }
 
 static void Usage(void) {
-  fprintf(stderr, "usage: quon_xwait SECONDS [--file PATH] [--pid PID] COMMAND [ARGS...]\n");
+  fprintf(stderr,
+          "usage: quon_xwait SECONDS [--file PATH] [--pid PID] [--damage WINDOW] "
+          "COMMAND [ARGS...]\n");
 }
 
 int main(int argc, char **argv) {
   int arg = 2, nfds = 0, i, rc;
   const char *file = NULL;
   long pid = 0, deadline;
+  Window drawn = 0;
   struct pollfd fds[3];
   Display *dpy = NULL;
   if (argc < 3) {
@@ -130,6 +134,8 @@ int main(int argc, char **argv) {
       file = argv[arg + 1];
     } else if (strcmp(argv[arg], "--pid") == 0) {
       pid = atol(argv[arg + 1]);
+    } else if (strcmp(argv[arg], "--damage") == 0) {
+      drawn = (Window)strtoul(argv[arg + 1], NULL, 0);
     } else {
       Usage();
       return 2;
@@ -140,7 +146,11 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (getenv("DISPLAY") && (dpy = XOpenDisplay(NULL)) != NULL) {
+    int event, error;
     WatchDisplay(dpy);
+    /* Every drawing reports its rectangle, an event that wakes the wait. */
+    if (drawn && XDamageQueryExtension(dpy, &event, &error))
+      XDamageCreate(dpy, drawn, XDamageReportRawRectangles);
     fds[nfds].fd = ConnectionNumber(dpy);
     fds[nfds++].events = POLLIN;
   }

@@ -518,11 +518,19 @@ TEST_F(ExtraCode, LinesThatDependOnTheValues) {
   SetPayloadText(meter, METER_TITLE_WORD, nullptr);
   EXPECT_EQ("", Resources(meter));
 
-  /* a number entry as new writes only its creation and manage lines */
+  /* a number entry as new writes the value its page shows, 1, beside the
+     widget's own 0; the value 0 is left to the widget */
+  WidRec *num = Add("num", WT_NUM_ENTRY);
+  EXPECT_EQ(
+      "  XtSetArg(args[n], XsNvalue, 1); n++;\n"
+      "  num = XsCreateNumberEntry(form1, \"num\", args, n);\n"
+      "  XtManageChild(num);\n\n",
+      Generate(num));
+  SetPayloadInt(num, NUM_ENTRY_VALUE_WORD, 0);
   EXPECT_EQ(
       "  num = XsCreateNumberEntry(form1, \"num\", args, n);\n"
       "  XtManageChild(num);\n\n",
-      Generate(Add("num", WT_NUM_ENTRY)));
+      Generate(num));
   /* a new GL area: TRUE, TRUE, FALSE, TRUE, TRUE */
   code = Generate(Add("gl", WT_GLDRAW));
   EXPECT_EQ(0u, code.find("  XtSetArg(args[n], GLwNrgba, TRUE); n++;\n"

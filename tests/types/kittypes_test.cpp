@@ -356,6 +356,7 @@ TEST_F(KitCode, LinesOfEachCase) {
   SetPayloadInt(negative, MATRIX_ROWS_WORD, 0);
   SetPayloadInt(negative, MATRIX_RESI_WORD, 0);
   cases.push_back({negative,
+                   "  XtSetArg(args[n], XmNallowColumnResize, FALSE); n++;\n"
                    "  XtSetArg(args[n], XmNrows, 0); n++;\n"
                    "  neg = XtCreateWidget(\"neg\", xbaeMatrixWidgetClass, form1,  args, n);\n"
                    "  XtManageChild(neg);\n\n"});

@@ -21,6 +21,7 @@
 #include "types/payload.h"
 #include "types/separator.h"
 #include "types/static.h"
+#include "types/toggle.h"
 #include <X11/Shell.h>
 #include <X11/extensions/XTest.h>
 #include <Xm/ArrowB.h>
@@ -409,6 +410,38 @@ TEST_F(Primitives, LabelPageEditsTheRecordAndTheLiveLabel) {
   XtDestroyWidget(w->Live);
 }
 
+/* A label field emptied on the page: the push button and the toggle then
+   have no text and show the name of the page's name field, under which the
+   program creates them (Motif shows a label's name then); the label keeps
+   its stored text and shows it. A preview built again shows the same. */
+TEST_F(Primitives, EmptiedLabelFieldShowsWhatTheProgramShows) {
+  const int kPushText = 1;
+  struct Case {
+    int typ, word;
+    const char *shown;
+  } cases[] = {{WT_PUSH, kPushText, "renamed"},
+               {WT_LABEL, LABEL_TEXT_WORD, "Old"},
+               {WT_TOGGLE, TOGGLE_LABEL_WORD, "renamed"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typ);
+    WidRec *w = Add("old", c.typ, 20, 20, 140, 50);
+    SetPayloadText(w, c.word, S("Old"));
+    Live(w);
+    AttrDialogRec *r = Open(w, MODE_EDIT);
+    ASSERT_NE(nullptr, r);
+    quontest::TypePage::SetText(r->PageText, "");
+    quontest::TypePage::SetText(r->ResNameField, "renamed");
+    PressOk(r);
+    EXPECT_STREQ("renamed", w->ResName);
+    EXPECT_EQ(c.shown, quontest::GetLabelText(w->Live)) << "after OK";
+    XtDestroyWidget(w->Live);
+    Live(w);
+    EXPECT_EQ(c.shown, quontest::GetLabelText(w->Live)) << "built again";
+    XtDestroyWidget(w->Live);
+    w->Live = nullptr;
+  }
+}
+
 TEST_F(Primitives, NewPagesStartFromTheirPresets) {
   prj->Options->USeG = 1;
   struct Case {
@@ -659,6 +692,34 @@ TEST_F(PlacePrimitives, OneOfEachTypeWithThePointer) {
   /* The pointer over the new arrow finds its record. */
   quontest::PointerTo(arrow->Live, 10, 10);
   EXPECT_EQ(arrow, DispState()->pointerWidget);
+}
+
+/* Drawn without their pages, a push button, a label and a toggle have no
+   label text: each shows the name the program creates it under, when drawn
+   and when its preview is built again, and the push button keeps the
+   rectangle drawn. */
+TEST_F(PlacePrimitives, DrawnWithoutTextTheNameShows) {
+  struct Case {
+    int typ;
+    int x1, y1, x2, y2;
+    const char *name;
+  } cases[] = {{WT_PUSH, 20, 20, 140, 50, "pushButton1"},
+               {WT_LABEL, 20, 80, 120, 110, "label1"},
+               {WT_TOGGLE, 20, 140, 160, 170, "toggleButton1"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    WidRec *w = Place(c.typ, c.x1, c.y1, c.x2, c.y2);
+    ASSERT_NE(nullptr, w);
+    ASSERT_STREQ(c.name, w->ResName);
+    ASSERT_NE(nullptr, w->Live);
+    EXPECT_EQ(c.name, quontest::GetLabelText(w->Live)) << "drawn";
+    if (c.typ == WT_PUSH) {
+      EXPECT_EQ(120, Int(w->Live, XmNwidth, sizeof(Dimension)));
+      EXPECT_EQ(30, Int(w->Live, XmNheight, sizeof(Dimension)));
+    }
+    ASSERT_EQ(1, DispRedisplayWidget(w));
+    EXPECT_EQ(c.name, quontest::GetLabelText(w->Live)) << "built again";
+  }
 }
 
 /* A new arrow and a new label made through their pages, as the designer
