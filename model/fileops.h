@@ -213,6 +213,14 @@ int OpenProjectFile(const char *path, int mode);
  */
 int CloseProjectFile(void);
 
+/*
+ * After CloseProjectFile answered 0 because the previous file could not be
+ * kept as its backup (a directory in the backup's place, say): the backup's
+ * path, and in `error` the errno that says why. "" (and 0) once the next
+ * file is opened, and after every other close.
+ */
+std::string ProjectBackupFailure(int *error);
+
 /* Writes the 60 header bytes of version 3 release 2 at the start. */
 int WriteProjectHeader(void);
 

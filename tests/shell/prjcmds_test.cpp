@@ -910,6 +910,32 @@ TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"calc.prj.lock"});
 }
 
+/* A directory in the backup's place keeps Save from keeping the previous
+   file: the box names the backup and says why, and nothing changes. */
+TEST_F(PrjCmds, ASaveThatCannotKeepTheBackupSaysWhichAndWhy) {
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  const std::string file = dir_ + "calc.prj", backup = file + ".BAK";
+  const quontest::Bytes saved = quontest::ReadBytes(file);
+  ASSERT_FALSE(saved.empty());
+  ASSERT_EQ(mkdir(backup.c_str(), 0755), 0);
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  const std::string box = LastMessage();
+  EXPECT_NE(box.find(Shown(SAVE_AS_ERROR)), std::string::npos) << box;
+  EXPECT_NE(box.find(Shown(SAVE_NO_BACKUP)), std::string::npos) << box;
+  EXPECT_NE(box.find(backup + ": " + strerror(EISDIR)), std::string::npos) << box;
+  EXPECT_EQ(quontest::ReadBytes(file), saved);
+  EXPECT_TRUE(std::filesystem::is_directory(backup));
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  /* Without it the next save keeps the backup and says nothing more. */
+  rmdir(backup.c_str());
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(AllMessages(), "");
+  EXPECT_EQ(quontest::ReadBytes(backup), saved);
+}
+
 TEST_F(PrjCmds, TheLockFollowsTheEditedFileAndGoesWithIt) {
   std::string calc = dir_ + "calc.prj", other = dir_ + "other.prj";
   /* A new project is locked at its first save. */
