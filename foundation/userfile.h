@@ -5,10 +5,13 @@
  * and a print into a file.
  *
  * The text is written whole or not at all through ReplacingFile: until
- * Commit succeeds the file stays as it was. A place that holds no plain file
- * (a FIFO, a device, a directory) is refused at once and never opened, so a
- * FIFO cannot hold the builder until some reader comes; an existing file
- * the user may not write is refused as opening it for writing refuses it.
+ * Commit succeeds the file stays as it was (another user's file that an ACL
+ * or a shared group lets the user write is written in place, and put back
+ * when that fails, so that it stays its owner's). A place that holds no
+ * plain file (a FIFO, a device, a directory) is refused at once and never
+ * opened, so a FIFO cannot hold the builder until some reader comes; an
+ * existing file the user may not write is refused as opening it for
+ * writing refuses it.
  */
 #ifndef QUON_FOUNDATION_USERFILE_H
 #define QUON_FOUNDATION_USERFILE_H

@@ -90,6 +90,8 @@ struct Engine {
   bool reading = false;
   bool writeFailed = false; /* a write of the open file ended with a failure */
   std::unique_ptr<ReplacingFile> writer; /* the file being written */
+  std::string backupFailed;              /* its backup, when that could not be kept */
+  int backupError = 0;                   /* and why */
   int layout = PRJ_LAYOUT_NONE;
   int version = 0;
   int release = 0;
@@ -626,6 +628,10 @@ void ResetEngine() {
    new file goes and the target stays as it was. */
 int FinishWrite(bool commit) {
   bool ok = commit && !g.writeFailed && g.writer->Commit();
+  if (!ok && g.writer->BackupFailed()) {
+    g.backupFailed = g.writer->BackupPath();
+    g.backupError = g.writer->Error();
+  }
   g.writer.reset();
   g.file = nullptr;
   return ok ? 1 : 0;
@@ -647,6 +653,8 @@ int CloseProjectFile(void) {
 
 int OpenProjectFile(const char *path, int mode) {
   InstallWriters();
+  g.backupFailed.clear();
+  g.backupError = 0;
   if (mode != PRJ_OPEN_READ && mode != PRJ_OPEN_WRITE && mode != PRJ_OPEN_WRITE_NEW) return 0;
   /* A write that nobody closed is unfinished: it never replaces its target. */
   if (g.file && !g.reading) FinishWrite(false);
@@ -679,6 +687,11 @@ int OpenProjectFile(const char *path, int mode) {
   g.writeFailed = false;
   g.writer = std::move(writer);
   return 1;
+}
+
+std::string ProjectBackupFailure(int *error) {
+  if (error) *error = g.backupError;
+  return g.backupFailed;
 }
 
 int WriteProjectHeader(void) {

@@ -56,6 +56,7 @@
 #include <exception>
 #include <stddef.h>
 #include <stdint.h>
+#include <string>
 
 /* Modes of OpenProjectFile. */
 enum { PRJ_OPEN_READ = 10, PRJ_OPEN_WRITE = 20, PRJ_OPEN_WRITE_NEW = 21 };
@@ -189,8 +190,10 @@ extern FileOpsTable FileOps;
  * Opens `path`. Mode 10 reads the whole file into memory (readers are
  * installed by CheckProjectHeader). Modes 20 and 21 write a new version of
  * the file through ReplacingFile (foundation/replacefile.h): the data goes
- * to a hidden new file in the same directory (same permissions as the file
- * it replaces), and only CloseProjectFile puts it in place. Answers 1, or 0
+ * to a hidden new file in the same directory (with the owner, group, ACL
+ * and permissions of the file it replaces; where it could not have them,
+ * the file is written in place at the close), and only CloseProjectFile
+ * puts it in place. Answers 1, or 0
  * for another mode or a file that cannot be opened, read or created. A read
  * still open is closed first; a write still open is abandoned (its target
  * stays as it was).
@@ -209,6 +212,14 @@ int OpenProjectFile(const char *path, int mode);
  * else 1.
  */
 int CloseProjectFile(void);
+
+/*
+ * After CloseProjectFile answered 0 because the previous file could not be
+ * kept as its backup (a directory in the backup's place, say): the backup's
+ * path, and in `error` the errno that says why. "" (and 0) once the next
+ * file is opened, and after every other close.
+ */
+std::string ProjectBackupFailure(int *error);
 
 /* Writes the 60 header bytes of version 3 release 2 at the start. */
 int WriteProjectHeader(void);

@@ -175,7 +175,22 @@ void ReleaseProjectLocks(void) {
   while (!g_locks.empty()) DropLock(g_locks.size() - 1);
 }
 
+namespace {
+
+/* The backup the last SaveProject could not keep, and why. */
+std::string g_backup_failed;
+int g_backup_error = 0;
+
+}  // namespace
+
+std::string SaveBackupFailure(int *error) {
+  if (error) *error = g_backup_error;
+  return g_backup_failed;
+}
+
 int SaveProject(PrjRec *prj, const char *name, int join) {
+  g_backup_failed.clear();
+  g_backup_error = 0;
   std::string path;
   if (prj) path = join ? JoinPath(name ? name : prj->Path, prj->ProDir) : JoinPath(name, nullptr);
   if (path.empty() || !OpenProjectFile(path.c_str(), PRJ_OPEN_WRITE)) {
@@ -198,6 +213,7 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
   }
   /* Putting the new file in place: flush, fsync and the two renames. */
   if (!CloseProjectFile()) {
+    g_backup_failed = ProjectBackupFailure(&g_backup_error);
     PrintError("data_write", "SaveProject", "Error: can't write file");
     printf("Name: %s\n", path.c_str());
     fflush(stdout);

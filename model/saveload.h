@@ -7,6 +7,8 @@
 
 #include "model/records.h"
 
+#include <string>
+
 /* Modes of LoadProject. */
 enum {
   LOAD_ALL = 0,   /* the whole project, left to the caller */
@@ -40,6 +42,13 @@ enum {
  * project is not changed (it keeps its path and date).
  */
 int SaveProject(PrjRec *prj, const char *name, int join);
+
+/*
+ * After SaveProject answered 0 because the previous file could not be kept
+ * as "<file>.BAK" (nothing was written then): the backup's path, and in
+ * `error` the errno that says why; "" (and 0) after any other save.
+ */
+std::string SaveBackupFailure(int *error);
 
 /*
  * Answers 1 when the project file at `path` holds the project exactly as

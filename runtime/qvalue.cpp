@@ -543,9 +543,10 @@ int QTextInsertFile(Widget w, char *path) {
 
 int QTextWriteFile(Widget w, char *path) {
   if (!w || !path) return 0;
-  /* Replaced whole: the file keeps its old text until the new one is on
-     the disk. */
-  quonfile::ReplacingFile file(path);
+  /* Wherever fopen(path, "w") writes: a plain file is replaced whole, so
+     it keeps its old text until the new one is on the disk. */
+  quonfile::ReplacingFile file(path, quonfile::ReplacingFile::NO_BACKUP,
+                               quonfile::ReplacingFile::AS_OPEN_WRITES);
   if (!file.Stream()) return 0;
   char *text = XmTextGetString(w);
   size_t len = text ? strlen(text) : 0;

@@ -1,16 +1,21 @@
 // The whole-or-nothing file writer (see replacefile.h).
 #include "runtime/replacefile.h"
 
+#include "runtime/fileio.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +23,7 @@ namespace quonfile {
 
 namespace {
 
-// The suffix mkstemp puts in place of "XXXXXX".
+// The length of the suffix that takes the place of "XXXXXX".
 constexpr size_t kSuffixLength = 6;
 
 // What marks a hidden file as one of this writer's: the end of the stem.
@@ -69,22 +74,55 @@ bool NameIsFile(const std::string &name, int fd) {
   return lstat(name.c_str(), &named) == 0 && fstat(fd, &opened) == 0 && SameFile(named, opened);
 }
 
+// A suffix of letters and digits in place of the stem's "XXXXXX".
+std::string NewSuffix(int attempt) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[kSuffixLength];
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::string seed = std::to_string(now.tv_nsec) + "." + std::to_string(getpid()) + "." +
+                             std::to_string(attempt);
+    const uint64_t h = HashOf(seed);
+    for (size_t i = 0; i < kSuffixLength; i++) bytes[i] = static_cast<unsigned char>(h >> (8 * i));
+  }
+  std::string suffix;
+  for (unsigned char b : bytes) suffix += kChars[b % (sizeof kChars - 1)];
+  return suffix;
+}
+
+// A new empty file with the stem and a free suffix, made with the mode
+// (which the kernel cuts by the umask or the folder's default ACL); its
+// descriptor, or -1 with errno set.
+int CreateHidden(const std::string &stem, mode_t mode, std::string *name) {
+  for (int attempt = 0; attempt < 100; attempt++) {
+    std::string path = stem + NewSuffix(attempt);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *name = path;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
 // A new empty hidden file with the stem, locked for this writer unless it
 // is only to find a free name; its descriptor, or -1.
-int MakeHidden(const std::string &stem, std::string *name, bool held = true) {
+int MakeHidden(const std::string &stem, std::string *name, mode_t mode = 0600, bool held = true) {
   for (int attempt = 0; attempt < 10; attempt++) {
-    std::string pattern = stem + std::string(kSuffixLength, 'X');
-    const int fd = mkostemp(&pattern[0], O_CLOEXEC);
+    std::string path;
+    const int fd = CreateHidden(stem, mode, &path);
     if (fd < 0) return -1;
     if (!held) {
-      *name = pattern;
+      *name = path;
       return fd;
     }
     // Between its making and its lock another writer's clean-up may take
     // it for a leftover: then it holds the lock or has removed the name.
     // (Where the file system has no locks, nobody removes it.)
-    if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && NameIsFile(pattern, fd)) {
-      *name = pattern;
+    if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && NameIsFile(path, fd)) {
+      *name = path;
       return fd;
     }
     close(fd);
@@ -132,7 +170,7 @@ class HeldFile {
 bool LinkHidden(const std::string &target, const std::string &stem, std::string *name) {
   for (int attempt = 0; attempt < 10; attempt++) {
     // mkstemp finds a free name; the link takes it over.
-    const int fd = MakeHidden(stem, name, false);
+    const int fd = MakeHidden(stem, name, 0600, false);
     if (fd < 0) return false;
     close(fd);
     unlink(name->c_str());
@@ -270,7 +308,8 @@ std::string ReplacedFile(const std::string &target) {
   return FollowLinks(target);
 }
 
-ReplacingFile::ReplacingFile(const std::string &target, Backup backup) : backup_(backup) {
+ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach reach)
+    : backup_(backup) {
   // A link that leads nowhere stays a link: the file it names is written.
   if (target.empty()) {
     error_ = ENOENT;
@@ -282,43 +321,126 @@ ReplacingFile::ReplacingFile(const std::string &target, Backup backup) : backup_
     return;
   }
   struct stat st;
-  const bool exists = stat(target_.c_str(), &st) == 0;
-  mode_t mode;
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) {
-      error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-      return;
-    }
+  if (stat(target_.c_str(), &st) != 0) {
+    OpenNew();
+  } else if (S_ISDIR(st.st_mode)) {
+    error_ = EISDIR;
+  } else if (reach == AS_OPEN_WRITES && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    OpenStream(st);
+  } else if (!S_ISREG(st.st_mode)) {
+    error_ = EINVAL;
+  } else if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     // What this process could not open for writing it does not replace.
-    if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-      Failed();
-      return;
-    }
-    mode = st.st_mode & 07777;
+    Failed();
   } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+    OpenReplacing(st, reach);
   }
+}
+
+// A file that is not there yet: made as fopen makes it, with the mode the
+// kernel gives (the umask, or the folder's default ACL).
+void ReplacingFile::OpenNew() {
   stem_ = HiddenStem(target_);
   RemoveLeftovers(target_, stem_);
-  const int fd = MakeHidden(stem_, &temp_);
+  const int fd = MakeHidden(stem_, &temp_, 0666);
   if (fd < 0) {
     Failed();
     return;
   }
-  // The owner where the process may give it, else at least the group (a
-  // member of it saves a file of a shared folder); then the permissions,
-  // which a change of owner may have cut.
-  if (exists && fchown(fd, st.st_uid, st.st_gid) != 0 &&
-      fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-    // the process's own owner and group stay
-  }
   hold_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (hold_ < 0 || fchmod(fd, mode) != 0 || !(stream_ = fdopen(fd, "w"))) {
+  if (hold_ < 0 || !(stream_ = fdopen(fd, "w"))) {
     Failed();
     close(fd);
     Discard();
+  }
+}
+
+// A plain file this process may write: replaced by a new file that keeps
+// all it had, or else written in place.
+void ReplacingFile::OpenReplacing(const struct stat &st, Reach reach) {
+  stem_ = HiddenStem(target_);
+  RemoveLeftovers(target_, stem_);
+  const int fd = MakeHidden(stem_, &temp_);
+  if (fd < 0) {
+    if (reach == AS_OPEN_WRITES && NoRoomBeside(errno))
+      OpenInPlace(st);
+    else
+      Failed();
+    return;
+  }
+  if (!KeepsAccess(fd, st)) {
+    close(fd);
+    Discard();
+    OpenInPlace(st);
+    return;
+  }
+  hold_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (hold_ < 0 || !(stream_ = fdopen(fd, "w"))) {
+    Failed();
+    close(fd);
+    Discard();
+  }
+}
+
+// Gives the new file the owner, group, extended attributes (the ACL) and
+// permissions of the old one (the permissions last, as a change of owner
+// may cut them); false when the process may not give it all of them.
+bool ReplacingFile::KeepsAccess(int fd, const struct stat &st) const {
+  struct stat now;
+  return fchown(fd, st.st_uid, st.st_gid) == 0 && CopyAttributes(target_, fd) &&
+         fchmod(fd, st.st_mode & 07777) == 0 && fstat(fd, &now) == 0 && now.st_uid == st.st_uid &&
+         now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777);
+}
+
+// The target itself, opened for a write in place at Commit, with its
+// contents before kept in memory where it can be read.
+void ReplacingFile::OpenInPlace(const struct stat &st) {
+  way_ = Way::kInPlace;
+  mode_ = st.st_mode & 07777;
+  out_ = OpenSame(target_, O_WRONLY | O_NOFOLLOW, st);
+  if (out_ < 0) {
+    Failed();
+    return;
+  }
+  const int in = OpenSame(target_, O_RDONLY | O_NOFOLLOW, st);
+  if (in >= 0) {
+    has_previous_ = ReadAll(in, &previous_);
+    close(in);
+    if (!has_previous_) {
+      Failed();
+      return;
+    }
+  } else if (errno != EACCES && errno != EPERM) {
+    Failed();
+    return;
+  }
+  GatherText();
+}
+
+// A character device or a FIFO: written at Commit. A FIFO that nobody
+// reads answers ENXIO at once.
+void ReplacingFile::OpenStream(const struct stat &st) {
+  way_ = Way::kStream;
+  out_ = OpenSame(target_, O_WRONLY, st);
+  if (out_ < 0) {
+    Failed();
+    return;
+  }
+  GatherText();
+}
+
+// The stream of a write in place: a file in memory (or, where there is
+// none, a temporary file), so that the caller may use it as any file.
+void ReplacingFile::GatherText() {
+  int fd = memfd_create("quon-text", MFD_CLOEXEC);
+  if (fd < 0) {
+    FILE *temp = tmpfile();
+    fd = temp ? fcntl(fileno(temp), F_DUPFD_CLOEXEC, 0) : -1;
+    if (temp) fclose(temp);
+  }
+  if (fd < 0 || (text_fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0 || !(stream_ = fdopen(fd, "w+"))) {
+    Failed();
+    if (fd >= 0) close(fd);
   }
 }
 
@@ -332,38 +454,54 @@ bool ReplacingFile::Failed() {
   return false;
 }
 
-// The new file goes (while it is still held), unless it has its name.
+// The new file goes (while it is still held), unless it has its name; a
+// target written in place is let go.
 void ReplacingFile::Discard() {
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
   if (hold_ >= 0) close(hold_);
   hold_ = -1;
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  if (text_fd_ >= 0) close(text_fd_);
+  text_fd_ = -1;
+  text_.clear();
+  previous_.clear();
+  has_previous_ = false;
 }
 
-// The new text, whole on the disk, and the stream closed.
+// The new text, whole on the disk (or, for a write in place, in memory),
+// and the stream closed.
 bool ReplacingFile::Finish() {
   if (!stream_) return Failed();
   bool ok = fflush(stream_) == 0 && !ferror(stream_);
   if (!ok) Failed();
-  if (ok && fsync(fileno(stream_)) != 0) ok = Failed();
+  if (ok && way_ == Way::kReplace && fsync(fileno(stream_)) != 0) ok = Failed();
   if (fclose(stream_) != 0 && ok) ok = Failed();
   stream_ = nullptr;
+  if (ok && way_ != Way::kReplace &&
+      (lseek(text_fd_, 0, SEEK_SET) != 0 || !ReadAll(text_fd_, &text_)))
+    ok = Failed();
   return ok;
 }
 
 bool ReplacingFile::KeepBackup() {
+  // A device or FIFO has nothing to keep.
+  if (way_ == Way::kStream) return true;
   struct stat st, backup;
   if (lstat(target_.c_str(), &st) != 0) return errno == ENOENT ? true : Failed();
   // A writer that died between its backup and its rename left both names
-  // on the previous file: the backup is there already.
+  // on the previous file: the backup is there already (unless the file is
+  // to be rewritten in place, which would rewrite that name too).
   const std::string bak = target_ + ".BAK";
   if (stat(bak.c_str(), &backup) == 0) {
-    if (SameFile(backup, st)) return true;
+    if (way_ == Way::kReplace && SameFile(backup, st)) return true;
   } else if (errno == ENAMETOOLONG) {
     // A name so long that "<name>.BAK" cannot exist has no backup to keep
     // or to lose: the file is written without one.
     return true;
   }
+  if (way_ == Way::kInPlace) return KeepBackupCopy(bak);
   HeldFile held(target_);
   HiddenCopy hidden;
   if (!hidden.Make(target_, stem_)) return Failed();
@@ -372,13 +510,64 @@ bool ReplacingFile::KeepBackup() {
   return true;
 }
 
-// The new file takes the target's name.
+// The backup of a file written in place: a copy of its contents before,
+// under a hidden name and renamed over the older backup. It takes the
+// file's attributes and permissions where it may, else it is its writer's
+// alone.
+bool ReplacingFile::KeepBackupCopy(const std::string &bak) {
+  if (!has_previous_) {
+    errno = EACCES;  // the file could not be read
+    return Failed();
+  }
+  std::string name;
+  const int fd = MakeHidden(stem_, &name);
+  if (fd < 0) return Failed();
+  size_t done;
+  const mode_t mode = CopyAttributes(target_, fd) ? mode_ : (mode_ & 0700);
+  bool ok = WriteAt(fd, previous_.data(), previous_.size(), &done) && fchmod(fd, mode) == 0 &&
+            fsync(fd) == 0 && rename(name.c_str(), bak.c_str()) == 0;
+  if (!ok) {
+    Failed();
+    unlink(name.c_str());
+  }
+  close(fd);
+  return ok;
+}
+
+// The new file takes the target's name, or the text goes into the target.
 bool ReplacingFile::Place() {
+  if (way_ == Way::kInPlace) return PlaceInPlace();
+  if (way_ == Way::kStream) return WriteStream() || Failed();
   if (rename(temp_.c_str(), target_.c_str()) != 0) return Failed();
   temp_.clear();
   SyncDirectory(target_);
   return true;
 }
+
+// The text over the old bytes from the start, the file cut to its length
+// and on the disk; after a failure the previous contents are put back.
+bool ReplacingFile::PlaceInPlace() {
+  bool ok = WriteAt(out_, text_.data(), text_.size(), &touched_);
+  if (ok) {
+    touched_ = SIZE_MAX;  // the cut may take what lay beyond the new end
+    ok = ftruncate(out_, static_cast<off_t>(text_.size())) == 0 && fsync(out_) == 0;
+  }
+  if (ok) return true;
+  Failed();
+  PutBackInPlace();
+  return false;
+}
+
+// The bytes a write in place changed, and the old length, as they were.
+bool ReplacingFile::PutBackInPlace() {
+  if (!has_previous_ || out_ < 0) return false;
+  size_t done;
+  const size_t changed = std::min(touched_, previous_.size());
+  return WriteAt(out_, previous_.data(), changed, &done) &&
+         ftruncate(out_, static_cast<off_t>(previous_.size())) == 0 && fsync(out_) == 0;
+}
+
+bool ReplacingFile::WriteStream() { return WriteToReader(out_, text_.data(), text_.size()); }
 
 bool ReplacingFile::Commit() {
   bool ok = Finish();
@@ -432,11 +621,13 @@ bool CommitTogether(const std::vector<ReplacingFile *> &files) {
   for (ReplacingFile *f : files) ok = f->Finish() && ok;
   for (ReplacingFile *f : files)
     if (ok && f->backup_ == ReplacingFile::KEEP_BACKUP) f->backup_failed_ = !(ok = f->KeepBackup());
-  // The last to take its name is never put back.
+  // The last to take its name is never put back; a file written in place
+  // is put back from its copy in memory.
   std::vector<std::unique_ptr<Previous>> previous;
   for (size_t i = 0; ok && i + 1 < files.size(); i++) {
     previous.push_back(std::make_unique<Previous>(files[i]->target_, files[i]->stem_));
-    if (!previous.back()->Keep()) ok = files[i]->Failed();
+    if (files[i]->way_ == ReplacingFile::Way::kReplace && !previous.back()->Keep())
+      ok = files[i]->Failed();
   }
   size_t placed = 0;
   while (ok && placed < files.size()) {
@@ -446,8 +637,12 @@ bool CommitTogether(const std::vector<ReplacingFile *> &files) {
       ok = false;
   }
   if (!ok) {
-    while (placed-- > 0)
-      if (!previous[placed]->PutBack()) previous[placed]->Abandon();
+    while (placed-- > 0) {
+      if (files[placed]->way_ != ReplacingFile::Way::kReplace)
+        files[placed]->PutBackInPlace();
+      else if (!previous[placed]->PutBack())
+        previous[placed]->Abandon();
+    }
   }
   for (ReplacingFile *f : files) f->Discard();
   return ok;

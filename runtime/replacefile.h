@@ -1,7 +1,8 @@
 // The whole-or-nothing file writer, shared by the builder (the project file
 // with its autosave and panic copies, the defaults file, the Makefile, the
-// callback module, the resource catalogues) and the table widget's text
-// file.
+// callback module, the resource catalogues, the files generated for the
+// user) and the runtime libraries' file functions (the text and table
+// files, XWD pictures and the 3-D library's picture and PostScript files).
 //
 // The new text goes to a hidden file beside the target (so that the rename
 // stays on one file system), is flushed to the disk and renamed over the
@@ -24,18 +25,50 @@
 //
 // A symbolic link at the target's name stays: the file it leads to is
 // replaced, and a link that leads nowhere stays as well: the file it names
-// is made (a loop of links is refused with ELOOP). An existing target that
-// is not a plain file (a device, a directory) is never replaced, nor one
-// this process may not write (EACCES: a file the user write-protected). The
-// new file takes the old one's permissions, owner and group (as far as the
-// process may give them), or those of a file made by fopen.
+// is made (a loop of links is refused with ELOOP). A directory is never
+// written (EISDIR), nor a file this process may not write (EACCES: a file
+// the user write-protected).
+//
+// The new file takes the old one's owner, group, extended attributes (its
+// ACL among them) and permissions; a file that did not exist gets what a
+// file made by fopen gets (the kernel applies the umask, or the folder's
+// default ACL). The process-wide umask is never touched.
+//
+// Written in place. Where the new file could not keep the owner, group,
+// attributes or permissions of the old one (another user's file that an ACL
+// or a shared group lets this process write), the file is not replaced but
+// written in place, so that whoever could write it before still can; so
+// too, with Reach AS_OPEN_WRITES, a plain file whose folder has no room or
+// no permission for the hidden file. Before anything is changed the
+// previous contents are read whole into memory (and with a backup written
+// as "<target>.BAK", a copy, as the file itself is rewritten); the writer's
+// text is gathered in memory and Commit writes it over the old bytes from
+// the start, cuts the file to its new length and flushes it to the disk.
+// When any of that fails, the bytes overwritten and the old length are put
+// back from the copy and Commit fails. What cannot be read (a file this
+// process may write but not read) is written without a copy, as fopen would
+// write it. Only a process that dies in the middle of the write leaves a
+// file that is neither, and then only where there is no backup.
+//
+// Devices and FIFOs. With Reach PLAIN_FILE (the builder's own files) a
+// place that holds no plain file is refused at once (EINVAL), so nothing
+// ever waits on a FIFO. With AS_OPEN_WRITES (the runtime's writers, which
+// write wherever their caller's user names, as fopen(path, "w") does) a
+// character device (/dev/null, a terminal) is written, and so is a FIFO
+// that a process holds open for reading: the text goes to it at Commit, a
+// slow reader is waited for and loses nothing, and a reader that leaves
+// makes Commit fail (EPIPE) without a SIGPIPE for the program. A FIFO that
+// nobody reads is refused at once (ENXIO), never waited on. Other devices
+// and sockets are refused (EINVAL).
 //
 // Every write is checked: a full disk, a file-size limit or any other failed
 // write makes Commit fail.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quonfile {
@@ -43,27 +76,49 @@ namespace quonfile {
 class ReplacingFile {
  public:
   enum Backup { NO_BACKUP, KEEP_BACKUP };
-  explicit ReplacingFile(const std::string &target, Backup backup = NO_BACKUP);
+  // The places the writer writes besides a plain file it may replace (see
+  // above): none, or those fopen(path, "w") writes.
+  enum Reach { PLAIN_FILE, AS_OPEN_WRITES };
+  explicit ReplacingFile(const std::string &target, Backup backup = NO_BACKUP,
+                         Reach reach = PLAIN_FILE);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile &) = delete;
   ReplacingFile &operator=(const ReplacingFile &) = delete;
   // The stream to write to; NULL when the new file could not be made.
   FILE *Stream() const { return stream_; }
   // Closes the new file and puts it in place (after the backup, when one is
-  // kept); false, with the target unchanged, when any write, the flush to
-  // the disk, the backup or the rename failed.
+  // kept); false, with the target as it was (a file written in place put
+  // back from its copy), when any write, the flush to the disk, the backup
+  // or the rename failed.
   bool Commit();
   // The errno of the first step that failed; 0 while none did.
   int Error() const { return error_; }
   // True when that step was keeping the backup: the new text was whole.
   bool BackupFailed() const { return backup_failed_; }
+  // The name the backup takes beside the file written; "" without a target.
+  std::string BackupPath() const { return target_.empty() ? target_ : target_ + ".BAK"; }
+  // True when the text goes into the file itself (in place, or to a device
+  // or FIFO) rather than replacing it.
+  bool InPlace() const { return way_ != Way::kReplace; }
 
  private:
   friend bool CommitTogether(const std::vector<ReplacingFile *> &files);
+  // How the text reaches the target.
+  enum class Way { kReplace, kInPlace, kStream };
+  void OpenNew();
+  void OpenReplacing(const struct stat &st, Reach reach);
+  void OpenInPlace(const struct stat &st);
+  void OpenStream(const struct stat &st);
+  void GatherText();
+  bool KeepsAccess(int fd, const struct stat &st) const;
   bool Failed();
   bool Finish();
   bool KeepBackup();
+  bool KeepBackupCopy(const std::string &bak);
   bool Place();
+  bool PlaceInPlace();
+  bool PutBackInPlace();
+  bool WriteStream();
   void Discard();
   std::string target_, stem_, temp_;
   FILE *stream_ = nullptr;
@@ -71,6 +126,14 @@ class ReplacingFile {
   Backup backup_;
   int error_ = 0;
   bool backup_failed_ = false;
+  Way way_ = Way::kReplace;
+  int out_ = -1;          // the target itself, written in place
+  mode_t mode_ = 0;       // the target's permissions when it was opened
+  int text_fd_ = -1;      // the file in memory that gathers the text
+  std::string text_;      // for a write in place, read from it at Commit
+  std::string previous_;  // the target's contents before, when readable
+  bool has_previous_ = false;
+  size_t touched_ = 0;  // how much of the target the write in place changed
 };
 
 // Commits files that belong together, such as two catalogues that name each

@@ -97,9 +97,10 @@ extern "C" int WriteXWD(const char *path, ImageRec *image) {
     }
   }
 
-  // The picture is replaced whole: its file keeps the old one until the
-  // new one is on the disk.
-  quonfile::ReplacingFile file(path);
+  // Wherever fopen(path, "w") writes: a plain file is replaced whole, so
+  // it keeps the old picture until the new one is on the disk.
+  quonfile::ReplacingFile file(path, quonfile::ReplacingFile::NO_BACKUP,
+                               quonfile::ReplacingFile::AS_OPEN_WRITES);
   FILE *f = file.Stream();
   if (!f) return 1;
   bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();

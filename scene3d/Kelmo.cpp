@@ -5,6 +5,7 @@
 #include "KelmoP.h"
 
 #include <X11/StringDefs.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "Dev.h"
 #include "ScDraw.h"
 #include "ScFile.h"
+#include "runtime/replacefile.h"
 
 using namespace zelv;
 
@@ -336,12 +338,17 @@ void KelmoClear(Widget w);
 int KelmoRead(Widget w, FILE *stream);
 
 // Loads the scene file named by `geometryFile`; one that does not open is
-// ignored.
+// ignored, and so is a place that holds no plain file (a FIFO is never
+// waited on).
 void LoadGeometryFile(Widget w) {
   KelmoPart &k = K(w);
   if (!k.geometry_file || !k.geometry_file[0]) return;
-  FILE *f = fopen(k.geometry_file, "r");
-  if (!f) return;
+  const int fd = quonfile::OpenPlainFile(k.geometry_file);
+  FILE *f = fd >= 0 ? fdopen(fd, "r") : nullptr;
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return;
+  }
   if (const char *slash = strrchr(k.geometry_file, '/')) {
     std::string dir(k.geometry_file, slash + 1 - k.geometry_file);
     ScSetValue(k.scene, ScSceneFILE_PATH, const_cast<char *>(dir.c_str()));

@@ -1,7 +1,5 @@
 // The scene file reader.
 #include <X11/Intrinsic.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "ScFile.h"
+#include "runtime/replacefile.h"
 #include "ScGeo.h"
 #include "ScParse.h"
 #include "ScText.h"
@@ -568,18 +567,6 @@ int _ReadInclude(Reader *r, int fd, const std::vector<ParseState> &table) {
   }
 }
 
-// Opens only a regular file, and without waiting on a FIFO or device.
-int OpenRegular(const std::string &path) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 int ScReadScene(ScScene *scene, FILE *stream) {
@@ -600,7 +587,8 @@ int ScReadScene(ScScene *scene, FILE *stream) {
     char *prefix = nullptr;
     ScGetValue(scene, ScSceneFILE_PATH, &prefix);
     std::string path = (prefix ? std::string(prefix) : std::string()) + name;
-    int include = OpenRegular(path);
+    // Only a plain file, and without waiting on a FIFO or device.
+    int include = quonfile::OpenPlainFile(path.c_str());
     if (include < 0) {
       _ReadMessage(&r, path + " kann nicht geoffnet werden!", true);
       _ReadCleanup(&r);

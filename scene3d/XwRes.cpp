@@ -2,6 +2,8 @@
 // through the toolkit, and the font fallback "fixed".
 #include "XwRes.h"
 
+#include "runtime/replacefile.h"
+
 #include <X11/Intrinsic.h>
 #include <X11/Xutil.h>
 #include <sys/wait.h>
@@ -299,8 +301,11 @@ XImage *XwTextToImage(Display *display, XFontStruct *font, const char *text) {
 int XwCopyFile(const char *destination, const char *source) {
   FILE *in = fopen(source, "rb");
   if (!in) return 0;
-  FILE *out = fopen(destination, "wb");
-  if (!out) {
+  // Wherever fopen(destination, "w") writes: a plain file is replaced
+  // whole, so the previous picture stays until the new one is on the disk.
+  quonfile::ReplacingFile out(destination ? destination : "", quonfile::ReplacingFile::NO_BACKUP,
+                              quonfile::ReplacingFile::AS_OPEN_WRITES);
+  if (!out.Stream()) {
     fclose(in);
     return 0;
   }
@@ -308,14 +313,13 @@ int XwCopyFile(const char *destination, const char *source) {
   size_t n;
   bool ok = true;
   while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
-    if (fwrite(buffer, 1, n, out) != n) {
+    if (fwrite(buffer, 1, n, out.Stream()) != n) {
       ok = false;
       break;
     }
   if (ferror(in)) ok = false;
   fclose(in);
-  if (fclose(out) != 0) ok = false;
-  return ok ? 1 : 0;
+  return ok && out.Commit() ? 1 : 0;
 }
 
 void XwAppendFile(FILE *stream, const char *source) {

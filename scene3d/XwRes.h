@@ -57,8 +57,12 @@ void XwPutPixel(XImage *image, int x, int y, unsigned long pixel);
 unsigned long XwGetPixel(XImage *image, int x, int y);
 
 // 1 when the source was copied byte for byte to the destination, 0 when
-// either cannot be opened (the destination is then left alone) or the copy
-// fails.
+// either cannot be opened or the copy fails (a plain file then stays as it
+// was). The destination is written wherever fopen(destination, "w") writes
+// (replacefile.h): a plain file is replaced whole, or written in place where
+// its folder cannot take a new file beside it; a character device and a
+// FIFO that a process reads are written; a FIFO that nobody reads fails at
+// once.
 int XwCopyFile(const char *destination, const char *source);
 // Appends the bytes of the file to the stream (nothing when it cannot be
 // opened) and flushes the stream, which stays open.

@@ -136,8 +136,18 @@ Widget AskBox(long title_id, const std::string &text, long ok_id, XtCallbackProc
   return box;
 }
 
+/* The box says why the save failed where the reason is the backup: which
+   file could not be kept, and why. */
 void ShowSaveError(void) {
-  AskBox(ERROR, GetMessageNl(SAVE_AS_ERROR), OK, nullptr, 0, nullptr, 0);
+  std::string text = GetMessageNl(SAVE_AS_ERROR);
+  int error = 0;
+  const std::string backup = SaveBackupFailure(&error);
+  if (!backup.empty()) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    text += std::string("\n\n") + GetMessageNl(SAVE_NO_BACKUP) + "\n" + backup;
+    if (error) text += std::string(": ") + strerror(error);
+  }
+  AskBox(ERROR, text, OK, nullptr, 0, nullptr, 0);
   ShowStatus(SAVE_ERROR);
 }
 

@@ -77,8 +77,10 @@ Boolean XsTableWriteFile(Widget w, char *path) {
   }
   XtFree(reinterpret_cast<char *>(area));
 
-  // Replaced whole or not at all, as the builder writes its own files.
-  quonfile::ReplacingFile file(path);
+  // Wherever fopen(path, "w") writes: a plain file is replaced whole or
+  // not at all, as the builder writes its own files.
+  quonfile::ReplacingFile file(path, quonfile::ReplacingFile::NO_BACKUP,
+                               quonfile::ReplacingFile::AS_OPEN_WRITES);
   if (!file.Stream()) {
     printf("datei konnte nicht geoeffnet werden!\n");
     return False;

@@ -184,7 +184,7 @@ TEST_F(Catalogue, TheWholeTable) {
     EXPECT_TRUE(names.insert(name).second) << name;
     EXPECT_EQ(GetMessageId(name), id);
     bool label = id >= 10000 && id <= 10200;
-    EXPECT_TRUE(label || (id >= 100000 && id <= 101063));
+    EXPECT_TRUE(label || (id >= 100000 && id <= 101064));
     bool help = false;
     for (int l = 0; l < 2; l++) {
       const char *text = GetMessageRaw(id, l, 0);

@@ -4,6 +4,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/syscalls.h"
+#include "support/writeplaces.h"
 
 #include <algorithm>
 #include <csignal>
@@ -14,6 +15,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -354,8 +357,9 @@ TEST_F(ReplacingFileTest, AWriteProtectedFileIsReplacedOnlyByWhoMayWriteIt) {
 }
 
 /* The new file keeps the owner and group of the one it replaces where the
-   process may give them: root keeps both; a member of the file's group
-   who saves it in a shared folder keeps the group and owns the new file. */
+   process may give them: root keeps both. A member of the file's group
+   who saves it in a shared folder may not give the new file the owner, so
+   the file is written in place and stays its owner's. */
 TEST_F(ReplacingFileTest, OwnerAndGroupAreKeptWherePermitted) {
   if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
   const uid_t owner = 12345;
@@ -377,7 +381,8 @@ TEST_F(ReplacingFileTest, OwnerAndGroupAreKeptWherePermitted) {
   EXPECT_EQ(quontest::RunUnprivileged([&] { return Replace(target, "member's") ? 0 : 1; }, {group}),
             0);
   EXPECT_EQ(ReadText(target), "member's");
-  owned(quontest::kUnprivilegedUid, group);
+  owned(owner, group);
+  EXPECT_EQ(List(dir_.Path()), std::vector<std::string>{"shared.prj"});
 }
 
 /* Files committed together all take their names or none does: when the
@@ -394,36 +399,54 @@ TEST_F(ReplacingFileTest, FilesCommittedTogetherAllTakeTheirNamesOrNone) {
   EXPECT_EQ(ReadText(first), "types");
   EXPECT_EQ(ReadText(second), "rows");
   EXPECT_EQ(List(dir_.Path()), (std::vector<std::string>{"ROWS", "TYPES"}));
-  if (geteuid() != 0) GTEST_SKIP() << "a file the writer cannot rename over needs root";
-  /* A sticky folder where the second file is another user's: the writer
-     may write it but not rename over it. */
-  ASSERT_EQ(chmod(dir_.Path().c_str(), 01777), 0);
-  ASSERT_EQ(chown(second.c_str(), 12345, 12345), 0);
-  ASSERT_EQ(chmod(second.c_str(), 0666), 0);
+  /* The second cannot take its name: a directory took it meanwhile. */
+  auto second_lost = [&] {
+    unlink(second.c_str());
+    mkdir(second.c_str(), 0755);
+  };
   for (bool had_previous : {true, false}) {
     SCOPED_TRACE(had_previous ? "the first had a file" : "the first had none");
     unlink(first.c_str());
-    if (had_previous) {
-      WriteText(first, "types");
-      ASSERT_EQ(chown(first.c_str(), quontest::kUnprivilegedUid, quontest::kUnprivilegedGid), 0);
-    }
-    const int rc = quontest::RunUnprivileged([&] {
+    if (had_previous) WriteText(first, "types");
+    {
       ReplacingFile a(first), b(second);
-      if (!a.Stream() || !b.Stream()) return 2;
+      ASSERT_NE(a.Stream(), nullptr);
+      ASSERT_NE(b.Stream(), nullptr);
       fputs("new types", a.Stream());
       fputs("new rows", b.Stream());
-      if (CommitTogether({&a, &b})) return 3;
-      return a.Error() == 0 && b.Error() == EPERM ? 0 : 4;
-    });
-    EXPECT_EQ(rc, 0) << "2: not made, 3: committed, 4: another failure";
+      second_lost();
+      EXPECT_FALSE(CommitTogether({&a, &b}));
+      EXPECT_EQ(a.Error(), 0);
+      EXPECT_EQ(b.Error(), EISDIR);
+    }
     if (had_previous) {
       EXPECT_EQ(ReadText(first), "types");
     } else {
       EXPECT_FALSE(std::filesystem::exists(first));
     }
-    EXPECT_EQ(ReadText(second), "rows");
     EXPECT_EQ(Hidden(dir_.Path()), std::vector<std::string>{});
+    rmdir(second.c_str());
+    WriteText(second, "rows");
   }
+  /* The first written in place (another user's, that an ACL lets the
+     writer write) gets its text back as well. */
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  WriteText(first, "types");
+  ASSERT_TRUE(quontest::GrantThroughAcl(first));
+  ASSERT_EQ(chown(second.c_str(), quontest::kUnprivilegedUid, quontest::kUnprivilegedGid), 0);
+  const int rc = quontest::RunUnprivileged([&] {
+    ReplacingFile a(first), b(second);
+    if (!a.Stream() || !b.Stream() || !a.InPlace()) return 2;
+    fputs("new types, longer than before", a.Stream());
+    fputs("new rows", b.Stream());
+    second_lost();
+    if (CommitTogether({&a, &b})) return 3;
+    return b.Error() == EISDIR ? 0 : 4;
+  });
+  EXPECT_EQ(rc, 0) << "2: not made or not in place, 3: committed, 4: another failure";
+  EXPECT_EQ(ReadText(first), "types");
+  EXPECT_EQ(Hidden(dir_.Path()), std::vector<std::string>{});
 }
 
 /* A link that leads nowhere stays a link: the file it names is made, also
@@ -467,6 +490,248 @@ TEST(ReplacingFileLinks, ALinkThatLeadsNowhereStaysALink) {
   EXPECT_EQ(nameless.Stream(), nullptr);
   EXPECT_FALSE(nameless.Commit());
   EXPECT_EQ(nameless.Error(), ENOENT);
+}
+
+/* A new file gets what fopen gives it in the same folder: the mode the
+   umask leaves, or the folder's default ACL. The writer never sets the
+   umask, not even for a moment (another thread of a program may be making
+   a file then). */
+TEST_F(ReplacingFileTest, ANewFileGetsWhatFopenGivesAndTheUmaskStaysAlone) {
+  struct Case {
+    const char *folder;
+    mode_t mask;
+    bool default_acl;
+  } cases[] = {{"022", 022, false}, {"077", 077, false}, {"acl", 077, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = dir_.File(c.folder);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    if (c.default_acl) {
+      ASSERT_EQ(quontest::RunProgram({"setfacl", "-d", "-m", "u:65534:rw", folder}), 0)
+          << "setfacl is missing (Debian package acl)";
+    }
+    const mode_t saved = umask(c.mask);
+    FILE *f = fopen((folder + "/by-fopen").c_str(), "w");
+    if (f) fclose(f);
+    const bool written = Replace(folder + "/replaced", "text");
+    umask(saved);
+    ASSERT_TRUE(f && written);
+    struct stat by_fopen, replaced;
+    ASSERT_EQ(stat((folder + "/by-fopen").c_str(), &by_fopen), 0);
+    ASSERT_EQ(stat((folder + "/replaced").c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_mode & 07777, by_fopen.st_mode & 07777);
+    EXPECT_EQ(quontest::AclOf(folder + "/replaced"), quontest::AclOf(folder + "/by-fopen"));
+  }
+  const std::vector<long> calls = quontest::SystemCallsOf([&] {
+    if (!Replace(dir_.File("traced"), "text")) _exit(1);
+  });
+  ASSERT_FALSE(calls.empty()) << "the writer could not be traced";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), static_cast<long>(SYS_umask)), 0);
+}
+
+/* The new file keeps the extended attributes of the old one, its ACL among
+   them. Where it could not keep them, or the owner (another user's file
+   that an ACL or a shared group lets the writer write), the file is written
+   in place and keeps everything: whoever could write it before still can.
+   A backup then holds a copy of the previous text. */
+TEST_F(ReplacingFileTest, AccessIsKeptByTheNewFileOrTheFileIsWrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of other users need root";
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  const uid_t other = 12345, nobody = quontest::kUnprivilegedUid;
+  const gid_t shared = 23456;
+  struct Case {
+    const char *name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    const char *acl_entry;  // for setfacl -m, or none
+    bool as_root;
+    bool in_place;
+  } cases[] = {
+      {"another user's, an ACL lets the writer write it", 0, 0, 0644, "u:65534:rw", false, true},
+      {"another user's, of the writer's group", other, shared, 0664, nullptr, false, true},
+      {"the writer's own, with an ACL", nobody, quontest::kUnprivilegedGid, 0640, "u:12345:r",
+       false, false},
+      {"another user's, written by root", other, shared, 0640, "u:65534:r", true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir_.File("a.prj");
+    unlink(target.c_str());
+    unlink((target + ".BAK").c_str());
+    WriteText(target, "previous");
+    ASSERT_EQ(chown(target.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    if (c.acl_entry) {
+      ASSERT_EQ(quontest::RunProgram({"setfacl", "-m", c.acl_entry, target}), 0);
+    }
+    ASSERT_EQ(setxattr(target.c_str(), "user.note", "kept", 4, 0), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    const std::string acl = quontest::AclOf(target);
+    auto write = [&] { return Replace(target, "new text", ReplacingFile::KEEP_BACKUP) ? 0 : 1; };
+    EXPECT_EQ(c.as_root ? write() : quontest::RunUnprivileged(write, {shared}), 0);
+    EXPECT_EQ(ReadText(target), "new text");
+    EXPECT_EQ(ReadText(target + ".BAK"), "previous");
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.in_place);
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, c.group);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(quontest::AclOf(target), acl);
+    char note[16] = {};
+    EXPECT_EQ(getxattr(target.c_str(), "user.note", note, sizeof note), 4);
+    EXPECT_STREQ(note, "kept");
+    EXPECT_EQ(List(dir_.Path()), (std::vector<std::string>{"a.prj", "a.prj.BAK"}));
+  }
+}
+
+/* A file written in place whose write fails (past the file-size limit)
+   gets its previous text back; stopped or killed at any system call, its
+   name holds the previous or the new text, or else the backup holds the
+   previous one. */
+TEST_F(ReplacingFileTest, AFileWrittenInPlaceIsPutBackOrBackedUp) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  const std::string target = dir_.File("a.prj");
+  const std::string older(300, 'o'), previous(7000, 'p'), next(9000, 'n');
+  std::string acl;  // the ACL that lets the unprivileged user write it
+  auto reset = [&] {
+    for (const std::string &name : List(dir_.Path())) unlink(dir_.File(name).c_str());
+    WriteText(target + ".BAK", older);
+    WriteText(target, previous);
+    if (acl.empty()) {
+      ASSERT_TRUE(quontest::GrantThroughAcl(target));
+      acl = quontest::AclOf(target);
+    }
+    ASSERT_EQ(setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+  };
+  auto as_nobody = [](const std::function<bool()> &work) {
+    return [work] {
+      if (setgid(quontest::kUnprivilegedGid) != 0 || setuid(quontest::kUnprivilegedUid) != 0)
+        _exit(125);
+      if (!work()) _exit(1);
+    };
+  };
+  reset();
+  int rc = -1;
+  quontest::WithFileSizeLimit(8000, [&] {
+    rc = quontest::RunUnprivileged([&] {
+      ReplacingFile file(target);
+      if (!file.InPlace()) return 2;
+      fputs(next.c_str(), file.Stream());
+      return file.Commit() ? 3 : file.Error() == EFBIG ? 0 : 4;
+    });
+  });
+  EXPECT_EQ(rc, 0) << "2: not in place, 3: committed, 4: another failure";
+  EXPECT_EQ(ReadText(target), previous);
+
+  auto check = [&](int step) {
+    const std::string now = ReadText(target), backup = ReadText(target + ".BAK");
+    EXPECT_TRUE(backup == older || backup == previous) << "step " << step;
+    EXPECT_TRUE(now == previous || now == next || backup == previous)
+        << "step " << step << ": " << now.size();
+    struct stat st;
+    EXPECT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "step " << step;
+  };
+  auto write = as_nobody([&] { return Replace(target, next, ReplacingFile::KEEP_BACKUP); });
+  reset();
+  ASSERT_GT(quontest::TraceSystemCalls(write, check), 5) << "the child could not be traced";
+  EXPECT_EQ(ReadText(target), next);
+  EXPECT_EQ(ReadText(target + ".BAK"), previous);
+  for (int kill_at = 1;; kill_at++) {
+    reset();
+    const int reached = quontest::TraceSystemCalls(write, quontest::Unchecked, kill_at);
+    ASSERT_GT(reached, 0);
+    if (reached < kill_at) break;
+    check(kill_at);
+  }
+}
+
+/* The runtime's writers write where fopen(path, "w") writes; the builder's
+   own files are refused there as before: a device, a FIFO, a file whose
+   folder has no room for the new file beside it. */
+TEST_F(ReplacingFileTest, WhatOpenWritesIsWrittenWhereTheBuilderRefuses) {
+  auto write = [](ReplacingFile::Reach reach, const std::string &path, int *error) {
+    ReplacingFile file(path, ReplacingFile::NO_BACKUP, reach);
+    if (file.Stream()) fputs("text\n", file.Stream());
+    const bool ok = file.Commit();
+    *error = file.Error();
+    return ok;
+  };
+  int error = 0;
+  quontest::ExpectWritesWhereOpenWrites(
+      [&](const std::string &path) { return write(ReplacingFile::AS_OPEN_WRITES, path, &error); });
+
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
+  const std::string fifo = dir_.File("fifo"), locked = dir_.File("locked");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+  WriteText(locked + "/log", "previous");
+  if (geteuid() == 0) {
+    ASSERT_EQ(
+        chown((locked + "/log").c_str(), quontest::kUnprivilegedUid, quontest::kUnprivilegedGid),
+        0);
+  } else {
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+  }
+  {
+    quontest::FifoReader reader(fifo);
+    EXPECT_FALSE(write(ReplacingFile::PLAIN_FILE, fifo, &error));
+    EXPECT_EQ(error, EINVAL);
+  }
+  EXPECT_FALSE(write(ReplacingFile::PLAIN_FILE, "/dev/null", &error));
+  EXPECT_EQ(error, EINVAL);
+  EXPECT_FALSE(write(ReplacingFile::AS_OPEN_WRITES, fifo, &error));
+  EXPECT_EQ(error, ENXIO);
+  bool written = true;
+  ASSERT_TRUE(quontest::AsUnprivileged(
+      [&] { written = write(ReplacingFile::PLAIN_FILE, locked + "/log", &error); }));
+  chmod(locked.c_str(), 0755);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(ReadText(locked + "/log"), "previous");
+}
+
+/* A FIFO's reader that is slow gets every byte; one that leaves before the
+   text comes makes the write fail (EPIPE), and the program lives on with
+   its signal mask as it was and no SIGPIPE left for it. */
+TEST_F(ReplacingFileTest, AFifosReaderGetsAllOrTheWriteFails) {
+  const std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string big;
+  while (big.size() < 1000000) big += "a line of text for a slow reader\n";
+  {
+    quontest::FifoReader reader(fifo, 100);
+    ReplacingFile file(fifo, ReplacingFile::NO_BACKUP, ReplacingFile::AS_OPEN_WRITES);
+    ASSERT_NE(file.Stream(), nullptr);
+    fputs(big.c_str(), file.Stream());
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(reader.Bytes(), quontest::Bytes(big.begin(), big.end()));
+  }
+  /* In a child of its own, which SIGPIPE would end. */
+  std::string said;
+  const int status = quontest::RunBounded(
+      [&](int) {
+        signal(SIGPIPE, SIG_DFL);
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ReplacingFile file(fifo, ReplacingFile::NO_BACKUP, ReplacingFile::AS_OPEN_WRITES);
+        if (reader < 0 || !file.Stream()) _exit(2);
+        close(reader);
+        fputs(big.c_str(), file.Stream());
+        sigset_t before, after, pending;
+        pthread_sigmask(SIG_SETMASK, nullptr, &before);
+        if (file.Commit() || file.Error() != EPIPE) _exit(3);
+        pthread_sigmask(SIG_SETMASK, nullptr, &after);
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE) ||
+            sigismember(&after, SIGPIPE) != sigismember(&before, SIGPIPE))
+          _exit(4);
+      },
+      &said);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not opened, 3: no EPIPE, 4: signals changed";
 }
 
 /* A process that survives the file-size limit sees the write fail; the

@@ -28,6 +28,7 @@
 
 #include "support/xtest.h"
 #include "support/files.h"
+#include "support/writeplaces.h"
 
 namespace {
 
@@ -194,6 +195,18 @@ TEST_F(QValue, TextFilesAreWrittenWholeAndOnlyPlainFilesAreRead) {
   }
   EXPECT_EQ(TextOf(text), "first\nsecond");
   EXPECT_EQ(ReadFile(real), "first\nsecond");
+}
+
+// A program's user names the file: it is written wherever fopen(path, "w")
+// writes, the log file an administrator prepared in a folder of theirs and
+// /dev/null among them.
+TEST_F(QValue, TextFilesAreWrittenWhereOpenWrites) {
+  Widget text = XtVaCreateManagedWidget("text", xmTextWidgetClass, form_, XmNeditMode,
+                                        XmMULTI_LINE_EDIT, nullptr);
+  XmTextSetString(text, const_cast<char *>("first\nsecond"));
+  quontest::ExpectWritesWhereOpenWrites([&](const std::string &path) {
+    return QTextWriteFile(text, const_cast<char *>(path.c_str())) == 1;
+  });
 }
 
 TEST_F(QValue, MessageBoxText) {

@@ -21,6 +21,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/xtest.h"
+#include "support/writeplaces.h"
 #include "support/xvfb.h"
 
 extern char **environ;
@@ -143,6 +144,14 @@ TEST(WriteXWD, UnwritablePathAnswersOne) {
   const std::string fifo = dir.Path() + "/shot.xwd";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(WriteXWD(fifo.c_str(), image), 1);
+  ReleaseImage(image);
+}
+
+// A picture goes wherever fopen(path, "w") writes.
+TEST(WriteXWD, PicturesAreWrittenWhereOpenWrites) {
+  ImageRec *image = CreateRgbImage(3, 2);
+  quontest::ExpectWritesWhereOpenWrites(
+      [&](const std::string &path) { return WriteXWD(path.c_str(), image) == 0; });
   ReleaseImage(image);
 }
 

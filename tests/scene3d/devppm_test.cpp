@@ -14,6 +14,7 @@
 #include "scene3d/ScDraw.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/writeplaces.h"
 #include "support/xtest.h"
 #include <Xm/Xm.h>  // before the widget test helpers
 
@@ -759,6 +760,20 @@ TEST_F(DevPpmTest, FailuresToWriteWarn) {
   DevDestroy(DevCreate(devPpmClass, args));
   EXPECT_EQ(warnings.All(), std::vector<std::string>{"Bilddatei kann nicht angelegt werden."});
   EXPECT_EQ(tmp.Count(), 0);
+}
+
+// The picture goes wherever fopen(name, "w") writes, with no warning: a
+// FIFO that nobody reads is warned about at once, never waited on.
+TEST_F(DevPpmTest, APictureGoesWhereOpenWrites) {
+  quontest::ExpectWritesWhereOpenWrites([](const std::string &path) {
+    widgettest::Warnings warnings;
+    const DevArg args[] = {{devWidth, 3},
+                           {devHeight, 2},
+                           {ppmFileName, reinterpret_cast<intptr_t>(path.c_str())},
+                           {0, 0}};
+    DevDestroy(DevCreate(devPpmClass, args));
+    return warnings.All().empty();
+  });
 }
 
 TEST_F(DevPpmTest, LinesSegmentsAndTransformedCoordinates) {

@@ -4,6 +4,7 @@
 // widget, and printing.
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -201,6 +202,16 @@ TEST_F(Kelmo, GeometryFileIsReadWithItsDirectoryAsPath) {
   // A name without a directory part is read with filePath; one that does
   // not open loads nothing and keeps what is there.
   XtVaSetValues(w, ZelvNgeometryFile, "no-such-file.scn", nullptr);
+  EXPECT_NE(ScFindObject(scene, ScGEOMETRY, "outer"), nullptr);
+  // So does a FIFO (named in a scene view's page), at once: no reader of
+  // the scene waits for a writer.
+  const std::string fifo = models.File("fifo.scn");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    quontest::FifoWatch watch(fifo);
+    XtVaSetValues(w, ZelvNgeometryFile, fifo.c_str(), nullptr);
+    EXPECT_FALSE(watch.Waited());
+  }
   EXPECT_NE(ScFindObject(scene, ScGEOMETRY, "outer"), nullptr);
 }
 

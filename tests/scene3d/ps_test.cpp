@@ -487,8 +487,12 @@ TEST_F(PsPictureTest, EmbeddedEpsFileFillsItsBox) {
   const VxVector a = {10, 20, 65536}, b = {90, 40, 65536};
   PSImportEPS(c, &a, &b, logo.c_str());
   const VxVector m = {0, 0, 0}, n = {0, 0, 0};
-  const std::string missing = dir_.File("missing.eps");
+  const std::string missing = dir_.File("missing.eps"), fifo = dir_.File("fifo.eps");
   PSImportEPS(c, &m, &n, missing.c_str());
+  // A FIFO in the file's place is left out at once, never waited on.
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  quontest::FifoWatch watch(fifo);
+  PSImportEPS(c, &m, &n, fifo.c_str());
   const VxVector p1 = {50, 100, 1}, p2 = {60, 110, 1};
   PSLine(c, &p1, &p2);
   const epstest::Picture p = Page(c);
@@ -497,6 +501,7 @@ TEST_F(PsPictureTest, EmbeddedEpsFileFillsItsBox) {
   EXPECT_EQ(epstest::Find(lines, "%secret comment"), -1);
   EXPECT_NE(epstest::Find(lines, "BEGINEPSF"), -1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDEPSF"), 1);
+  EXPECT_FALSE(watch.Waited());
   // The left half of the box is blue: the file's y grows upwards.
   EXPECT_TRUE(Is(p, 15, 25, 0, 0, 255));
   EXPECT_TRUE(Is(p, 45, 35, 0, 0, 255));

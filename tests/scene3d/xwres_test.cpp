@@ -5,9 +5,11 @@
 #include <X11/Xutil.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "scene3d/XwColor.h"
 #include "support/files.h"
+#include "support/writeplaces.h"
 #include "support/xtest.h"
 #include <Xm/Xm.h>  // before the widget test helpers
 
@@ -126,6 +128,23 @@ TEST_F(XwResTest, CopyFileReplacesAndMissingSourceLeavesTheDestination) {
   EXPECT_EQ(XwCopyFile(dst.c_str(), src.c_str()), 1);
   EXPECT_EQ(ReadBytes(dst), data);
   EXPECT_EQ(XwCopyFile(dir.File("no/such/dir").c_str(), src.c_str()), 0);
+}
+
+// The copy, which the picture and PostScript devices write their files
+// with, goes wherever fopen(destination, "w") writes; a plain file past the
+// file-size limit keeps its previous picture whole.
+TEST_F(XwResTest, CopyFileWritesWhereOpenWritesAndKeepsTheOldPictureWhole) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string src = dir.File("src"), dst = dir.File("dst");
+  ASSERT_TRUE(WriteBytes(src, Bytes(30000, 'n')));
+  quontest::ExpectWritesWhereOpenWrites(
+      [&](const std::string &path) { return XwCopyFile(path.c_str(), src.c_str()) == 1; });
+  ASSERT_TRUE(WriteBytes(dst, Bytes(5000, 'o')));
+  int copied = 1;
+  quontest::WithFileSizeLimit(20000, [&] { copied = XwCopyFile(dst.c_str(), src.c_str()); });
+  EXPECT_EQ(copied, 0);
+  EXPECT_EQ(ReadBytes(dst), Bytes(5000, 'o'));
 }
 
 // The names reach the command as arguments only, whatever they hold.

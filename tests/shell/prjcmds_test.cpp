@@ -26,6 +26,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/syscalls.h"
+#include "support/writeplaces.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -909,6 +910,32 @@ TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   EXPECT_EQ(LockFiles(dir_), std::vector<std::string>{"calc.prj.lock"});
 }
 
+/* A directory in the backup's place keeps Save from keeping the previous
+   file: the box names the backup and says why, and nothing changes. */
+TEST_F(PrjCmds, ASaveThatCannotKeepTheBackupSaysWhichAndWhy) {
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  const std::string file = dir_ + "calc.prj", backup = file + ".BAK";
+  const quontest::Bytes saved = quontest::ReadBytes(file);
+  ASSERT_FALSE(saved.empty());
+  ASSERT_EQ(mkdir(backup.c_str(), 0755), 0);
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  const std::string box = LastMessage();
+  EXPECT_NE(box.find(Shown(SAVE_AS_ERROR)), std::string::npos) << box;
+  EXPECT_NE(box.find(Shown(SAVE_NO_BACKUP)), std::string::npos) << box;
+  EXPECT_NE(box.find(backup + ": " + strerror(EISDIR)), std::string::npos) << box;
+  EXPECT_EQ(quontest::ReadBytes(file), saved);
+  EXPECT_TRUE(std::filesystem::is_directory(backup));
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  /* Without it the next save keeps the backup and says nothing more. */
+  rmdir(backup.c_str());
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(AllMessages(), "");
+  EXPECT_EQ(quontest::ReadBytes(backup), saved);
+}
+
 TEST_F(PrjCmds, TheLockFollowsTheEditedFileAndGoesWithIt) {
   std::string calc = dir_ + "calc.prj", other = dir_ + "other.prj";
   /* A new project is locked at its first save. */
@@ -1390,6 +1417,36 @@ TEST_F(SaveFaults, EveryWriterKeepsItsFileOnAFullDiskInAReadOnlyDirectoryOrWrite
       for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
       StopAutosaveTimer();
     }
+  }
+}
+
+/* Another user's file that an ACL lets the builder's user write: every
+   writer writes it and it stays its owner's, with its group and ACL, so
+   that the owner's next save works; a backup holds the previous file. */
+TEST_F(SaveFaults, EveryWriterKeepsTheOwnerOfAFileAnAclLetsItWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+  chmod(root_.c_str(), 0755);
+  for (const FileWriter &w : Writers()) {
+    if (!w.bare) continue;
+    SCOPED_TRACE(w.name);
+    Prepare(w);
+    chmod(DirName(w.file).c_str(), 0777);
+    ASSERT_TRUE(quontest::GrantThroughAcl(w.file)) << "setfacl is missing (Debian package acl)";
+    const std::string acl = quontest::AclOf(w.file);
+    EXPECT_TRUE(quontest::AsUnprivileged([&] { Run(w.bare); }));
+    EXPECT_FALSE(SameSave(ReadBytes(w.file), old_))
+        << "not written; said: " << said_ << "; boxes: " << AllMessages();
+    struct stat st;
+    ASSERT_EQ(stat(w.file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, 0u);
+    EXPECT_EQ(quontest::AclOf(w.file), acl);
+    if (w.backup) {
+      EXPECT_EQ(ReadBytes(w.file + ".BAK"), old_);
+    }
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+    StopAutosaveTimer();
+    chmod(DirName(w.file).c_str(), 0755);
   }
 }
 

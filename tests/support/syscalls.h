@@ -11,6 +11,7 @@
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quontest {
 
@@ -18,16 +19,16 @@ namespace quontest {
 inline void Unchecked(int) {}
 
 // Runs `work` in a child process stopped before each of its system calls;
-// `at_stop(n)` runs in the test's process at the n-th stop (from 1), while
-// the child waits. With `kill_at` above 0 the child is killed at its
+// `at_stop(n, pid)` runs in the test's process at the n-th stop (from 1),
+// with the child's process id, while the child waits. With `kill_at` above 0 the child is killed at its
 // kill_at-th stop, before that system call runs. The child must stay off
 // the test's display connection (a copy of it would mix into the test's
 // requests). Answers the number of stops: below kill_at when the work ended
 // first (runs of the same work may differ by a few system calls, as the
 // heap may or may not need more memory); -1 when the child could not be
 // traced, or ended otherwise than by exit status 0 or the kill.
-inline int TraceSystemCalls(const std::function<void()> &work,
-                            const std::function<void(int)> &at_stop, int kill_at = 0) {
+inline int TraceChild(const std::function<void()> &work,
+                      const std::function<void(int, pid_t)> &at_stop, int kill_at = 0) {
   fflush(nullptr);
   pid_t pid = fork();
   if (pid < 0) return -1;
@@ -62,7 +63,7 @@ inline int TraceSystemCalls(const std::function<void()> &work,
     }
     if (entering) {
       stops++;
-      at_stop(stops);
+      at_stop(stops, pid);
       if (stops == kill_at) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
@@ -74,6 +75,27 @@ inline int TraceSystemCalls(const std::function<void()> &work,
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
   return -1;
+}
+
+// TraceChild for a test that needs only the number of the stop.
+inline int TraceSystemCalls(const std::function<void()> &work,
+                            const std::function<void(int)> &at_stop, int kill_at = 0) {
+  return TraceChild(
+      work, [&](int n, pid_t) { at_stop(n); }, kill_at);
+}
+
+// The numbers (SYS_...) of the system calls `work` makes in a child
+// process traced as above, in order; empty when it could not be traced.
+inline std::vector<long> SystemCallsOf(const std::function<void()> &work) {
+  std::vector<long> numbers;
+  const int stops = TraceChild(work, [&](int, pid_t pid) {
+    struct __ptrace_syscall_info info;
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 &&
+        info.op == PTRACE_SYSCALL_INFO_ENTRY)
+      numbers.push_back(static_cast<long>(info.entry.nr));
+  });
+  if (stops < 0) numbers.clear();
+  return numbers;
 }
 
 }  // namespace quontest

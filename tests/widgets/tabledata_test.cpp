@@ -16,6 +16,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/writeplaces.h"
 #include "support/xtest.h"
 #include "widgets/tableint.h"
 #include "tabletest.h"
@@ -574,19 +575,34 @@ TEST_F(TableDataTest, FileWriteKeepsLinksAndOldFileOnFailure) {
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadFile(target), "\tv\t\n");
-  // A directory that cannot take the new file: False, the old file intact.
+  // A directory that cannot take a new file: the file is written in place.
   const std::string locked = dir.Path() + "/locked";
   ASSERT_EQ(mkdir(locked.c_str(), 0700), 0);
   WriteFile(locked + "/f", "keep");
   chmod(locked.c_str(), 0500);
   if (geteuid() != 0) {
-    testing::internal::CaptureStdout();
-    const Boolean ok = XsTableWriteFile(table, const_cast<char *>((locked + "/f").c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "datei konnte nicht geoeffnet werden!\n");
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(ReadFile(locked + "/f"), "keep");
+    EXPECT_TRUE(XsTableWriteFile(table, const_cast<char *>((locked + "/f").c_str())));
+    EXPECT_EQ(ReadFile(locked + "/f"), "\tv\t\n");
   }
   chmod(locked.c_str(), 0700);
+  // A place that takes no file at all: False, and says so.
+  testing::internal::CaptureStdout();
+  const Boolean ok = XsTableWriteFile(table, const_cast<char *>((dir.Path() + "/no/f").c_str()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "datei konnte nicht geoeffnet werden!\n");
+  EXPECT_FALSE(ok);
+}
+
+// The table's file is written wherever fopen(path, "w") writes.
+TEST_F(TableDataTest, FileWriteGoesWhereOpenWrites) {
+  Widget table = Make(2, 2);
+  XsTableSetCellString(table, 1, 2, const_cast<char *>("v"), False);
+  quontest::ExpectWritesWhereOpenWrites([&](const std::string &path) {
+    testing::internal::CaptureStdout();
+    const Boolean ok = XsTableWriteFile(table, const_cast<char *>(path.c_str()));
+    testing::internal::GetCapturedStdout();
+    return ok != False;
+  });
+  XtDestroyWidget(table);
 }
 
 // The table file is written as the builder writes its own files: a link

@@ -91,7 +91,9 @@ int CompareEntryColor(void *element, void *key);
 
 /*
  * XWD files (version 7). WriteXWD answers 0 when the file was written, 1
- * when it could not be opened or written. ReadXWD returns an image for the
+ * when it could not be opened or written; it writes where QTextWriteFile
+ * writes (Xm/XQuon.h): a plain file replaced whole or in place, a
+ * character device, a FIFO that a process reads. ReadXWD returns an image for the
  * default screen of the widget's display, freed with XDestroyImage, or NULL
  * after a warning.
  */

@@ -83,7 +83,16 @@ int QRadioGetIndex(Widget w);
 Widget QRadioGetToggle(Widget w, int n);    /* no class test */
 int QRadioSetIndex(Widget w, int n);        /* no class test */
 
-/* Whole files and XmText widgets (no class test). */
+/*
+ * Whole files and XmText widgets (no class test). The readers read only a
+ * plain file. QTextWriteFile writes wherever fopen(path, "w") writes: a
+ * plain file is replaced whole (its old text stays until the new one is on
+ * the disk; owner, group, permissions and ACL are kept), or written in
+ * place where its folder cannot take a new file beside it or another
+ * user's file would change hands; a character device and a FIFO that a
+ * process reads are written, and a FIFO that nobody reads answers 0 at once.
+ * The same holds for QWritePixmapXWD and QSaveWindowXWD (and WriteXWD).
+ */
 int QTextReadFile(Widget w, char *path);
 int QTextInsertFile(Widget w, char *path);
 int QTextWriteFile(Widget w, char *path);

@@ -152,6 +152,13 @@ Boolean XsTableGetFirstVisibleCellPos(Widget w, int *ret_row, int *ret_col);
 
 /* ---- table text file: one line per row, a tab after every field ---------- */
 
+/* XsTableReadFile reads only a plain file. XsTableWriteFile writes wherever
+   fopen(path, "w") writes: a plain file is replaced whole (or written in
+   place where its folder cannot take a new file beside it or another
+   user's file would change hands), a character device and a FIFO that a
+   process reads are written, and a FIFO that nobody reads answers False at
+   once. */
+
 Boolean XsTableWriteFile(Widget w, char *path);
 Boolean XsTableReadFile(Widget w, char *path);
 

@@ -1,0 +1,43 @@
+// The file operations beneath the whole-file writer (replacefile.h): the
+// extended attributes of a file, writes at an offset and to a reader at the
+// other end of a FIFO or device, and opening a file that must still be the
+// one examined. Every answer false or -1 leaves errno set.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+
+namespace quonfile {
+
+// Gives the open file the extended attributes (the ACL among them) of the
+// file at the path, and no others: a new file takes an ACL from its
+// folder's default, which the old one may not have had. False when any
+// could not be read, set or removed.
+bool CopyAttributes(const std::string &path, int fd);
+
+// Writes the bytes at the start of the file; `done` counts those written.
+bool WriteAt(int fd, const char *buf, size_t len, size_t *done);
+
+// The whole contents of the open file from where it stands.
+bool ReadAll(int fd, std::string *out);
+
+// Opens the file at the path (with O_NOCTTY and closed on exec), which must
+// still be the one examined (else EAGAIN: another file took its name
+// meanwhile), without waiting for the other end of a FIFO (ENXIO when
+// nobody reads it); its descriptor, whose reads and writes then wait as
+// usual, or -1.
+int OpenSame(const std::string &path, int flags, const struct stat &st);
+
+// Writes all the bytes to a device or FIFO, waiting for a slow reader. A
+// reader that went away fails the write with EPIPE: SIGPIPE is held back in
+// this thread meanwhile and the one the write raised taken away, so that
+// the program's own handling of the signal is neither changed nor reached.
+bool WriteToReader(int fd, const char *buf, size_t len);
+
+// Whether an error of making a new file beside another says that the folder
+// has no room or no permission for it, while the file itself may still be
+// written.
+bool NoRoomBeside(int error);
+
+}  // namespace quonfile
