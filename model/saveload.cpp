@@ -14,6 +14,7 @@
 #include "model/prjfile.h"
 #include "model/project.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -46,6 +47,10 @@ struct HeldLock {
 
 std::vector<HeldLock> g_locks;
 
+/* The files used without a lock, as none could be taken there: the user
+   has been told once. */
+std::vector<std::string> g_unlocked;
+
 /* The lock belongs to the file itself: a project opened through a symbolic
    link is locked beside the file the link leads to, where every other
    builder of that file looks. */
@@ -54,7 +59,10 @@ std::string LockedFile(const std::string &path) {
   return file.empty() ? path : file;
 }
 
-std::string LockPathOf(const std::string &path) { return LockedFile(path) + ".lock"; }
+/* "<file>.lock", or a cut name with a hash where that is too long. */
+std::string LockPathOf(const std::string &path) {
+  return FittingName(LockedFile(path), "", ".lock");
+}
 
 /* The index of the held lock whose lock file is the one with that identity,
    or -1. */
@@ -88,7 +96,8 @@ void DropLock(size_t index) {
 enum LockAnswer { LOCK_FREE, LOCK_OURS, LOCK_TAKEN, LOCK_BUSY };
 
 /* Takes the lock of the project file. A lock file whose holder died is
-   free again (the system dropped its lock) and is taken over. */
+   free again (the system dropped its lock) and is taken over. LOCK_FREE:
+   no lock file can be made there. */
 LockAnswer TakeLock(const std::string &path) {
   std::string lockPath = LockPathOf(path);
   for (int attempt = 0; attempt < 5; attempt++) {
@@ -151,15 +160,23 @@ int TakeProjectLock(const char *path, int *fresh) {
   if (!path || !*path) return 1;
   LockAnswer answer = TakeLock(path);
   if (answer == LOCK_BUSY) return 0;
+  const std::string file = LockedFile(path);
+  auto unlocked = std::find(g_unlocked.begin(), g_unlocked.end(), file);
+  if (answer == LOCK_FREE) {
+    /* Used without a lock: said once, until the project goes. */
+    if (unlocked != g_unlocked.end()) return 1;
+    g_unlocked.push_back(file);
+    if (fresh) *fresh = 1;
+    return 2;
+  }
+  if (unlocked != g_unlocked.end()) g_unlocked.erase(unlocked);
   if (fresh) *fresh = answer == LOCK_TAKEN;
   /* The hidden new files beside the project file and its autosave copy
      that no running save holds were left by saves that died: they go when
      the project opens, not only at its next save. Where no lock file can
      be made (a read-only folder) no save can run either, and none go. */
-  if (answer != LOCK_FREE) {
-    RemoveReplacingLeftovers(path);
-    RemoveReplacingLeftovers(std::string(path) + ".sav");
-  }
+  RemoveReplacingLeftovers(path);
+  RemoveReplacingLeftovers(AutosavePath(path));
   return 1;
 }
 
@@ -167,12 +184,19 @@ int HoldsProjectLock(const char *path) { return path && *path && HeldIndexOf(pat
 
 void ReleaseProjectLock(const char *path) {
   if (!path || !*path) return;
+  auto unlocked = std::find(g_unlocked.begin(), g_unlocked.end(), LockedFile(path));
+  if (unlocked != g_unlocked.end()) g_unlocked.erase(unlocked);
   long index = HeldIndexOf(path);
   if (index >= 0) DropLock(static_cast<size_t>(index));
 }
 
 void ReleaseProjectLocks(void) {
+  g_unlocked.clear();
   while (!g_locks.empty()) DropLock(g_locks.size() - 1);
+}
+
+std::string AutosavePath(const std::string &projectFile) {
+  return projectFile.empty() ? projectFile : FittingName(projectFile, "", ".sav");
 }
 
 int SaveProject(PrjRec *prj, const char *name, int join) {
