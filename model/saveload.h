@@ -77,9 +77,13 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
  * The project lock: an advisory lock on the file "<project file>.lock"
  * beside the project file (for a name too long to take ".lock", a cut of
  * the name with a hash of all of it, FittingName), held by the builder
- * whose current project the file is. A symbolic link at the name is
- * followed: the lock belongs to the file it leads to, whatever name a
- * builder opened it by. The lock file exists only while the lock is held:
+ * whose current project the file is, and a record lock on the project
+ * file itself (where this user may write it). The lock belongs to the
+ * file, whatever name reaches it: a symbolic link at the name is followed,
+ * and a builder that reaches the file by another name (a hard link, with a
+ * lock file of its own) finds the file locked. A save puts the lock on the
+ * new file at the name (saved by another name than the lock's, that name
+ * takes the lock). The lock file exists only while the lock is held:
  * releasing the lock removes it. A lock file left by a builder that died
  * holds nothing (the system dropped its lock) and is taken over by the
  * next builder.

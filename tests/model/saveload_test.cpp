@@ -1432,6 +1432,45 @@ TEST_F(SaveLoadTest, ALongProjectNameIsLockedAsAnyOther) {
   EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{});
 }
 
+/* The lock belongs to the file, whatever name reaches it: by a hard link
+   (which has a lock file of its own) another builder finds the file held,
+   also after a save put a new file at the name. A save by another name of
+   the file than the lock's parts the names: the lock goes with the name
+   saved, and the file left at the other name is free. */
+TEST_F(SaveLoadTest, AHardLinkFindsTheFileLocked) {
+  const std::string p = dir_.File("p.prj"), q = dir_.File("q.prj"), r = dir_.File("r.prj");
+  quontest::PeerProcess other(LockSteps({p, q, r}));
+  PrjRec *prj = Own(RichProject(dir_));
+  ASSERT_EQ(SaveProject(prj, p.c_str(), 0), 1);
+  ASSERT_EQ(link(p.c_str(), q.c_str()), 0);
+  ASSERT_EQ(other.Run(0), 1);
+  EXPECT_EQ(AskProjectLock(q.c_str(), 0), 0);
+  EXPECT_EQ(TakeProjectLock(q.c_str(), nullptr), 0);
+  EXPECT_EQ(LoadProject(q.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_LOCKED);
+  EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{"p.prj.lock"});
+  other.Run(1);
+
+  /* Held here and saved: a new link reaches the new file, held. */
+  ASSERT_EQ(TakeProjectLock(p.c_str(), nullptr), 1);
+  ASSERT_EQ(SaveProject(prj, p.c_str(), 0), 1);
+  ASSERT_EQ(link(p.c_str(), r.c_str()), 0);
+  EXPECT_EQ(other.Run(4), 0);
+  EXPECT_EQ(AskProjectLock(r.c_str(), 0), 1); /* this builder's own */
+  EXPECT_EQ(other.Run(2), 1);                 /* q: the previous file */
+  other.Run(3);
+
+  /* Saved here by the link: the link is the file being edited. */
+  int fresh = 1;
+  ASSERT_EQ(TakeProjectLock(r.c_str(), &fresh), 1);
+  EXPECT_EQ(fresh, 0);
+  ASSERT_EQ(SaveProject(prj, r.c_str(), 0), 1);
+  EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{"r.prj.lock"});
+  EXPECT_TRUE(HoldsProjectLock(r.c_str()));
+  EXPECT_EQ(other.Run(4), 0);
+  EXPECT_EQ(other.Run(0), 1);
+  other.Run(1);
+}
+
 /* Where no lock can be taken (a directory in the lock file's place, a
    folder this user may not write into), the project is used without one,
    which the first taking says (2); it says so again once the file was
