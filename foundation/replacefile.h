@@ -13,6 +13,7 @@
 #include "runtime/replacefile.h"
 
 using quonfile::CommitTogether;
+using quonfile::FittingName;
 using quonfile::RemoveReplacingLeftovers;
 using quonfile::ReplacedFile;
 using quonfile::ReplacingFile;

@@ -14,6 +14,7 @@
 #include "model/prjfile.h"
 #include "model/project.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -36,15 +37,25 @@ std::string JoinPath(const char *name, const char *dir) {
 
 /* ---- the project lock ------------------------------------------------------ */
 
+/* A lock is a lock file beside the project file, which every builder of
+   the file looks for, and a lock on the project file itself, which a
+   builder that reaches the file by another name (a hard link) finds. */
 struct HeldLock {
   dev_t dev;
   ino_t ino;
   int fd;
   std::string path;     /* the project file (its links followed) */
   std::string lockPath; /* its lock file */
+  int fileFd;           /* the project file, locked; -1 while it has none */
+  dev_t fileDev;
+  ino_t fileIno;
 };
 
 std::vector<HeldLock> g_locks;
+
+/* The files used without a lock, as none could be taken there: the user
+   has been told once. */
+std::vector<std::string> g_unlocked;
 
 /* The lock belongs to the file itself: a project opened through a symbolic
    link is locked beside the file the link leads to, where every other
@@ -54,7 +65,10 @@ std::string LockedFile(const std::string &path) {
   return file.empty() ? path : file;
 }
 
-std::string LockPathOf(const std::string &path) { return LockedFile(path) + ".lock"; }
+/* "<file>.lock", or a cut name with a hash where that is too long. */
+std::string LockPathOf(const std::string &path) {
+  return FittingName(LockedFile(path), "", ".lock");
+}
 
 /* The index of the held lock whose lock file is the one with that identity,
    or -1. */
@@ -64,14 +78,89 @@ long HeldIndex(dev_t dev, ino_t ino) {
   return -1;
 }
 
-/* The index of the held lock of the project file, or -1. */
+/* The index of the held lock on the project file with that identity, or
+   -1. */
+long HeldFileIndex(dev_t dev, ino_t ino) {
+  for (size_t i = 0; i < g_locks.size(); i++)
+    if (g_locks[i].fileFd >= 0 && g_locks[i].fileDev == dev && g_locks[i].fileIno == ino)
+      return static_cast<long>(i);
+  return -1;
+}
+
+/* The index of the held lock of the project file, whatever name reaches
+   it, or -1. */
 long HeldIndexOf(const std::string &path) {
   const std::string file = LockedFile(path);
   for (size_t i = 0; i < g_locks.size(); i++)
     if (g_locks[i].path == file) return static_cast<long>(i);
   struct stat st;
-  if (stat(LockPathOf(path).c_str(), &st) == 0) return HeldIndex(st.st_dev, st.st_ino);
+  if (stat(LockPathOf(path).c_str(), &st) == 0) {
+    long index = HeldIndex(st.st_dev, st.st_ino);
+    if (index >= 0) return index;
+  }
+  if (stat(file.c_str(), &st) == 0) return HeldFileIndex(st.st_dev, st.st_ino);
   return -1;
+}
+
+enum FileLock { FILE_LOCKED, FILE_BUSY, FILE_UNLOCKABLE };
+
+/* An exclusive lock on the whole file, held by its open file (a record
+   lock of the open file description: closing another descriptor of the
+   file keeps it, and the flock the file writer takes on the file it
+   replaces does not meet it). */
+struct flock WholeFile() {
+  struct flock whole = {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return whole;
+}
+
+/* Locks the project file itself; *fd is its descriptor when locked. Such a
+   lock needs the file open for writing: a file this user may not write
+   takes none, and no save can replace it either. */
+FileLock LockTheFile(const std::string &file, int *fd) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FILE_UNLOCKABLE;
+  *fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (*fd < 0) return FILE_UNLOCKABLE;
+  struct flock whole = WholeFile();
+  if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(*fd, F_OFD_SETLK, &whole) == 0)
+    return FILE_LOCKED;
+  FileLock answer = errno == EAGAIN || errno == EACCES ? FILE_BUSY : FILE_UNLOCKABLE;
+  close(*fd);
+  *fd = -1;
+  return answer;
+}
+
+/* Whether another holder has the project file itself locked. */
+bool FileLockedElsewhere(const std::string &file) {
+  int fd = OpenPlainFile(file.c_str(), O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st;
+  struct flock whole = WholeFile();
+  bool busy = fstat(fd, &st) == 0 && HeldFileIndex(st.st_dev, st.st_ino) < 0 &&
+              fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+  close(fd);
+  return busy;
+}
+
+/* Puts the held lock on the file now at its name; false when another
+   holder has that file. A file not there yet, or one that takes no lock,
+   leaves the lock file alone to hold it. */
+bool HoldTheFile(HeldLock &held) {
+  int fd = -1;
+  FileLock answer = LockTheFile(held.path, &fd);
+  if (answer != FILE_LOCKED) return answer != FILE_BUSY;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return true;
+  }
+  if (held.fileFd >= 0) close(held.fileFd);
+  held.fileFd = fd;
+  held.fileDev = st.st_dev;
+  held.fileIno = st.st_ino;
+  return true;
 }
 
 /* The lock file goes while it is still locked, so that no other builder
@@ -81,6 +170,7 @@ void DropLock(size_t index) {
   struct stat st;
   if (stat(held.lockPath.c_str(), &st) == 0 && st.st_dev == held.dev && st.st_ino == held.ino)
     unlink(held.lockPath.c_str());
+  if (held.fileFd >= 0) close(held.fileFd);
   close(held.fd);
   g_locks.erase(g_locks.begin() + static_cast<long>(index));
 }
@@ -88,8 +178,10 @@ void DropLock(size_t index) {
 enum LockAnswer { LOCK_FREE, LOCK_OURS, LOCK_TAKEN, LOCK_BUSY };
 
 /* Takes the lock of the project file. A lock file whose holder died is
-   free again (the system dropped its lock) and is taken over. */
+   free again (the system dropped its lock) and is taken over. LOCK_FREE:
+   no lock file can be made there. */
 LockAnswer TakeLock(const std::string &path) {
+  if (HeldIndexOf(path) >= 0) return LOCK_OURS;
   std::string lockPath = LockPathOf(path);
   for (int attempt = 0; attempt < 5; attempt++) {
     int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -115,28 +207,52 @@ LockAnswer TakeLock(const std::string &path) {
       close(fd);
       continue;
     }
-    g_locks.push_back(HeldLock{st.st_dev, st.st_ino, fd, LockedFile(path), lockPath});
+    g_locks.push_back(HeldLock{st.st_dev, st.st_ino, fd, LockedFile(path), lockPath, -1, 0, 0});
+    /* Another builder holds the file by another name. */
+    if (!HoldTheFile(g_locks.back())) {
+      DropLock(g_locks.size() - 1);
+      return LOCK_BUSY;
+    }
     return LOCK_TAKEN;
   }
   return LOCK_BUSY;
 }
 
-/* Whether another holder keeps the lock of the project file; creates no
-   file. */
+/* A save replaced the file at the name: the held lock goes over to the new
+   file. Saved by another name of the file than the lock's (a hard link),
+   that name is a file of its own now and takes the lock; the file left at
+   the lock's name is no longer the one being edited. */
+void FollowSavedFile(size_t index, const std::string &path) {
+  const std::string file = LockedFile(path);
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return;
+  HeldLock &held = g_locks[index];
+  if (held.fileFd >= 0 && held.fileDev == st.st_dev && held.fileIno == st.st_ino) return;
+  if (held.path == file) {
+    if (held.fileFd >= 0) close(held.fileFd);
+    held.fileFd = -1;
+    HoldTheFile(held);
+    return;
+  }
+  if (TakeLock(path) == LOCK_TAKEN) DropLock(index);
+}
+
+/* Whether another holder keeps the lock of the project file, by its lock
+   file or on the file itself; creates no file. */
 bool LockedElsewhere(const std::string &path) {
+  if (HeldIndexOf(path) >= 0) return false;
   /* Something other than a plain file there holds no lock. */
   int fd = OpenPlainFile(LockPathOf(path).c_str(), O_NOFOLLOW);
-  if (fd < 0) return false;
-  struct stat st;
-  bool busy = false;
-  if (fstat(fd, &st) == 0 && HeldIndex(st.st_dev, st.st_ino) < 0) {
+  if (fd >= 0) {
+    bool busy = false;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
       flock(fd, LOCK_UN);
     else
       busy = errno == EWOULDBLOCK;
+    close(fd);
+    if (busy) return true;
   }
-  close(fd);
-  return busy;
+  return FileLockedElsewhere(LockedFile(path));
 }
 
 }  // namespace
@@ -151,15 +267,23 @@ int TakeProjectLock(const char *path, int *fresh) {
   if (!path || !*path) return 1;
   LockAnswer answer = TakeLock(path);
   if (answer == LOCK_BUSY) return 0;
+  const std::string file = LockedFile(path);
+  auto unlocked = std::find(g_unlocked.begin(), g_unlocked.end(), file);
+  if (answer == LOCK_FREE) {
+    /* Used without a lock: said once, until the project goes. */
+    if (unlocked != g_unlocked.end()) return 1;
+    g_unlocked.push_back(file);
+    if (fresh) *fresh = 1;
+    return 2;
+  }
+  if (unlocked != g_unlocked.end()) g_unlocked.erase(unlocked);
   if (fresh) *fresh = answer == LOCK_TAKEN;
   /* The hidden new files beside the project file and its autosave copy
      that no running save holds were left by saves that died: they go when
      the project opens, not only at its next save. Where no lock file can
      be made (a read-only folder) no save can run either, and none go. */
-  if (answer != LOCK_FREE) {
-    RemoveReplacingLeftovers(path);
-    RemoveReplacingLeftovers(std::string(path) + ".sav");
-  }
+  RemoveReplacingLeftovers(path);
+  RemoveReplacingLeftovers(AutosavePath(path));
   return 1;
 }
 
@@ -167,11 +291,14 @@ int HoldsProjectLock(const char *path) { return path && *path && HeldIndexOf(pat
 
 void ReleaseProjectLock(const char *path) {
   if (!path || !*path) return;
+  auto unlocked = std::find(g_unlocked.begin(), g_unlocked.end(), LockedFile(path));
+  if (unlocked != g_unlocked.end()) g_unlocked.erase(unlocked);
   long index = HeldIndexOf(path);
   if (index >= 0) DropLock(static_cast<size_t>(index));
 }
 
 void ReleaseProjectLocks(void) {
+  g_unlocked.clear();
   while (!g_locks.empty()) DropLock(g_locks.size() - 1);
 }
 
@@ -188,6 +315,10 @@ std::string SaveBackupFailure(int *error) {
   return g_backup_failed;
 }
 
+std::string AutosavePath(const std::string &projectFile) {
+  return projectFile.empty() ? projectFile : FittingName(projectFile, "", ".sav");
+}
+
 int SaveProject(PrjRec *prj, const char *name, int join) {
   g_backup_failed.clear();
   g_backup_error = 0;
@@ -200,6 +331,8 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
     return 0;
   }
 
+  /* The lock this builder holds on the file goes over to the new one. */
+  long held = HeldIndexOf(path);
   int code = 0;
   if (!RunAtRecoveryPoint(
           [&] {
@@ -212,7 +345,9 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
     return 0;
   }
   /* Putting the new file in place: flush, fsync and the two renames. */
-  if (!CloseProjectFile()) {
+  bool closed = CloseProjectFile();
+  if (held >= 0) FollowSavedFile(static_cast<size_t>(held), path);
+  if (!closed) {
     g_backup_failed = ProjectBackupFailure(&g_backup_error);
     PrintError("data_write", "SaveProject", "Error: can't write file");
     printf("Name: %s\n", path.c_str());

@@ -82,12 +82,18 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
 
 /*
  * The project lock: an advisory lock on the file "<project file>.lock"
- * beside the project file, held by the builder whose current project the
- * file is. A symbolic link at the name is followed: the lock belongs to the
- * file it leads to, whatever name a builder opened it by. The lock file
- * exists only while the lock is held: releasing the lock removes it. A lock
- * file left by a builder that died holds nothing (the system dropped its
- * lock) and is taken over by the next builder.
+ * beside the project file (for a name too long to take ".lock", a cut of
+ * the name with a hash of all of it, FittingName), held by the builder
+ * whose current project the file is, and a record lock on the project
+ * file itself (where this user may write it). The lock belongs to the
+ * file, whatever name reaches it: a symbolic link at the name is followed,
+ * and a builder that reaches the file by another name (a hard link, with a
+ * lock file of its own) finds the file locked. A save puts the lock on the
+ * new file at the name (saved by another name than the lock's, that name
+ * takes the lock). The lock file exists only while the lock is held:
+ * releasing the lock removes it. A lock file left by a builder that died
+ * holds nothing (the system dropped its lock) and is taken over by the
+ * next builder.
  *
  * AskProjectLock only asks; it takes nothing and creates no file.
  * Flag 0 (opening a project): answers 0 when another process (or another
@@ -97,12 +103,15 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
  */
 int AskProjectLock(const char *path, int flag);
 /* Takes the lock of the project file for this process and keeps it.
-   Answers 0 when another holder keeps it; 1 when this process holds it now,
-   or when no lock file can be made there (a read-only directory: the
-   project is used without lock). *fresh (may be NULL) tells whether this
-   call took it, i.e. whether a failure of the caller must release it.
+   Answers 0 when another holder keeps it; 1 when this process holds it now.
+   Where no lock file can be made (a read-only directory, a directory in
+   its place, a file system without locks) the project is used without
+   lock: the first call for the file answers 2, so that the caller tells the
+   user, and later ones 1, until the file is released. *fresh (may be NULL)
+   tells whether this call took it, i.e. whether a failure of the caller
+   must release it.
    Holding the lock, it removes the hidden files that saves of the project
-   file and of its autosave copy "<file>.sav" left when they died
+   file and of its autosave copy (AutosavePath) left when they died
    (RemoveReplacingLeftovers: only the writer's marked names that no running
    writer holds); opening and saving a project take it. */
 int TakeProjectLock(const char *path, int *fresh);
@@ -113,5 +122,10 @@ int HoldsProjectLock(const char *path);
 void ReleaseProjectLock(const char *path);
 /* Releases every lock this process keeps. */
 void ReleaseProjectLocks(void);
+
+/* The autosave copy of the project file: "<file>.sav" beside it, or for a
+   name too long to take ".sav" a cut of the name with a hash of all of it
+   and ".sav" (FittingName). "" for "". */
+std::string AutosavePath(const std::string &projectFile);
 
 #endif

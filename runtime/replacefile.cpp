@@ -45,23 +45,10 @@ uint64_t HashOf(const std::string &text) {
   return h;
 }
 
-// The hidden names beside the target: ".<name>.quon-tmp-" and the suffix.
-// Where that is longer than a name may be, the name is cut (at a whole
-// UTF-8 character) and a hash of all of it follows, so that the stem still
-// belongs to this target alone.
+// The hidden names beside the target: ".<name>.quon-tmp-" and the suffix
+// (a cut name and a hash where that is too long a name).
 std::string HiddenStem(const std::string &target) {
-  const std::string dir = DirOf(target), base = BaseOf(target);
-  long longest = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
-  if (longest <= 0) longest = NAME_MAX;
-  const std::string stem = "." + base + kMark;
-  if (stem.size() + kSuffixLength <= static_cast<size_t>(longest)) return dir + stem;
-  const size_t room = static_cast<size_t>(longest) - std::min<size_t>(longest, kSuffixLength);
-  char hash[24];
-  snprintf(hash, sizeof hash, ".%016llx", static_cast<unsigned long long>(HashOf(base)));
-  const size_t fixed = 1 + strlen(hash) + strlen(kMark);
-  size_t cut = room > fixed ? room - fixed : 0;
-  while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) cut--;
-  return dir + "." + base.substr(0, cut) + hash + kMark;
+  return FittingName(target, ".", kMark, kSuffixLength);
 }
 
 bool SameFile(const struct stat &a, const struct stat &b) {
@@ -298,6 +285,22 @@ int RemoveLeftovers(const std::string &path, const std::string &stem_path) {
 }
 
 }  // namespace
+
+std::string FittingName(const std::string &path, const std::string &prefix,
+                        const std::string &suffix, size_t reserve) {
+  const std::string dir = DirOf(path), base = BaseOf(path);
+  long longest = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) longest = NAME_MAX;
+  const std::string name = prefix + base + suffix;
+  if (name.size() + reserve <= static_cast<size_t>(longest)) return dir + name;
+  const size_t room = static_cast<size_t>(longest) - std::min<size_t>(longest, reserve);
+  char hash[24];
+  snprintf(hash, sizeof hash, ".%016llx", static_cast<unsigned long long>(HashOf(base)));
+  const size_t fixed = prefix.size() + strlen(hash) + suffix.size();
+  size_t cut = room > fixed ? room - fixed : 0;
+  while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) cut--;
+  return dir + prefix + base.substr(0, cut) + hash + suffix;
+}
 
 std::string ReplacedFile(const std::string &target) {
   if (char *resolved = realpath(target.c_str(), nullptr)) {

@@ -160,6 +160,14 @@ int RemoveReplacingLeftovers(const std::string &target);
 // non-blocking and closed on exec, or -1 with errno set.
 int OpenPlainFile(const char *path, int flags = 0);
 
+// The name beside `path` (its folder in front) made of `prefix`, the
+// path's own name and `suffix`, with room left for `reserve` more bytes.
+// Where that is longer than a name in the folder may be, the name is cut
+// (at a whole UTF-8 character) and a hash of all of it follows, so that
+// the name still belongs to that path alone.
+std::string FittingName(const std::string &path, const std::string &prefix,
+                        const std::string &suffix, size_t reserve = 0);
+
 // The file a writer of `target` replaces: the end of its symbolic links
 // (the name the last one gives when they lead nowhere); "" for a loop.
 std::string ReplacedFile(const std::string &target);

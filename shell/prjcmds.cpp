@@ -156,6 +156,12 @@ void ShowLockedError(void) {
   if (Widget main = GetMainWindow()) ErrorBox(main, AB_OPEN_ERROR_LOCKED);
 }
 
+/* The project file cannot be locked where it is (TakeProjectLock answered
+   2): a box says so, once for the file. */
+void ShowNotLocked(void) {
+  AskBox(WARNING, GetMessageNl(AB_PROJECT_NOT_LOCKED), OK, nullptr, 0, nullptr, 0);
+}
+
 enum SaveOutcome { SAVE_DONE, SAVE_FAILED, SAVE_LOCKED };
 
 /* Writes the project to the file at `path` and keeps that file's lock;
@@ -163,8 +169,12 @@ enum SaveOutcome { SAVE_DONE, SAVE_FAILED, SAVE_LOCKED };
    again when the write fails. */
 SaveOutcome SaveLocked(PrjRec *prj, const std::string &path, const char *name, int join) {
   int fresh = 0;
-  if (!TakeProjectLock(path.c_str(), &fresh)) return SAVE_LOCKED;
-  if (SaveProject(prj, name, join)) return SAVE_DONE;
+  int locked = TakeProjectLock(path.c_str(), &fresh);
+  if (!locked) return SAVE_LOCKED;
+  if (SaveProject(prj, name, join)) {
+    if (locked == 2) ShowNotLocked();
+    return SAVE_DONE;
+  }
   if (fresh) ReleaseProjectLock(path.c_str());
   return SAVE_FAILED;
 }
@@ -201,7 +211,8 @@ void ShowOpenFailed(void) {
    is untouched. */
 bool OpenLocked(const std::string &path, const std::string &dir, const std::string &label) {
   int fresh = 0;
-  if (!TakeProjectLock(path.c_str(), &fresh)) {
+  int locked = TakeProjectLock(path.c_str(), &fresh);
+  if (!locked) {
     ShowLockedError();
     return false;
   }
@@ -212,6 +223,7 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
     return false;
   }
   AdoptProject(prj, dir.c_str(), label.c_str(), path.c_str(), true);
+  if (locked == 2) ShowNotLocked();
   return true;
 }
 

@@ -1381,6 +1381,138 @@ TEST_F(SaveLoadTest, ProjectLock) {
   EXPECT_FALSE(Exists(dir_.File("bad.prj.lock")));
 }
 
+/* Steps of another builder (quontest::PeerProcess): step 2i takes the lock
+   of files[i], step 2i + 1 releases it. */
+std::vector<std::function<int()>> LockSteps(const std::vector<std::string> &files) {
+  std::vector<std::function<int()>> steps;
+  for (const std::string &file : files) {
+    steps.push_back([file] { return TakeProjectLock(file.c_str(), nullptr); });
+    steps.push_back([file] {
+      ReleaseProjectLock(file.c_str());
+      return 0;
+    });
+  }
+  return steps;
+}
+
+/* The lock files in the directory. */
+std::vector<std::string> LockFilesIn(const TempDir &dir) {
+  std::vector<std::string> out;
+  for (const std::string &name : dir.List())
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0) out.push_back(name);
+  return out;
+}
+
+/* A project file whose name is too long to take ".lock" (251 to 255 bytes)
+   is locked as any other, by a lock file of a shorter name that another
+   builder finds: one of its own for each file, also for names that differ
+   only at their end. */
+TEST_F(SaveLoadTest, ALongProjectNameIsLockedAsAnyOther) {
+  const std::vector<std::string> files = {dir_.File(std::string(247, 'a') + ".prj"),
+                                          dir_.File(std::string(250, 'a') + "b.prj"),
+                                          dir_.File(std::string(250, 'a') + "c.prj")};
+  quontest::PeerProcess other(LockSteps(files));
+  PrjRec *p = Own(RichProject(dir_));
+  for (size_t i = 0; i < files.size(); i++) {
+    const std::string &file = files[i];
+    SCOPED_TRACE(file.substr(file.size() - 6));
+    ASSERT_EQ(SaveProject(p, file.c_str(), 0), 1);
+    ASSERT_EQ(other.Run(2 * i), 1);
+    EXPECT_EQ(AskProjectLock(file.c_str(), 0), 0);
+    EXPECT_EQ(TakeProjectLock(file.c_str(), nullptr), 0);
+    EXPECT_EQ(LoadProject(file.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_LOCKED);
+    other.Run(2 * i + 1);
+    EXPECT_EQ(TakeProjectLock(file.c_str(), nullptr), 1);
+    EXPECT_EQ(other.Run(2 * i), 0);
+  }
+  const std::vector<std::string> locks = LockFilesIn(dir_);
+  EXPECT_EQ(locks.size(), files.size());
+  for (const std::string &lock : locks) EXPECT_LE(lock.size(), 255u);
+  ReleaseProjectLocks();
+  EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{});
+}
+
+/* The lock belongs to the file, whatever name reaches it: by a hard link
+   (which has a lock file of its own) another builder finds the file held,
+   also after a save put a new file at the name. A save by another name of
+   the file than the lock's parts the names: the lock goes with the name
+   saved, and the file left at the other name is free. */
+TEST_F(SaveLoadTest, AHardLinkFindsTheFileLocked) {
+  const std::string p = dir_.File("p.prj"), q = dir_.File("q.prj"), r = dir_.File("r.prj");
+  quontest::PeerProcess other(LockSteps({p, q, r}));
+  PrjRec *prj = Own(RichProject(dir_));
+  ASSERT_EQ(SaveProject(prj, p.c_str(), 0), 1);
+  ASSERT_EQ(link(p.c_str(), q.c_str()), 0);
+  ASSERT_EQ(other.Run(0), 1);
+  EXPECT_EQ(AskProjectLock(q.c_str(), 0), 0);
+  EXPECT_EQ(TakeProjectLock(q.c_str(), nullptr), 0);
+  EXPECT_EQ(LoadProject(q.c_str(), nullptr, Fresh(), LOAD_ALL, 0), LOAD_LOCKED);
+  EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{"p.prj.lock"});
+  other.Run(1);
+
+  /* Held here and saved: a new link reaches the new file, held. */
+  ASSERT_EQ(TakeProjectLock(p.c_str(), nullptr), 1);
+  ASSERT_EQ(SaveProject(prj, p.c_str(), 0), 1);
+  ASSERT_EQ(link(p.c_str(), r.c_str()), 0);
+  EXPECT_EQ(other.Run(4), 0);
+  EXPECT_EQ(AskProjectLock(r.c_str(), 0), 1); /* this builder's own */
+  EXPECT_EQ(other.Run(2), 1);                 /* q: the previous file */
+  other.Run(3);
+
+  /* Saved here by the link: the link is the file being edited. */
+  int fresh = 1;
+  ASSERT_EQ(TakeProjectLock(r.c_str(), &fresh), 1);
+  EXPECT_EQ(fresh, 0);
+  ASSERT_EQ(SaveProject(prj, r.c_str(), 0), 1);
+  EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{"r.prj.lock"});
+  EXPECT_TRUE(HoldsProjectLock(r.c_str()));
+  EXPECT_EQ(other.Run(4), 0);
+  EXPECT_EQ(other.Run(0), 1);
+  other.Run(1);
+}
+
+/* Where no lock can be taken (a directory in the lock file's place, a
+   folder this user may not write into), the project is used without one,
+   which the first taking says (2); it says so again once the file was
+   released. */
+TEST_F(SaveLoadTest, ALockThatCannotBeTakenIsSaidOnce) {
+  PrjRec *p = Own(RichProject(dir_));
+  const std::string calc = dir_.File("calc.prj");
+  ASSERT_EQ(SaveProject(p, calc.c_str(), 0), 1);
+  const struct {
+    const char *what;
+    std::function<void(const std::function<void()> &)> apply;
+  } cases[] = {
+      {"directory at the lock's name",
+       [&](const std::function<void()> &run) {
+         ASSERT_EQ(mkdir((calc + ".lock").c_str(), 0755), 0);
+         run();
+         rmdir((calc + ".lock").c_str());
+       }},
+      {"read-only folder",
+       [&](const std::function<void()> &run) {
+         chmod(dir_.Path().c_str(), 0555);
+         EXPECT_TRUE(quontest::AsUnprivileged(run));
+         chmod(dir_.Path().c_str(), 0755);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.apply([&] {
+      int fresh = 0;
+      EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 2);
+      EXPECT_EQ(fresh, 1);
+      EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 1);
+      EXPECT_EQ(fresh, 0);
+      EXPECT_FALSE(HoldsProjectLock(calc.c_str()));
+      ReleaseProjectLock(calc.c_str());
+      EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 2);
+      ReleaseProjectLocks();
+    });
+    EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{});
+  }
+}
+
 /* Tests with the main window: the saved text, the version warning and the
    autosave timer. */
 class SaveLoadXTest : public quontest::XTest {

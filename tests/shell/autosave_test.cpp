@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/replacefile.h"
 #include "foundation/windows.h"
 #include "model/delete.h"
 #include "model/project.h"
@@ -12,7 +13,9 @@
 
 #include <Xm/TextF.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +153,49 @@ TEST_F(Autosave, ArmingWithoutAutosaveRemovesThePendingRun) {
   EXPECT_FALSE(AutosaveTimerPending());
   ArmAutosaveTimer(main_, nullptr);
   EXPECT_FALSE(AutosaveTimerPending());
+}
+
+/* The names in the directory that end in `ending`. */
+std::vector<std::string> NamesEndingIn(const std::string &dir, const std::string &ending) {
+  std::vector<std::string> out;
+  for (const auto &e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() >= ending.size() &&
+        name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+      out.push_back(name);
+  }
+  return out;
+}
+
+/* A project file whose name is too long to take ".sav" has its copy under
+   a shorter name beside it, which reads back; taking the project's lock
+   (opening it) clears what a save of that copy left when it died. */
+TEST_F(Autosave, ALongProjectNameHasItsCopyUnderAShorterName) {
+  const std::string name = std::string(251, 'n') + ".prj";
+  DbgFree(prj_->Path, __FILE__, __LINE__);
+  prj_->Path = treetest::S(name.c_str());
+  ArmAutosaveTimer(main_, prj_);
+  ASSERT_TRUE(PumpUntil([&] { return !NamesEndingIn(dir_.Path(), ".sav").empty(); }))
+      << StatusText();
+  EXPECT_NE(StatusText(), GetMessage(SAVE_ERROR));
+  const std::string copy = dir_.File(NamesEndingIn(dir_.Path(), ".sav").front());
+  PrjRec *back = DBG_NEW(PrjRec);
+  EXPECT_EQ(LoadProject(copy.c_str(), nullptr, back, LOAD_ALL, 1), LOAD_READ);
+  DiscardProject(back);
+
+  /* The hidden new file of a save of the copy, as one that died left it. */
+  std::string left;
+  {
+    ReplacingFile writer(copy);
+    ASSERT_NE(writer.Stream(), nullptr);
+    for (const std::string &hidden : NamesEndingIn(dir_.Path(), ""))
+      if (hidden[0] == '.' && hidden.find(".quon-tmp-") != std::string::npos) left = hidden;
+  }
+  ASSERT_FALSE(left.empty());
+  std::ofstream(dir_.File(left)) << "left";
+  const std::string project = dir_.File(name);
+  ASSERT_EQ(TakeProjectLock(project.c_str(), nullptr), 1);
+  EXPECT_FALSE(Exists(dir_.File(left)));
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <optional>
@@ -1018,6 +1019,33 @@ TEST_F(PrjCmds, AProjectLockedByAnotherBuilderShowsTheLockedBox) {
   EXPECT_EQ(LastMessage(), Shown(AB_OPEN_ERROR_LOCKED));
   EXPECT_STREQ(GetCurrentProject()->Path, "second.prj");
   close(fd);
+}
+
+/* Where the project file cannot be locked (here a directory in the lock
+   file's place), the project is used without a lock and a box says so
+   once: at the first save of a new project and at opening, not at the
+   saves that follow. */
+TEST_F(PrjCmds, AProjectThatCannotBeLockedIsSaidSoOnce) {
+  const std::string calc = dir_ + "calc.prj";
+  ASSERT_EQ(mkdir((calc + ".lock").c_str(), 0755), 0);
+  const std::string said = "[" + Shown(AB_PROJECT_NOT_LOCKED) + "]";
+  auto save = [&](const std::string &expected) {
+    SaveProjectCb(nullptr, nullptr, nullptr);
+    Pump();
+    EXPECT_EQ(AllMessages(), expected);
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  };
+  NewProject("calc");
+  save(said);
+  save("");
+  ASSERT_TRUE(Exists(calc));
+  CloseProject(nullptr, nullptr, nullptr);
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  Pump();
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_EQ(AllMessages(), said);
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  save("");
 }
 
 TEST_F(PrjCmds, ATypedAbsolutePathIsTakenAsItStands) {

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -197,5 +198,53 @@ inline int RunBounded(const std::function<void(int)> &body, std::string *out, in
   waitpid(pid, &status, 0);
   return ended ? status : -1;
 }
+
+// A process of its own, forked when this is made, that runs the steps it
+// was given one at a time when asked (Run), until this goes. It shares
+// nothing the test does after its start: a lock the test takes later is
+// not its own, and one it takes is another process's for the test. A step
+// answers 0 to 255; Run answers -1 when the process has gone.
+class PeerProcess {
+ public:
+  explicit PeerProcess(std::vector<std::function<int()>> steps) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+    fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ends[0]);
+      unsigned char step;
+      while (recv(ends[1], &step, 1, 0) == 1) {
+        const unsigned char answer =
+            step < steps.size() ? static_cast<unsigned char>(steps[step]()) : 255;
+        if (send(ends[1], &answer, 1, MSG_NOSIGNAL) != 1) break;
+      }
+      _exit(0);
+    }
+    close(ends[1]);
+    if (pid_ < 0)
+      close(ends[0]);
+    else
+      end_ = ends[0];
+  }
+  ~PeerProcess() {
+    if (end_ >= 0) close(end_);  // no more steps: it leaves
+    int status;
+    if (pid_ > 0) waitpid(pid_, &status, 0);
+  }
+  PeerProcess(const PeerProcess &) = delete;
+  PeerProcess &operator=(const PeerProcess &) = delete;
+  int Run(size_t step) {
+    const unsigned char index = static_cast<unsigned char>(step);
+    unsigned char answer;
+    if (end_ < 0 || send(end_, &index, 1, MSG_NOSIGNAL) != 1 || recv(end_, &answer, 1, 0) != 1)
+      return -1;
+    return answer;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int end_ = -1;
+};
 
 }  // namespace quontest
