@@ -13,6 +13,7 @@
 #include "runtime/qhtmlbase.h"
 #include "shell/helppages.h"
 #include "shell/toolbar.h"
+#include "types/xmhtml.h"
 
 #include <X11/xpm.h>
 #include <X11/IntrinsicP.h>
@@ -258,7 +259,7 @@ char *ShowViewTitle() {
 XmImageInfo *ImageProc(Widget w, String src, Dimension, Dimension, XtPointer) {
   if (!src) return nullptr;
   std::string path = src[0] == '/' || g_base.empty() ? std::string(src) : g_base + src;
-  return XmHTMLImageDefaultProc(w, const_cast<char *>(path.c_str()), nullptr, 0);
+  return XmhtmlReadImage(w, path.c_str(), src);
 }
 
 void LinkFollowCb(Widget w, XtPointer client, XtPointer call) {

@@ -13,6 +13,7 @@
 #include "model/project.h"
 #include "model/records.h"
 #include "shell/helppages.h"
+#include "types/xmhtml.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -89,7 +90,7 @@ void ShowPreviewPage() {
 }
 
 /* Pictures of the body are taken against the project directory, where the
-   generated pages go. */
+   generated pages go; they are read again at every keystroke. */
 XmImageInfo *ImageProc(Widget w, String src, Dimension, Dimension, XtPointer) {
   if (!src) return nullptr;
   PrjRec *prj = GetCurrentProject();
@@ -99,7 +100,7 @@ XmImageInfo *ImageProc(Widget w, String src, Dimension, Dimension, XtPointer) {
     if (path.back() != '/') path += '/';
     path += src;
   }
-  return XmHTMLImageDefaultProc(w, const_cast<char *>(path.c_str()), nullptr, 0);
+  return XmhtmlReadImage(w, path.c_str(), src);
 }
 
 void Close() {

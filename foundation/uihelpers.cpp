@@ -5,6 +5,8 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/quickhelp.h"
+#include "foundation/texthelp.h"
 #include "foundation/windows.h"
 
 #include <X11/IntrinsicP.h>
@@ -124,6 +126,24 @@ int CheckAccess(Widget parent, const char *path, int mode, int report) {
   }
   if (report) ShowAccessError(parent, AccessErrorMessageId(err));
   return 0;
+}
+
+bool ReportPictureNotPlain(const char *path) {
+  if (GetPathKind(path) != PATH_OTHER) return false;
+  // A preview is built again and again, and a page drawn at every
+  // keystroke: each such picture is named once. A relative name is the
+  // working directory's file at this moment.
+  static std::set<std::string> named;
+  std::string where = path;
+  if (path[0] != '/') {
+    char *dir = getcwd(nullptr, 0);
+    if (dir) where = std::string(dir) + "/" + path;
+    free(dir);
+  }
+  if (!named.insert(where).second) return true;
+  if (Widget line = GetMainQuickHelpLine())
+    SetQuickHelpText(line, (std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + path).c_str());
+  return true;
 }
 
 // ---- colours and text -------------------------------------------------------

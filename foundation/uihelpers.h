@@ -1,7 +1,8 @@
 /*
  * Small helpers of the builder's own user interface: a file-access test that
- * explains a failure, named colours, integers in text widgets, list items as
- * texts, keeping a window on top, timing output.
+ * explains a failure, the note on a picture file left out, named colours,
+ * integers in text widgets, list items as texts, keeping a window on top,
+ * timing output.
  */
 #ifndef QUON_FOUNDATION_UIHELPERS_H
 #define QUON_FOUNDATION_UIHELPERS_H
@@ -14,6 +15,13 @@
    explains the failure, when report is set. A NULL path fails as a missing
    file. */
 int CheckAccess(Widget parent, const char *path, int mode, int report);
+
+/* A picture file that a project or a page names (a button's pixmap, a
+   background, an image of a page) is left out where it would show when it
+   is not a plain file but a directory, a FIFO or a device; this names it,
+   the first time it is met, in the main window's status line (later calls
+   for the same path show nothing). True when the path is such a file. */
+bool ReportPictureNotPlain(const char *path);
 
 /* Catalogue id of the message that explains a failed file access with the
    given errno value (ERROR_ENOENT ... ERROR_UNKNOWN). */

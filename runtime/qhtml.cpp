@@ -4,6 +4,7 @@
 // Only this module of the runtime library needs XmHTML.
 #include "Xm/XQuon.h"
 #include "runtime/qhtmlbase.h"
+#include "runtime/replacefile.h"
 
 #include <XmHTML/XmHTML.h>
 #include <X11/cursorfont.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +118,45 @@ char *QHtmlReadFile(const char *path, int *err) {
   }
   return text;
 }
+
+// The bytes of an image file, read through the plain-file opener, handed to
+// XmHTML's reader; NULL when it cannot be read, is empty (XmHTML would take
+// a picture without bytes as one to read by name) or holds no image.
+XmImageInfo *ReadImageFile(Widget view, const char *path) {
+  const int fd = quonfile::OpenPlainFile(path);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  std::vector<unsigned char> data;
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= kMaxDocument) {
+    try {
+      data.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc &) {
+      data.clear();
+    }
+    size_t got = 0;
+    while (got < data.size()) {
+      ssize_t n = read(fd, data.data() + got, data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    data.resize(got);
+  }
+  close(fd);
+  if (data.empty()) return nullptr;
+  return XmHTMLImageDefaultProc(view, const_cast<char *>(path), data.data(),
+                                static_cast<int>(data.size()));
+}
+
+// Something stands at the path that is not a plain file.
+bool NoPlainFile(const char *path) {
+  struct stat st;
+  return stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// One transparent pixel: the picture that stands in for one left out.
+unsigned char kEmptyPicture[] =
+    "/* XPM */\nstatic char *e[] = {\"1 1 1 1\", \"  c None\", \" \"};\n";
 
 // The arrow and the watch cursor of each display, forgotten when the
 // display is closed.
@@ -259,6 +300,18 @@ int Step(Widget view, char **shown, bool forward, bool change_dir) {
 }  // namespace
 
 char *QHtmlLoadFile(const char *path, int *err) { return QHtmlReadFile(path, err); }
+
+XmImageInfo *QHtmlReadImage(Widget view, const char *path, const char *src, int *left_out) {
+  if (left_out) *left_out = 0;
+  if (!view || !path) return nullptr;
+  if (XmImageInfo *image = ReadImageFile(view, path)) return image;
+  // Without an image the view reads the name the page gives by itself: where
+  // that, or the file here, is no plain file, an empty picture stands in.
+  if (!NoPlainFile(path) && !(src && NoPlainFile(src))) return nullptr;
+  if (left_out) *left_out = 1;
+  return XmHTMLImageDefaultProc(view, const_cast<char *>(path), kEmptyPicture,
+                                static_cast<int>(sizeof kEmptyPicture - 1));
+}
 
 int QHtmlSetFile(const char *path, Widget view) {
   if (!path) return 0;

@@ -2,9 +2,11 @@
 // for the builder's own help browser: a relative path is resolved against a
 // base directory (the given one, or the directory of the current document
 // for links) instead of the process's working directory. Paths handed out
-// are new texts, freed with free().
+// are new texts, freed with free(). Also the images of pages for the
+// builder's views.
 #pragma once
 #include <X11/Intrinsic.h>
+#include <XmHTML/XmHTML.h>
 
 extern "C" {
 
@@ -21,4 +23,13 @@ void QHtmlFollowLinkCallback(Widget view, XtPointer client_data, XtPointer call_
 // QHtmlBack, without a change of directory.
 int QHtmlForwardFrom(Widget view, char **shown);
 int QHtmlBackFrom(Widget view, char **shown);
+
+// An image that a page names as `src`, found at `path`, for the image
+// procedure of a view: the file is read through the plain-file opener (a
+// FIFO or a device in its place is refused at once, never waited on) and
+// its bytes go to XmHTMLImageDefaultProc. NULL when it cannot be read, is
+// empty or holds no image XmHTML knows; the view then reads `src` by
+// itself, so where that or `path` is not a plain file, an empty picture
+// stands in instead, and *left_out (may be NULL) becomes 1.
+XmImageInfo *QHtmlReadImage(Widget view, const char *path, const char *src, int *left_out);
 }

@@ -5,18 +5,23 @@
 #include <Xm/XQuon.h>
 #include <Xm/QImage.h>
 
+#include "runtime/replacefile.h"
+
 #include <X11/xpm.h>
 #include <Xm/DrawnB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -36,6 +41,54 @@ GC SharedGC(Widget w) {
 }
 
 bool Readable(const std::string &path) { return access(path.c_str(), R_OK) == 0; }
+
+// The whole file behind the descriptor; false when a read fails or memory
+// runs out.
+bool ReadAll(int fd, std::string *text) {
+  try {
+    char chunk[65536];
+    for (;;) {
+      ssize_t n = read(fd, chunk, sizeof chunk);
+      if (n == 0) return true;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      text->append(chunk, static_cast<size_t>(n));
+    }
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+}
+
+// The XPM picture in a file, for the root window given: the file is read
+// through the plain-file opener, so that a FIFO or a device in its place is
+// refused at once instead of holding the program until a writer comes, and
+// its text goes to the XPM parser whole. 0 unless the status is XpmSuccess.
+Pixmap ReadXpm(Display *dpy, Window root, const char *path) {
+  const int fd = quonfile::OpenPlainFile(path);
+  if (fd < 0) return 0;
+  std::string text;
+  const bool whole = ReadAll(fd, &text);
+  close(fd);
+  if (!whole) return 0;
+  Pixmap pixmap = 0;
+  if (XpmCreatePixmapFromBuffer(dpy, root, &text[0], &pixmap, nullptr, nullptr) != XpmSuccess) {
+    if (pixmap) XFreePixmap(dpy, pixmap);
+    return 0;
+  }
+  return pixmap;
+}
+
+// Whether Motif's image cache may be asked for a name: it opens a file of
+// that name itself, and would wait for good on a FIFO or read a device
+// there. A name with nothing behind it may still be a registered image or a
+// file of the bitmap search path, and a directory holds no picture.
+bool MayLookUpImage(const char *name) {
+  struct stat st;
+  if (!name || stat(name, &st) != 0) return true;
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
 
 bool ValidWidget(Widget w) { return w && XtIsObject(w); }
 
@@ -134,15 +187,7 @@ extern "C" {
 
 Pixmap QLoadXPM(Widget w, char *file) {
   if (!ValidWidget(w) || !file) return 0;
-  Display *dpy = XtDisplayOfObject(w);
-  Window root = RootWindowOfScreen(XtScreenOfObject(w));
-  Pixmap pixmap = 0;
-  int status = XpmReadFileToPixmap(dpy, root, file, &pixmap, nullptr, nullptr);
-  if (status != XpmSuccess) {
-    if (pixmap) XFreePixmap(dpy, pixmap);
-    return 0;
-  }
-  return pixmap;
+  return ReadXpm(XtDisplayOfObject(w), RootWindowOfScreen(XtScreenOfObject(w)), file);
 }
 
 int QCheckXpmStatus(int status) {
@@ -162,7 +207,7 @@ int QCheckXpmStatus(int status) {
 }
 
 Pixmap QGetBitmap(Widget w, char *name) {
-  if (!name) return 0;
+  if (!name || !MayLookUpImage(name)) return 0;
   Pixel fg = 0, bg = 0;
   XtVaGetValues(w, XmNforeground, &fg, XmNbackground, &bg, nullptr);
   Pixmap pixmap = XmGetPixmap(XtScreen(w), name, fg, bg);
@@ -305,7 +350,9 @@ Widget QCreateDrawnButton(Widget parent, String name, char *file, ArgList args, 
   if (file && path != "(null)" && !Readable(path)) printf("Unable to find bitmap: %s\n", file);
   Pixel fg = 0, bg = 0;
   XtVaGetValues(parent, XmNforeground, &fg, XmNbackground, &bg, nullptr);
-  Pixmap pixmap = XmGetPixmap(XtScreen(parent), const_cast<char *>(path.c_str()), fg, bg);
+  Pixmap pixmap = MayLookUpImage(path.c_str())
+                      ? XmGetPixmap(XtScreen(parent), const_cast<char *>(path.c_str()), fg, bg)
+                      : XmUNSPECIFIED_PIXMAP;
   Widget button = XmCreateDrawnButton(parent, name, args, n);
   if (pixmap != XmUNSPECIFIED_PIXMAP) {
     XtPointer data = reinterpret_cast<XtPointer>(static_cast<uintptr_t>(pixmap));
@@ -364,15 +411,12 @@ Widget QCreateAnimButton(Widget parent, String name, char *base, int frames, int
   Display *dpy = XtDisplay(parent);
   Window root = RootWindowOfScreen(XtScreen(parent));
   if (table) {
-    Pixmap first = 0;
-    if (XpmReadFileToPixmap(dpy, root, const_cast<char *>(probe.c_str()), &first, nullptr,
-                            nullptr) == XpmSuccess) {
+    if (Pixmap first = ReadXpm(dpy, root, probe.c_str())) {
       XFreePixmap(dpy, first);
       for (int i = 0; i < frames; i++) {
         std::string path = b + "_" + std::to_string(i);
-        if (XpmReadFileToPixmap(dpy, root, const_cast<char *>(path.c_str()), &table[i], nullptr,
-                                nullptr) != XpmSuccess) {
-          table[i] = 0;
+        table[i] = ReadXpm(dpy, root, path.c_str());
+        if (!table[i]) {
           printf("ERROR: Can't load file %s\n", path.c_str());
           failed = true;
         }
@@ -382,7 +426,9 @@ Widget QCreateAnimButton(Widget parent, String name, char *base, int frames, int
       XtVaGetValues(parent, XmNforeground, &fg, XmNbackground, &bg, nullptr);
       for (int i = 0; i < frames; i++) {
         std::string path = b + "." + std::to_string(i);
-        Pixmap p = XmGetPixmap(XtScreen(parent), const_cast<char *>(path.c_str()), fg, bg);
+        Pixmap p = MayLookUpImage(path.c_str())
+                       ? XmGetPixmap(XtScreen(parent), const_cast<char *>(path.c_str()), fg, bg)
+                       : XmUNSPECIFIED_PIXMAP;
         if (p == XmUNSPECIFIED_PIXMAP) {
           printf("ERROR: Can't load file %s\n", path.c_str());
           failed = true;

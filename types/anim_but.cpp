@@ -13,7 +13,6 @@
 #include "types/pix_but.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
-#include <X11/xpm.h>
 #include <Xm/DrawnB.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
@@ -116,19 +115,13 @@ int New(WidRec *w) {
    "<name>_0"; 0 when neither is found or no name is set. */
 Frame *FirstFrame(Widget parent, const char *name) {
   if (!TypeTextSet(name)) return nullptr;
-  Pixel fg = 0, bg = 0;
-  XtVaGetValues(parent, XmNforeground, &fg, XmNbackground, &bg, nullptr);
   Screen *screen = XtScreen(parent);
   std::string cached = std::string(name) + ".0";
-  Pixmap pixmap = XmGetPixmap(screen, const_cast<char *>(cached.c_str()), fg, bg);
-  if (pixmap != XmUNSPECIFIED_PIXMAP) return NewFrame(screen, pixmap, true);
+  if (Pixmap pixmap = TypeCachedPicture(parent, cached.c_str()))
+    return NewFrame(screen, pixmap, true);
   std::string xpm = std::string(name) + "_0";
-  pixmap = 0;
-  if (XpmReadFileToPixmap(XtDisplay(parent), RootWindowOfScreen(screen),
-                          const_cast<char *>(xpm.c_str()), &pixmap, nullptr,
-                          nullptr) != XpmSuccess || !pixmap)
-    return nullptr;
-  return NewFrame(screen, pixmap, false);
+  Pixmap pixmap = TypeLoadPicture(parent, xpm.c_str());
+  return pixmap ? NewFrame(screen, pixmap, false) : nullptr;
 }
 
 int AddFull(Widget parent, WidRec *w) {
@@ -222,11 +215,9 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
   Frame *frame = nullptr;
   if (TypeTextSet(name.get())) {
     Widget ref = parent ? parent : live;
-    Pixel fg = 0, bg = 0;
-    XtVaGetValues(ref, XmNforeground, &fg, XmNbackground, &bg, nullptr);
     std::string first = std::string(name.get()) + ".0";
-    Pixmap pixmap = XmGetPixmap(XtScreen(live), const_cast<char *>(first.c_str()), fg, bg);
-    if (pixmap != XmUNSPECIFIED_PIXMAP) frame = NewFrame(XtScreen(live), pixmap, true);
+    if (Pixmap pixmap = TypeCachedPicture(ref, first.c_str()))
+      frame = NewFrame(XtScreen(ref), pixmap, true);
   }
   unsigned width = 0, height = 0;
   if (frame && PageToggleState(SizeToggle(r)) &&

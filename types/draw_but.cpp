@@ -4,6 +4,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
+#include "foundation/uihelpers.h"
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
@@ -74,6 +75,8 @@ int AddFull(Widget parent, WidRec *w) {
                                PayloadText(w, DRAWBUT_FILE_WORD), args.data(), count);
   FreeResourceArgs(w, args.data(), fixed, count);
   if (!w->Live) return 0;
+  /* The runtime leaves a file that is not a plain file out quietly. */
+  ReportPictureNotPlain(File(w));
   w->Outer = nullptr;
   XtOverrideTranslations(w->Live, XtParseTranslationTable("<Btn2Down>:   ArmAndActivate()"));
   return 1;
@@ -137,11 +140,9 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
   char *file = PageFieldText(FileField(r));
   if (!file) file = DbgStrdup("", AT);
   Widget ref = parent ? parent : live;
-  Pixel fg = 0, bg = 0;
-  XtVaGetValues(ref, XmNforeground, &fg, XmNbackground, &bg, nullptr);
-  Pixmap picture = XmGetPixmap(XtScreen(ref), file, fg, bg);
+  Pixmap picture = TypeCachedPicture(ref, file);
   std::vector<Arg> args;
-  if (PageToggleState(SizeToggle(r)) && picture != XmUNSPECIFIED_PIXMAP) {
+  if (PageToggleState(SizeToggle(r)) && picture) {
     Window root;
     int x, y;
     unsigned int width = 0, height = 0, border, depth;
@@ -155,7 +156,7 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
     TypeAddArg(args, XmNheight,
                static_cast<Dimension>(GetWidgetHeight(w) ? GetWidgetHeight(w) : 1));
   }
-  if (picture != XmUNSPECIFIED_PIXMAP) XmDestroyPixmap(XtScreen(ref), picture);
+  if (picture) XmDestroyPixmap(XtScreen(ref), picture);
   TypeAddArg(args, XmNshadowType, DrawButGetShadowType(m));
   TypeAddArg(args, XmNpushButtonEnabled, PageToggleState(PushToggle(r)) ? True : False);
   XtSetValues(live, args.data(), static_cast<Cardinal>(args.size()));
@@ -221,10 +222,8 @@ void DrawButChooseBitmapOkCb(Widget dialog, XtPointer field, XtPointer call) {
 void DrawButExposeCb(Widget w, XtPointer file, XtPointer call) {
   auto *cbs = static_cast<XmDrawnButtonCallbackStruct *>(call);
   if (!w || !file) return;
-  Pixel fg = 0, bg = 0;
-  XtVaGetValues(w, XmNforeground, &fg, XmNbackground, &bg, nullptr);
-  Pixmap picture = XmGetPixmap(XtScreen(w), static_cast<char *>(file), fg, bg);
-  if (picture == XmUNSPECIFIED_PIXMAP) {
+  Pixmap picture = TypeCachedPicture(w, static_cast<char *>(file));
+  if (!picture) {
     XtWarning("Unable to load pixmap!");
     return;
   }

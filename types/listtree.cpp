@@ -153,7 +153,7 @@ int AddFull(Widget parent, WidRec *w) {
   auto *loaded = new LoadedPictures{XtDisplay(parent), {}};
   for (int i = 0; i < 4; i++) {
     if (!TypeTextSet(File(w, i))) continue;
-    Pixmap p = QLoadXPM(parent, const_cast<char *>(File(w, i)));
+    Pixmap p = TypeLoadPicture(parent, File(w, i));
     if (!p) continue;
     loaded->pixmaps.push_back(p);
     TypeAddArg(args, kPictures[i].resource, static_cast<XtArgVal>(p));

@@ -8,6 +8,7 @@
 #include "model/geometry.h"
 #include "model/namecheck.h"
 #include "model/resources.h"
+#include "types/typekit.h"
 #include "types/typetable.h"
 #include <Xm/XQuon.h>
 
@@ -341,7 +342,7 @@ void ManagerDestroyContainer(WidRec *w, MsgRec *m) {
 
 void ManagerSetBackgroundPixmap(WidRec *w) {
   if (!w || !w->BgPixmap || !*w->BgPixmap || !IsLive(w->Live)) return;
-  Pixmap pixmap = QLoadXPM(w->Live, w->BgPixmap);
+  Pixmap pixmap = TypeLoadPicture(w->Live, w->BgPixmap);
   if (pixmap) XtVaSetValues(w->Live, XmNbackgroundPixmap, pixmap, nullptr);
 }
 

@@ -60,9 +60,7 @@ int CreateBare(Widget parent, WidRec *w) {
   return w->Live ? 1 : 0;
 }
 
-Pixmap LoadPixmap(Widget ref, const char *file) {
-  return ref && TypeTextSet(file) ? QLoadXPM(ref, const_cast<char *>(file)) : 0;
-}
+Pixmap LoadPixmap(Widget ref, const char *file) { return TypeLoadPicture(ref, file); }
 
 /* The label as one line of text: newlines are not separators here. */
 XmString OneLine(const char *text) {

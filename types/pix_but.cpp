@@ -4,6 +4,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/formrows.h"
+#include "foundation/uihelpers.h"
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
@@ -76,6 +77,8 @@ int AddFull(Widget parent, WidRec *w) {
   FreeResourceArgs(w, args.data(), fixed, count);
   w->Outer = nullptr;
   if (!w->Live) return 0;
+  /* The runtime's reader refuses a file that is not a plain file. */
+  ReportPictureNotPlain(PayloadText(w, PIXBUT_FILE_WORD));
   XtOverrideTranslations(w->Live, XtParseTranslationTable("<Btn2Down>:   "));
   return 1;
 }
@@ -219,7 +222,10 @@ void PixButPreviewExposeCb(Widget w, XtPointer client, XtPointer call) {
   }
   if (!TypeTextSet(file)) return;
   Pixmap picture = QLoadXWD(w, file);
-  if (!picture) return;
+  if (!picture) {
+    ReportPictureNotPlain(file);
+    return;
+  }
   QDrawnButtonExposeCb(w, reinterpret_cast<XtPointer>(static_cast<uintptr_t>(picture)), call);
   XFreePixmap(XtDisplay(w), picture);
 }

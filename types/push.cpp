@@ -79,9 +79,7 @@ XmString Compound(const char *text) {
                             const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
 }
 
-Pixmap LoadPixmap(Widget ref, const char *file) {
-  return ref && IsSet(file) ? QLoadXPM(ref, const_cast<char *>(file)) : 0;
-}
+Pixmap LoadPixmap(Widget ref, const char *file) { return TypeLoadPicture(ref, file); }
 
 int New(WidRec *w) {
   TypeNameIfUnnamed(w, "pushButton");

@@ -97,9 +97,7 @@ Widget g_option = nullptr;
 
 const char *Label(const WidRec *w) { return PayloadText(w, TOGGLE_LABEL_WORD); }
 
-Pixmap LoadPixmap(Widget ref, const char *file) {
-  return ref && TypeTextSet(file) ? QLoadXPM(ref, const_cast<char *>(file)) : 0;
-}
+Pixmap LoadPixmap(Widget ref, const char *file) { return TypeLoadPicture(ref, file); }
 
 int New(WidRec *w) {
   TypeNameRecord(w, "toggleButton");

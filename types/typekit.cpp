@@ -2,6 +2,7 @@
 
 #include "types/host.h"
 #include "foundation/dbg.h"
+#include "foundation/uihelpers.h"
 #include "model/codenames.h"
 #include "model/geometry.h"
 #include "model/resname.h"
@@ -12,6 +13,7 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <Xm/XQuon.h>
 
 #include <unordered_map>
 
@@ -135,6 +137,18 @@ void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file) {
       DbgFree(file, __FILE__, __LINE__);
       break;
   }
+}
+
+Pixmap TypeLoadPicture(Widget ref, const char *file) {
+  if (!ref || !TypeTextSet(file)) return 0;
+  Pixmap pixmap = QLoadXPM(ref, const_cast<char *>(file));
+  if (!pixmap) ReportPictureNotPlain(file);
+  return pixmap;
+}
+
+Pixmap TypeCachedPicture(Widget ref, const char *name) {
+  if (!ref || !TypeTextSet(name) || ReportPictureNotPlain(name)) return 0;
+  return QGetBitmap(ref, const_cast<char *>(name));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 /*
  * Pieces that several type modules share: argument lists of live widgets,
- * default names, the gadget rule and the parent variable of generated code.
+ * default names, the gadget rule, the parent variable of generated code and
+ * the picture files a preview shows.
  */
 #ifndef QUON_TYPES_TYPEKIT_H
 #define QUON_TYPES_TYPEKIT_H
@@ -93,6 +94,18 @@ void TypeSetFieldText(Widget field, const char *text);
    earlier drawing replaced; the owned file name then goes with the button.
    For any other purpose the name is freed at once. */
 void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file);
+
+/* The XPM picture a record names, for a preview on the screen of `ref`
+   (QLoadXPM): 0 for no name or a file that does not load. A file that is
+   not a plain file is never waited on, and is named in the status line
+   (ReportPictureNotPlain). */
+Pixmap TypeLoadPicture(Widget ref, const char *file);
+
+/* The picture of Motif's image cache that a record names, in the colours
+   of `ref` (QGetBitmap): 0 for no name or none found. A name that stands
+   for anything but a plain file is not looked up (Motif would read it by
+   itself) and is named in the status line. */
+Pixmap TypeCachedPicture(Widget ref, const char *name);
 
 /* The record of a live widget whose class has no userData resource (the
    system's SciPlot is a plain Core widget): kept beside the widget and

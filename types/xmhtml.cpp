@@ -8,6 +8,7 @@
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
+#include "runtime/qhtmlbase.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -141,7 +142,7 @@ XmImageInfo *DocumentImageProc(Widget view, String src, Dimension, Dimension, Xt
   std::string path = src;
   if (dir && *dir && src[0] != '/' && path.find("://") == std::string::npos)
     path = std::string(dir) + src;
-  return XmHTMLImageDefaultProc(view, const_cast<char *>(path.c_str()), nullptr, 0);
+  return XmhtmlReadImage(view, path.c_str(), src);
 }
 
 void FreeDirCb(Widget, XtPointer client, XtPointer) { DbgFree(client, AT); }
@@ -159,11 +160,11 @@ char *LoadDocument(WidRec *w, std::vector<Arg> &args, char **dir) {
   char *text = QHtmlLoadFile(source, &err);
   if (!text) return nullptr;
   TypeAddArg(args, XmNvalue, reinterpret_cast<XtArgVal>(text));
+  TypeAddArg(args, XmNimageProc, reinterpret_cast<XtArgVal>(DocumentImageProc));
   char *path = QGetPath(source);
   if (path) {
     *dir = DbgStrdup(path, AT);
     free(path);
-    TypeAddArg(args, XmNimageProc, reinterpret_cast<XtArgVal>(DocumentImageProc));
     TypeAddArg(args, XmNclientData, reinterpret_cast<XtArgVal>(*dir));
   }
   return text;
@@ -334,6 +335,13 @@ const ExtraHandlers kHandlers = {WT_XMHTML, New,     CreateBare, AddFull, AddDia
                                  nullptr,   SetData, Generate,   &kTables};
 
 }  // namespace
+
+XmImageInfo *XmhtmlReadImage(Widget view, const char *path, const char *src) {
+  int leftOut = 0;
+  XmImageInfo *image = QHtmlReadImage(view, path, src, &leftOut);
+  if (leftOut && !ReportPictureNotPlain(path)) ReportPictureNotPlain(src);
+  return image;
+}
 
 const PayloadTable kXmhtmlPayload = {"xmhtml", XMHTML_WORDS, kXmhtmlFields,
                                      PayloadFieldCount(kXmhtmlFields)};

@@ -7,6 +7,7 @@
 #include "shell/helppages.h"
 #include "shell/mainmenu.h"
 #include "boxes.h"
+#include "generator/statusline.h"
 #include "support/files.h"
 #include "support/helpbrowser.h"
 #include "support/install.h"
@@ -996,6 +997,22 @@ TEST_F(Browser, AMissingPageSaysSoInTheBrowser) {
   free(text);
   EXPECT_NE(std::string::npos, shown.find(Page("sub/gone.html"))) << shown;
   EXPECT_EQ("Unable to load data.", Title());
+}
+
+// A FIFO among the pictures of a page is never waited on: the page shows
+// without it and the status line names it.
+TEST_F(Browser, AFifoAmongThePicturesOfAPageIsLeftOutAndNamed) {
+  quontest::StatusLine line;
+  Write("pictures.html",
+        "<html><head><title>Pictures</title></head><body><p>pipe</p>"
+        "<img src=\"pipe.gif\"></body></html>");
+  ASSERT_EQ(0, mkfifo(Page("pipe.gif").c_str(), 0600));
+  quontest::FifoWatch watch(Page("pipe.gif"));
+  Show("P1.html");  // a page of the same folder first
+  Show("pictures.html");
+  EXPECT_EQ("Pictures", Title());
+  EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + Page("pipe.gif"), line.Text());
+  EXPECT_FALSE(watch.Waited());
 }
 
 /* ---- the installed help ---------------------------------------------------- */

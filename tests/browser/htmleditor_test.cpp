@@ -7,6 +7,7 @@
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "boxes.h"
+#include "generator/statusline.h"
 #include "support/fileboxlabels.h"
 #include "support/files.h"
 #include "support/xtest.h"
@@ -20,6 +21,8 @@
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -186,6 +189,27 @@ TEST_F(HtmlEditor, AutomaticAndManualPreview) {
   EXPECT_EQ("<html>\n<body>\n<p>two</p>\n</body>\n</html>\n", Preview());
   Choose("*OptionSubmenu", "cascadeButton1");
   EXPECT_EQ(1, prj_->Options->AutoHtml);
+}
+
+// The pictures of the body are read at every keystroke of the preview: a
+// FIFO among them is never waited on, and the status line names it once.
+TEST_F(HtmlEditor, AFifoAmongThePicturesIsLeftOutAndNamedOnce) {
+  quontest::StatusLine line;
+  prj_->Options->AutoHtml = 1;
+  const std::string fifo = dir_.File("pipe.gif");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  quontest::FifoWatch watch(fifo);
+  Open();
+  XmTextInsert(Body(), 0, const_cast<char *>("<img src=\"pipe.gif\">"));
+  quontest::Pump();
+  EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + fifo, line.Text());
+  SetQuickHelpText(GetMainQuickHelpLine(), "");
+  for (const char *key : {"<p>", "a", "</p>"}) {
+    XmTextInsert(Body(), XmTextGetLastPosition(Body()), const_cast<char *>(key));
+    quontest::Pump();
+  }
+  EXPECT_EQ("", line.Text());
+  EXPECT_FALSE(watch.Waited());
 }
 
 TEST_F(HtmlEditor, SaveChecksTheBodyFirst) {

@@ -3,6 +3,7 @@
 #include "foundation/dbg.h"
 #include "model/modelhelpers.h"
 #include "model/records.h"
+#include "generator/statusline.h"
 #include "support/xtest.h"
 #include "support/files.h"
 
@@ -15,6 +16,7 @@
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
 #include <Xm/XQuon.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -129,6 +131,46 @@ TEST_F(UiHelpers, CheckAccessReportsTheReasonInAnErrorDialog) {
   EXPECT_EQ(ErrorDialog(form_), nullptr);
 
   EXPECT_EQ(CheckAccess(form_, nullptr, R_OK, 0), 0);
+}
+
+// A picture left out because it is not a plain file is named in the main
+// window's status line, each file once, whatever name it is given by.
+TEST_F(UiHelpers, APictureThatIsNoPlainFileIsNamedOnce) {
+  quontest::StatusLine line;
+  quontest::TempDir dir;
+  const std::string fifo = dir.File("pipe.xpm"), folder = dir.File("folder.xpm"),
+                    plain = dir.File("plain.xpm");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+  FILE *f = fopen(plain.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  fclose(f);
+  const std::string note = std::string(GetMessage(PICTURE_NOT_PLAIN)) + " ";
+  const struct {
+    std::string path;
+    bool leftOut;
+    std::string named;
+  } cases[] = {
+      {dir.File("missing.xpm"), false, ""},
+      {plain, false, ""},
+      {"", false, ""},
+      {fifo, true, note + fifo},
+      {folder, true, note + folder},
+      {fifo, true, ""},
+  };
+  for (const auto &c : cases) {
+    SetQuickHelpText(GetMainQuickHelpLine(), "");
+    EXPECT_EQ(c.leftOut, ReportPictureNotPlain(c.path.c_str())) << c.path;
+    EXPECT_EQ(c.named, line.Text()) << c.path;
+  }
+  EXPECT_FALSE(ReportPictureNotPlain(nullptr));
+  // The same FIFO by a relative name: named already.
+  char *here = getcwd(nullptr, 0);
+  ASSERT_EQ(0, chdir(dir.Path().c_str()));
+  EXPECT_TRUE(ReportPictureNotPlain("pipe.xpm"));
+  EXPECT_EQ("", line.Text());
+  EXPECT_EQ(0, chdir(here));
+  free(here);
 }
 
 TEST(UiHelpersErrno, EveryErrnoHasItsMessage) {

@@ -290,6 +290,48 @@ TEST_F(HtmlView, BuilderPagesKeepTheWorkingDirectory) {
   EXPECT_EQ(before, Cwd());
 }
 
+// The images of the builder's views are read only from plain files: the
+// bytes of a plain one make the image; in place of a FIFO or a directory
+// (here, or at the name the page gives, which the view would read by
+// itself) an empty picture of one pixel stands in and the image is told
+// left out; without a file or with an empty one there is none.
+TEST_F(HtmlView, ImagesAreReadOnlyFromPlainFiles) {
+  Write(dir_.File("p.xpm"),
+        "/* XPM */\nstatic char *p[] = {\"3 2 1 1\", \". c #ff0000\", \"...\", \"...\"};\n");
+  Write(dir_.File("empty.gif"), "");
+  ASSERT_EQ(0, mkfifo(dir_.File("pipe.gif").c_str(), 0600));
+  ASSERT_EQ(0, mkdir(dir_.File("folder.gif").c_str(), 0700));
+  quontest::FifoWatch watch(dir_.File("pipe.gif"));
+  ASSERT_EQ(0, chdir(dir_.Path().c_str()));  // where the view reads a name itself
+  const struct {
+    std::string path;
+    const char *src;
+    int width;  // 0: no image
+    int leftOut;
+  } cases[] = {
+      {dir_.File("p.xpm"), "p.xpm", 3, 0},
+      {dir_.File("pipe.gif"), "elsewhere.gif", 1, 1},
+      {dir_.File("folder.gif"), "elsewhere.gif", 1, 1},
+      {"/nonexistent/pipe.gif", "pipe.gif", 1, 1},
+      {dir_.File("none.gif"), "none.gif", 0, 0},
+      {dir_.File("empty.gif"), "elsewhere.gif", 0, 0},
+  };
+  for (const auto &c : cases) {
+    int leftOut = 5;
+    XmImageInfo *image = QHtmlReadImage(view_, c.path.c_str(), c.src, &leftOut);
+    EXPECT_EQ(c.leftOut, leftOut) << c.path;
+    if (!c.width) {
+      EXPECT_EQ(nullptr, image) << c.path;
+      continue;
+    }
+    ASSERT_NE(nullptr, image) << c.path;
+    EXPECT_EQ(c.width, image->width) << c.path;
+    XmHTMLImageFreeImageInfo(view_, image);
+  }
+  EXPECT_EQ(nullptr, QHtmlReadImage(view_, nullptr, "p.xpm", nullptr));
+  EXPECT_FALSE(watch.Waited());
+}
+
 // Each display has its own cursors: after the connection that first showed
 // a file is closed, a view on another one shows files without an X error.
 // Run in a fresh process (with a server of its own), in which no cursor has

@@ -10,6 +10,7 @@
 #include <Xm/Text.h>
 #include <X11/Xresource.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -290,6 +292,63 @@ TEST_F(Picture, DrawnButtonShowsAnImageOfTheCache) {
   Show(QCreateDrawnButton(form_, const_cast<char *>("drawn3"), nullptr, args_, 0));
   fflush(stdout);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to find bitmap: " + missing + "\n");
+}
+
+// Every reader of a picture file that a program names refuses a FIFO in the
+// file's place at once instead of waiting for a writer for good: the call
+// answers no picture, a button comes without one, and only the messages of
+// a file that cannot be loaded are printed. The animations' first frames
+// are FIFOs as a bitmap ("anim.0") and as an XPM file ("frames_0").
+TEST_F(Picture, AFifoInAPicturesPlaceIsNeverWaitedOn) {
+  TempDir dir;
+  const std::string fifo = dir.File("pic.xpm"), anim = dir.File("anim"),
+                    frames = dir.File("frames");
+  for (const std::string &path : {fifo, anim + ".0", frames + "_0"})
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+  quontest::FifoWatch watchPicture(fifo), watchBitmap(anim + ".0"), watchFrame(frames + "_0");
+  char *name = const_cast<char *>(fifo.c_str());
+  ASSERT_NE(XtWindow(form_), 0u) << "QShowXPM reads only for a window";
+  // A button made by a creator: whether it registered anything to draw.
+  auto drawsNothing = [](Widget button) {
+    XtCallbackList list = nullptr;
+    XtVaGetValues(button, XmNexposeCallback, &list, nullptr);
+    bool none = !list || !list->callback;
+    XtDestroyWidget(button);
+    return none;
+  };
+  auto animation = [&](const std::string &base) {
+    return QCreateAnimButton(form_, const_cast<char *>("anim"), const_cast<char *>(base.c_str()), 1,
+                             1, 20, args_, 0);
+  };
+  int kind = 0;
+  const struct {
+    const char *reader;
+    std::function<bool()> pictureless;
+    std::string printed;
+  } readers[] = {
+      {"QLoadXPM", [&] { return QLoadXPM(form_, name) == 0; }, ""},
+      {"QShowXPM", [&] { return QShowXPM(form_, name) == 0; }, ""},
+      {"QLoadPixmap", [&] { return QLoadPixmap(form_, name, &kind) == 0 && kind == 1; }, ""},
+      {"QGetBitmap", [&] { return QGetBitmap(form_, name) == 0; }, ""},
+      {"QCreateDrawnButton",
+       [&] {
+         return drawsNothing(QCreateDrawnButton(form_, const_cast<char *>("d"), name, args_, 0));
+       },
+       ""},
+      {"QCreateAnimButton, bitmap frames", [&] { return drawsNothing(animation(anim)); },
+       "ERROR: Can't load file " + anim + ".0\n"},
+      {"QCreateAnimButton, XPM frames", [&] { return drawsNothing(animation(frames)); },
+       "ERROR: Can't load file " + frames + ".0\n"},
+  };
+  for (const auto &r : readers) {
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(r.pictureless()) << r.reader;
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.printed) << r.reader;
+  }
+  EXPECT_FALSE(watchPicture.Waited());
+  EXPECT_FALSE(watchBitmap.Waited());
+  EXPECT_FALSE(watchFrame.Waited());
 }
 
 class Animation : public Picture {

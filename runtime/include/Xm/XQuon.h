@@ -105,12 +105,15 @@ int QTextWriteFile(Widget w, char *path);
  */
 
 /* XPM files: QLoadXPM reads one into a pixmap of the widget's screen (0 for
-   a missing file or any status but success); QCheckXpmStatus gives 1 for
+   a missing file, one that is not a plain file, such as a FIFO, which is
+   never waited on, or any status but success); QCheckXpmStatus gives 1 for
    success, 0 for the known failures, a warning and 0 for anything else. */
 Pixmap QLoadXPM(Widget w, char *file);
 int QCheckXpmStatus(int status);
 /* Motif's image cache (bitmap files, registered images) in the widget's
-   colours; no test; 0 when nothing is found. */
+   colours; no test; 0 when nothing is found. A FIFO or a device at the
+   name is never read and gives 0, as for the drawn and animation buttons
+   below. */
 Pixmap QGetBitmap(Widget w, char *name);
 /* An XPM file, else an image of the cache (*kind becomes 3, or 1 when none
    is found); an XPM picture leaves *kind alone. */

@@ -1,0 +1,191 @@
+// The picture files that a record names, read for the designer's preview
+// and for OK of the attribute page: a FIFO in a picture's place is never
+// waited on. The widget shows without that picture, and the main window's
+// status line names the file once, however often the preview is built.
+#include "foundation/catalogue.h"
+#include "generator/statusline.h"
+#include "model/tree_builder.h"
+#include "support/files.h"
+#include "support/xtest.h"
+#include "types/anim_but.h"
+#include "types/draw_but.h"
+#include "types/manager.h"
+#include "types/pix_but.h"
+#include "types/typepage.h"
+#include "types/xmhtml.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace treetest;
+
+namespace {
+
+class PictureFiles : public quontest::TypeDialogTest {
+ protected:
+  void SetUp() override {
+    TypeDialogTest::SetUp();
+    SetLanguage(0);
+    std::ofstream(dir_.File("plain.xpm"))
+        << "/* XPM */\nstatic char *p[] = {\"2 2 1 1\", \"a c #ff0000\", \"aa\", \"aa\"};\n";
+  }
+  std::string Named() { return line_.Text(); }
+  void ClearLine() { SetQuickHelpText(GetMainQuickHelpLine(), ""); }
+
+  quontest::TempDir dir_{"quon-pictures"};
+  quontest::StatusLine line_;
+};
+
+// Where the reader finds the FIFO: the record's text words (names below
+// the scratch folder), its number words and the FIFO's name there.
+struct Reader {
+  const char *what;
+  int type;
+  std::vector<std::pair<int, std::string>> texts;
+  std::vector<std::pair<int, int>> numbers;
+  std::string fifo;
+  int flags;
+};
+enum {
+  kPage = 1,     // OK of the attribute page reads the picture again
+  kRelative = 2  // the names are relative, the builder works in the folder
+};
+
+// The builder's working directory for a while.
+class WorkingIn {
+ public:
+  explicit WorkingIn(const std::string &dir) : before_(getcwd(nullptr, 0)) {
+    EXPECT_EQ(0, chdir(dir.c_str()));
+  }
+  ~WorkingIn() {
+    if (before_) {
+      EXPECT_EQ(0, chdir(before_));
+    }
+    free(before_);
+  }
+  WorkingIn(const WorkingIn &) = delete;
+  WorkingIn &operator=(const WorkingIn &) = delete;
+
+ private:
+  char *before_;
+};
+
+TEST_F(PictureFiles, AFifoInAPicturesPlaceIsLeftOutAndNamedOnce) {
+  for (const char *page : {"page", "here"})
+    std::ofstream(dir_.File(std::string(page) + ".html"))
+        << "<html><body><p>" << page << "</p><img src=\"" << page
+        << ".gif\"><img src=\"plain.xpm\"></body></html>\n";
+  const Reader readers[] = {
+      {"push label", WT_PUSH, {{PUSH_PIXNAME_WORD, "push.xpm"}}, {}, "push.xpm", kPage},
+      {"push arm",
+       WT_PUSH,
+       {{PUSH_PIXNAME_WORD, "plain.xpm"}, {PUSH_SELNAME_WORD, "arm.xpm"}},
+       {},
+       "arm.xpm",
+       kPage},
+      {"toggle label", WT_TOGGLE, {{TOGGLE_PIXNAME_WORD, "toggle.xpm"}}, {}, "toggle.xpm", kPage},
+      {"toggle select",
+       WT_TOGGLE,
+       {{TOGGLE_PIXNAME_WORD, "plain.xpm"}, {TOGGLE_SELNAME_WORD, "select.xpm"}},
+       {},
+       "select.xpm",
+       kPage},
+      {"menu toggle", WT_MENUTOGGLE, {{TOGGLE_PIXNAME_WORD, "entry.xpm"}}, {}, "entry.xpm", 0},
+      {"tree list",
+       WT_LISTTREE,
+       {{LTREE_BRANCH_WORD, "plain.xpm"}, {LTREE_LEAFO_WORD, "leaf.xpm"}},
+       {},
+       "leaf.xpm",
+       0},
+      {"drawn button", WT_DRAWN_BUTTON, {{DRAWBUT_FILE_WORD, "drawn.xbm"}}, {}, "drawn.xbm", kPage},
+      {"animation, bitmap frames", WT_ANIM_BUT, {{ANIMBUT_FILE_WORD, "bits"}}, {}, "bits.0", kPage},
+      {"animation, XPM frames", WT_ANIM_BUT, {{ANIMBUT_FILE_WORD, "frames"}}, {}, "frames_0", 0},
+      {"picture button", WT_PIX_BUT, {{PIXBUT_FILE_WORD, "shot.xwd"}}, {}, "shot.xwd", kPage},
+      {"HTML view",
+       WT_XMHTML,
+       {{XMHTML_SOURCE_WORD, "page.html"}},
+       {{XMHTML_SHOW_WORD, 1}},
+       "page.gif",
+       0},
+      {"HTML view of the working directory",
+       WT_XMHTML,
+       {{XMHTML_SOURCE_WORD, "here.html"}},
+       {{XMHTML_SHOW_WORD, 1}},
+       "here.gif",
+       kRelative},
+      {"push label of the working directory",
+       WT_PUSH,
+       {{PUSH_PIXNAME_WORD, "here.xpm"}},
+       {},
+       "here.xpm",
+       kPage | kRelative},
+  };
+
+  int x = 0;
+  for (const Reader &r : readers) {
+    SCOPED_TRACE(r.what);
+    const std::string fifo = dir_.File(r.fifo);
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    quontest::FifoWatch watch(fifo);
+    const bool relative = r.flags & kRelative;
+    std::unique_ptr<WorkingIn> here(relative ? new WorkingIn(dir_.Path()) : nullptr);
+    WidRec *w = Place("w", r.type, x, 10, x + 60, 50);
+    x += 50;
+    ASSERT_EQ(1, ClassMessage(MSG_NEW, nullptr, w, nullptr));
+    for (const auto &t : r.texts)
+      SetPayloadText(w, t.first, S((relative ? t.second : dir_.File(t.second)).c_str()));
+    for (const auto &n : r.numbers) SetPayloadInt(w, n.first, n.second);
+    ClearLine();
+    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
+    ASSERT_NE(nullptr, w->Live);
+    XtManageChild(w->Outer ? w->Outer : w->Live);
+    quontest::Pump();
+    const std::string named = relative ? r.fifo : fifo;
+    EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + named, Named());
+    // Built again, OK on the page, drawn again: said once.
+    ClearLine();
+    XtDestroyWidget(w->Outer ? w->Outer : w->Live);
+    w->Live = w->Outer = nullptr;
+    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
+    XtManageChild(w->Outer ? w->Outer : w->Live);
+    if (r.flags & kPage) {
+      OpenPage(w, PURPOSE_EDIT).Apply(w, w->Live);
+      XClearArea(XtDisplay(w->Live), XtWindow(w->Live), 0, 0, 0, 0, True);
+    }
+    quontest::Pump();
+    EXPECT_EQ("", Named());
+    EXPECT_FALSE(watch.Waited());
+    page_.reset();
+    XtDestroyWidget(w->Outer ? w->Outer : w->Live);
+    w->Live = w->Outer = nullptr;
+  }
+}
+
+// A container's background picture.
+TEST_F(PictureFiles, AFifoAsABackgroundIsLeftOutAndNamed) {
+  const std::string fifo = dir_.File("tile.xpm");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  quontest::FifoWatch watch(fifo);
+  WidRec *w = Place("box", WT_PUSH, 0, 0, 50, 50);
+  w->BgPixmap = S(fifo.c_str());
+  w->Live = XmCreateForm(form_, const_cast<char *>("box"), nullptr, 0);
+  Pixmap before = 0;
+  XtVaGetValues(w->Live, XmNbackgroundPixmap, &before, nullptr);
+  ManagerSetBackgroundPixmap(w);
+  Pixmap after = 0;
+  XtVaGetValues(w->Live, XmNbackgroundPixmap, &after, nullptr);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + fifo, Named());
+  EXPECT_FALSE(watch.Waited());
+  XtDestroyWidget(w->Live);
+  w->Live = nullptr;
+}
+
+}  // namespace
