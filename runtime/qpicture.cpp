@@ -65,15 +65,41 @@ bool ReadAll(int fd, std::string *text) {
 // through the plain-file opener, so that a FIFO or a device in its place is
 // refused at once instead of holding the program until a writer comes, and
 // its text goes to the XPM parser whole. 0 unless the status is XpmSuccess.
+bool IsPlainFile(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EndsWith(const std::string &text, const char *end) {
+  const size_t n = strlen(end);
+  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+// A compressed picture the XPM library unpacks itself: a plain "<name>.Z"
+// or "<name>.gz", or a name that is missing while such a file stands
+// beside it (the library looks for them). The library reads these by name.
+bool LeftToXpmLibrary(const std::string &path) {
+  if (EndsWith(path, ".Z") || EndsWith(path, ".gz")) return IsPlainFile(path);
+  struct stat st;
+  return stat(path.c_str(), &st) != 0 && errno == ENOENT &&
+         (IsPlainFile(path + ".Z") || IsPlainFile(path + ".gz"));
+}
+
 Pixmap ReadXpm(Display *dpy, Window root, const char *path) {
-  const int fd = quonfile::OpenPlainFile(path);
-  if (fd < 0) return 0;
-  std::string text;
-  const bool whole = ReadAll(fd, &text);
-  close(fd);
-  if (!whole) return 0;
   Pixmap pixmap = 0;
-  if (XpmCreatePixmapFromBuffer(dpy, root, &text[0], &pixmap, nullptr, nullptr) != XpmSuccess) {
+  int status;
+  if (LeftToXpmLibrary(path)) {
+    status = XpmReadFileToPixmap(dpy, root, const_cast<char *>(path), &pixmap, nullptr, nullptr);
+  } else {
+    const int fd = quonfile::OpenPlainFile(path);
+    if (fd < 0) return 0;
+    std::string text;
+    const bool whole = ReadAll(fd, &text);
+    close(fd);
+    if (!whole) return 0;
+    status = XpmCreatePixmapFromBuffer(dpy, root, &text[0], &pixmap, nullptr, nullptr);
+  }
+  if (status != XpmSuccess) {
     if (pixmap) XFreePixmap(dpy, pixmap);
     return 0;
   }

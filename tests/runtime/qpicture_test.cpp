@@ -155,6 +155,19 @@ TEST_F(Picture, LoadPixmapTellsWhereThePictureCameFrom) {
   EXPECT_EQ(QLoadXPM(form_, const_cast<char *>(xbm.c_str())), 0u);
 }
 
+// A compressed picture is unpacked by the XPM library, by its own name or
+// by the name without ".gz" that the library looks for beside it.
+TEST_F(Picture, CompressedXpmFilesAreUnpacked) {
+  TempDir dir;
+  std::string xpm = dir.File("c.xpm");
+  WriteXpm(xpm, 3, 2, "#0000ff");
+  ASSERT_EQ(quontest::RunProgram({"gzip", "-n", xpm}), 0);
+  for (const std::string &name : {xpm + ".gz", xpm}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(QLoadXPM(form_, const_cast<char *>(name.c_str())), 0u);
+  }
+}
+
 TEST_F(Picture, SavedXpmAndXwdFilesComeBack) {
   TempDir dir;
   std::string xpm = dir.File("in.xpm"), saved = dir.File("out.xpm"), xwd = dir.File("in.xwd");
