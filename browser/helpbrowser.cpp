@@ -255,10 +255,17 @@ char *ShowViewTitle() {
   return nullptr;
 }
 
-/* Pictures of a page are taken against the page's directory. */
+/* Pictures of a page are taken against the page's directory. The view asks
+   for them while it loads the page, before the browser takes the page as
+   shown, so the directory is that of the document the runtime is showing. */
 XmImageInfo *ImageProc(Widget w, String src, Dimension, Dimension, XtPointer) {
   if (!src) return nullptr;
-  std::string path = src[0] == '/' || g_base.empty() ? std::string(src) : g_base + src;
+  std::string path = src;
+  if (src[0] != '/') {
+    char *dir = QHtmlDocumentDirectory();
+    if (dir) path = dir + path;
+    free(dir);
+  }
   return XmhtmlReadImage(w, path.c_str(), src);
 }
 

@@ -6,7 +6,9 @@
  *
  * The builder's working directory never changes: the browser keeps the
  * directory of the page it shows as the base against which relative pages,
- * links, pictures and bookmarked files are taken.
+ * links and bookmarked files are taken. A page's pictures are taken against
+ * the directory of that page, which the view is loading when it asks for
+ * them.
  */
 #ifndef QUON_BROWSER_HELPBROWSER_H
 #define QUON_BROWSER_HELPBROWSER_H

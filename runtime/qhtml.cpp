@@ -226,7 +226,12 @@ std::string Show(Widget view, const char *path, const char *anchor, const char *
                  bool change_dir) {
   ShowCursor(view, true);
   std::string shown = Absolute(path, base);
-  if (!has_current_document || shown != current_document) {
+  const bool load = !has_current_document || shown != current_document;
+  // Current before the view reads it: the view asks for the page's pictures
+  // while it loads.
+  current_document = shown;
+  has_current_document = true;
+  if (load) {
     if (change_dir) {
       std::string dir = DirectoryOf(shown);
       if (!dir.empty() && chdir(dir.c_str()) != 0) {
@@ -235,8 +240,6 @@ std::string Show(Widget view, const char *path, const char *anchor, const char *
     }
     QHtmlSetFile(shown.c_str(), view);
   }
-  current_document = shown;
-  has_current_document = true;
   if (XtIsObject(view)) {
     if (anchor && *anchor)
       XmHTMLAnchorScrollToName(view, const_cast<char *>(anchor));
@@ -340,6 +343,10 @@ int QHtmlBack(Widget view, char **shown) { return Step(view, shown, false, true)
 char *QHtmlShowFileFrom(Widget view, const char *base, const char *path, const char *anchor) {
   if (!view || !path) return nullptr;
   return CopyOf(Show(view, path, anchor, base, false));
+}
+
+char *QHtmlDocumentDirectory(void) {
+  return has_current_document ? CopyOf(DirectoryOf(current_document)) : nullptr;
 }
 
 void QHtmlFollowLinkCallback(Widget view, XtPointer, XtPointer call) {

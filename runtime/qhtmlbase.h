@@ -15,6 +15,12 @@ extern "C" {
 // path shown, or NULL for a NULL view or path.
 char *QHtmlShowFileFrom(Widget view, const char *base, const char *path, const char *anchor);
 
+// The directory (with its final '/') of the current document: the one
+// shown last, or the one being shown while the view loads it, so that the
+// view's image procedure takes the page's relative pictures from the page's
+// own directory. NULL before the first document.
+char *QHtmlDocumentDirectory(void);
+
 // The XmHTML activate callback that follows local links against the
 // directory of the current document and records them in the view's history.
 void QHtmlFollowLinkCallback(Widget view, XtPointer client_data, XtPointer call_data);

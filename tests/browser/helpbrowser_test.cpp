@@ -33,6 +33,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -1008,11 +1009,91 @@ TEST_F(Browser, AFifoAmongThePicturesOfAPageIsLeftOutAndNamed) {
         "<img src=\"pipe.gif\"></body></html>");
   ASSERT_EQ(0, mkfifo(Page("pipe.gif").c_str(), 0600));
   quontest::FifoWatch watch(Page("pipe.gif"));
-  Show("P1.html");  // a page of the same folder first
   Show("pictures.html");
   EXPECT_EQ("Pictures", Title());
   EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + Page("pipe.gif"), line.Text());
   EXPECT_FALSE(watch.Waited());
+}
+
+// The pictures of a page are taken from the page's own folder, whichever
+// way the page comes into the browser: each folder holds a picture of the
+// same name in a colour of its own.
+TEST_F(Browser, APageShowsThePicturesOfItsOwnFolder) {
+  auto picture = [](const char *colour) {
+    std::string xpm =
+        "/* XPM */\nstatic char *p[] = {\"40 40 1 1\", \"x c " + std::string(colour) + "\"";
+    for (int row = 0; row < 40; row++) xpm += ",\n\"" + std::string(40, 'x') + "\"";
+    return xpm + "};\n";
+  };
+  const char *const kOne = "#ff0000", *const kTwo = "#0000ff", *const kManual = "#00ff00";
+  const struct {
+    const char *folder, *other, *colour;
+  } folders[] = {{"one", "two", kOne}, {"two", "one", kTwo}};
+  for (const auto &f : folders) {
+    mkdir(Page(f.folder).c_str(), 0755);
+    Write(std::string(f.folder) + "/pic.xpm", picture(f.colour));
+    Write(std::string(f.folder) + "/page.html",
+          std::string("<html><head><title>") + f.folder + "</title></head><body><img " +
+              "src=\"pic.xpm\"><p><a href=\"../" + f.other + "/page.html\">" + f.other +
+              "</a></p></body></html>");
+  }
+  Write("data/html/pic.xpm", picture(kManual));
+  Write("data/html/HandbuchTOC.doc.html",
+        "<html><head><title>TOC</title></head><body><img src=\"pic.xpm\"></body></html>");
+
+  // The colour of the picture the view holds at the top left of its page.
+  auto shown = [&]() -> std::string {
+    for (int y = 0; y < 80; y += 4)
+      for (int x = 0; x < 80; x += 4) {
+        XmHTMLInfoStructure *info = XmHTMLXYToInfo(rec_->view, x, y);
+        if (!info || !info->image) continue;
+        const XmImageInfo &image = *info->image;
+        if (image.ncolors != 1) return "a picture of " + std::to_string(image.ncolors) + " colours";
+        char rgb[8];
+        snprintf(rgb, sizeof rgb, "#%02x%02x%02x", image.reds[0] >> 8, image.greens[0] >> 8,
+                 image.blues[0] >> 8);
+        return rgb;
+      }
+    return "no picture";
+  };
+  const struct Way {
+    const char *name;
+    std::function<void()> before, to_two;
+    const char *colour;
+  } ways[] = {
+      {"path", [&] { Show("one/page.html"); }, [&] { Show("two/page.html"); }, kTwo},
+      {"link", [&] { Show("one/page.html"); }, [&] { Follow("../two/page.html"); }, kTwo},
+      {"Back",
+       [&] {
+         Show("two/page.html");
+         Show("one/page.html");
+       },
+       [&] { Back(); }, kTwo},
+      {"Forward",
+       [&] {
+         Show("one/page.html");
+         Show("two/page.html");
+         Back();
+       },
+       [&] { Forward(); }, kTwo},
+      {"Home",
+       [&] {
+         Show("two/page.html");
+         Show("one/page.html");
+       },
+       [&] { HelpBrowser_HomeCb(nullptr, nullptr, nullptr); }, kTwo},
+      {"Contents", [&] { Show("one/page.html"); },
+       [&] { HelpBrowser_ContentsCb(nullptr, nullptr, nullptr); }, kManual},
+  };
+  for (const Way &way : ways) {
+    HelpBrowser_CloseCb(nullptr, nullptr, nullptr);  // a fresh history
+    way.before();
+    EXPECT_EQ("one", Title()) << way.name;
+    EXPECT_EQ(kOne, shown()) << way.name;
+    way.to_two();
+    quontest::Pump();
+    EXPECT_EQ(way.colour, shown()) << way.name;
+  }
 }
 
 /* ---- the installed help ---------------------------------------------------- */
