@@ -7,6 +7,7 @@
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
+#include "support/stacking.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -144,10 +145,12 @@ TEST_F(Editor, SaveNowStoresTheCodeAndCloses) {
 }
 
 /* A callback's code and documentation, both changed, closed together as
-   the callback editor's OK closes them: two questions, each answering for
-   its own editor. The close box of the documentation's takes it away and
-   leaves that editor; Save now of the code's, brought to the front, still
-   saves and closes the code. */
+   the callback editor's OK closes them: two questions at one place, each
+   answering for its own editor, both answered by a person's clicks. The
+   newest, the documentation's, is in front: its Cancel takes it away and
+   leaves that editor; then the code's comes to the front, over that
+   editor, and its Save now saves and closes the code. The documentation
+   asks again, and Discard closes it unsaved. */
 TEST_F(Editor, TwoQuestionsAtOnceEachAnswerForTheirOwnEditor) {
   EditorRec *code = OpenCallback();
   EditorRec *doc = EditCreate(main_, "OkCb", ok_, EDIT_CALLBACK_DOKU, -1, EDIT_CONTEXT_DESIGNER);
@@ -163,17 +166,28 @@ TEST_F(Editor, TwoQuestionsAtOnceEachAnswerForTheirOwnEditor) {
     docBox = Box(doc->shell, "messageDialog");
     return codeBox && docBox && quontest::Viewable(codeBox) && quontest::Viewable(docBox);
   }));
-  quontest::SendCloseRequest(XtParent(docBox));
+  /* A click reaches the button only where nothing lies over it. */
+  auto click = [](Widget button) {
+    EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(button).empty(); }))
+        << XtName(button) << " covered by "
+        << testing::PrintToString(quontest::WindowsOver(button));
+    quontest::PointerClick(button);
+  };
+  click(Button(docBox, XmDIALOG_HELP_BUTTON));
   EXPECT_TRUE(quontest::PumpUntil([&] { return !Box(doc->shell, "messageDialog"); }));
-  EXPECT_EQ(cb_->DokuEd, doc) << "the close box closed the documentation";
-  XRaiseWindow(XtDisplay(codeBox), XtWindow(XtParent(codeBox)));
-  quontest::PointerClick(Button(codeBox, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(cb_->DokuEd, doc) << "Cancel closed the documentation";
+  click(Button(codeBox, XmDIALOG_OK_BUTTON));
   EXPECT_TRUE(quontest::PumpUntil([&] { return cb_->CodeEd == nullptr; }))
       << "Save now left the code open";
   ASSERT_NE(cb_->Code, nullptr) << "not saved";
   EXPECT_NE(std::string(cb_->Code).find("/* counted */"), std::string::npos) << cb_->Code;
+  ASSERT_EQ(cb_->DokuEd, doc);
+  EditClose(doc);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return (docBox = Box(doc->shell, "messageDialog")); }));
+  click(Button(docBox, XmDIALOG_CANCEL_BUTTON));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return cb_->DokuEd == nullptr; }))
+      << "Discard left the documentation open";
   EXPECT_EQ(cb_->Doku, nullptr);
-  EditDestroy(doc);
 }
 
 TEST_F(Editor, FailedSyntaxCheckOffersEditAndSave) {
