@@ -9,6 +9,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/ShellP.h>
 #include <Xm/Xm.h>
 #include <Xm/BulletinB.h>
 #include <Xm/List.h>
@@ -22,7 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -205,19 +205,23 @@ void ListSortKeyCb(Widget w, XtPointer, XEvent *event, Boolean *) {
 
 namespace {
 
-// Windows that keep themselves in front of the builder's other windows.
-// They never go over a box that asks (a modal box) lying above them, nor
-// over one another: the newest box holds the input, and it must stay where
-// a person can answer it. So two of them never raise each other in turn.
-std::set<Widget> g_front_windows;
+// Windows that keep themselves in front of the builder's other windows,
+// each with the count of its coming up (the newest counts most). One never
+// goes over a newer one or a box that asks (a modal box) lying above it: the
+// newest box holds the input, and it must stay where a person can answer
+// it. So two of them never raise each other in turn.
+std::map<Widget, unsigned long> g_front_windows;
+unsigned long g_front_count = 0;
 
 void RestackLater(Widget w, XtPointer);
 
 // When one goes, those left may lie under a window it covered.
 void FrontWindowDownCb(Widget w, XtPointer, XtPointer) {
-  for (Widget f : g_front_windows)
+  for (const auto &front : g_front_windows) {
+    Widget f = front.first;
     if (f != w && !f->core.being_destroyed && XtIsRealized(f))
       AddWidgetTimerData(f, 0, RestackLater, nullptr);
+  }
 }
 
 void FrontWindowGoneCb(Widget w, XtPointer, XtPointer) {
@@ -225,11 +229,18 @@ void FrontWindowGoneCb(Widget w, XtPointer, XtPointer) {
   FrontWindowDownCb(w, nullptr, nullptr);
 }
 
+void FrontWindowUpCb(Widget w, XtPointer, XtPointer) {
+  auto f = g_front_windows.find(w);
+  if (f != g_front_windows.end()) f->second = ++g_front_count;
+}
+
 void KeepInFront(Widget w) {
   if (g_front_windows.count(w)) return;
-  g_front_windows.insert(w);
+  g_front_windows[w] = ++g_front_count;
   XtAddCallback(w, XmNdestroyCallback, FrontWindowGoneCb, nullptr);
-  if (XtIsShell(w)) XtAddCallback(w, XtNpopdownCallback, FrontWindowDownCb, nullptr);
+  if (!XtIsShell(w)) return;
+  XtAddCallback(w, XtNpopupCallback, FrontWindowUpCb, nullptr);
+  XtAddCallback(w, XtNpopdownCallback, FrontWindowDownCb, nullptr);
 }
 
 // The child of the root window that holds the window (its frame under a
@@ -305,16 +316,26 @@ class ServerHeld {
   Display *dpy_;
 };
 
+// A shell of the builder's, up or on its way (a window manager has yet to
+// show it), that shows a box that asks.
+bool BoxOnItsWay(Display *dpy, Window win) {
+  Widget w = XtWindowToWidget(dpy, win);
+  return w && XtIsShell(w) && reinterpret_cast<ShellWidget>(w)->shell.popped_up &&
+         AsksForAnswer(w);
+}
+
 // What lies over the window: the shells that keep their place over it
-// (other front windows, boxes that ask), bottom to top, and whether any
+// (newer front windows, boxes that ask), bottom to top, and whether any
 // other window covers some of it.
 std::vector<Window> KeptOver(Widget w, bool *covered) {
   Display *dpy = XtDisplay(w);
   ServerHeld held(dpy);
   Window mine = TopLevelOf(dpy, XtWindow(w));
-  std::map<Window, Widget> front;
-  for (Widget f : g_front_windows)
-    if (f != w && XtIsRealized(f) && XtDisplay(f) == dpy) front[TopLevelOf(dpy, XtWindow(f))] = f;
+  const unsigned long my_count = g_front_windows[w];
+  std::map<Window, std::pair<Widget, bool>> front;  // with whether it is newer
+  for (const auto &f : g_front_windows)
+    if (f.first != w && XtIsRealized(f.first) && XtDisplay(f.first) == dpy)
+      front[TopLevelOf(dpy, XtWindow(f.first))] = {f.first, f.second > my_count};
   std::vector<Window> kept;
   *covered = false;
   Window root = 0, parent = 0, *children = nullptr;
@@ -330,11 +351,14 @@ std::vector<Window> KeptOver(Widget w, bool *covered) {
       continue;
     }
     XWindowAttributes other;
-    if (!above || !XGetWindowAttributes(dpy, children[i], &other) || other.map_state != IsViewable)
+    if (!above || !XGetWindowAttributes(dpy, children[i], &other)) continue;
+    if (other.map_state != IsViewable) {
+      if (BoxOnItsWay(dpy, children[i])) kept.push_back(children[i]);
       continue;
+    }
     auto f = front.find(children[i]);
-    Widget shell = f != front.end() ? f->second : ShellIn(dpy, children[i]);
-    if (f != front.end() || AsksForAnswer(shell))
+    Widget shell = f != front.end() ? f->second.first : ShellIn(dpy, children[i]);
+    if (f != front.end() ? f->second.second : AsksForAnswer(shell))
       kept.push_back(XtWindow(shell));
     else if (Overlap(me, other))
       *covered = true;

@@ -438,29 +438,39 @@ void BringToFront(Widget shell) {
 // Boxes up at once answer in turn, the newest first, each by a person's
 // click: the newest lies in front of the one before, also after the window
 // they belong to is brought over both; once it is answered, the one before
-// comes to the front. So it goes for a second question over one window (two
-// editors' at one place) and for an error box over a question, with and
-// without a window manager.
+// comes to the front. So it goes for a second question over the same window,
+// for one over another window at that place that is brought to the front
+// first (two editors' that ask at once), and for an error box over a
+// question, with and without a window manager.
 TEST_F(MsgBox, BoxesUpAtOnceAnswerInTurnNewestFirst) {
+  auto question = [](Widget parent) {
+    return ShowMessageDialog(parent, QUESTION, "second?", EDIT_SAVE_NOW, nullptr, EDIT_DISCARD,
+                             nullptr, CANCEL, nullptr);
+  };
   struct Case {
     const char *name;
-    std::function<Widget(Widget)> newer;
+    std::function<Widget(Widget editor, Widget other)> newer;
   } cases[] = {
-      {"a second question",
-       [](Widget parent) {
-         return ShowMessageDialog(parent, QUESTION, "second?", EDIT_SAVE_NOW, nullptr, EDIT_DISCARD,
-                                  nullptr, CANCEL, nullptr);
+      {"a second question", [&](Widget editor, Widget) { return question(editor); }},
+      {"a question over another editor",
+       [&](Widget, Widget other) {
+         XRaiseWindow(XtDisplay(other), XtWindow(other));
+         return question(other);
        }},
-      {"an error box", [](Widget parent) { return ErrorBox(parent, SAVE_AS_ERROR); }},
+      {"an error box", [](Widget editor, Widget) { return ErrorBox(editor, SAVE_AS_ERROR); }},
   };
   auto reachable = [](Widget w) { return quontest::WindowsOver(w).empty(); };
+  auto editorAt = [&](const char *name) {
+    Widget shell = XtVaCreatePopupShell(name, topLevelShellWidgetClass, top_, XmNx, 300, XmNy, 200,
+                                        XmNwidth, 400, XmNheight, 300, nullptr);
+    XtVaCreateManagedWidget("text", xmPushButtonWidgetClass, shell, nullptr);
+    XtPopup(shell, XtGrabNone);
+    return shell;
+  };
   for (bool underTwm : {false, true}) {
     SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
-    Widget editor = XtVaCreatePopupShell("editor", topLevelShellWidgetClass, top_, XmNx, 300, XmNy,
-                                         200, XmNwidth, 400, XmNheight, 300, nullptr);
-    XtVaCreateManagedWidget("text", xmPushButtonWidgetClass, editor, nullptr);
-    XtPopup(editor, XtGrabNone);
-    ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(editor); }));
+    Widget other = editorAt("other"), editor = editorAt("editor");
+    ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(editor) && quontest::Viewable(other); }));
     std::optional<quontest::Twm> twm;
     if (underTwm) {
       twm.emplace(editor);
@@ -469,10 +479,11 @@ TEST_F(MsgBox, BoxesUpAtOnceAnswerInTurnNewestFirst) {
     for (const Case &c : cases) {
       SCOPED_TRACE(c.name);
       g_calls = Calls();
+      XRaiseWindow(XtDisplay(editor), XtWindow(editor));
       Widget older = ShowMessageDialog(editor, QUESTION, "first?", EDIT_SAVE_NOW, nullptr,
                                        EDIT_DISCARD, nullptr, CANCEL, nullptr);
       XtAddCallback(older, XmNokCallback, OkCb, reinterpret_cast<XtPointer>(1));
-      Widget newer = c.newer(editor);
+      Widget newer = c.newer(editor, other);
       XtAddCallback(newer, XmNokCallback, OkCb, reinterpret_cast<XtPointer>(2));
       Widget first = Child(newer, XmDIALOG_OK_BUTTON), then = Child(older, XmDIALOG_OK_BUTTON);
       ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(first) && quontest::Viewable(then); }));
@@ -494,7 +505,7 @@ TEST_F(MsgBox, BoxesUpAtOnceAnswerInTurnNewestFirst) {
       Pump();
     }
     twm.reset();
-    XtDestroyWidget(editor);
+    for (Widget shell : {editor, other}) XtDestroyWidget(shell);
     Pump();
   }
 }
