@@ -321,6 +321,8 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
   if (help_label_id != 0 && help_label_id != HELP)
     XtAddCallback(box, XmNhelpCallback, RemoveAnsweredBoxCb, nullptr);
   XtAddEventHandler(XtParent(box), VisibilityChangeMask, False, RaiseWindowCb, nullptr);
+  /* Counted among the windows kept in front from now on, as the newest. */
+  RaiseWindowCb(XtParent(box), nullptr, nullptr, nullptr);
   return box;
 }
 

@@ -44,7 +44,8 @@ Widget WorkingBox(Widget parent, long message_id, int milliseconds);
    only when given. OK and Cancel take the box down; so does the Help place
    when it holds an answer (a label other than HELP, such as Cancel or No),
    which destroys the box after the caller's callbacks. The box stays above
-   the builder's other windows. */
+   the builder's other windows (RaiseWindowCb), below a box that came up
+   after it: boxes up at once answer in turn, the newest first. */
 Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok_label_id,
                          XtCallbackProc ok, long cancel_label_id, XtCallbackProc cancel,
                          long help_label_id, XtCallbackProc help);

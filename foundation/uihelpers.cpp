@@ -11,7 +11,9 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/ShellP.h>
 #include <Xm/Xm.h>
+#include <Xm/BulletinB.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
@@ -22,8 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // ---- selection boxes ----------------------------------------------------------
 
@@ -222,12 +226,43 @@ void ListSortKeyCb(Widget w, XtPointer, XEvent *event, Boolean *) {
 
 namespace {
 
-// Windows that keep themselves in front. Two of them that overlap must not
-// raise each other in turn for ever: a window is raised only when something
-// other than such a window covers it.
-std::set<Widget> g_front_windows;
+// Windows that keep themselves in front of the builder's other windows,
+// each with the count of its coming up (the newest counts most). One never
+// goes over a newer one or a box that asks (a modal box) lying above it: the
+// newest box holds the input, and it must stay where a person can answer
+// it. So two of them never raise each other in turn.
+std::map<Widget, unsigned long> g_front_windows;
+unsigned long g_front_count = 0;
 
-void FrontWindowGoneCb(Widget w, XtPointer, XtPointer) { g_front_windows.erase(w); }
+void RestackLater(Widget w, XtPointer);
+
+// When one goes, those left may lie under a window it covered.
+void FrontWindowDownCb(Widget w, XtPointer, XtPointer) {
+  for (const auto &front : g_front_windows) {
+    Widget f = front.first;
+    if (f != w && !f->core.being_destroyed && XtIsRealized(f))
+      AddWidgetTimerData(f, 0, RestackLater, nullptr);
+  }
+}
+
+void FrontWindowGoneCb(Widget w, XtPointer, XtPointer) {
+  g_front_windows.erase(w);
+  FrontWindowDownCb(w, nullptr, nullptr);
+}
+
+void FrontWindowUpCb(Widget w, XtPointer, XtPointer) {
+  auto f = g_front_windows.find(w);
+  if (f != g_front_windows.end()) f->second = ++g_front_count;
+}
+
+void KeepInFront(Widget w) {
+  if (g_front_windows.count(w)) return;
+  g_front_windows[w] = ++g_front_count;
+  XtAddCallback(w, XmNdestroyCallback, FrontWindowGoneCb, nullptr);
+  if (!XtIsShell(w)) return;
+  XtAddCallback(w, XtNpopupCallback, FrontWindowUpCb, nullptr);
+  XtAddCallback(w, XtNpopdownCallback, FrontWindowDownCb, nullptr);
+}
 
 // The child of the root window that holds the window (its frame under a
 // window manager).
@@ -242,52 +277,144 @@ Window TopLevelOf(Display *dpy, Window win) {
   }
 }
 
+// The builder's shell in a child of the root window: the window itself, or
+// the window a window manager's frame holds; NULL for another program's.
+Widget ShellIn(Display *dpy, Window top) {
+  const int kDepth = 3;  // the window, a frame's children, theirs
+  std::vector<Window> level{top};
+  for (int depth = 1; !level.empty(); depth++) {
+    std::vector<Window> next;
+    for (Window win : level) {
+      Widget w = XtWindowToWidget(dpy, win);
+      if (w && XtIsShell(w)) return w;
+      if (depth == kDepth) continue;
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned int n = 0;
+      if (!XQueryTree(dpy, win, &root, &parent, &children, &n)) continue;
+      next.insert(next.end(), children, children + n);
+      if (children) XFree(children);
+    }
+    level.swap(next);
+  }
+  return nullptr;
+}
+
+// A shell that shows a box that waits for its answer.
+bool AsksForAnswer(Widget shell) {
+  if (!shell || shell->core.being_destroyed || !XtIsComposite(shell)) return false;
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+  for (Cardinal i = 0; i < c->composite.num_children; i++) {
+    Widget child = c->composite.children[i];
+    if (!XtIsManaged(child) || !XmIsBulletinBoard(child)) continue;
+    unsigned char style = XmDIALOG_MODELESS;
+    XtVaGetValues(child, XmNdialogStyle, &style, nullptr);
+    if (style == XmDIALOG_FULL_APPLICATION_MODAL || style == XmDIALOG_PRIMARY_APPLICATION_MODAL ||
+        style == XmDIALOG_SYSTEM_MODAL)
+      return true;
+  }
+  return false;
+}
+
 bool Overlap(const XWindowAttributes &a, const XWindowAttributes &b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
          b.y < a.y + a.height;
 }
 
-bool CoveredByOthers(Widget w) {
+// Other programs' windows (a window manager's frames among them) stay as
+// they are while the window tree is read, so that none goes between two
+// requests about it.
+class ServerHeld {
+ public:
+  explicit ServerHeld(Display *dpy) : dpy_(dpy) { XGrabServer(dpy_); }
+  ~ServerHeld() {
+    XUngrabServer(dpy_);
+    XFlush(dpy_);
+  }
+  ServerHeld(const ServerHeld &) = delete;
+  ServerHeld &operator=(const ServerHeld &) = delete;
+
+ private:
+  Display *dpy_;
+};
+
+// A shell of the builder's, up or on its way (a window manager has yet to
+// show it), that shows a box that asks.
+bool BoxOnItsWay(Display *dpy, Window win) {
+  Widget w = XtWindowToWidget(dpy, win);
+  return w && XtIsShell(w) && reinterpret_cast<ShellWidget>(w)->shell.popped_up &&
+         AsksForAnswer(w);
+}
+
+// What lies over the window: the shells that keep their place over it
+// (newer front windows, boxes that ask), bottom to top, and whether any
+// other window covers some of it.
+std::vector<Window> KeptOver(Widget w, bool *covered) {
   Display *dpy = XtDisplay(w);
+  ServerHeld held(dpy);
   Window mine = TopLevelOf(dpy, XtWindow(w));
-  std::set<Window> front;
-  for (Widget f : g_front_windows)
-    if (f != w && XtIsRealized(f)) front.insert(TopLevelOf(dpy, XtWindow(f)));
+  const unsigned long my_count = g_front_windows[w];
+  std::map<Window, std::pair<Widget, bool>> front;  // with whether it is newer
+  for (const auto &f : g_front_windows)
+    if (f.first != w && XtIsRealized(f.first) && XtDisplay(f.first) == dpy)
+      front[TopLevelOf(dpy, XtWindow(f.first))] = {f.first, f.second > my_count};
+  std::vector<Window> kept;
+  *covered = false;
   Window root = 0, parent = 0, *children = nullptr;
   unsigned int n = 0;
-  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) return true;
   XWindowAttributes me;
-  bool covered = false, above = false;
-  if (XGetWindowAttributes(dpy, mine, &me)) {
-    for (unsigned int i = 0; i < n && !covered; i++) {  // bottom to top
-      if (children[i] == mine) {
-        above = true;
-        continue;
-      }
-      if (!above || front.count(children[i])) continue;
-      XWindowAttributes other;
-      if (XGetWindowAttributes(dpy, children[i], &other) && other.map_state == IsViewable &&
-          Overlap(me, other))
-        covered = true;
+  if (!XGetWindowAttributes(dpy, mine, &me) || me.map_state != IsViewable ||
+      !XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n))
+    return kept;
+  bool above = false;
+  for (unsigned int i = 0; i < n; i++) {  // bottom to top
+    if (children[i] == mine) {
+      above = true;
+      continue;
     }
+    XWindowAttributes other;
+    if (!above || !XGetWindowAttributes(dpy, children[i], &other)) continue;
+    if (other.map_state != IsViewable) {
+      if (BoxOnItsWay(dpy, children[i])) kept.push_back(children[i]);
+      continue;
+    }
+    auto f = front.find(children[i]);
+    Widget shell = f != front.end() ? f->second.first : ShellIn(dpy, children[i]);
+    if (f != front.end() ? f->second.second : AsksForAnswer(shell))
+      kept.push_back(XtWindow(shell));
+    else if (Overlap(me, other))
+      *covered = true;
   }
   if (children) XFree(children);
-  return covered;
+  return kept;
+}
+
+// Brings the window above the windows that cover it, unless only those
+// that keep their place over it do; those it passes are raised again after
+// it, in their order.
+void Restack(Widget w) {
+  bool covered = false;
+  std::vector<Window> kept = KeptOver(w, &covered);
+  if (!covered) return;
+  XRaiseWindow(XtDisplay(w), XtWindow(w));
+  for (Window k : kept) XRaiseWindow(XtDisplay(w), k);
+}
+
+void RestackLater(Widget w, XtPointer) {
+  if (g_front_windows.count(w) && XtIsRealized(w)) Restack(w);
 }
 
 }  // namespace
 
 void RaiseWindowCb(Widget w, XtPointer, XEvent *event, Boolean *) {
   if (!w) return;
-  if (!g_front_windows.count(w)) {
-    g_front_windows.insert(w);
-    XtAddCallback(w, XmNdestroyCallback, FrontWindowGoneCb, nullptr);
-  }
+  KeepInFront(w);
   if (event && event->type != VisibilityNotify) return;
   if (!XtIsRealized(w)) return;
-  if (event && event->xvisibility.state == VisibilityUnobscured) return;
-  if (event && !CoveredByOthers(w)) return;
-  XRaiseWindow(XtDisplay(w), XtWindow(w));
+  if (!event) {
+    XRaiseWindow(XtDisplay(w), XtWindow(w));
+    return;
+  }
+  if (event->xvisibility.state != VisibilityUnobscured) Restack(w);
 }
 
 namespace {

@@ -80,7 +80,12 @@ class FileBoxArgs {
   Cardinal count_ = 0;
 };
 
-/* Event handler for VisibilityChangeMask: raises the widget's window. */
+/* Event handler for VisibilityChangeMask: keeps the widget's window in
+   front of the builder's other windows. Covered, it is raised, but never
+   over another such window or a modal box lying above it (the newest box
+   holds the input); when one of these windows goes, the others come
+   forward again where they lie covered. Called without an event, it
+   raises the window. */
 void RaiseWindowCb(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
 
 /* Prints "label: " (when label is set) and, when report is set and this is

@@ -7,6 +7,8 @@
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
+#include "support/stacking.h"
+#include "support/twm.h"
 #include "support/xtest.h"
 
 #include <X11/IntrinsicP.h>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -144,36 +147,63 @@ TEST_F(Editor, SaveNowStoresTheCodeAndCloses) {
 }
 
 /* A callback's code and documentation, both changed, closed together as
-   the callback editor's OK closes them: two questions, each answering for
-   its own editor. The close box of the documentation's takes it away and
-   leaves that editor; Save now of the code's, brought to the front, still
-   saves and closes the code. */
+   the callback editor's OK closes them: two questions at one place, each
+   answering for its own editor, both answered by a person's clicks, with
+   and without a window manager. The newest, the documentation's, is in
+   front: its Cancel takes it away and leaves that editor; then the code's
+   comes to the front, over that editor, and its Save now saves and closes
+   the code. The documentation asks again, and Discard closes it unsaved. */
 TEST_F(Editor, TwoQuestionsAtOnceEachAnswerForTheirOwnEditor) {
-  EditorRec *code = OpenCallback();
-  EditorRec *doc = EditCreate(main_, "OkCb", ok_, EDIT_CALLBACK_DOKU, -1, EDIT_CONTEXT_DESIGNER);
-  ASSERT_TRUE(code && doc);
-  quontest::Pump();
-  Type(code, "/* counted */\n");
-  Type(doc, "adds one");
-  EditClose(code);
-  EditClose(doc);
-  Widget codeBox = nullptr, docBox = nullptr;
-  ASSERT_TRUE(quontest::PumpUntil([&] {
-    codeBox = Box(code->shell, "messageDialog");
-    docBox = Box(doc->shell, "messageDialog");
-    return codeBox && docBox && quontest::Viewable(codeBox) && quontest::Viewable(docBox);
-  }));
-  quontest::SendCloseRequest(XtParent(docBox));
-  EXPECT_TRUE(quontest::PumpUntil([&] { return !Box(doc->shell, "messageDialog"); }));
-  EXPECT_EQ(cb_->DokuEd, doc) << "the close box closed the documentation";
-  XRaiseWindow(XtDisplay(codeBox), XtWindow(XtParent(codeBox)));
-  quontest::PointerClick(Button(codeBox, XmDIALOG_OK_BUTTON));
-  EXPECT_TRUE(quontest::PumpUntil([&] { return cb_->CodeEd == nullptr; }))
-      << "Save now left the code open";
-  ASSERT_NE(cb_->Code, nullptr) << "not saved";
-  EXPECT_NE(std::string(cb_->Code).find("/* counted */"), std::string::npos) << cb_->Code;
-  EXPECT_EQ(cb_->Doku, nullptr);
-  EditDestroy(doc);
+  /* A click reaches the button only where nothing lies over it. */
+  auto click = [](Widget button) {
+    EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(button).empty(); }))
+        << XtName(button) << " covered by "
+        << testing::PrintToString(quontest::WindowsOver(button));
+    quontest::PointerClick(button);
+  };
+  for (bool underTwm : {false, true}) {
+    SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
+    std::optional<quontest::Twm> twm;
+    if (underTwm) {
+      Widget top = main_;
+      while (!XtIsShell(top)) top = XtParent(top);
+      twm.emplace(top);
+      ASSERT_TRUE(twm->Running());
+    }
+    DBG_FREE(cb_->Code);
+    cb_->Code = nullptr;
+    EditorRec *code = OpenCallback();
+    EditorRec *doc = EditCreate(main_, "OkCb", ok_, EDIT_CALLBACK_DOKU, -1, EDIT_CONTEXT_DESIGNER);
+    ASSERT_TRUE(code && doc);
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      return quontest::Viewable(code->text) && quontest::Viewable(doc->text);
+    }));
+    Type(code, "/* counted */\n");
+    Type(doc, "adds one");
+    EditClose(code);
+    EditClose(doc);
+    Widget codeBox = nullptr, docBox = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      codeBox = Box(code->shell, "messageDialog");
+      docBox = Box(doc->shell, "messageDialog");
+      return codeBox && docBox && quontest::Viewable(codeBox) && quontest::Viewable(docBox);
+    }));
+    click(Button(docBox, XmDIALOG_HELP_BUTTON));
+    EXPECT_TRUE(quontest::PumpUntil([&] { return !Box(doc->shell, "messageDialog"); }));
+    EXPECT_EQ(cb_->DokuEd, doc) << "Cancel closed the documentation";
+    click(Button(codeBox, XmDIALOG_OK_BUTTON));
+    EXPECT_TRUE(quontest::PumpUntil([&] { return cb_->CodeEd == nullptr; }))
+        << "Save now left the code open";
+    ASSERT_NE(cb_->Code, nullptr) << "not saved";
+    EXPECT_NE(std::string(cb_->Code).find("/* counted */"), std::string::npos) << cb_->Code;
+    ASSERT_EQ(cb_->DokuEd, doc);
+    EditClose(doc);
+    ASSERT_TRUE(quontest::PumpUntil([&] { return (docBox = Box(doc->shell, "messageDialog")); }));
+    click(Button(docBox, XmDIALOG_CANCEL_BUTTON));
+    EXPECT_TRUE(quontest::PumpUntil([&] { return cb_->DokuEd == nullptr; }))
+        << "Discard left the documentation open";
+    EXPECT_EQ(cb_->Doku, nullptr);
+  }
 }
 
 TEST_F(Editor, FailedSyntaxCheckOffersEditAndSave) {

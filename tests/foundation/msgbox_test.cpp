@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/catalogue.h"
 #include "foundation/quickhelp.h"
+#include "support/stacking.h"
+#include "support/twm.h"
 #include "support/xtest.h"
 
 namespace {
@@ -409,6 +412,100 @@ TEST_F(MsgBox, AnAnswerInTheHelpPlaceEndsTheQuestion) {
     }
     EXPECT_EQ(g_calls.seen, c.calls);
     if (!watch.destroyed) XtDestroyWidget(XtParent(box));
+    Pump();
+  }
+}
+
+namespace {
+
+void SeenUnobscured(Widget, XtPointer seen, XEvent *event, Boolean *) {
+  if (event->type == VisibilityNotify && event->xvisibility.state == VisibilityUnobscured)
+    *static_cast<bool *>(seen) = true;
+}
+
+// Brings a window to the front, as a window manager does at a person's
+// click, and waits until it was in front.
+void BringToFront(Widget shell) {
+  bool seen = false;
+  XtAddEventHandler(shell, VisibilityChangeMask, False, SeenUnobscured, &seen);
+  XRaiseWindow(XtDisplay(shell), XtWindow(shell));
+  EXPECT_TRUE(PumpUntil([&] { return seen; })) << "not brought to the front";
+  XtRemoveEventHandler(shell, VisibilityChangeMask, False, SeenUnobscured, &seen);
+}
+
+}  // namespace
+
+// Boxes up at once answer in turn, the newest first, each by a person's
+// click: the newest lies in front of the one before, also after the window
+// they belong to is brought over both; once it is answered, the one before
+// comes to the front. So it goes for a second question over the same window,
+// for one over another window at that place that is brought to the front
+// first (two editors' that ask at once), and for an error box over a
+// question, with and without a window manager.
+TEST_F(MsgBox, BoxesUpAtOnceAnswerInTurnNewestFirst) {
+  auto question = [](Widget parent) {
+    return ShowMessageDialog(parent, QUESTION, "second?", EDIT_SAVE_NOW, nullptr, EDIT_DISCARD,
+                             nullptr, CANCEL, nullptr);
+  };
+  struct Case {
+    const char *name;
+    std::function<Widget(Widget editor, Widget other)> newer;
+  } cases[] = {
+      {"a second question", [&](Widget editor, Widget) { return question(editor); }},
+      {"a question over another editor",
+       [&](Widget, Widget other) {
+         XRaiseWindow(XtDisplay(other), XtWindow(other));
+         return question(other);
+       }},
+      {"an error box", [](Widget editor, Widget) { return ErrorBox(editor, SAVE_AS_ERROR); }},
+  };
+  auto reachable = [](Widget w) { return quontest::WindowsOver(w).empty(); };
+  auto editorAt = [&](const char *name) {
+    Widget shell = XtVaCreatePopupShell(name, topLevelShellWidgetClass, top_, XmNx, 300, XmNy, 200,
+                                        XmNwidth, 400, XmNheight, 300, nullptr);
+    XtVaCreateManagedWidget("text", xmPushButtonWidgetClass, shell, nullptr);
+    XtPopup(shell, XtGrabNone);
+    return shell;
+  };
+  for (bool underTwm : {false, true}) {
+    SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
+    Widget other = editorAt("other"), editor = editorAt("editor");
+    ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(editor) && quontest::Viewable(other); }));
+    std::optional<quontest::Twm> twm;
+    if (underTwm) {
+      twm.emplace(editor);
+      ASSERT_TRUE(twm->Running());
+    }
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      g_calls = Calls();
+      XRaiseWindow(XtDisplay(editor), XtWindow(editor));
+      Widget older = ShowMessageDialog(editor, QUESTION, "first?", EDIT_SAVE_NOW, nullptr,
+                                       EDIT_DISCARD, nullptr, CANCEL, nullptr);
+      XtAddCallback(older, XmNokCallback, OkCb, reinterpret_cast<XtPointer>(1));
+      Widget newer = c.newer(editor, other);
+      XtAddCallback(newer, XmNokCallback, OkCb, reinterpret_cast<XtPointer>(2));
+      Widget first = Child(newer, XmDIALOG_OK_BUTTON), then = Child(older, XmDIALOG_OK_BUTTON);
+      ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(first) && quontest::Viewable(then); }));
+      EXPECT_TRUE(PumpUntil([&] { return reachable(first); }))
+          << "shown: covered by " << testing::PrintToString(quontest::WindowsOver(first));
+      BringToFront(editor);
+      EXPECT_TRUE(PumpUntil([&] { return reachable(first); }))
+          << "the editor brought over them: covered by "
+          << testing::PrintToString(quontest::WindowsOver(first));
+      quontest::PointerClick(first);
+      EXPECT_TRUE(PumpUntil([&] { return !quontest::Viewable(newer); }));
+      EXPECT_TRUE(PumpUntil([&] { return reachable(then); }))
+          << "covered by " << testing::PrintToString(quontest::WindowsOver(then));
+      quontest::PointerClick(then);
+      EXPECT_TRUE(PumpUntil([&] { return !quontest::Viewable(older); }));
+      EXPECT_EQ(g_calls.data, (std::vector<XtPointer>{reinterpret_cast<XtPointer>(2),
+                                                      reinterpret_cast<XtPointer>(1)}));
+      for (Widget box : {older, newer}) XtDestroyWidget(XtParent(box));
+      Pump();
+    }
+    twm.reset();
+    for (Widget shell : {editor, other}) XtDestroyWidget(shell);
     Pump();
   }
 }

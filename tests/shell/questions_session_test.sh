@@ -3,7 +3,11 @@
 # private Xvfb. A new function's editor, changed and closed, asks whether
 # to save: its Cancel and its close box take the question away and leave
 # the editor with its text, and Save now afterwards saves the function and
-# closes the editor. File > Close asks: Cancel goes back to the project.
+# closes the editor. Opened again with its documentation beside it, both
+# changed, the workbench's close box closes both editors: two questions at
+# one place, and two clicks on Save now where they stand answer the one in
+# front and then the one before it. File > Close asks: Cancel goes back to
+# the project.
 # Quitting asks: its close box and its Cancel go back, and Save and close
 # saves the project with the function and quits.
 . "$(dirname "$0")/../support/session.sh"
@@ -37,8 +41,23 @@ ask() {
   wait_gone "$box"
 }
 
+# $2 windows named $1 on the screen.
+shown() { [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -eq "$2" ]; }
+questions_up() { shown Question "$1"; }
+tallies_up() { shown tally "$1"; }
+export -f shown questions_up tallies_up
+# A click on Save now, the first button of the bottom row, where question
+# $1 stands on the screen: it reaches the question in front there.
+click_save_now() {
+  local at
+  at=$(xdotool getwindowgeometry "$1" | awk '
+    /Position:/ { split($2, p, ","); x = p[1]; y = p[2] }
+    /Geometry:/ { split($2, g, "x"); print x + 35, y + g[2] - 25 }')
+  xdotool mousemove ${at% *} ${at#* } click 1
+}
+
 run() {
-  local main bench editor box
+  local main bench editor doc box
   main=$(window quon) || return 1
   new_project calc || return 2
   # Workbench > Functions: a new function "tally", whose editor opens.
@@ -58,8 +77,30 @@ run() {
   # Save now, the question's default button.
   ask "$editor" Return || return 8
   wait_gone "$editor" || return 8
+  # The function again, and its documentation (Docu, beside Edit below the
+  # function list, with the workbench brought over the editor), both
+  # changed; the workbench's close box closes both.
+  replace_field "$bench" 137 365 tally
+  xdotool key Return
+  editor=$(window tally) || return 9
+  xdotool windowraise "$bench"
+  press "$bench" 137 408
+  wait_until 20 "the documentation's editor" tallies_up 2 || return 9
+  doc=$(xdotool search --onlyvisible --name '^tally$' | grep -vx "$editor")
+  wait_focus "$editor" || return 9
+  xdotool type --delay 20 "/* twice */"
+  wait_focus "$doc" || return 9
+  xdotool type --delay 20 "counts"
   "$WMCLOSE" "$bench"
   wait_gone "$bench" || return 9
+  wait_until 20 "two questions" questions_up 2 || return 9
+  box=$(question) || return 9
+  click_save_now "$box"
+  wait_until 20 "one question left" questions_up 1 || return 9
+  box=$(question) || return 9
+  click_save_now "$box"
+  wait_gone "$box" || return 9
+  wait_gone "$editor" && wait_gone "$doc" || return 9
   # File > Close: Cancel keeps the project.
   menu_entry "$main" 0 2 || return 10
   box=$(question) || return 10
@@ -77,5 +118,7 @@ run_session run || status=$?
 test "$status" -eq 0 || fail "status $status"
 "$QUON_LOADCHECK" "$tmp/work/calc.prj" calc || fail "project file does not load"
 grep -aq "/\* kept \*/" "$tmp/work/calc.prj" || fail "the function's text was not saved"
+grep -aq "/\* twice \*/" "$tmp/work/calc.prj" || fail "the function's second change was not saved"
+grep -aq "counts" "$tmp/work/calc.prj" || fail "the function's documentation was not saved"
 grep -aq "tally" "$tmp/work/calc.prj" || fail "no function tally in the project"
 echo "ok"

@@ -3,7 +3,7 @@
 // lists them bottom to top), with or without a window manager's frames.
 #pragma once
 
-#include <X11/Intrinsic.h>
+#include <X11/IntrinsicP.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -38,10 +38,17 @@ inline std::vector<std::string> WindowsOver(Widget w) {
   int width = w->core.width, height = w->core.height;
   int dx = XtIsWidget(w) ? 0 : w->core.x, dy = XtIsWidget(w) ? 0 : w->core.y;
   XTranslateCoordinates(dpy, XtWindow(holder), root, dx, dy, &x, &y, &child);
+  // A window manager's frames stay as they are while they are read: one
+  // it destroys between two requests would end the program.
+  XGrabServer(dpy);
   Window top = TopWindowOf(dpy, XtWindow(holder));
   Window r = 0, parent = 0, *kids = nullptr;
   unsigned n = 0;
-  if (!XQueryTree(dpy, root, &r, &parent, &kids, &n)) return {"no window tree"};
+  if (!XQueryTree(dpy, root, &r, &parent, &kids, &n)) {
+    XUngrabServer(dpy);
+    XFlush(dpy);
+    return {"no window tree"};
+  }
   bool above = false;
   for (unsigned i = 0; i < n; i++) {
     if (kids[i] == top) {
@@ -69,6 +76,8 @@ inline std::vector<std::string> WindowsOver(Widget w) {
     out.push_back("\"" + name + "\" " + std::to_string(ow) + "x" + std::to_string(oh) + "+" +
                   std::to_string(a.x) + "+" + std::to_string(a.y));
   }
+  XUngrabServer(dpy);
+  XFlush(dpy);
   if (!above) out.push_back("the window is not on the screen");
   if (kids) XFree(kids);
   return out;
