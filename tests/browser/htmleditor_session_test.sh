@@ -15,7 +15,7 @@ click_at() {
   xdotool mousemove --window "$1" $((WIDTH * $2 / 1000)) $((HEIGHT * $3 / 1000)) click 1
 }
 run() {
-  local T=$QUON_TMP main box control options editor centre
+  local T=$QUON_TMP main box control options editor
   main=$(window quon) || return 1
   # File > New: the project "calc".
   new_project calc || return 2
@@ -24,9 +24,7 @@ run() {
   "$WMCLOSE" "$control"
   wait_gone "$control" || return 4
   # Button 2 on the thumbnail: the dialog's options; "Online help".
-  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 5
-  centre=$(thumbnail_centre "$main")
-  xdotool mousemove $centre click 2
+  click_thumbnail "$main" 2 || return 5
   options=$(window DialogOptions) || return 5
   click_at "$options" 161 653
   editor=$(window "HTML Editor") || return 6

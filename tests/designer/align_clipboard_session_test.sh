@@ -23,13 +23,6 @@ deepest() {
 # The geometries differ from those in file $2 ($1 windows).
 moved_from() { [ "$(deepest "$1")" != "$(cat "$2")" ]; }
 same_as() { [ "$(deepest "$1")" = "$(cat "$2")" ]; }
-# Draws a rectangle with button 1 in the preview from ($2,$3) to ($4,$5).
-drag() {
-  xdotool mousemove --window "$1" "$2" "$3" mousedown 1
-  xdotool mousemove --window "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
-  xdotool mousemove --window "$1" "$4" "$5"
-  xdotool mouseup 1
-}
 export -f deepest moved_from same_as
 
 first_run() {
@@ -97,8 +90,7 @@ second_run() {
   main=$(window quon) || return 1
   # File > the recent project, then Dialog > Edit on the one dialog.
   menu_entry "$main" 0 6 || return 2
-  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 3
-  xdotool mousemove $(thumbnail_centre "$main") click 1
+  click_thumbnail "$main" || return 3
   control=$(window Control) || return 4
   wait_until 20 "the pasted button" deepest 1 >/dev/null || return 5
   all_windows >"$QUON_TMP/reopened"

@@ -9,18 +9,6 @@
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
-# The geometry of the one widget window inside the preview named Hello
-# ("WxH+X+Y" relative to the dialog's form), once the preview shows it.
-button_geometry() {
-  local w
-  w=$(visible_window '^Hello$') || return 1
-  xwininfo -id "$w" -tree 2>/dev/null |
-    awk '/\(has no name\)/ && match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+/) {
-           depth = index($0, "0x"); if (depth > best) { best = depth; g = substr($0, RSTART, RLENGTH) } }
-         END { if (best < 12) exit 1; print g }'
-}
-export -f button_geometry
-
 first_run() {
   local T=$QUON_TMP main box control preview attr
   main=$(window quon) || return 1
@@ -37,10 +25,7 @@ first_run() {
   # Drag the button's rectangle in the dialog's form; the preview is
   # brought to the front first, as a click on it would.
   xdotool windowraise "$preview"
-  xdotool mousemove --window "$preview" 60 60 mousedown 1
-  xdotool mousemove --window "$preview" 100 80
-  xdotool mousemove --window "$preview" 180 100
-  xdotool mouseup 1
+  drag "$preview" 60 60 180 100
   # The attribute dialog opens at the release: the ID, then Ok.
   attr=$(window Widget_Attribute) || return 7
   wait_focus "$attr" || return 7
@@ -49,8 +34,8 @@ first_run() {
   xdotool type --delay 20 "okButton"
   xdotool mousemove --window "$attr" 95 566 click 1
   wait_gone "$attr" || return 8
-  wait_until 20 "the button in the preview" button_geometry >/dev/null || return 9
-  button_geometry >"$T/placed"
+  wait_until 20 "the button in the preview" widget_geometry Hello >/dev/null || return 9
+  widget_geometry Hello >"$T/placed"
   # The designer closes as the window manager closes it; File > Save and
   # quit.
   "$WMCLOSE" "$control"
@@ -59,16 +44,14 @@ first_run() {
 }
 
 second_run() {
-  local main control centre
+  local main control
   main=$(window quon) || return 1
   # File > the recent project.
   menu_entry "$main" 0 6 || return 2
-  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 3
-  centre=$(thumbnail_centre "$main")
-  xdotool mousemove $centre click 1
+  click_thumbnail "$main" || return 3
   control=$(window Control) || return 4
-  wait_until 20 "the button in the preview" button_geometry >/dev/null || return 5
-  button_geometry >"$QUON_TMP/reopened"
+  wait_until 20 "the button in the preview" widget_geometry Hello >/dev/null || return 5
+  widget_geometry Hello >"$QUON_TMP/reopened"
   "$WMCLOSE" "$control"
   wait_gone "$control" || return 6
   menu_entry "$main" 0 5

@@ -37,7 +37,7 @@ wait_text() {
 export -f inner_button button_ink shows_text shows_same
 
 session() {
-  local T=$QUON_TMP main control preview centre shown
+  local T=$QUON_TMP main control preview shown
   main=$(window quon) || return 1
   new_project calc || return 2
   new_dialog Hello || return 3
@@ -46,18 +46,13 @@ session() {
   # Widgets > Push Button, its rectangle dragged in the dialog's form.
   menu_entry "$control" 1 1 || return 5
   xdotool windowraise "$preview"
-  xdotool mousemove --window "$preview" 60 60 mousedown 1
-  xdotool mousemove --window "$preview" 100 80
-  xdotool mousemove --window "$preview" 180 100
-  xdotool mouseup 1
+  drag "$preview" 60 60 180 100
   wait_text "a text on the button drawn" "$preview" shows_text "$T/drawn" || return 6
   # The designer closes as the window manager closes it, and opens again
   # from the dialog's thumbnail.
   "$WMCLOSE" "$control"
   wait_gone "$control" || return 7
-  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 8
-  centre=$(thumbnail_centre "$main")
-  xdotool mousemove $centre click 1
+  click_thumbnail "$main" || return 8
   control=$(window Control) || return 8
   preview=$(window Hello) || return 8
   wait_text "the text drawn on the button after reopening" "$preview" shows_same "$T/drawn" ||

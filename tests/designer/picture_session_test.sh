@@ -10,16 +10,6 @@ cp "$(dirname "$0")/pushpicture.prj" "$tmp/work/calc.prj"
 mkfifo "$tmp/work/pic.xpm"
 
 cat > "$tmp/steps.sh" <<'SH'
-# The geometry of the one widget window inside the preview named
-# Calculator, once the preview shows it.
-button_geometry() {
-  local w
-  w=$(visible_window '^Calculator$') || return 1
-  xwininfo -id "$w" -tree 2>/dev/null |
-    awk '/\(has no name\)/ && match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+/) {
-           depth = index($0, "0x"); if (depth > best) { best = depth; g = substr($0, RSTART, RLENGTH) } }
-         END { if (best < 12) exit 1; print g }'
-}
 # The dialog's thumbnail in window $1 (the main window): the child of the
 # size that a 300 x 200 dialog at scale 4 gives (83 x 58); prints its
 # centre on the screen.
@@ -29,27 +19,20 @@ thumbnail_at() {
            match($0, /  \+-?[0-9]+\+-?[0-9]+/); split(substr($0, RSTART + 3, RLENGTH - 3), a, "+")
            print a[1] + 41, a[2] + 29; exit 0 }' | grep .
 }
-export -f button_geometry thumbnail_at
+export -f thumbnail_at
 
 session() {
   local T=$QUON_TMP main box control centre
   main=$(window quon) || return 1
   # File > Open the project.
-  menu_entry "$main" 0 1 || return 2
-  box=$(window LoadProject) || return 2
-  wait_focus "$box" || return 2
-  xdotool key End
-  xdotool key --delay 2 --repeat 200 BackSpace
-  xdotool type --delay 20 "$T/work/calc.prj"
-  xdotool key Return
-  wait_gone "$box" || return 2
+  open_project "$main" "$T/work/calc.prj" || return 2
   wait_file "$T/work/calc.prj.lock" || return 2
   # The dialog's thumbnail opens the designer, which shows the button.
   wait_until 20 "the dialog's thumbnail" thumbnail_at "$main" >/dev/null || return 3
   centre=$(thumbnail_at "$main")
   xdotool mousemove $centre click 1
   control=$(window Control) || return 4
-  wait_until 20 "the button in the preview" button_geometry >/dev/null || return 5
+  wait_until 20 "the button in the preview" widget_geometry Calculator >/dev/null || return 5
   "$WMCLOSE" "$control"
   wait_gone "$control" || return 6
   # File > Quit (no recent project is listed yet), and Return to the

@@ -77,8 +77,7 @@ second_run() {
   main=$(window quon) || return 1
   # File > the recent project.
   menu_entry "$main" 0 6 || return 2
-  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$main" >/dev/null || return 3
-  xdotool mousemove $(thumbnail_centre "$main") click 1
+  click_thumbnail "$main" || return 3
   control=$(window Control) || return 4
   toolbox=$(window Toolbox) || return 5
   place "$toolbox" >"$T/toolbox2"

@@ -23,10 +23,7 @@ run() {
   menu_keys "$control" Right Down Down Down Down Down Down Down Down Down Down Down \
     cascade Down Down Down Down Down Down Return || return 4
   xdotool windowraise "$preview"
-  xdotool mousemove --window "$preview" 60 60 mousedown 1
-  xdotool mousemove --window "$preview" 150 120
-  xdotool mousemove --window "$preview" 300 250
-  xdotool mouseup 1
+  drag "$preview" 60 60 300 250
   # The attribute dialog: rows and columns, then "Table editor".
   attr=$(window Widget_Attribute) || return 5
   replace_field "$attr" 540 178 6

@@ -166,6 +166,25 @@ class ErrorBench : public quontest::XTest {
     return opened;
   }
   static std::string Function(int i) { return "function " + std::to_string(i); }
+  // Builds the program in the language without a compiler error; the
+  // generation names no code under the message `noHead` and leaves no box.
+  void ExpectCleanBuild(int lan, std::string *out, long noHead) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OpenedByBuild(lan, out), (std::vector<std::pair<std::string, int>>{})) << *out;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find(GetMessage(noHead)), std::string::npos) << printed;
+    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+  }
+  // Runs the program built (make's output `out`) until it ends by itself,
+  // with status 0; it writes what it prints into the file "ran".
+  void RunBuiltProgram(const std::string &out) {
+    ASSERT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
+    quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
+    quontest::RunningProgram program(dir_.File("calc"), dir_.File("ran"));
+    ASSERT_TRUE(program.Started());
+    const int status = program.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
   // The lines of the fixture's callback's code that its compiler errors
   // open, in order.
   std::vector<int> LinesOpenedByBuild(int lan, std::string *out) {
@@ -495,19 +514,8 @@ TEST_F(ErrorBench, HostileCallbackTextsBuildAndOpenAtTheirLinesInEachLanguage) {
     }
     DBG_REPLACE(&dlg_->Finit, (finit + "  exit(0);\n").c_str());
     std::string out;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(OpenedByBuild(lan, &out), (std::vector<std::pair<std::string, int>>{})) << out;
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed.find(GetMessage(GEN_CALLBACK_NO_HEAD)), std::string::npos) << printed;
-    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
-    ASSERT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
-    {
-      quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
-      quontest::RunningProgram program(dir_.File("calc"), dir_.File("ran"));
-      ASSERT_TRUE(program.Started());
-      const int status = program.Wait();
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    ExpectCleanBuild(lan, &out, GEN_CALLBACK_NO_HEAD);
+    ASSERT_NO_FATAL_FAILURE(RunBuiltProgram(out));
     EXPECT_EQ(quontest::ReadText(dir_.File("ran")), ran);
     std::vector<std::pair<std::string, int>> expected;
     for (size_t i = 0; i < cbs.size(); i++) {
@@ -586,20 +594,9 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
     }
     DBG_REPLACE(&dlg_->Finit, (finit + "  fflush(stdout);\n  exit(0);\n").c_str());
     std::string out;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(OpenedByBuild(lan, &out), (std::vector<std::pair<std::string, int>>{})) << out;
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed.find(GetMessage(GEN_FUNCTION_NO_HEAD)), std::string::npos) << printed;
-    EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+    ExpectCleanBuild(lan, &out, GEN_FUNCTION_NO_HEAD);
     EXPECT_EQ(quontest::ReadText(dir_.File("errorlog")), "") << out;
-    ASSERT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
-    {
-      quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
-      quontest::RunningProgram program(dir_.File("calc"), dir_.File("ran"));
-      ASSERT_TRUE(program.Started());
-      const int status = program.Wait();
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    ASSERT_NO_FATAL_FAILURE(RunBuiltProgram(out));
     EXPECT_EQ(quontest::ReadText(dir_.File("ran")), ran);
     std::vector<std::pair<std::string, int>> expected;
     for (int i = 0; i < n; i++) {

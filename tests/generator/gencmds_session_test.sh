@@ -35,14 +35,7 @@ session() {
   local T=$QUON_TMP main box notice at
   main=$(window quon) || return 1
   # File > Open the project.
-  menu_entry "$main" 0 1 || return 2
-  box=$(window LoadProject) || return 2
-  wait_focus "$box" || return 2
-  xdotool key End
-  xdotool key --delay 2 --repeat 200 BackSpace
-  xdotool type --delay 20 "$T/work/calc.prj"
-  xdotool key Return
-  wait_gone "$box" || return 2
+  open_project "$main" "$T/work/calc.prj" || return 2
   wait_file "$T/work/calc.prj.lock" || return 2
   # Options > Sourcecode options: the program name becomes calc2.
   menu_entry "$main" 4 1 || return 3

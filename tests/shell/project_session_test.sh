@@ -13,22 +13,10 @@ mkdir -p "$tmp/other"
 
 cat > "$tmp/steps.sh" <<'SH'
 # The main window: class Quon, 567 x 420.
-is_main_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
-    xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420' && return 0
-  done
-  return 1
-}
+is_main_window() { [ -n "$(main_windows)" ]; }
 main_window() {
   wait_until 30 "the main window" is_main_window || return 1
-  local w
-  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
-    if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420'; then
-      echo "$w"
-      return 0
-    fi
-  done
+  main_windows | head -n 1
 }
 # File menu entry n (0 = the first): a click posts the menu with its first
 # entry highlighted, the arrow keys and Return choose; the menu is gone
@@ -41,40 +29,9 @@ file_entry() {
   xdotool key "${keys[@]}" Return
   wait_gone "$menu"
 }
-# Answers the box with a key; the box is gone before the next step.
-answer() {
-  wait_focus "$1" || return 1
-  xdotool key "$2"
-  wait_gone "$1"
-}
-# Replaces the selection field's text of the file box (emptied from its
-# end) and confirms; the box is gone before the next step.
-type_path() {
-  wait_focus "$1" || return 1
-  xdotool key End
-  xdotool key --delay 2 --repeat 200 BackSpace
-  xdotool type --delay 20 "$2"
-  answer "$1" Return
-}
-# The visible main windows (class Quon, 567 x 420), one per line.
-main_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
-    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 567x420' && echo "$w"
-  done
-  return 0
-}
-# The main window that is not in the list $1.
-new_main_window() {
-  local w
-  for w in $(main_windows); do
-    case " $1 " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
-  done
-  return 1
-}
 no_file() { [ ! -e "$1" ]; }
 # The conditions above run in the shell that quon_xwait starts.
-export -f is_main_window main_windows new_main_window no_file
+export -f is_main_window no_file
 # Options > Language from the keyboard: the File menu posted, four menus
 # to the right, Return.
 language_chooser() {
@@ -138,25 +95,15 @@ third_run() {
   wait_file "$T/work/calc.prj.lock" || return 10
   wait_until 20 "the lock of the project left" --file "$T/other/typed.prj.lock" no_file "$T/other/typed.prj.lock" || return 11
   # A second builder opens the same project: the locked box.
-  local others second pid2
-  others=$(main_windows | tr '\n' ' ')
-  HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
-  pid2=$!
-  wait_until 30 "a second main window" new_main_window "$others" >/dev/null || { kill $pid2; return 12; }
-  second=$(new_main_window "$others")
-  MAIN=$second
-  file_entry 1 || { kill $pid2; return 13; }
-  box=$(window LoadProject) || { kill $pid2; return 13; }
-  type_path "$box" "$T/work/calc.prj" || { kill $pid2; return 13; }
-  box=$(window "Fehler:") || { kill $pid2; return 14; }
-  answer "$box" Return || { kill $pid2; return 15; }
+  second_builder || return 12
+  MAIN=$SECOND
+  file_entry 1 || { kill $SECOND_PID; return 13; }
+  box=$(window LoadProject) || { kill $SECOND_PID; return 13; }
+  type_path "$box" "$T/work/calc.prj" || { kill $SECOND_PID; return 13; }
+  box=$(window "Fehler:") || { kill $SECOND_PID; return 14; }
+  answer "$box" Return || { kill $SECOND_PID; return 15; }
   # It leaves without a project; the first builder's lock stays.
-  "$WMCLOSE" "$second"
-  box=$(window Question) || { kill $pid2; return 16; }
-  wait_focus "$box" || { kill $pid2; return 16; }
-  xdotool key Return
-  wait_exit $pid2 || { kill $pid2; return 17; }
-  wait $pid2 || return 18
+  second_builder_quits || return 16
   [ -e "$T/work/calc.prj.lock" ] || { echo "the second builder took the lock" >>"$T/err"; return 19; }
   # The first builder quits; the project is as its file holds it.
   MAIN=$(main_window) || return 20

@@ -13,23 +13,11 @@ test "$(stat -c %s "$tmp/calc.orig")" -gt 8192 || fail "the project fits under t
 cat > "$tmp/steps.sh" <<'SH'
 # File menu entry n (0 = the first) from the keyboard.
 file_entry() { menu_entry "$MAIN" 0 "$1"; }
-# Answers the box with a key; the box is gone before the next step.
-answer() {
-  wait_focus "$1" || return 1
-  xdotool key "$2"
-  wait_gone "$1"
-}
 full_disk_run() {
   local box
   MAIN=$(window quon) || return 1
   # File > Open, the project typed into the box.
-  file_entry 1 || return 2
-  box=$(window LoadProject) || return 2
-  wait_focus "$box" || return 2
-  xdotool key End
-  xdotool key --delay 2 --repeat 200 BackSpace
-  xdotool type --delay 20 "$T/work/calc.prj"
-  answer "$box" Return || return 2
+  open_project "$MAIN" "$T/work/calc.prj" || return 2
   wait_file "$T/work/calc.prj.lock" || return 3
   # File > Save: the file cannot be written.
   file_entry 3 || return 4

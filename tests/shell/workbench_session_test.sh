@@ -12,18 +12,6 @@
 cp "$QUON_SOURCE_DIR/tests/golden/calculator/project.prj" "$tmp/work/calc.prj"
 
 cat > "$tmp/steps.sh" <<'SH'
-# Opens the project of the working directory from File > Open.
-open_project() {
-  local box
-  menu_entry "$1" 0 1 || return 1
-  box=$(window LoadProject) || return 1
-  wait_focus "$box" || return 1
-  xdotool key End
-  xdotool key --delay 2 --repeat 200 BackSpace
-  xdotool type --delay 20 "$QUON_TMP/work/calc.prj"
-  xdotool key Return
-  wait_gone "$box"
-}
 workbench() {
   menu_entry "$1" 3 0 || return 1
   window Functions
@@ -32,7 +20,7 @@ workbench() {
 first_run() {
   local main bench dialog box second
   main=$(window quon) || return 1
-  open_project "$main" || return 2
+  open_project "$main" "$QUON_TMP/work/calc.prj" || return 2
   bench=$(workbench "$main") || return 3
   # Search: the dialog takes the focus in its search field.
   xdotool mousemove --window "$bench" 70 465 click 1
@@ -63,7 +51,7 @@ first_run() {
 second_run() {
   local main bench editor
   main=$(window quon) || return 1
-  open_project "$main" || return 2
+  open_project "$main" "$QUON_TMP/work/calc.prj" || return 2
   bench=$(workbench "$main") || return 3
   xdotool mousemove --window "$bench" 137 365 click 1
   wait_focus "$bench" || return 4

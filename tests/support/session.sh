@@ -8,8 +8,12 @@
 #                      steps can use window TITLE, menu_entry WINDOW RIGHT
 #                      DOWN (a menu entry chosen from the keyboard),
 #                      menu_keys WINDOW KEYS... (the key "cascade" opens a
-#                      submenu), press WINDOW X Y, replace_field WINDOW X Y
-#                      TEXT, new_project NAME and thumbnail_centre WINDOW.
+#                      submenu), press WINDOW X Y, drag WINDOW X1 Y1 X2 Y2,
+#                      replace_field WINDOW X Y TEXT, answer BOX KEY,
+#                      type_path BOX PATH, new_project NAME, open_project
+#                      WINDOW PATH, thumbnail_centre WINDOW, click_thumbnail
+#                      WINDOW, widget_geometry TITLE, main_windows and
+#                      second_builder (a second builder beside the first).
 #   fail TEXT          reports the failure with the builder's output.
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
@@ -74,6 +78,19 @@ menu_entry() {
 }
 # Button 1 clicked in window $1 at $2, $3 (pixels from its corner).
 press() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Draws a rectangle with button 1 in window $1 from ($2,$3) to ($4,$5).
+drag() {
+  xdotool mousemove --window "$1" "$2" "$3" mousedown 1
+  xdotool mousemove --window "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
+  xdotool mousemove --window "$1" "$4" "$5"
+  xdotool mouseup 1
+}
+# Answers the box with a key; the box is gone before the next step.
+answer() {
+  wait_focus "$1" || return 1
+  xdotool key "$2"
+  wait_gone "$1"
+}
 # The text field of window $1 at $2, $3 emptied from its end and given the
 # text $4.
 replace_field() {
@@ -81,6 +98,22 @@ replace_field() {
   xdotool key End
   xdotool key --delay 2 --repeat 200 BackSpace
   xdotool type --delay 20 "$4"
+}
+# Replaces the selection field's text of the file box $1 (emptied from its
+# end) by the path $2 and confirms; the box is gone before the next step.
+type_path() {
+  wait_focus "$1" || return 1
+  xdotool key End
+  xdotool key --delay 2 --repeat 300 BackSpace
+  xdotool type --delay 20 "$2"
+  answer "$1" Return
+}
+# File > Open in window $1 with the path $2 typed into the box.
+open_project() {
+  local box
+  menu_entry "$1" 0 1 || return 1
+  box=$(window LoadProject) || return 1
+  type_path "$box" "$2"
 }
 # File > New in the main window: the project $1; the new project's info
 # dialog is closed as a window manager closes it.
@@ -118,6 +151,63 @@ thumbnail_centre() {
         if (f[1] == f[2] && f[1] >= 100) { print f[5] + f[1] / 2, f[6] + f[2] / 2; exit 0 }
       } }' | grep .
 }
+# The dialog's thumbnail in window $1 (the main window) clicked with
+# button $2 (1 when not given), once it is shown.
+click_thumbnail() {
+  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$1" >/dev/null || return 1
+  xdotool mousemove $(thumbnail_centre "$1") click "${2:-1}"
+}
+# The geometry of the one widget window inside the preview titled $1
+# ("WxH+X+Y" relative to the dialog's form), once the preview shows it.
+widget_geometry() {
+  local w
+  w=$(visible_window "^$1\$") || return 1
+  xwininfo -id "$w" -tree 2>/dev/null |
+    awk '/\(has no name\)/ && match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+/) {
+           depth = index($0, "0x"); if (depth > best) { best = depth; g = substr($0, RSTART, RLENGTH) } }
+         END { if (best < 12) exit 1; print g }'
+}
+# The visible main windows (class Quon, 567 x 420), one per line.
+main_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 567x420' && echo "$w"
+  done
+  return 0
+}
+# The main window that is not in the list $1.
+new_main_window() {
+  local w
+  for w in $(main_windows); do
+    case " $1 " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
+  done
+  return 1
+}
+# Starts a second builder beside the first (its output in out2 and err2):
+# SECOND_PID is its process, SECOND its main window once that is shown
+# (without one the builder is killed).
+second_builder() {
+  local others
+  others=$(main_windows | tr '\n' ' ')
+  HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
+  SECOND_PID=$!
+  if ! wait_until 30 "a second main window" new_main_window "$others" >/dev/null; then
+    kill $SECOND_PID
+    return 1
+  fi
+  SECOND=$(new_main_window "$others")
+}
+# The second builder leaves as the window manager closes it, Return to its
+# question: it ends with status 0 (it is killed when it does not end).
+second_builder_quits() {
+  local box
+  "$WMCLOSE" "$SECOND"
+  if ! { box=$(window Question) && answer "$box" Return && wait_exit $SECOND_PID; }; then
+    kill $SECOND_PID
+    return 1
+  fi
+  wait $SECOND_PID
+}
 # The window manager's frame around window $1: its parent is not the root.
 framed() {
   local root parent
@@ -125,7 +215,7 @@ framed() {
   parent=$(xwininfo -children -id "$1" 2>/dev/null | awk '/Parent window id:/ { print $4; exit }')
   [ -n "$parent" ] && [ "$parent" != "$root" ]
 }
-export -f framed thumbnail_centre
+export -f framed thumbnail_centre widget_geometry main_windows new_main_window
 . "$T/steps.sh"
 cd "$T/work"
 wm=

@@ -53,14 +53,8 @@ class DrawProgram : public quontest::ProgramFixture {
   DlgRec *Build() {
     std::string stone = WriteXpm(dir_.Path(), "stone");
     std::string pebble = WriteXpm(dir_.Path(), "pebble");
-    DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
-    dlg->Main = 1;
-    dlg->Width = 400;
-    dlg->Height = 300;
-    CtRec *form = Ct("form", WT_STATIC, 0, 0, 400, 300);
-    form->Self->Active = 1;
-    SetPayloadInt(form->Self, 0, 10);
-    dlg->Containers = form;
+    DlgRec *dlg = quontest::ProgramDialog(prj, 400, 300);
+    CtRec *form = dlg->Containers;
     auto add = [&](const char *id, int typ, int l, int t, int r, int b) {
       WidRec *w = Put(form, W(id, typ));
       w->Left = l;

@@ -44,14 +44,8 @@ using quontest::ReadText;
 /* The main dialog "MainDlg" on the static form "form" with one widget of
    each extra type. */
 DlgRec *ExtraDialog(PrjRec *prj) {
-  DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
-  dlg->Main = 1;
-  dlg->Width = 520;
-  dlg->Height = 320;
-  CtRec *form = Ct("form", WT_STATIC, 0, 0, 520, 320);
-  form->Self->Active = 1;
-  SetPayloadInt(form->Self, 0, 10);
-  dlg->Containers = form;
+  DlgRec *dlg = quontest::ProgramDialog(prj, 520, 320);
+  CtRec *form = dlg->Containers;
   auto add = [&](const char *id, int typ, int l, int t, int r, int b) {
     return quontest::ProgramWidget(form, id, typ, l, t, r, b);
   };

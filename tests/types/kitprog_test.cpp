@@ -49,14 +49,8 @@ quontest::Bytes B(const std::string &s) { return quontest::Bytes(s.begin(), s.en
    picture and document files named under `dir` (which need not exist for
    saving). */
 DlgRec *KitDialog(PrjRec *prj, const std::string &dir) {
-  DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
-  dlg->Main = 1;
-  dlg->Width = 620;
-  dlg->Height = 420;
-  CtRec *form = Ct("form", WT_STATIC, 0, 0, 620, 420);
-  form->Self->Active = 1;
-  SetPayloadInt(form->Self, 0, 10);
-  dlg->Containers = form;
+  DlgRec *dlg = quontest::ProgramDialog(prj, 620, 420);
+  CtRec *form = dlg->Containers;
   auto add = [&](const char *id, int typ, int l, int t, int r, int b) {
     return quontest::ProgramWidget(form, id, typ, l, t, r, b);
   };
@@ -155,18 +149,8 @@ TEST_F(KitProgram, BuiltWithMakeAndRun) {
       "    fflush(stdout);\n"
       "    exit(0);\n"
       "  }\n");
-  prj->ProDir = S((dir + "/").c_str());
-  prj->ProName = S("kits");
-  ASSERT_EQ(1, GenerateProject(0));
-  {
-    quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    ASSERT_EQ(1, GenerateMakefile(prj));
-    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj);
-  }
+  ASSERT_NO_FATAL_FAILURE(BuildProgram(dir, "kits"));
   std::string out;
-  ASSERT_EQ(0, quontest::BuildWithMake(dir, &out, "-Wall -Werror"))
-      << out << "\n"
-      << ReadText(dir_.File("kits.c"));
   /* the same source as C++ (where string literals pass for String) */
   const std::string install = quontest::InstallTree();
   EXPECT_EQ(0, quontest::Capture({"g++", "-xc++", "-fsyntax-only", "-Wall", "-Werror",

@@ -65,14 +65,8 @@ class PicButProgram : public quontest::ProgramFixture {
      on the frames and the picture named, the scene view on the scene file
      and the table "grid". */
   DlgRec *Build(const std::string &frames, const std::string &picture, const std::string &scene) {
-    DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
-    dlg->Main = 1;
-    dlg->Width = 300;
-    dlg->Height = 360;
-    CtRec *form = Ct("form", WT_STATIC, 0, 0, 300, 360);
-    form->Self->Active = 1;
-    SetPayloadInt(form->Self, 0, 10);
-    dlg->Containers = form;
+    DlgRec *dlg = quontest::ProgramDialog(prj, 300, 360);
+    CtRec *form = dlg->Containers;
     auto add = [&](const char *id, int typ, int l, int t, int r, int b) {
       WidRec *w = Put(form, W(id, typ));
       w->Left = l;

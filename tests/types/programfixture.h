@@ -7,22 +7,34 @@
 #include <gtest/gtest.h>
 
 #include "foundation/catalogue.h"
+#include "generator/buildrun.h"
+#include "generator/gensource.h"
+#include "generator/makefile.h"
 #include "model/codewriter.h"
 #include "model/destroy.h"
 #include "model/project.h"
 #include "model/saveload.h"
 #include "foundation/dbg.h"
 #include "model/tree_builder.h"
+#include "support/files.h"
+#include "support/install.h"
 #include "types/classmessage.h"
 #include "types/payload.h"
+#include "types/static.h"
 #include "types/table.h"
+
+#include <string>
 
 namespace quontest {
 
-class ProgramFixture : public ::testing::Test {
+// On top of the fixture `Base` (a test that needs a display of its own
+// passes quontest::XTest).
+template <class Base = ::testing::Test>
+class ProgramFixtureOn : public Base {
  protected:
-  explicit ProgramFixture(const char *resName) : resName_(resName) {}
+  explicit ProgramFixtureOn(const char *resName) : resName_(resName) {}
   void SetUp() override {
+    Base::SetUp();
     SetLanguage(0);
     prj = treetest::Prj();
     prj->Options->Lan = LAN_ANSI_C;
@@ -35,6 +47,25 @@ class ProgramFixture : public ::testing::Test {
     SetCurrentProject(saved_);
     FreeProject(prj);
     ReleaseProjectLocks();
+    Base::TearDown();
+  }
+  // The project generated as the program `name` into the folder `dir`,
+  // with the Makefile of the installed template and the widgets'
+  // libraries, and built there with make, the generated source held to no
+  // warnings.
+  void BuildProgram(const std::string &dir, const char *name) {
+    prj->ProDir = treetest::S((dir + "/").c_str());
+    prj->ProName = treetest::S(name);
+    ASSERT_EQ(1, GenerateProject(0));
+    {
+      EnvOverride quon("QUON", InstallTree());
+      ASSERT_EQ(1, GenerateMakefile(prj));
+      GenPrjAddWidgetLibraries((dir + "/Makefile").c_str(), prj);
+    }
+    std::string out;
+    ASSERT_EQ(0, BuildWithMake(dir, &out, "-Wall -Werror"))
+        << out << "\n"
+        << ReadText(dir + "/" + name + ".c");
   }
   PrjRec *prj = nullptr;
 
@@ -42,6 +73,25 @@ class ProgramFixture : public ::testing::Test {
   const char *resName_;
   PrjRec *saved_ = nullptr;
 };
+
+class ProgramFixture : public ProgramFixtureOn<> {
+ protected:
+  using ProgramFixtureOn::ProgramFixtureOn;
+};
+
+// The main dialog "MainDlg" of the project, of that size, on the static
+// form "form" (a designed dialog's form), which is its container.
+inline DlgRec *ProgramDialog(PrjRec *prj, int width, int height) {
+  DlgRec *dlg = treetest::Append(&prj->Dialogs, treetest::Dlg("MainDlg"));
+  dlg->Main = 1;
+  dlg->Width = width;
+  dlg->Height = height;
+  CtRec *form = treetest::Ct("form", WT_STATIC, 0, 0, width, height);
+  form->Self->Active = 1;
+  SetPayloadInt(form->Self, 0, 10);
+  dlg->Containers = form;
+  return dlg;
+}
 
 // A new record of the type in the form of a designed dialog, at the
 // edges; `id` names it and its resources.

@@ -7,11 +7,6 @@
 // and the previews made in this process must show the same.
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
-#include "generator/buildrun.h"
-#include "generator/gensource.h"
-#include "generator/makefile.h"
-#include "model/codewriter.h"
-#include "model/destroy.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
@@ -61,26 +56,14 @@ const char *const kProgramFinit =
     "    exit(0);\n"
     "  }\n";
 
-class ShownProgram : public quontest::XTest {
+class ShownProgram : public quontest::ProgramFixtureOn<quontest::XTest> {
  protected:
+  ShownProgram() : ProgramFixtureOn("Shown") {}
   void SetUp() override {
-    XTest::SetUp();
-    SetLanguage(0);
-    prj = Prj();
-    prj->Options->Lan = LAN_ANSI_C;
+    ProgramFixtureOn::SetUp();
     prj->Options->GenMain = 1;
     prj->Options->GenXm = 1;
     prj->Options->GenLan = 1;
-    prj->ProResName = S("Shown");
-    saved_ = GetCurrentProject();
-    SetCurrentProject(prj);
-    SetCodeLine(1);
-  }
-  void TearDown() override {
-    SetCurrentProject(saved_);
-    FreeProject(prj);
-    ReleaseProjectLocks();
-    XTest::TearDown();
   }
   /* The preview of the record, as the designer builds it, prints what the
      program prints of it. */
@@ -102,23 +85,13 @@ class ShownProgram : public quontest::XTest {
     return line + "\n";
   }
 
-  PrjRec *prj = nullptr;
   quontest::TempDir dir_{"quon-shownprog"};
-
- private:
-  PrjRec *saved_ = nullptr;
 };
 
 TEST_F(ShownProgram, ShowsWhatThePreviewShows) {
   ASSERT_FALSE(quontest::InstallTree().empty());
-  DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
-  dlg->Main = 1;
-  dlg->Width = 420;
-  dlg->Height = 320;
-  CtRec *form = Ct("form", WT_STATIC, 0, 0, 420, 320);
-  form->Self->Active = 1;
-  SetPayloadInt(form->Self, 0, 10);
-  dlg->Containers = form;
+  DlgRec *dlg = quontest::ProgramDialog(prj, 420, 320);
+  CtRec *form = dlg->Containers;
   /* Each record as MSG_NEW leaves it, named after its variable. */
   WidRec *records[] = {quontest::ProgramWidget(form, "amount", WT_NUM_ENTRY, 10, 10, 150, 40),
                        quontest::ProgramWidget(form, "grid", WT_MATRIX, 10, 50, 300, 200),
@@ -129,18 +102,8 @@ TEST_F(ShownProgram, ShowsWhatThePreviewShows) {
   SetPayloadInt(records[1], MATRIX_RESI_WORD, 0); /* the page's toggle starts unset */
   prj->Header = S(kProgramHeader);
   dlg->Finit = S(kProgramFinit);
-  prj->ProDir = S((dir_.Path() + "/").c_str());
-  prj->ProName = S("shown");
-  ASSERT_EQ(1, GenerateProject(0));
-  {
-    quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    ASSERT_EQ(1, GenerateMakefile(prj));
-    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj);
-  }
+  ASSERT_NO_FATAL_FAILURE(BuildProgram(dir_.Path(), "shown"));
   std::string out;
-  ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror"))
-      << out << "\n"
-      << quontest::ReadText(dir_.File("shown.c"));
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
   ASSERT_EQ(0, quontest::Capture({"timeout", "60", dir_.File("shown")}, &out)) << out;
   EXPECT_EQ(

@@ -40,15 +40,8 @@ using quontest::ReadText;
 
 /* "MainDlg" on the static form "form" with the table "grid". */
 DlgRec *TableDialog(PrjRec *prj) {
-  DlgRec *dlg = Append(&prj->Dialogs, Dlg("MainDlg"));
-  dlg->Main = 1;
-  dlg->Width = 420;
-  dlg->Height = 300;
-  CtRec *form = Ct("form", WT_STATIC, 0, 0, 420, 300);
-  form->Self->Active = 1;
-  SetPayloadInt(form->Self, 0, 10);
-  dlg->Containers = form;
-  quontest::PutProgramTable(form, 10, 10, 410, 290);
+  DlgRec *dlg = quontest::ProgramDialog(prj, 420, 300);
+  quontest::PutProgramTable(dlg->Containers, 10, 10, 410, 290);
   return dlg;
 }
 
@@ -71,19 +64,9 @@ TEST_F(TableProgram, BuiltWithMakeAndRun) {
                   "    exit(0);\n"
                   "  }\n")
                      .c_str());
-  prj->ProDir = S((dir_.Path() + "/").c_str());
-  prj->ProName = S("tables");
-  ASSERT_EQ(1, GenerateProject(0));
-  {
-    quontest::EnvOverride quon("QUON", quontest::InstallTree());
-    ASSERT_EQ(1, GenerateMakefile(prj));
-    GenPrjAddWidgetLibraries(dir_.File("Makefile").c_str(), prj);
-  }
-  std::string out;
-  ASSERT_EQ(0, quontest::BuildWithMake(dir_.Path(), &out, "-Wall -Werror"))
-      << out << "\n"
-      << ReadText(dir_.File("tables.c"));
+  ASSERT_NO_FATAL_FAILURE(BuildProgram(dir_.Path(), "tables"));
 
+  std::string out;
   quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
   ASSERT_EQ(0, quontest::Capture({"timeout", "60", dir_.File("tables")}, &out)) << out;
