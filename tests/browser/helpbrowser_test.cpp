@@ -261,6 +261,15 @@ class Browser : public quontest::XTest {
     return out;
   }
   Widget ManagedBox(const char *name) { return browsertest::ManagedNamed(rec_->shell, name); }
+  // P1.html shown, with the one bookmark "one" (to P1.html) in a fresh
+  // Bookmarks menu and the defaults forgotten.
+  void ShowWithOneBookmark() {
+    ForgetBookmarks();
+    ForgetDefaults();
+    ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
+    BookmarkMenu_Rebuild(rec_->popup);
+    Show("P1.html");
+  }
 
   Widget ToolButton(int n) {  // Back, Forward, Home, Contents, Index
     CompositeWidget row = reinterpret_cast<CompositeWidget>(XtParent(rec_->back));
@@ -791,11 +800,7 @@ TEST_F(Browser, BookmarkWindowsStayInFrontOfTheBrowser) {
 
   for (bool underTwm : {false, true}) {
     SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
-    ForgetBookmarks();
-    ForgetDefaults();
-    ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
-    BookmarkMenu_Rebuild(rec_->popup);
-    Show("P1.html");
+    ASSERT_NO_FATAL_FAILURE(ShowWithOneBookmark());
     std::optional<quontest::Twm> twm;
     if (underTwm) {
       twm.emplace(rec_->shell);
@@ -879,20 +884,10 @@ TEST_F(Browser, ItsWindowsGoWithTheBrowser) {
   Widget marks = XtNameToWidget(rec_->form, "pushButton1");
   // The dialog shells hung on the browser that are on the screen.
   auto windows = [&] {
-    std::vector<Widget> out, todo{rec_->shell};
-    while (!todo.empty()) {
-      Widget w = todo.back();
-      todo.pop_back();
-      if (w->core.being_destroyed) continue;
-      if (XtIsWidget(w))
-        for (Cardinal i = 0; i < w->core.num_popups; i++) todo.push_back(w->core.popup_list[i]);
-      if (XtIsComposite(w)) {
-        CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
-        for (Cardinal i = 0; i < c->composite.num_children; i++)
-          todo.push_back(c->composite.children[i]);
-      }
+    std::vector<Widget> out;
+    browsertest::ForEachWidget(rec_->shell, [&](Widget w) {
       if (XmIsDialogShell(w) && quontest::Viewable(w)) out.push_back(w);
-    }
+    });
     return out;
   };
   auto opened = [&](size_t count) {
@@ -900,11 +895,7 @@ TEST_F(Browser, ItsWindowsGoWithTheBrowser) {
   };
   for (bool underTwm : {false, true}) {
     SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
-    ForgetBookmarks();
-    ForgetDefaults();
-    ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
-    BookmarkMenu_Rebuild(rec_->popup);
-    Show("P1.html");
+    ASSERT_NO_FATAL_FAILURE(ShowWithOneBookmark());
     std::optional<quontest::Twm> twm;
     if (underTwm) {
       twm.emplace(rec_->shell);

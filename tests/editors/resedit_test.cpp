@@ -37,6 +37,17 @@ using namespace designertest;
 
 namespace {
 
+/* The question's Cancel, in the place of the box's Help button, pressed
+   by a click or (closeBox) by the window manager's close box. */
+void CancelQuestion(Widget box, bool closeBox) {
+  Widget cancel = XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON);
+  ASSERT_EQ(quontest::GetLabelText(cancel), "Cancel");
+  if (closeBox)
+    quontest::SendCloseRequest(XtParent(box));
+  else
+    quontest::PointerClick(cancel);
+}
+
 std::string SourceDir() {
   const char *s = getenv("QUON_SOURCE_DIR");
   return s ? s : ".";
@@ -467,12 +478,7 @@ TEST_F(ResEditTest, CancelAndTheCloseBoxOfTheNotTakenQuestionGoBackToTheEditor) 
     SCOPED_TRACE(closeBox ? "close box" : "Cancel");
     Widget box = ask();
     ASSERT_NE(box, nullptr);
-    Widget cancel = XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON);
-    ASSERT_EQ(quontest::GetLabelText(cancel), "Cancel");
-    if (closeBox)
-      quontest::SendCloseRequest(XtParent(box));
-    else
-      quontest::PointerClick(cancel);
+    ASSERT_NO_FATAL_FAILURE(CancelQuestion(box, closeBox));
     EXPECT_TRUE(quontest::PumpUntil([&] { return Box() == nullptr; })) << "the question stays";
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(FieldText(ValueField()), "red");
@@ -736,12 +742,7 @@ TEST_F(FontEditorTest, CancelAndTheCloseBoxOfTheNoAliasBoxGoBackToTheEditor) {
     quontest::PointerClick(Labelled(fonts_, "Ok"));
     Widget box = nullptr;
     ASSERT_TRUE(quontest::PumpUntil([&] { return (box = Box()) && quontest::Viewable(box); }));
-    Widget cancel = XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON);
-    ASSERT_EQ(quontest::GetLabelText(cancel), "Cancel");
-    if (closeBox)
-      quontest::SendCloseRequest(XtParent(box));
-    else
-      quontest::PointerClick(cancel);
+    ASSERT_NO_FATAL_FAILURE(CancelQuestion(box, closeBox));
     EXPECT_TRUE(quontest::PumpUntil([&] { return Box() == nullptr; })) << "the box stays";
     EXPECT_EQ(Shell("Font Editor"), shell);
     EXPECT_EQ(FieldText(fontField_), "fixed");

@@ -97,18 +97,12 @@ TEST_F(ReplacingFileTest, EveryStepLeavesWholeFilesUnderTheNames) {
   ASSERT_GT(steps, 5) << "the child could not be traced";
   EXPECT_EQ(ReadText(target), next);
   EXPECT_EQ(ReadText(target + ".BAK"), previous);
-  /* Runs may differ in their number of system calls: the kills go on until
-     a run ends by itself. */
-  for (int kill_at = 1;; kill_at++) {
-    reset();
-    const int reached = quontest::TraceSystemCalls(write, quontest::Unchecked, kill_at);
-    ASSERT_GT(reached, 0);
-    if (reached < kill_at) break;
+  ASSERT_TRUE(quontest::KillAtEveryCall(write, reset, [&](int kill_at) {
     check(kill_at);
     RemoveReplacingLeftovers(target);
     std::vector<std::string> names = List(dir_.Path());
     EXPECT_EQ(names, (std::vector<std::string>{"a.prj", "a.prj.BAK"})) << "killed at " << kill_at;
-  }
+  }));
 }
 
 /* A writer killed between its backup and its rename leaves the file under
@@ -640,13 +634,7 @@ TEST_F(ReplacingFileTest, AFileWrittenInPlaceIsPutBackOrBackedUp) {
   ASSERT_GT(quontest::TraceSystemCalls(write, check), 5) << "the child could not be traced";
   EXPECT_EQ(ReadText(target), next);
   EXPECT_EQ(ReadText(target + ".BAK"), previous);
-  for (int kill_at = 1;; kill_at++) {
-    reset();
-    const int reached = quontest::TraceSystemCalls(write, quontest::Unchecked, kill_at);
-    ASSERT_GT(reached, 0);
-    if (reached < kill_at) break;
-    check(kill_at);
-  }
+  ASSERT_TRUE(quontest::KillAtEveryCall(write, reset, check));
 }
 
 /* The runtime's writers write where fopen(path, "w") writes; the builder's

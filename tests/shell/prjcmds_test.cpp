@@ -1563,27 +1563,20 @@ TEST_F(SaveFaults, EveryWriterLeavesWholeFilesWhereverItIsStoppedOrKilled) {
     for (size_t i = 0; i < seen.size(); i++)
       whole(seen[i], seen_backup[i], static_cast<int>(i + 1));
 
-    /* The number of system calls may differ from run to run (the heap may
-       or may not need more memory): the kills go on until a run ends by
-       itself. */
-    for (int kill_at = 1;; kill_at++) {
-      Prepare(w);
-      const int reached = quontest::TraceSystemCalls(bare, quontest::Unchecked, kill_at);
-      ASSERT_GT(reached, 0);
-      if (reached < kill_at) break;
+    ASSERT_TRUE(quontest::KillAtEveryCall(bare, [&] { Prepare(w); }, [&](int kill_at) {
       whole(ReadBytes(w.file), ReadBytes(w.file + ".BAK"), kill_at);
       if (w.project.empty()) {
         /* The writer's next run. */
         Run(w.bare);
         EXPECT_EQ(HiddenOf(w.file), std::vector<std::string>{}) << "killed at step " << kill_at;
-        continue;
+        return;
       }
       /* What opening or saving the project does first. */
       int fresh = 0;
       ASSERT_EQ(TakeProjectLock(w.project.c_str(), &fresh), 1);
       EXPECT_EQ(HiddenOf(w.file), std::vector<std::string>{}) << "killed at step " << kill_at;
       if (fresh) ReleaseProjectLock(w.project.c_str());
-    }
+    }));
   }
 }
 

@@ -84,6 +84,22 @@ inline int TraceSystemCalls(const std::function<void()> &work,
       work, [&](int n, pid_t) { at_stop(n); }, kill_at);
 }
 
+// Runs `work` killed at its first system call, then at its second, and so
+// on until a run ends by itself (runs may differ in their number of calls:
+// the heap may or may not need more memory). `before` prepares each run and
+// `after(kill_at)` looks at what the killed run left. False when the child
+// could not be traced.
+inline bool KillAtEveryCall(const std::function<void()> &work, const std::function<void()> &before,
+                            const std::function<void(int)> &after) {
+  for (int kill_at = 1;; kill_at++) {
+    before();
+    const int reached = TraceSystemCalls(work, Unchecked, kill_at);
+    if (reached <= 0) return false;
+    if (reached < kill_at) return true;
+    after(kill_at);
+  }
+}
+
 // The numbers (SYS_...) of the system calls `work` makes in a child
 // process traced as above, in order; empty when it could not be traced.
 inline std::vector<long> SystemCallsOf(const std::function<void()> &work) {
