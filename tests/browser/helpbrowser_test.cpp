@@ -262,13 +262,20 @@ class Browser : public quontest::XTest {
   }
   Widget ManagedBox(const char *name) { return browsertest::ManagedNamed(rec_->shell, name); }
   // P1.html shown, with the one bookmark "one" (to P1.html) in a fresh
-  // Bookmarks menu and the defaults forgotten.
-  void ShowWithOneBookmark() {
+  // Bookmarks menu and the defaults forgotten, and the Bookmarks window
+  // opened by a click on `marks`; twm frames the browser first when
+  // `underTwm` says so.
+  void OpenBookmarks(Widget marks, bool underTwm, std::optional<quontest::Twm> *twm) {
     ForgetBookmarks();
     ForgetDefaults();
     ASSERT_EQ(2, AddBookmark("one", Page("P1.html").c_str(), nullptr));
     BookmarkMenu_Rebuild(rec_->popup);
     Show("P1.html");
+    if (underTwm) {
+      twm->emplace(rec_->shell);
+      ASSERT_TRUE((*twm)->Running());
+    }
+    quontest::PointerClick(marks);
   }
 
   Widget ToolButton(int n) {  // Back, Forward, Home, Contents, Index
@@ -800,13 +807,8 @@ TEST_F(Browser, BookmarkWindowsStayInFrontOfTheBrowser) {
 
   for (bool underTwm : {false, true}) {
     SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
-    ASSERT_NO_FATAL_FAILURE(ShowWithOneBookmark());
     std::optional<quontest::Twm> twm;
-    if (underTwm) {
-      twm.emplace(rec_->shell);
-      ASSERT_TRUE(twm->Running());
-    }
-    quontest::PointerClick(marks);
+    ASSERT_NO_FATAL_FAILURE(OpenBookmarks(marks, underTwm, &twm));
     Widget box = nullptr;
     ASSERT_TRUE(
         quontest::PumpUntil([&] { return (box = ManagedBox("selectionBox1")) != nullptr; }));
@@ -895,13 +897,8 @@ TEST_F(Browser, ItsWindowsGoWithTheBrowser) {
   };
   for (bool underTwm : {false, true}) {
     SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
-    ASSERT_NO_FATAL_FAILURE(ShowWithOneBookmark());
     std::optional<quontest::Twm> twm;
-    if (underTwm) {
-      twm.emplace(rec_->shell);
-      ASSERT_TRUE(twm->Running());
-    }
-    quontest::PointerClick(marks);
+    ASSERT_NO_FATAL_FAILURE(OpenBookmarks(marks, underTwm, &twm));
     ASSERT_TRUE(opened(1)) << "no Bookmarks window";
     Widget box = ManagedBox("selectionBox1");
     ASSERT_NE(box, nullptr);
