@@ -311,17 +311,7 @@ int GetPathKind(const char *path) {
 
 int OpenPlainFile(const char *path, int flags) { return quonfile::OpenPlainFile(path, flags); }
 
-FILE *FopenPlainFile(const char *path) {
-  const int fd = OpenPlainFile(path, 0);
-  if (fd < 0) return nullptr;
-  FILE *f = fdopen(fd, "rb");
-  if (!f) {
-    const int err = errno;
-    close(fd);
-    errno = err;
-  }
-  return f;
-}
+FILE *FopenPlainFile(const char *path) { return quonfile::FopenPlainFile(path); }
 
 char *ReadWholeFile(const char *path, size_t *length) {
   if (length) *length = 0;

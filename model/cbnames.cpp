@@ -344,3 +344,8 @@ void WarnUnusableCallbacks(PrjRec *prj) {
   });
   fflush(stdout);
 }
+
+bool IsLanguageKeyword(std::string_view word, int lan) {
+  const size_t hash = NameTable<bool>::Hash(word);
+  return CKeywords().Find(word, hash) || (lan == LAN_CPP && CppKeywords().Find(word, hash));
+}

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 /* The project's callbacks in the order of the search for a name: per
    dialog its containers (each one's widget list, its own widget, its
@@ -41,6 +42,10 @@ int ProjectLanguage(const PrjRec *prj);
 int CallbackNameProblem(const char *name, int lan);
 /* The same in the project's language (ANSI C without a project or options). */
 int CallbackNameProblemIn(const PrjRec *prj, const char *name);
+
+/* Whether the word is a keyword of the language (LAN_KR_C, LAN_ANSI_C:
+   C's; LAN_CPP: C's and C++'s). */
+bool IsLanguageKeyword(std::string_view word, int lan);
 
 /* The first callback of the project, in the walk's order, whose name
    cannot name its function: the checks of the name alone, a name the

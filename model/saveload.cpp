@@ -315,6 +315,12 @@ std::string SaveBackupFailure(int *error) {
   return g_backup_failed;
 }
 
+std::string ProjectFilePath(const PrjRec *prj) {
+  if (!prj || !prj->Path || !*prj->Path) return std::string();
+  OwnedText joined(PrefixString(prj->Path, prj->ProDir && *prj->ProDir ? prj->ProDir : nullptr));
+  return joined ? joined.get() : "";
+}
+
 std::string AutosavePath(const std::string &projectFile) {
   return projectFile.empty() ? projectFile : FittingName(projectFile, "", ".sav");
 }

@@ -123,6 +123,10 @@ void ReleaseProjectLock(const char *path);
 /* Releases every lock this process keeps. */
 void ReleaseProjectLocks(void);
 
+/* The full path of the project's file: Path with ProDir in front unless
+   it holds it already; "" without a Path. */
+std::string ProjectFilePath(const PrjRec *prj);
+
 /* The autosave copy of the project file: "<file>.sav" beside it, or for a
    name too long to take ".sav" a cut of the name with a hash of all of it
    and ".sav" (FittingName). "" for "". */

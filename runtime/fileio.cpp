@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/xattr.h>
@@ -87,12 +88,18 @@ bool WriteAt(int fd, const char *buf, size_t len, size_t *done) {
 bool ReadAll(int fd, std::string *out) {
   out->clear();
   char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    out->append(buf, static_cast<size_t>(n));
+  try {
+    for (;;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      out->append(buf, static_cast<size_t>(n));
+    }
+  } catch (const std::bad_alloc &) {
+    out->clear();
+    errno = ENOMEM;
+    return false;
   }
 }
 

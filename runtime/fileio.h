@@ -19,7 +19,8 @@ bool CopyAttributes(const std::string &path, int fd);
 // Writes the bytes at the start of the file; `done` counts those written.
 bool WriteAt(int fd, const char *buf, size_t len, size_t *done);
 
-// The whole contents of the open file from where it stands.
+// The whole contents of the open file from where it stands; false when a
+// read fails or memory runs out (ENOMEM).
 bool ReadAll(int fd, std::string *out);
 
 // Opens the file at the path (with O_NOCTTY and closed on exec), which must

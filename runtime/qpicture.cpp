@@ -5,6 +5,7 @@
 #include <Xm/XQuon.h>
 #include <Xm/QImage.h>
 
+#include "runtime/fileio.h"
 #include "runtime/replacefile.h"
 
 #include <X11/xpm.h>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace {
@@ -42,29 +42,6 @@ GC SharedGC(Widget w) {
 
 bool Readable(const std::string &path) { return access(path.c_str(), R_OK) == 0; }
 
-// The whole file behind the descriptor; false when a read fails or memory
-// runs out.
-bool ReadAll(int fd, std::string *text) {
-  try {
-    char chunk[65536];
-    for (;;) {
-      ssize_t n = read(fd, chunk, sizeof chunk);
-      if (n == 0) return true;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      text->append(chunk, static_cast<size_t>(n));
-    }
-  } catch (const std::bad_alloc &) {
-    return false;
-  }
-}
-
-// The XPM picture in a file, for the root window given: the file is read
-// through the plain-file opener, so that a FIFO or a device in its place is
-// refused at once instead of holding the program until a writer comes, and
-// its text goes to the XPM parser whole. 0 unless the status is XpmSuccess.
 bool IsPlainFile(const std::string &path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -85,6 +62,10 @@ bool LeftToXpmLibrary(const std::string &path) {
          (IsPlainFile(path + ".Z") || IsPlainFile(path + ".gz"));
 }
 
+// The XPM picture in a file, for the root window given: the file is read
+// through the plain-file opener, so that a FIFO or a device in its place is
+// refused at once instead of holding the program until a writer comes, and
+// its text goes to the XPM parser whole. 0 unless the status is XpmSuccess.
 Pixmap ReadXpm(Display *dpy, Window root, const char *path) {
   Pixmap pixmap = 0;
   int status;
@@ -94,7 +75,7 @@ Pixmap ReadXpm(Display *dpy, Window root, const char *path) {
     const int fd = quonfile::OpenPlainFile(path);
     if (fd < 0) return 0;
     std::string text;
-    const bool whole = ReadAll(fd, &text);
+    const bool whole = quonfile::ReadAll(fd, &text);
     close(fd);
     if (!whole) return 0;
     status = XpmCreatePixmapFromBuffer(dpy, root, &text[0], &pixmap, nullptr, nullptr);

@@ -156,7 +156,7 @@ class HeldFile {
 // A hard link to the target under a new hidden name.
 bool LinkHidden(const std::string &target, const std::string &stem, std::string *name) {
   for (int attempt = 0; attempt < 10; attempt++) {
-    // mkstemp finds a free name; the link takes it over.
+    // A free name is found by making a file; the link takes it over.
     const int fd = MakeHidden(stem, name, 0600, false);
     if (fd < 0) return false;
     close(fd);
@@ -670,6 +670,18 @@ int OpenPlainFile(const char *path, int flags) {
     return -1;
   }
   return fd;
+}
+
+FILE *FopenPlainFile(const char *path) {
+  const int fd = OpenPlainFile(path);
+  if (fd < 0) return nullptr;
+  FILE *f = fdopen(fd, "rb");
+  if (!f) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+  }
+  return f;
 }
 
 }  // namespace quonfile

@@ -160,6 +160,9 @@ int RemoveReplacingLeftovers(const std::string &target);
 // non-blocking and closed on exec, or -1 with errno set.
 int OpenPlainFile(const char *path, int flags = 0);
 
+// OpenPlainFile as a stream for reading; NULL with errno set.
+FILE *FopenPlainFile(const char *path);
+
 // The name beside `path` (its folder in front) made of `prefix`, the
 // path's own name and `suffix`, with room left for `reserve` more bytes.
 // Where that is longer than a name in the folder may be, the name is cut

@@ -111,9 +111,7 @@ XImage *LoadXWDFile(const char *path, XWDFileHeader *header, std::vector<XColor>
   if (!path) return nullptr;
   File file;
   // Only a plain file: a FIFO in the picture's place is not waited on.
-  const int fd = quonfile::OpenPlainFile(path);
-  file.f = fd < 0 ? nullptr : fdopen(fd, "rb");
-  if (!file.f && fd >= 0) close(fd);
+  file.f = quonfile::FopenPlainFile(path);
   if (!file.f) {
     Warn("Can't open file '" + std::string(path) + "'\n");
     return nullptr;

@@ -5,7 +5,6 @@
 #include "KelmoP.h"
 
 #include <X11/StringDefs.h>
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdint>
@@ -343,12 +342,8 @@ int KelmoRead(Widget w, FILE *stream);
 void LoadGeometryFile(Widget w) {
   KelmoPart &k = K(w);
   if (!k.geometry_file || !k.geometry_file[0]) return;
-  const int fd = quonfile::OpenPlainFile(k.geometry_file);
-  FILE *f = fd >= 0 ? fdopen(fd, "r") : nullptr;
-  if (!f) {
-    if (fd >= 0) close(fd);
-    return;
-  }
+  FILE *f = quonfile::FopenPlainFile(k.geometry_file);
+  if (!f) return;
   if (const char *slash = strrchr(k.geometry_file, '/')) {
     std::string dir(k.geometry_file, slash + 1 - k.geometry_file);
     ScSetValue(k.scene, ScSceneFILE_PATH, const_cast<char *>(dir.c_str()));

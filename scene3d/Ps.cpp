@@ -243,19 +243,10 @@ void WriteImage(FILE *f, const PSPrimitive *p) {
   }
 }
 
-// An EPS file to import, for reading: only a plain file, and a FIFO is
-// never waited on; NULL when it cannot be opened.
-FILE *OpenImport(const char *path) {
-  const int fd = quonfile::OpenPlainFile(path);
-  FILE *in = fd >= 0 ? fdopen(fd, "r") : nullptr;
-  if (!in && fd >= 0) close(fd);
-  return in;
-}
-
 // The bounding box of an EPS file to import: false when the file cannot
 // be opened or has no usable "%%BoundingBox:" line.
 bool ReadBoundingBox(const char *path, double box[4]) {
-  FILE *in = OpenImport(path);
+  FILE *in = quonfile::FopenPlainFile(path);
   if (!in) return false;
   char line[256];
   bool found = false;
@@ -269,7 +260,8 @@ bool ReadBoundingBox(const char *path, double box[4]) {
 void WriteImport(FILE *f, const PSPrimitive *p) {
   double box[4];
   if (!ReadBoundingBox(p->text.c_str(), box)) return;
-  FILE *in = OpenImport(p->text.c_str());
+  // Only a plain file: a FIFO in its place is never waited on.
+  FILE *in = quonfile::FopenPlainFile(p->text.c_str());
   if (!in) {
     fprintf(stderr, "cannot import eps-file %s\n", p->text.c_str());
     return;

@@ -1,9 +1,7 @@
 #include "shell/autosave.h"
 
 #include "foundation/catalogue.h"
-#include "foundation/dbg.h"
 #include "foundation/quickhelp.h"
-#include "foundation/texthelp.h"
 #include "model/project.h"
 #include "model/saveload.h"
 #include "shell/mainwindow.h"
@@ -21,13 +19,6 @@ unsigned long g_retry = kRetry;
 
 bool AutosaveWanted(const PrjRec *prj) {
   return prj && prj->Options && prj->Options->AutoSaveOn && prj->Options->SaveTime >= 2;
-}
-
-/* The project file: its path with the project directory in front unless
-   the path holds it already. */
-std::string ProjectFile(const PrjRec *prj) {
-  OwnedText joined(PrefixString(prj->Path, prj->ProDir && *prj->ProDir ? prj->ProDir : nullptr));
-  return joined ? joined.get() : "";
 }
 
 unsigned long Interval(const PrjRec *prj) {
@@ -75,7 +66,7 @@ void AutosaveTimer(XtPointer client, XtIntervalId *) {
   SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(MSG_AUTOSAVE_PERFORM));
   /* The status line does not go on saying that it saves when the copy
      could not be written. */
-  if (prj->Path && !SaveProject(prj, AutosavePath(ProjectFile(prj)).c_str(), 0))
+  if (prj->Path && !SaveProject(prj, AutosavePath(ProjectFilePath(prj)).c_str(), 0))
     SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(SAVE_ERROR));
   /* The interval is read again: a changed one applies from now on. */
   StartAutosaveTimer(mainWindow, Interval(prj));

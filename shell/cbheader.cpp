@@ -19,14 +19,19 @@ bool OneOf(const CodeScan &s, const CodeToken &tok, std::initializer_list<std::s
   return OneOf(s.Spelling(tok, &buffer), words);
 }
 
-CodeToken AfterBrackets(const CodeScan &s, const CodeToken &open) {
+CodeToken ClosingBracket(const CodeScan &s, const CodeToken &open) {
   const std::string_view t = s.Text();
   int depth = 0;
   for (CodeToken tok = open; tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
     if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
-    if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) return s.NextCode(tok.end);
+    if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) return tok;
   }
   return {CODE_END, t.size(), t.size()};
+}
+
+CodeToken AfterBrackets(const CodeScan &s, const CodeToken &open) {
+  const CodeToken close = ClosingBracket(s, open);
+  return close.kind == CODE_END ? close : s.NextCode(close.end);
 }
 
 CodeToken AfterTrailer(const CodeScan &s, size_t close, bool cpp) {

@@ -1,5 +1,6 @@
 #include "shell/funcproto.h"
 
+#include "model/cbnames.h"
 #include "shell/codescan.h"
 #include "shell/headscan.h"
 
@@ -157,17 +158,6 @@ std::optional<Head> FindHead(const CodeScan &s, bool cpp) {
   return defined ? defined : declared;
 }
 
-/* The ")" or "]" that closes the bracket `open`; CODE_END when none does. */
-CodeToken Closing(const CodeScan &s, const CodeToken &open) {
-  const std::string_view t = s.Text();
-  int depth = 0;
-  for (CodeToken tok = open; tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
-    if (IsPunct(t, tok, '(') || IsPunct(t, tok, '[')) depth++;
-    if ((IsPunct(t, tok, ')') || IsPunct(t, tok, ']')) && --depth == 0) return tok;
-  }
-  return {CODE_END, t.size(), t.size()};
-}
-
 /* Whether the head's first "(" groups its declarator ("int (*pick(int))",
    "int (f)(int)") rather than opening its parameter list. */
 bool Groups(const CodeScan &s, size_t open) {
@@ -201,7 +191,7 @@ void ParameterLists(const CodeScan &s, size_t open, size_t close, List list) {
                          IsPunct(t, prev, ')') || IsPunct(t, prev, ']');
     }
     if (params || IsPunct(t, tok, '[')) {
-      const CodeToken end = Closing(s, tok);
+      const CodeToken end = ClosingBracket(s, tok);
       if (end.kind == CODE_END) return;
       if (params) list(tok.begin, end.begin);
       prev = end;
@@ -399,34 +389,25 @@ std::string Closers(const std::vector<Opener> &open) {
   return out;
 }
 
-bool Keyword(std::string_view w) {
-  static const std::unordered_set<std::string_view> kKeywords = {
-      "auto",       "break",      "case",         "char",      "const",         "continue",
-      "default",    "do",         "double",       "else",      "enum",          "extern",
-      "float",      "for",        "goto",         "if",        "inline",        "int",
-      "long",       "register",   "restrict",     "return",    "short",         "signed",
-      "sizeof",     "static",     "struct",       "switch",    "typedef",       "union",
-      "unsigned",   "void",       "volatile",     "while",     "_Alignas",      "_Alignof",
-      "_Atomic",    "_Bool",      "_Complex",     "_Noreturn", "_Thread_local", "__inline",
-      "__inline__", "__restrict", "__restrict__", "__const",   "__volatile__",  "__extension__",
-      "__signed__", "typeof",     "__typeof__",   "alignas",   "alignof",       "bool",
-      "char8_t",    "char16_t",   "char32_t",     "class",     "constexpr",     "consteval",
-      "constinit",  "decltype",   "explicit",     "false",     "friend",        "mutable",
-      "noexcept",   "nullptr",    "operator",     "template",  "this",          "thread_local",
-      "throw",      "true",       "typename",     "virtual",   "wchar_t"};
-  return kKeywords.count(w) != 0;
+/* Whether the word is a keyword of the style's language, or one of the
+   compiler's own spellings of one. */
+bool Keyword(std::string_view w, int style) {
+  static const std::unordered_set<std::string_view> kSpellings = {
+      "__inline",     "__inline__",    "__restrict", "__restrict__", "__const",
+      "__volatile__", "__extension__", "__signed__", "__typeof__"};
+  return IsLanguageKeyword(w, style) || kSpellings.count(w) != 0;
 }
 
 /* Whether the code before the head names a word of the head that is no
    keyword: what it declares there may be what the head needs. */
-bool NeedsCodeBefore(const CodeScan &s, const Head &h) {
+bool NeedsCodeBefore(const CodeScan &s, const Head &h, int style) {
   std::unordered_set<std::string> words;
   std::string buffer;
   for (CodeToken tok = s.NextCode(h.start); tok.kind != CODE_END && tok.begin < h.end;
        tok = s.NextCode(tok.end)) {
     if (tok.kind != CODE_WORD) continue;
     const std::string_view w = s.Spelling(tok, &buffer);
-    if (!Keyword(w)) words.emplace(w);
+    if (!Keyword(w, style)) words.emplace(w);
   }
   for (CodeToken tok = s.NextCode(0); tok.kind != CODE_END && tok.end <= h.start;
        tok = s.NextCode(tok.end))
@@ -507,7 +488,7 @@ FunctionCode SplitFunctionCode(const char *code, int style) {
   const std::vector<Opener> open = OpenAt(s, h->start);
   const bool inLinkage =
       std::any_of(open.begin(), open.end(), [](const Opener &o) { return o.linkage; });
-  if (inLinkage || NeedsCodeBefore(s, *h)) {
+  if (inLinkage || NeedsCodeBefore(s, *h, style)) {
     out.prototype.assign(t.substr(0, h->start));
     out.code = CodeLeft(s, h->start, open);
   } else {

@@ -27,6 +27,9 @@ inline bool OneOf(std::string_view w, std::initializer_list<std::string_view> wo
 /* Whether the token's spelling is one of the words. */
 bool OneOf(const CodeScan &s, const CodeToken &tok, std::initializer_list<std::string_view> words);
 
+/* The ")" or "]" that closes the bracket `open`; CODE_END when none does. */
+CodeToken ClosingBracket(const CodeScan &s, const CodeToken &open);
+
 /* The token after the bracketed list that opens at `open`; CODE_END when
    it never closes. */
 CodeToken AfterBrackets(const CodeScan &s, const CodeToken &open);

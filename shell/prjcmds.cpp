@@ -51,14 +51,6 @@ std::string FileOf(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-/* The full path of the project's file: Path with ProDir in front unless it
-   holds it already. */
-std::string ProjectFilePath(const PrjRec *prj) {
-  if (!prj || !prj->Path || !*prj->Path) return std::string();
-  OwnedText joined(PrefixString(prj->Path, prj->ProDir && *prj->ProDir ? prj->ProDir : nullptr));
-  return joined ? joined.get() : "";
-}
-
 /* The name without its ".prj" endings. */
 std::string StripSuffix(const std::string &name) {
   std::vector<char> buf(name.begin(), name.end());

@@ -150,9 +150,8 @@ int SetWidget(WidRec *w, MsgRec *m) {
   Widget live = m ? m->widget : nullptr;
   if (!r || !IsLiveWidget(live, AT)) return 1;
   OwnedText text(PageFieldText(LabelField(r)));
-  OwnedText field(PageFieldText(r->ResNameField));
-  const char *name = TypeTextSet(field.get()) ? field.get() : w->ResName;
-  XmString label = TypeCompound(TypeShownLabel(text.get(), TypeShownLabel(Text(w), name)));
+  const std::string name = TypePageResName(r, w);
+  XmString label = TypeCompound(TypeShownLabel(text.get(), TypeShownLabel(Text(w), name.c_str())));
   XtVaSetValues(live, XmNrecomputeSize, PageToggleState(RecomputeToggle(r)) ? True : False,
                 XmNalignment, VisDialog_GetAlignment(r->PageChoice), XmNlabelString, label,
                 nullptr);

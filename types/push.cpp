@@ -241,9 +241,8 @@ int SetWidget(Widget button, WidRec *w, MsgRec *m) {
   AddArg(args, XmNalignment, VisDialog_GetAlignment(r->PageChoice));
   OwnedText label(PageFieldText(LabelField(r)));
   /* Without a text the button shows the name OK gives it. */
-  OwnedText field(PageFieldText(r->ResNameField));
-  const char *name = TypeTextSet(field.get()) ? field.get() : w->ResName;
-  XmString text = Compound(TypeShownLabel(label.get(), name));
+  const std::string name = TypePageResName(r, w);
+  XmString text = Compound(TypeShownLabel(label.get(), name.c_str()));
   AddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(text));
   if (!recSize) {
     AddArg(args, XmNwidth, GetWidgetWidth(w) ? GetWidgetWidth(w) : 1);

@@ -270,9 +270,8 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
   }
   OwnedText text(PageFieldText(LabelField(r)));
   /* Without a text the toggle shows the name OK gives it. */
-  OwnedText field(PageFieldText(r->ResNameField));
-  const char *name = TypeTextSet(field.get()) ? field.get() : w->ResName;
-  XmString label = XmStringCreate(const_cast<char *>(TypeShownLabel(text.get(), name)),
+  const std::string name = TypePageResName(r, w);
+  XmString label = XmStringCreate(const_cast<char *>(TypeShownLabel(text.get(), name.c_str())),
                                   const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   TypeAddArg(args, XmNlabelString, reinterpret_cast<XtArgVal>(label));
   XtSetValues(live, args.data(), static_cast<Cardinal>(args.size()));

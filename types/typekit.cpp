@@ -30,6 +30,12 @@ XmString TypeCompound(const char *text) {
                             const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
 }
 
+std::string TypePageResName(AttrDialogRec *r, const WidRec *w) {
+  OwnedText field(r ? PageFieldText(r->ResNameField) : nullptr);
+  if (TypeTextSet(field.get())) return field.get();
+  return w && w->ResName ? w->ResName : "";
+}
+
 void TypeShowNameAsLabel(WidRec *w, const char *text, bool keepSize) {
   if (!w || TypeTextSet(text) || !TypeTextSet(w->ResName)) return;
   Widget live = w->Live;

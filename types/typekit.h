@@ -11,6 +11,7 @@
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>
 
+#include <string>
 #include <vector>
 
 /* A text that is set: not null and not empty. */
@@ -32,6 +33,13 @@ XmString TypeCompound(const char *text);
 inline const char *TypeShownLabel(const char *text, const char *name) {
   return TypeTextSet(text) ? text : name ? name : "";
 }
+
+/*
+ * The resource name the page's name field holds, or the record's while the
+ * field is empty: the name OK gives the widget, which it shows without a
+ * label text (TypeShownLabel).
+ */
+std::string TypePageResName(AttrDialogRec *r, const WidRec *w);
 
 /*
  * The record's live label, button or toggle shows its resource name when
