@@ -37,6 +37,10 @@ TEST(FunctionCode, WhatTheHeadNeedsGoesUpWithThePrototype) {
        "using myint = int;\nmyint twice(myint a);", "\nmyint twice(myint a) { return 2 * a; }\n"},
       {"struct pt;\nint isnull(struct pt *p) { return !p; }\n", ANSI,
        "struct pt;\nint isnull(struct pt *p);", "\nint isnull(struct pt *p) { return !p; }\n"},
+      // In C a word that only C++ keeps for itself is a name like any other.
+      {"struct class;\nint isnull(struct class *p) { return !p; }\n", ANSI,
+       "struct class;\nint isnull(struct class *p);",
+       "\nint isnull(struct class *p) { return !p; }\n"},
       // A definition over lines, with a comment that stays in both places.
       {"/* a point */\nstruct pt {\n  int x, y;\n}; // its end\n  int dot(struct pt a)\n{ return "
        "a.x; }",
