@@ -76,9 +76,7 @@ class ErrorBench : public quontest::XTest {
   }
   void TearDown() override {
     WbClose();
-    for (Cardinal i = 0; i < main_->core.num_popups; i++)
-      if (!main_->core.popup_list[i]->core.being_destroyed)
-        XtDestroyWidget(main_->core.popup_list[i]);
+    quontest::DestroyPopups(main_);
     if (dlg_->InitEd) EditDestroy(dlg_->InitEd);
     if (cb_->CodeEd) EditDestroy(cb_->CodeEd);
     quontest::Pump();

@@ -674,9 +674,7 @@ class Module : public Dialogs {
     AddCb(Put(dlg->Containers, W("inside")), Cb("internCb"));
   }
   void TearDown() override {
-    Widget main = quontest::MainWindowForm();
-    for (Cardinal i = main->core.num_popups; i > 0; i--)
-      XtDestroyWidget(main->core.popup_list[i - 1]);
+    quontest::DestroyPopups(quontest::MainWindowForm());
     quontest::Pump();
     Dialogs::TearDown();
   }

@@ -637,8 +637,7 @@ TEST_F(GeneratorStatus, LinkedProjectsAreLoadedForTheRunOnly) {
   EXPECT_NE(0, access(Path(".c").c_str(), F_OK));
   EXPECT_EQ(first, prj->Dialogs);
   Widget main = quontest::MainWindowForm();
-  for (Cardinal i = main->core.num_popups; i > 0; i--)
-    XtDestroyWidget(main->core.popup_list[i - 1]);
+  quontest::DestroyPopups(main);
   quontest::Pump();
 }
 

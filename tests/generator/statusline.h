@@ -44,9 +44,7 @@ class StatusLine {
 // finish.
 inline void CloseMainWindowBoxes() {
   Widget main = MainWindowForm();
-  for (Cardinal i = main->core.num_popups; i > 0; i--)
-    if (!main->core.popup_list[i - 1]->core.being_destroyed)
-      XtDestroyWidget(main->core.popup_list[i - 1]);
+  quontest::DestroyPopups(main);
   Pump();
 }
 

@@ -71,8 +71,7 @@ class Linked : public quontest::XTest {
   void TearDown() override {
     SetCurrentProject(nullptr);
     DiscardProject(prj_);
-    for (Cardinal i = main_->core.num_popups; i > 0; i--)
-      XtDestroyWidget(main_->core.popup_list[i - 1]);
+    quontest::DestroyPopups(main_);
     SetMainQuickHelpLine(nullptr);
     XtDestroyWidget(list_);
     XtDestroyWidget(line_);
@@ -310,8 +309,7 @@ TEST_F(Linked, ListsAndLinkingAllDialogsOfAFile) {
   /* What the linked-projects dialog picks is what the load takes. */
   ASSERT_EQ(LoadLinkedProjects(prj_), 1); /* none.prj cannot be read */
   RemoveLinkedProject(prj_, none);
-  for (Cardinal i = main_->core.num_popups; i > 0; i--)
-    XtDestroyWidget(main_->core.popup_list[i - 1]);
+  quontest::DestroyPopups(main_);
   ASSERT_EQ(LoadLinkedProjects(prj_), 0);
   EXPECT_EQ(Names(prj_->Dialogs), "a3,a2,a1,own1,own2");
   RemoveLinkedDialogs(prj_);

@@ -105,9 +105,7 @@ class MainParts : public ::testing::Test {
       DiscardProject(prj);
     }
     SetCurrentDialog(nullptr);
-    std::vector<Widget> popups(root_->core.popup_list,
-                               root_->core.popup_list + root_->core.num_popups);
-    for (Widget w : popups) XtDestroyWidget(w);
+    quontest::DestroyPopups(root_);
     SetMainWindow(previous_);
     SetQuickHelpLine(nullptr);
     XtDestroyWidget(shell_);

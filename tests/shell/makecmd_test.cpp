@@ -50,8 +50,7 @@ Widget MakefileEditor(Widget shell) {
 }
 
 void CloseAll(Widget shell) {
-  for (Cardinal i = 0; i < shell->core.num_popups; i++)
-    if (!shell->core.popup_list[i]->core.being_destroyed) XtDestroyWidget(shell->core.popup_list[i]);
+  quontest::DestroyPopups(shell);
   quontest::Pump();
 }
 

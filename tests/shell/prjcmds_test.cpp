@@ -111,9 +111,7 @@ class PrjCmds : public quontest::XTest {
 
   /* Every box still up under the main window goes. */
   void DestroyPopups() {
-    std::vector<Widget> popups(main_->core.popup_list,
-                               main_->core.popup_list + main_->core.num_popups);
-    for (Widget w : popups) XtDestroyWidget(w);
+    quontest::DestroyPopups(main_);
     Pump();
   }
 

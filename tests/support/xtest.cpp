@@ -234,6 +234,14 @@ Widget FindByName(Widget root, const char *name) {
   return XtNameToWidget(root, path.c_str());
 }
 
+void DestroyPopups(Widget w) {
+  if (!w) return;
+  // A shell destroyed outside the event dispatch leaves the list at once.
+  std::vector<Widget> popups(w->core.popup_list, w->core.popup_list + w->core.num_popups);
+  for (Widget popup : popups)
+    if (!popup->core.being_destroyed) XtDestroyWidget(popup);
+}
+
 namespace {
 
 Atom ClickAtom(Display *dpy) { return XInternAtom(dpy, "QUONTEST_CLICK", False); }

@@ -65,6 +65,10 @@ std::string GetLabelText(Widget w);
 // the given shells or their popups.
 Widget FindByName(Widget root, const char *name);
 
+// Destroys the popup shells of the widget (the boxes and windows hung on
+// it) that are not being destroyed already.
+void DestroyPopups(Widget w);
+
 // Sends the window manager's close request (WM_DELETE_WINDOW) to a shell and
 // processes the events it causes.
 void SendCloseRequest(Widget shell);
