@@ -845,7 +845,7 @@ TEST_F(Browser, BookmarkWindowsStayInFrontOfTheBrowser) {
                         XmSelectionBoxGetChild(prompt, XmDIALOG_CANCEL_BUTTON),
                         XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON),
                         XmSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), list})
-      EXPECT_TRUE(quontest::WindowsOver(part).empty())
+      EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(part).empty(); }))
           << XtName(part) << " covered by " << inFront(part);
     // The name typed and Ok, as a person does it.
     quontest::PointerClick(text, static_cast<int>(text->core.width) - 4);
@@ -865,10 +865,11 @@ TEST_F(Browser, BookmarkWindowsStayInFrontOfTheBrowser) {
       return (prompt = ManagedBox("promptDialog1")) != nullptr && quontest::Viewable(prompt);
     }));
     usable(XtParent(prompt));
-    EXPECT_TRUE(quontest::WindowsOver(rec_->form).empty())
+    EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(rec_->form).empty(); }))
         << "the browser covered by " << inFront(rec_->form);
     Widget ok = XmSelectionBoxGetChild(prompt, XmDIALOG_OK_BUTTON);
-    EXPECT_TRUE(quontest::WindowsOver(ok).empty()) << "covered by " << inFront(ok);
+    EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(ok).empty(); }))
+        << "covered by " << inFront(ok);
     quontest::ClickClosing(ok);
     EXPECT_EQ(1, BookmarkExists("Page P3"));
     XtDestroyWidget(XtParent(prompt));
