@@ -18,6 +18,7 @@
 #include <X11/cursorfont.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -61,19 +62,32 @@ XtPointer WhichData(unsigned char which) {
   return reinterpret_cast<XtPointer>(static_cast<uintptr_t>(which));
 }
 
-// The close box of a box's shell: the button chosen (client data) is
-// pressed; see CloseBoxPresses.
-void PressOnCloseCb(Widget shell, XtPointer client, XtPointer call) {
-  if (!shell || shell->core.being_destroyed || !XtIsComposite(shell)) return;
+// The message or selection box a shell holds, or NULL.
+Widget BoxIn(Widget shell) {
+  if (!shell || shell->core.being_destroyed || !XtIsComposite(shell)) return nullptr;
   CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
-  Widget box = nullptr;
-  for (Cardinal i = 0; i < c->composite.num_children && !box; i++) {
+  for (Cardinal i = 0; i < c->composite.num_children; i++) {
     Widget child = c->composite.children[i];
     if (!child->core.being_destroyed && (XmIsMessageBox(child) || XmIsSelectionBox(child)))
-      box = child;
+      return child;
   }
+  return nullptr;
+}
+
+// Runs the button's activate callbacks as a click does.
+void Activate(Widget button, XEvent *event) {
+  XmPushButtonCallbackStruct cbs = {};
+  cbs.reason = XmCR_ACTIVATE;
+  cbs.event = event;
+  cbs.click_count = 1;
+  XtCallCallbacks(button, XmNactivateCallback, &cbs);
+}
+
+// The answer of a box's close box: the button chosen is pressed; see
+// CloseBoxPresses.
+void PressClosing(Widget shell, unsigned char which, XEvent *event) {
+  Widget box = BoxIn(shell);
   if (!box) return;
-  auto which = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(client));
   Widget button = which == XmDIALOG_NONE ? nullptr : BoxButton(box, which);
   if (which != XmDIALOG_NONE && !Shown(button)) {
     int shown = 0;
@@ -91,12 +105,60 @@ void PressOnCloseCb(Widget shell, XtPointer client, XtPointer call) {
     DestroyShell(shell);
     return;
   }
-  if (!XtIsSensitive(button)) return;
-  XmPushButtonCallbackStruct cbs = {};
-  cbs.reason = XmCR_ACTIVATE;
-  cbs.event = call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr;
-  cbs.click_count = 1;
-  XtCallCallbacks(button, XmNactivateCallback, &cbs);
+  if (XtIsSensitive(button)) Activate(button, event);
+}
+
+// The close box of a box's shell: the button chosen (client data) is
+// pressed.
+void PressOnCloseCb(Widget shell, XtPointer client, XtPointer call) {
+  auto which = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(client));
+  PressClosing(shell, which, call ? static_cast<XmAnyCallbackStruct *>(call)->event : nullptr);
+}
+
+// The button each box's close box presses (CloseBoxPresses), by its shell;
+// a shell whose close box went to a handler of its caller's is not here.
+std::map<Widget, unsigned char> g_close_presses;
+
+void ForgetClosePressCb(Widget shell, XtPointer, XtPointer) { g_close_presses.erase(shell); }
+
+// Escape in a box, wherever its keyboard focus is, answers as its close
+// box does (CloseBoxPresses). Where a caller gave the close box a handler
+// of its own, Escape stays Motif's: it presses the box's Cancel.
+void EscapeAction(Widget w, XEvent *event, String *, Cardinal *) {
+  Widget shell = w;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (!shell || shell->core.being_destroyed) return;
+  auto found = g_close_presses.find(shell);
+  if (found != g_close_presses.end()) {
+    PressClosing(shell, found->second, event);
+    return;
+  }
+  Widget box = BoxIn(shell);
+  Widget cancel = box ? BoxButton(box, XmDIALOG_CANCEL_BUTTON) : nullptr;
+  if (Shown(cancel) && XtIsSensitive(cancel)) Activate(cancel, event);
+}
+
+// Escape in the widget and every widget inside it runs EscapeAction.
+void EscapeAsCloseBox(Widget w) {
+  static std::set<XtAppContext> registered;
+  static XtTranslations escape = nullptr;
+  XtAppContext app = XtWidgetToApplicationContext(w);
+  if (registered.insert(app).second) {
+    static XtActionsRec action = {const_cast<char *>("QuonBoxEscape"), EscapeAction};
+    XtAppAddActions(app, &action, 1);
+  }
+  if (!escape) escape = XtParseTranslationTable("<Key>osfCancel: QuonBoxEscape()");
+  std::vector<Widget> todo{w};
+  while (!todo.empty()) {
+    Widget next = todo.back();
+    todo.pop_back();
+    if (!XtIsWidget(next) || next->core.being_destroyed) continue;  // gadgets take no keys
+    XtOverrideTranslations(next, escape);
+    if (!XtIsComposite(next)) continue;
+    CompositeWidget c = reinterpret_cast<CompositeWidget>(next);
+    todo.insert(todo.end(), c->composite.children,
+                c->composite.children + c->composite.num_children);
+  }
 }
 
 // Creates a message dialog with the texts that are set, full application
@@ -430,6 +492,8 @@ void InstallCloseHandler(Widget shell, XtCallbackProc callback, XtPointer client
                            WhichData(XmDIALOG_NONE));
   for (unsigned char which : kBoxButtons)
     XmRemoveProtocolCallback(shell, protocols, delete_window, PressOnCloseCb, WhichData(which));
+  if (g_close_presses.erase(shell))
+    XtRemoveCallback(shell, XmNdestroyCallback, ForgetClosePressCb, nullptr);
   if (!callback) return;
   XmAddProtocolCallback(shell, protocols, delete_window, callback, client);
 }
@@ -438,6 +502,9 @@ void CloseBoxPresses(Widget box, unsigned char which) {
   Widget shell = box ? XtParent(box) : nullptr;
   if (!shell || !XtIsShell(shell)) return;
   InstallCloseHandler(shell, PressOnCloseCb, WhichData(which));
+  g_close_presses[shell] = which;
+  XtAddCallback(shell, XmNdestroyCallback, ForgetClosePressCb, nullptr);
+  EscapeAsCloseBox(box);
 }
 
 unsigned char ClosingButton(long ok_label_id, long cancel_label_id, long help_label_id,

@@ -8,7 +8,8 @@
  * are full application modal unless noted and are managed at once. OK and
  * Cancel run the caller's callbacks when given, otherwise they destroy the
  * box; Help runs the caller's callback only when given. The window
- * manager's close box presses the button labelled Cancel (CloseBoxPresses).
+ * manager's close box and Escape press the button labelled Cancel
+ * (CloseBoxPresses).
  * Callbacks get no client data unless noted.
  */
 #ifndef QUON_FOUNDATION_MSGBOX_H
@@ -91,7 +92,10 @@ Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCall
    XmDIALOG_NONE, the box goes without an answer (its shell is destroyed).
    The boxes made here press their button labelled Cancel (or Close), or
    go without an answer where they show none; a later CloseBoxPresses or
-   InstallCloseHandler on the shell replaces the choice. */
+   InstallCloseHandler on the shell replaces the choice. Escape in the box
+   answers as its close box does, never with the middle button that a
+   question's discarding answer may hold; after InstallCloseHandler it
+   presses the box's Cancel, as in any Motif box. */
 void CloseBoxPresses(Widget box, unsigned char which);
 /* The button of a box with those label ids (0: hidden, or no such button)
    that its close box presses: the one labelled CANCEL, else the one

@@ -26,6 +26,7 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 #include <Xm/XQuon.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstring>
@@ -37,15 +38,27 @@ using namespace designertest;
 
 namespace {
 
-/* The question's Cancel, in the place of the box's Help button, pressed
-   by a click or (closeBox) by the window manager's close box. */
-void CancelQuestion(Widget box, bool closeBox) {
+/* How a person takes a question away: a click on its Cancel (in the place
+   of the box's Help button, after OK and No), the window manager's close
+   box, or Escape. */
+enum Answer { kCancel, kCloseBox, kEscape };
+const char *const kAnswerNames[] = {"Cancel", "close box", "Escape"};
+
+void CancelQuestion(Widget box, Answer how) {
   Widget cancel = XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON);
   ASSERT_EQ(quontest::GetLabelText(cancel), "Cancel");
-  if (closeBox)
-    quontest::SendCloseRequest(XtParent(box));
-  else
-    quontest::PointerClick(cancel);
+  switch (how) {
+    case kCancel:
+      quontest::PointerClick(cancel);
+      break;
+    case kCloseBox:
+      quontest::SendCloseRequest(XtParent(box));
+      break;
+    case kEscape:
+      quontest::PointerTo(box, 5, 5);
+      quontest::KeyTap(XK_Escape);
+      break;
+  }
 }
 
 std::string SourceDir() {
@@ -461,8 +474,9 @@ TEST_F(ResEditTest, OkWithAValueNotTakenAsksAndNoKeepsWhatWasTaken) {
 }
 
 /* The question of OK over a value not taken: its Cancel (the third
-   button) and its close box take the question away and go back to the
-   editor as it was; the question asked again still takes its OK. */
+   button), its close box and Escape take the question away and go back to
+   the editor as it was, never No's answer; the question asked again still
+   takes its OK. */
 TEST_F(ResEditTest, CancelAndTheCloseBoxOfTheNotTakenQuestionGoBackToTheEditor) {
   Edit();
   ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(ResList()); }));
@@ -474,11 +488,11 @@ TEST_F(ResEditTest, CancelAndTheCloseBoxOfTheNotTakenQuestionGoBackToTheEditor) 
     EXPECT_TRUE(quontest::PumpUntil([&] { return (box = Box()) && quontest::Viewable(box); }));
     return box;
   };
-  for (bool closeBox : {false, true}) {
-    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+  for (Answer how : {kCancel, kCloseBox, kEscape}) {
+    SCOPED_TRACE(kAnswerNames[how]);
     Widget box = ask();
     ASSERT_NE(box, nullptr);
-    ASSERT_NO_FATAL_FAILURE(CancelQuestion(box, closeBox));
+    ASSERT_NO_FATAL_FAILURE(CancelQuestion(box, how));
     EXPECT_TRUE(quontest::PumpUntil([&] { return Box() == nullptr; })) << "the question stays";
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(FieldText(ValueField()), "red");
@@ -731,18 +745,18 @@ TEST_F(FontEditorTest, ColourAndFontReachTheRunningProgram) {
   EXPECT_EQ(shown, 0xff0000u) << std::hex << shown;
 }
 
-/* The refusal of OK without an alias: its Cancel (the third button) and
-   its close box take it away, and the font editor stays as it was. */
+/* The refusal of OK without an alias: its Cancel (the third button), its
+   close box and Escape take it away, and the font editor stays as it was. */
 TEST_F(FontEditorTest, CancelAndTheCloseBoxOfTheNoAliasBoxGoBackToTheEditor) {
   Widget shell = OpenFonts();
   ASSERT_NE(shell, nullptr);
   XmTextFieldSetString(fontField_, const_cast<char *>("fixed"));
-  for (bool closeBox : {false, true}) {
-    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+  for (Answer how : {kCancel, kCloseBox, kEscape}) {
+    SCOPED_TRACE(kAnswerNames[how]);
     quontest::PointerClick(Labelled(fonts_, "Ok"));
     Widget box = nullptr;
     ASSERT_TRUE(quontest::PumpUntil([&] { return (box = Box()) && quontest::Viewable(box); }));
-    ASSERT_NO_FATAL_FAILURE(CancelQuestion(box, closeBox));
+    ASSERT_NO_FATAL_FAILURE(CancelQuestion(box, how));
     EXPECT_TRUE(quontest::PumpUntil([&] { return Box() == nullptr; })) << "the box stays";
     EXPECT_EQ(Shell("Font Editor"), shell);
     EXPECT_EQ(FieldText(fontField_), "fixed");

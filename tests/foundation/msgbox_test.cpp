@@ -1,6 +1,7 @@
 #include "foundation/msgbox.h"
 
 #include <X11/IntrinsicP.h>
+#include <X11/keysym.h>
 #include <Xm/DialogS.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
@@ -688,7 +689,11 @@ TEST_F(MsgBox, SelectionBoxes) {
    Cancel (or Close), where it shows one; a box with only one button closes
    through it; a box whose buttons all answer something else goes without an
    answer; an insensitive Cancel is not pressed, as no click would press it. */
-TEST_F(MsgBox, CloseBoxPressesTheBoxsCancelOrClose) {
+/* The close box and Escape answer alike: the box's Cancel (or Close),
+   never a middle answer that discards; where no button keeps everything as
+   it is, the box goes without an answer. A box whose close box does
+   nothing keeps Motif's Escape, which presses its Cancel. */
+TEST_F(MsgBox, CloseBoxAndEscapePressTheBoxsCancelOrClose) {
   enum After { kGone, kHidden, kShown };
   XmString items[1] = {QStringCreate(const_cast<char *>("alpha"))};
   struct Case {
@@ -696,6 +701,9 @@ TEST_F(MsgBox, CloseBoxPressesTheBoxsCancelOrClose) {
     std::function<Widget()> make;
     std::vector<std::string> calls;
     After after;
+    /* Escape, where it differs from the close box. */
+    std::optional<std::vector<std::string>> escapeCalls = std::nullopt;
+    std::optional<After> escapeAfter = std::nullopt;
   } cases[] = {
       {"InfoBox, Cancel with a callback",
        [&] {
@@ -774,7 +782,9 @@ TEST_F(MsgBox, CloseBoxPressesTheBoxsCancelOrClose) {
       {"CompileBox ignores it",
        [&] { return CompileBox(form_, WAIT_FOR_COMPILE, nullptr, CancelCb); },
        {},
-       kShown},
+       kShown,
+       std::vector<std::string>{"cancel"},
+       kHidden},
       {"EditorAttentionBox",
        [&] {
          EditorAttentionBox(form_, EDIT_CANT_SAVE, OkCb, CancelCb, HelpCb, nullptr);
@@ -797,31 +807,43 @@ TEST_F(MsgBox, CloseBoxPressesTheBoxsCancelOrClose) {
        {},
        kGone},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    g_calls = Calls();
-    Widget box = c.make();
-    ASSERT_NE(box, nullptr);
-    Pump();
-    ASSERT_TRUE(XtIsManaged(box));
-    Widget shell = XtParent(box);
-    Watch watch(shell);
-    quontest::SendCloseRequest(shell);
-    switch (c.after) {
-      case kGone:
-        EXPECT_TRUE(PumpUntil([&] { return watch.destroyed == 1; }));
-        break;
-      case kHidden:
-        EXPECT_TRUE(PumpUntil([&] { return !XtIsManaged(box); }));
-        break;
-      case kShown:
-        Pump();
-        EXPECT_TRUE(XtIsManaged(box));
-        break;
+  for (bool escape : {false, true}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (escape ? ", Escape" : ", close box"));
+      g_calls = Calls();
+      Widget box = c.make();
+      ASSERT_NE(box, nullptr);
+      Pump();
+      ASSERT_TRUE(XtIsManaged(box));
+      Widget shell = XtParent(box);
+      Watch watch(shell);
+      After after = c.after;
+      std::vector<std::string> calls = c.calls;
+      if (escape) {
+        ASSERT_TRUE(PumpUntil([&] { return quontest::Viewable(shell); }));
+        quontest::PointerTo(box, 5, 5);
+        quontest::KeyTap(XK_Escape);
+        after = c.escapeAfter.value_or(after);
+        calls = c.escapeCalls.value_or(calls);
+      } else {
+        quontest::SendCloseRequest(shell);
+      }
+      switch (after) {
+        case kGone:
+          EXPECT_TRUE(PumpUntil([&] { return watch.destroyed == 1; }));
+          break;
+        case kHidden:
+          EXPECT_TRUE(PumpUntil([&] { return !XtIsManaged(box); }));
+          break;
+        case kShown:
+          Pump();
+          EXPECT_TRUE(XtIsManaged(box));
+          break;
+      }
+      EXPECT_EQ(g_calls.seen, calls);
+      if (!watch.destroyed) XtDestroyWidget(shell);
+      Pump();
     }
-    EXPECT_EQ(g_calls.seen, c.calls);
-    if (!watch.destroyed) XtDestroyWidget(shell);
-    Pump();
   }
   XmStringFree(items[0]);
 }

@@ -6,6 +6,7 @@
 #include "support/listtext.h"
 #include "mainparts.h"
 
+#include <X11/keysym.h>
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -262,6 +263,19 @@ TEST_F(DialogOptions, TypeChangeAnsweredOkHoldsEvenAfterCancel) {
   boxes = Boxes(root_);
   ASSERT_EQ(boxes.size(), 1u);
   quontest::Click(XmMessageBoxGetChild(boxes[0], XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(a->Containers->Self->Typ, 1002);
+  EXPECT_TRUE(Set(types_[0]));
+  EXPECT_FALSE(Set(types_[1]));
+
+  // Escape answers as the close box does, with "Cancel", not the "Ok" in
+  // the middle.
+  XmToggleButtonSetState(types_[1], True, True);
+  boxes = Boxes(root_);
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(boxes[0]); }));
+  quontest::PointerTo(boxes[0], 5, 5);
+  quontest::KeyTap(XK_Escape);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Boxes(root_).empty(); }));
   EXPECT_EQ(a->Containers->Self->Typ, 1002);
   EXPECT_TRUE(Set(types_[0]));
   EXPECT_FALSE(Set(types_[1]));

@@ -29,6 +29,15 @@ file_entry() {
   xdotool key "${keys[@]}" Return
   wait_gone "$menu"
 }
+# The middle button of the bottom row of box $1 pressed (Close of File >
+# Close: Escape would keep the project).
+press_middle() {
+  local size
+  wait_focus "$1" || return 1
+  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }')
+  press "$1" $((${size%x*} / 2)) $((${size#*x} - 25))
+  wait_gone "$1"
+}
 no_file() { [ ! -e "$1" ]; }
 # The conditions above run in the shell that quon_xwait starts.
 export -f is_main_window no_file
@@ -57,7 +66,7 @@ first_run() {
   wait_file "$QUON_TMP/work/calc.prj" || return 3
   file_entry 2 || return 4
   box=$(window Question) || return 4
-  answer "$box" Escape || return 4
+  press_middle "$box" || return 4
   file_entry 6 || return 5
   box=$(window Question) || return 5
   wait_focus "$box" || return 5

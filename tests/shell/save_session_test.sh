@@ -14,7 +14,7 @@ cat > "$tmp/steps.sh" <<'SH'
 # File menu entry n (0 = the first) from the keyboard.
 file_entry() { menu_entry "$MAIN" 0 "$1"; }
 full_disk_run() {
-  local box
+  local box size
   MAIN=$(window quon) || return 1
   # File > Open, the project typed into the box.
   open_project "$MAIN" "$T/work/calc.prj" || return 2
@@ -25,10 +25,13 @@ full_disk_run() {
   answer "$box" Return || return 6
   # The builder is still there and leaves as asked. Its question offers
   # saving (the copy it compares with the file cannot be written either);
-  # Escape is its Quit button.
+  # its Quit button, the middle one of the bottom row, quits.
   "$WMCLOSE" "$MAIN"
   box=$(window Question) || return 7
-  answer "$box" Escape
+  wait_focus "$box" || return 7
+  size=$(xdotool getwindowgeometry "$box" | awk '/Geometry:/ { print $2 }')
+  press "$box" $((${size%x*} / 2)) $((${size#*x} - 25))
+  wait_gone "$box"
 }
 SH
 
