@@ -11,6 +11,7 @@
 #include "foundation/quickhelp.h"
 #include "foundation/replacefile.h"
 #include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "generator/gensource.h"
 #include "generator/gencmds.h"
@@ -194,9 +195,17 @@ Slot SlotHolding(EditorRec *ed) {
   return found;
 }
 
+/* The question went: the next close request asks again. */
+void QuestionGoneCb(Widget box, XtPointer client, XtPointer) {
+  auto *ed = static_cast<EditorRec *>(client);
+  if (ed->question == box) ed->question = nullptr;
+}
+
 void FreeEditorRecord(EditorRec *ed) {
   if (!ed) return;
   SrEditorGone(ed);
+  /* The question goes with the window, maybe after the record. */
+  if (ed->question) XtRemoveCallback(ed->question, XmNdestroyCallback, QuestionGoneCb, ed);
   if (PrjRec *prj = GetCurrentProject()) UndoDetachEditors(prj, ed->id);
   DbgFree(ed->name, __FILE__, __LINE__);
   DbgFree(ed->buffer, __FILE__, __LINE__);
@@ -867,6 +876,12 @@ void EditClose(EditorRec *ed) {
     return;
   }
   EditRaise(ed);
+  /* One question for the editor: a second close request brings the one
+     that is up to the front. */
+  if (Alive(ed->question) && XtIsManaged(ed->question)) {
+    RaiseWindowCb(XtParent(ed->question), nullptr, nullptr, nullptr);
+    return;
+  }
   /* Each question answers for its own editor, also where several editors
      ask at once (a callback's code and documentation); its Cancel only
      takes it away. */
@@ -874,6 +889,9 @@ void EditClose(EditorRec *ed) {
                                  nullptr, EDIT_DISCARD, nullptr, CANCEL, nullptr);
   XtAddCallback(box, XmNokCallback, QuestionSaveCb, ed);
   XtAddCallback(box, XmNcancelCallback, QuestionDiscardCb, ed);
+  if (ed->question) XtRemoveCallback(ed->question, XmNdestroyCallback, QuestionGoneCb, ed);
+  ed->question = box;
+  XtAddCallback(box, XmNdestroyCallback, QuestionGoneCb, ed);
 }
 
 int EditOpenByName(const char *name, int line, int elementKind) {

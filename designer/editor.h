@@ -81,6 +81,7 @@ struct EditorRec {
   Widget form;
   Widget searchDialog;
   Widget continueBox; /* open "continue" box of a running search */
+  Widget question;    /* its "Changes not saved!" question, or null */
   Widget searchField;
   Widget replaceField;
   Widget toggles[EDIT_SEARCH_TOGGLES];
@@ -111,7 +112,8 @@ void EditDestroy(EditorRec *ed);
 /* 1 after raising the window of a live, realised, managed editor; else 0. */
 int EditRaise(EditorRec *ed);
 /* The window manager's close: closes at once when nothing changed (or for a
-   scratch editor), otherwise asks "Changes not saved!". */
+   scratch editor), otherwise asks "Changes not saved!"; while that question
+   is up, it is raised instead of asked again. */
 void EditClose(EditorRec *ed);
 /* Shows the element (a ELEMENT_* kind) in an editor, raising an open one;
    1 when shown (or for kinds it does not know), 0 when it is missing. */

@@ -206,6 +206,56 @@ TEST_F(Editor, TwoQuestionsAtOnceEachAnswerForTheirOwnEditor) {
   }
 }
 
+/* A second close request while "Changes not saved!" is up brings that
+   question to the front instead of asking again, with and without a window
+   manager: one Cancel takes the one question away, and the next request
+   asks anew. */
+TEST_F(Editor, ASecondCloseRequestRaisesTheQuestionThatIsUp) {
+  auto questions = [](EditorRec *ed) {
+    int n = 0;
+    for (Cardinal i = 0; i < ed->shell->core.num_popups; i++) {
+      Widget shell = ed->shell->core.popup_list[i];
+      Widget box = shell->core.being_destroyed ? nullptr : XtNameToWidget(shell, "messageDialog");
+      n += box && XtIsManaged(box);
+    }
+    return n;
+  };
+  for (bool underTwm : {false, true}) {
+    SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
+    std::optional<quontest::Twm> twm;
+    if (underTwm) {
+      Widget top = main_;
+      while (!XtIsShell(top)) top = XtParent(top);
+      twm.emplace(top);
+      ASSERT_TRUE(twm->Running());
+    }
+    EditorRec *ed = OpenCallback();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(ed->text); }));
+    Type(ed, "/* typed */");
+    EditClose(ed);
+    Widget box = nullptr;
+    ASSERT_TRUE(quontest::PumpUntil([&] {
+      box = Box(ed->shell, "messageDialog");
+      return box && quontest::Viewable(box);
+    }));
+    XRaiseWindow(XtDisplay(ed->shell), XtWindow(ed->shell));
+    EditClose(ed);
+    quontest::Pump();
+    EXPECT_EQ(1, questions(ed));
+    Widget cancel = Button(box, XmDIALOG_HELP_BUTTON);
+    EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(cancel).empty(); }))
+        << "covered by " << testing::PrintToString(quontest::WindowsOver(cancel));
+    quontest::PointerClick(cancel);
+    EXPECT_TRUE(quontest::PumpUntil([&] { return questions(ed) == 0; }));
+    EXPECT_EQ(cb_->CodeEd, ed) << "Cancel closed the editor";
+    EditClose(ed);
+    ASSERT_TRUE(quontest::PumpUntil([&] { return questions(ed) == 1; })) << "not asked again";
+    EditDestroy(ed);
+    quontest::Pump();
+  }
+}
+
 TEST_F(Editor, FailedSyntaxCheckOffersEditAndSave) {
   EditorRec *ed = OpenCallback();
   quontest::Pump();

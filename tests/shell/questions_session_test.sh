@@ -7,16 +7,24 @@
 # changed, the workbench's close box closes both editors: two questions at
 # one place, and two clicks on Save now where they stand answer the one in
 # front and then the one before it. File > Close asks: Cancel goes back to
-# the project.
+# the project. Escape answers every question as its close box does, with
+# the answer that keeps everything as it is: the editor and its text stay,
+# File > Close keeps the project, quitting goes back, and the question that
+# closes an editor with a change when the project is saved keeps the change.
 # Quitting asks: its close box and its Cancel go back, and Save and close
 # saves the project with the function and quits.
+# Once more in German under twm: the editor's close box pressed twice
+# raises the one question that is up, which Escape takes away.
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
+# The questions' title in the builder's language.
+if [ "${QUON_SESSION_LANG:-1}" = 2 ]; then QTITLE=Frage; else QTITLE=Question; fi
+export QTITLE
 # The question box once it holds the keyboard.
 question() {
   local box
-  box=$(window Question) || return 1
+  box=$(window "$QTITLE") || return 1
   wait_focus "$box" || return 1
   echo "$box"
 }
@@ -43,7 +51,7 @@ ask() {
 
 # $2 windows named $1 on the screen.
 shown() { [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -eq "$2" ]; }
-questions_up() { shown Question "$1"; }
+questions_up() { shown "$QTITLE" "$1"; }
 tallies_up() { shown tally "$1"; }
 export -f shown questions_up tallies_up
 # A click on Save now, the first button of the bottom row, where question
@@ -56,20 +64,40 @@ click_save_now() {
   xdotool mousemove ${at% *} ${at#* } click 1
 }
 
+# Workbench > Functions in the main window $1: the new function "tally",
+# whose editor opens; prints the workbench and the editor.
+new_function() {
+  local bench editor
+  menu_entry "$1" 3 0 || return 1
+  bench=$(window Functions) || return 1
+  xdotool mousemove --window "$bench" 137 365 click 1
+  wait_focus "$bench" || return 1
+  xdotool type --delay 20 "tally"
+  xdotool key Return
+  editor=$(window tally) || return 1
+  echo "$bench $editor"
+}
+# Quits from the main window $1 with Save and close, the default button;
+# the editor still open with a change asks whether to keep it, and Escape
+# keeps it in the saved project.
+quit_keeping_the_editors_change() {
+  local box
+  ask "$1" Return || return 1
+  box=$(question) || return 1
+  xdotool key Escape
+  wait_gone "$box"
+}
+
 run() {
   local main bench editor doc box
   main=$(window quon) || return 1
   new_project calc || return 2
-  # Workbench > Functions: a new function "tally", whose editor opens.
-  menu_entry "$main" 3 0 || return 3
-  bench=$(window Functions) || return 3
-  xdotool mousemove --window "$bench" 137 365 click 1
-  wait_focus "$bench" || return 4
-  xdotool type --delay 20 "tally"
-  xdotool key Return
-  editor=$(window tally) || return 5
+  read -r bench editor < <(new_function "$main") && [ -n "$editor" ] || return 3
   wait_focus "$editor" || return 5
   xdotool type --delay 20 "/* kept */"
+  # Escape does not discard the change: the editor stays.
+  ask "$editor" Escape || return 6
+  is_viewable "$editor" || return 6
   ask "$editor" cancel || return 6
   is_viewable "$editor" || return 6
   ask "$editor" close || return 7
@@ -101,15 +129,48 @@ run() {
   click_save_now "$box"
   wait_gone "$box" || return 9
   wait_gone "$editor" && wait_gone "$doc" || return 9
-  # File > Close: Cancel keeps the project.
+  # File > Close: Escape and Cancel keep the project.
+  menu_entry "$main" 0 2 || return 10
+  box=$(question) || return 10
+  xdotool key Escape
+  wait_gone "$box" || return 10
   menu_entry "$main" 0 2 || return 10
   box=$(question) || return 10
   press_cancel "$box"
   wait_gone "$box" || return 10
-  # Quitting: the close box and Cancel go back; Save and close quits.
+  # Quitting: the close box, Escape and Cancel go back.
   ask "$main" close || return 11
+  ask "$main" Escape || return 11
+  is_viewable "$main" || return 11
   ask "$main" cancel || return 12
-  ask "$main" Return
+  # The function's editor again, changed; Save and close quits.
+  menu_entry "$main" 3 0 || return 13
+  bench=$(window Functions) || return 13
+  replace_field "$bench" 137 365 tally
+  xdotool key Return
+  editor=$(window tally) || return 13
+  wait_focus "$editor" || return 13
+  xdotool type --delay 20 "/* escaped */"
+  quit_keeping_the_editors_change "$main"
+}
+
+# In German under twm.
+twice() {
+  local main bench editor box
+  main=$(window quon) || return 1
+  new_project rechner || return 2
+  read -r bench editor < <(new_function "$main") && [ -n "$editor" ] || return 3
+  wait_focus "$editor" || return 4
+  xdotool type --delay 20 "/* twice closed */"
+  # Two close requests, one question; Escape takes it away.
+  "$WMCLOSE" "$editor" || return 5
+  box=$(question) || return 5
+  "$WMCLOSE" "$editor" || return 5
+  xdotool key Escape
+  wait_gone "$box" || return 6
+  wait_until 20 "no question" questions_up 0 || return 6
+  is_viewable "$editor" || return 6
+  quit_keeping_the_editors_change "$main"
 }
 SH
 
@@ -121,4 +182,14 @@ grep -aq "/\* kept \*/" "$tmp/work/calc.prj" || fail "the function's text was no
 grep -aq "/\* twice \*/" "$tmp/work/calc.prj" || fail "the function's second change was not saved"
 grep -aq "counts" "$tmp/work/calc.prj" || fail "the function's documentation was not saved"
 grep -aq "tally" "$tmp/work/calc.prj" || fail "no function tally in the project"
+grep -aq "/\* escaped \*/" "$tmp/work/calc.prj" ||
+  fail "the change kept by Escape was not saved"
+
+command -v twm >/dev/null || fail "twm is not installed"
+: >"$tmp/out"
+: >"$tmp/err"
+QUON_SESSION_WM=twm QUON_SESSION_LANG=2 run_session twice || status=$?
+test "$status" -eq 0 || fail "in German under twm: status $status"
+grep -aq "/\* twice closed \*/" "$tmp/work/rechner.prj" ||
+  fail "in German under twm: the change kept by Escape was not saved"
 echo "ok"

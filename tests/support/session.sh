@@ -18,7 +18,8 @@
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
 # it has framed the main window. QUON_SESSION_FSIZE=N starts it with the
-# file-size limit `ulimit -f N`.
+# file-size limit `ulimit -f N`. QUON_SESSION_LANG=2 starts it in German
+# (1, English, when unset).
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -229,7 +230,7 @@ fi
 # writes, as a full disk would.
 (
   [ -z "${QUON_SESSION_FSIZE:-}" ] || ulimit -f "$QUON_SESSION_FSIZE"
-  HOME=$T/home QUON=$T/inst exec "$T/inst/bin/quon" -xrm '*Language: 1'
+  HOME=$T/home QUON=$T/inst exec "$T/inst/bin/quon" -xrm "*Language: ${QUON_SESSION_LANG:-1}"
 ) >>"$T/out" 2>>"$T/err" &
 pid=$!
 status=0
