@@ -124,14 +124,13 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "label");
-      PageShowLabel(LabelField(r), nullptr, w->Live);
       XmToggleButtonSetState(align[0], True, False);
       SetPayloadInt(w, LABEL_RESOURCE_WORD, 0);
       break;
     case PURPOSE_EDIT:
       XmToggleButtonSetState(RecomputeToggle(r), PayloadInt(w, LABEL_RECOMPUTE_WORD) ? True : False,
                              False);
-      PageShowLabel(LabelField(r), Text(w), w->Live);
+      PageShowText(LabelField(r), Text(w));
       PageShowText(r->ResNameField, w->ResName);
       VisDialog_SetAlignment(nullptr, PayloadInt(w, LABEL_ALIGN_WORD), align[0], align[1],
                              align[2]);

@@ -171,22 +171,6 @@ void PageShowText(Widget field, const char *text) {
     XmTextSetString(field, const_cast<char *>(text));
 }
 
-void PageShowLabel(Widget field, const char *text, Widget live) {
-  if (text && *text) {
-    PageShowText(field, text);
-    return;
-  }
-  if (!IsLiveWidget(live, AT) || !XtIsSubclass(live, xmLabelWidgetClass)) return;
-  XmString shown = nullptr;
-  XtVaGetValues(live, XmNlabelString, &shown, nullptr);
-  if (!shown) return;
-  char *plain = nullptr;
-  if (XmStringGetLtoR(shown, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &plain) && plain)
-    PageShowText(field, plain);
-  XtFree(plain);
-  XmStringFree(shown);
-}
-
 int PageToggleState(Widget toggle) {
   return IsLiveWidget(toggle, AT) && XmToggleButtonGetState(toggle) ? 1 : 0;
 }

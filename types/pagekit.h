@@ -114,9 +114,6 @@ int PagePixmapIncluded(Widget option);
 char *PageFieldText(Widget field);
 /* Shows the text in the field when the text is set (not null, not empty). */
 void PageShowText(Widget field, const char *text);
-/* Shows the label text the live widget shows (its toolkit default when the
-   record has none) in the field when `text` is not set; else `text`. */
-void PageShowLabel(Widget field, const char *text, Widget live);
 /* The toggle's state; 0 when the toggle is gone. */
 int PageToggleState(Widget toggle);
 /* The scale's value; 0 when the scale is gone. */

@@ -215,7 +215,6 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
   switch (HostGetCommand()) {
     case PURPOSE_NEW:
       PageShowNewNames(r, w, "toggleButton");
-      PageShowLabel(LabelField(r), nullptr, w->Live);
       XmToggleButtonSetState(IndicatorToggle(r), True, False);
       XmToggleButtonSetState(align[0], True, False);
       SetPayloadInt(w, TOGGLE_RESOURCE_WORD, 0);
@@ -227,7 +226,7 @@ int AddDialog(Widget form, WidRec *w, MsgRec *m) {
       XmToggleButtonSetState(IndicatorToggle(r),
                              PayloadInt(w, TOGGLE_INDICATOR_WORD) ? True : False, False);
       PageShowGadget(GadgetToggle(r), w, PayloadInt(w, TOGGLE_GADGET_WORD));
-      PageShowLabel(LabelField(r), Label(w), w->Live);
+      PageShowText(LabelField(r), Label(w));
       PageShowText(r->ResNameField, w->ResName);
       PageShowText(PixField(r), PayloadText(w, TOGGLE_PIXNAME_WORD));
       PageShowText(SelField(r), PayloadText(w, TOGGLE_SELNAME_WORD));

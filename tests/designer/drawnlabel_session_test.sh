@@ -5,7 +5,10 @@
 # shows the name the program gives it when drawn and after the designer is
 # opened again from the dialog's thumbnail, and the program that
 # Generate > Project builds and starts shows the same: the text pixels of
-# the three buttons are the same and not blank.
+# the three buttons are the same and not blank. A label and a toggle drawn
+# beside it, opened with Modify > Edit and given only another name on
+# their pages, get no text either: the program creates them under their
+# new names, with no label text in its source or resource file.
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
@@ -35,6 +38,40 @@ wait_text() {
   wait_until 20 "$1" --damage "$button" "$3" "$button" "$4"
 }
 export -f inner_button button_ink shows_text shows_same
+# Window $1 raised lies under the pointer, which stands at $2, $3 in it:
+# a press there reaches it, not a window that came over it.
+raised_under_pointer() {
+  local at
+  xdotool mousemove --window "$1" "$2" "$3" windowraise "$1"
+  at=$(xdotool getmouselocation --shell | awk -F= '$1 == "WINDOW" { print $2 }')
+  [ -n "$at" ] && xwininfo -id "$1" -tree | grep -q "$(printf '0x%x' "$at")"
+}
+export -f raised_under_pointer
+# Draws the type of the Widgets menu's entry $3 in the preview titled $2
+# of the designer $1 from (60,$4) to (180,$4 + 30), then opens its page
+# with Modify > Edit and a click on it, and gives it the name $5 alone: Tab
+# from the ID to the name field, the name replaced, Return to OK, which
+# the space bar presses. (The preview is looked up each time: the designer
+# builds it anew.)
+rename_drawn() {
+  local attr preview
+  menu_entry "$1" 1 "$3" || return 1
+  preview=$(window "$2") || return 1
+  wait_until 20 "the preview at the pointer" raised_under_pointer "$preview" 60 "$4" || return 1
+  drag "$preview" 60 "$4" 180 $(($4 + 30))
+  menu_entry "$1" 4 1 || return 1
+  preview=$(window "$2") || return 1
+  wait_until 20 "the preview at the pointer" raised_under_pointer "$preview" 70 $(($4 + 10)) ||
+    return 1
+  press "$preview" 70 $(($4 + 10))
+  attr=$(window Widget_Attribute) || return 1
+  wait_focus "$attr" || return 1
+  xdotool key Tab End
+  xdotool key --delay 2 --repeat 40 BackSpace
+  xdotool type --delay 20 "$5"
+  xdotool key Return space
+  wait_gone "$attr"
+}
 
 session() {
   local T=$QUON_TMP main control preview shown
@@ -48,6 +85,9 @@ session() {
   xdotool windowraise "$preview"
   drag "$preview" 60 60 180 100
   wait_text "a text on the button drawn" "$preview" shows_text "$T/drawn" || return 6
+  # Widgets > Label and Widgets > Toggle, renamed on their pages.
+  rename_drawn "$control" Hello 4 130 title || return 13
+  rename_drawn "$control" Hello 2 190 choice || return 14
   # The designer closes as the window manager closes it, and opens again
   # from the dialog's thumbnail.
   "$WMCLOSE" "$control"
@@ -76,4 +116,14 @@ SH
 status=0
 run_session session || status=$?
 test "$status" -eq 0 || fail "session: status $status"
+# The program's source creates the label and the toggle under their new
+# names; neither it nor the resource file gives them a text.
+source=$(grep -l 'XmCreateLabel' "$tmp"/work/*.c) || fail "no generated source"
+for name in title choice; do
+  grep -q "\"$name\", args, n)" "$source" || fail "nothing created under the name $name"
+done
+grep -nE 'XmStringCreate[A-Za-z]*\(.*"(label|toggleButton)[0-9]*"' "$source" &&
+  fail "the source gives an old name as a label text"
+grep -rnE 'labelString: *(label|toggleButton)[0-9]*$' "$tmp/work" --include='[A-Z]*' &&
+  fail "the resource file gives an old name as a label text"
 echo "ok"

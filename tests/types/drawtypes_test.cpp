@@ -289,9 +289,10 @@ TEST_F(DrawTypes, ScalePageNumbers) {
   XtDestroyWidget(scale->Live);
 }
 
-/* A label or toggle without a text of its own shows the toolkit's default
-   in the preview; its page shows the same text, new or edited. */
-TEST_F(DrawTypes, LabelPagesShowThePreviewsText) {
+/* A label or toggle without a text of its own shows its name in the
+   preview; its page, new or edited, leaves the Label field empty, so that
+   the name does not become its text. */
+TEST_F(DrawTypes, LabelPagesLeaveTheFieldEmptyWithoutAText) {
   for (int type : {int(WT_LABEL), int(WT_TOGGLE)}) {
     for (int purpose : {int(PURPOSE_NEW), int(MODE_EDIT)}) {
       WidRec *w = Place("plain", type, 10, 10, 110, 40);
@@ -302,7 +303,7 @@ TEST_F(DrawTypes, LabelPagesShowThePreviewsText) {
       DispSetCommand(purpose);
       Page page(form_);
       ASSERT_EQ(1, page.Open(w));
-      EXPECT_EQ(shown, Page::Text(page.rec.PageText)) << type << " " << purpose;
+      EXPECT_EQ("", Page::Text(page.rec.PageText)) << type << " " << purpose;
       XtDestroyWidget(page.form);
       XtDestroyWidget(w->Live);
     }

@@ -571,6 +571,39 @@ TEST_F(Menus, MenuToggleEntry) {
   FreeProject(back);
 }
 
+/* A menu toggle without a label shows its name; its page, opened from the
+   submenu editor and answered, leaves its Label field empty and the entry
+   without a label, which the generated code and resources do not hold. */
+TEST_F(Menus, AMenuToggleWithoutALabelKeepsNone) {
+  WidRec *t = Child(file, Item(WT_MENUTOGGLE, "autosave"));
+  ASSERT_EQ(1, ClassMessage(MSG_NEW, nullptr, t, nullptr));
+  DBG_REPLACE(&t->ResName, "saving");
+  ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, t, nullptr));
+  ASSERT_EQ("saving", quontest::GetLabelText(t->Live));
+  DispSetCommand(PURPOSE_MENU_ITEM);
+  {
+    TypePage page(form_);
+    ASSERT_EQ(1, page.Open(t));
+    EXPECT_EQ("", TypePage::Text(page.rec.PageText));
+    page.Apply(t, t->Live);
+    XtDestroyWidget(page.form);
+  }
+  const char *label = PayloadText(t, TOGGLE_LABEL_WORD);
+  EXPECT_TRUE(!label || !*label) << label;
+  const std::string code = quontest::Written([&](FILE *f) { GenerateMenus(f, dlg); });
+  EXPECT_EQ(std::string::npos, code.find("XmStringCreate(\"saving\"")) << code;
+  EXPECT_NE(std::string::npos, code.find("autosave = XmCreateToggleButton(file_SubId, \"saving\""))
+      << code;
+  std::string resources = quontest::Written([&](FILE *f) {
+    MsgGuard m;
+    m->file = f;
+    EXPECT_EQ(1, ClassMessage(MSG_GENERATE_RESOURCES, nullptr, t, m.get()));
+  });
+  EXPECT_EQ("", resources);
+  XtDestroyWidget(t->Live);
+  t->Live = nullptr;
+}
+
 /* A project file cut short inside a menu entry or an option menu ends the
    read with a message that names the entry's type. */
 TEST_F(Menus, FilesCutShortInsideTheMenus) {

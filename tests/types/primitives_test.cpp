@@ -442,6 +442,40 @@ TEST_F(Primitives, EmptiedLabelFieldShowsWhatTheProgramShows) {
   }
 }
 
+/* A label, toggle or push button without a text of its own, its page
+   opened and only its name changed: the Label field stays empty, the
+   record gets no text, and the preview and the generated code show the new
+   name only (the program's widget, created under that name, shows it). */
+TEST_F(Primitives, RenamedWithoutATextShowsTheNewName) {
+  const int kPushText = 1;
+  prj->Options->GenLan = 1;
+  const struct {
+    int typ, word;
+  } cases[] = {{WT_LABEL, LABEL_TEXT_WORD}, {WT_TOGGLE, TOGGLE_LABEL_WORD}, {WT_PUSH, kPushText}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typ);
+    WidRec *w = Add("shown", c.typ, 20, 20, 140, 50);
+    ClassMessage(MSG_NEW, nullptr, w, nullptr);
+    DBG_REPLACE(&w->ResName, "label2");
+    Live(w);
+    ASSERT_EQ("label2", quontest::GetLabelText(w->Live));
+    AttrDialogRec *r = Open(w, MODE_EDIT);
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ("", FieldText(r->PageText));
+    quontest::TypePage::SetText(r->ResNameField, "title");
+    PressOk(r);
+    EXPECT_STREQ("title", w->ResName);
+    const char *text = PayloadText(w, c.word);
+    EXPECT_TRUE(!text || !*text) << text;
+    EXPECT_EQ("title", quontest::GetLabelText(w->Live));
+    const std::string code = quontest::GeneratedLines(w, dlg);
+    EXPECT_EQ(std::string::npos, code.find("label2")) << code;
+    EXPECT_NE(std::string::npos, code.find("\"title\", args, n);")) << code;
+    XtDestroyWidget(w->Live);
+    w->Live = nullptr;
+  }
+}
+
 TEST_F(Primitives, NewPagesStartFromTheirPresets) {
   prj->Options->USeG = 1;
   struct Case {
