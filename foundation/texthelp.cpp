@@ -219,6 +219,12 @@ int CountNewlines(const char *text) {
   return n;
 }
 
+std::string FileFirstText(const std::string &path, const std::string &what) {
+  std::string said = OneLineText(what);
+  while (!said.empty() && (said.back() == ':' || said.back() == ' ')) said.pop_back();
+  return path + ": " + said;
+}
+
 std::string OneLineText(const std::string &text) {
   std::string out;
   size_t start = 0;

@@ -45,6 +45,11 @@ int CountNewlines(const char *text);
 /* The text of a box as one line (for a status line): its lines without
    their outer blanks joined by single blanks, empty lines dropped. */
 std::string OneLineText(const std::string &text);
+/* A status-line text about a file: the path first, so that a line too
+   narrow for the whole text still shows which file it is, then ": " and
+   what is said of it on one line (OneLineText), without a colon at its
+   end that led to the name in a box. */
+std::string FileFirstText(const std::string &path, const std::string &what);
 /* 1 for exactly "TRUE" or "True". */
 int IsTrueText(const char *text);
 

@@ -146,7 +146,7 @@ bool ReportPictureNotPlain(const char *path) {
   }
   if (!named.insert(where).second) return true;
   if (Widget line = GetMainQuickHelpLine())
-    SetQuickHelpText(line, (std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + path).c_str());
+    SetQuickHelpText(line, FileFirstText(path, GetMessage(PICTURE_NOT_PLAIN)).c_str());
   return true;
 }
 

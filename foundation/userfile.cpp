@@ -8,11 +8,12 @@
 
 namespace {
 
+bool NoPlainFile(const std::string &path) { return GetPathKind(path.c_str()) == PATH_OTHER; }
+
 /* For a place that holds no plain file the refusal and the path; otherwise
    the catalogue text of `lead`, the path and the reason. */
 std::string FileNotWrittenText(long lead, const std::string &path, int error) {
-  if (GetPathKind(path.c_str()) == PATH_OTHER)
-    return std::string(GetMessageNl(FILE_NOT_REGULAR)) + "\n\n" + path;
+  if (NoPlainFile(path)) return std::string(GetMessageNl(FILE_NOT_REGULAR)) + "\n\n" + path;
   std::string text = GetMessageNl(lead);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   text += "\n\n" + path;
@@ -44,4 +45,11 @@ int UserFileWriter::Error() const {
 
 std::string UserFileWriter::FailureText(long openLead, long writeLead) const {
   return FileNotWrittenText(opened_ ? writeLead : openLead, path_, Error());
+}
+
+std::string UserFileWriter::FailureStatusText(long openLead, long writeLead) const {
+  if (NoPlainFile(path_)) return FileFirstText(path_, GetMessageNl(FILE_NOT_REGULAR));
+  std::string what = GetMessageNl(opened_ ? writeLead : openLead);
+  if (int error = Error()) what = std::string(strerror(error)) + " - " + what;
+  return FileFirstText(path_, what);
 }

@@ -45,6 +45,9 @@ class UserFileWriter {
      `openLead` while no stream was made, `writeLead` after) with the path
      and the reason. */
   std::string FailureText(long openLead, long writeLead) const;
+  /* The same for a status line: the path first (FileFirstText), then the
+     reason and the lead. */
+  std::string FailureStatusText(long openLead, long writeLead) const;
 
  private:
   std::string path_;

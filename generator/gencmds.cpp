@@ -439,11 +439,13 @@ void GenResourceWrite(PrjRec *prj) {
   const int written = out.Stream() ? WriteResourceFile(out.Stream(), prj) : 0;
   /* A linked project that cannot be read has said so in the status line. */
   if (written != -1 && (!out.Commit() || written != 1)) {
-    /* The status line says what the box says, also where it said the text
-       was written before the file failed to take its name. */
-    const std::string why = out.FailureText(RES_FILE_CANT_OPEN, RES_FILE_WRITE_ERROR);
-    if (Widget line = GetMainQuickHelpLine()) SetQuickHelpText(line, OneLineText(why).c_str());
-    ResourceErrorBox(why);
+    /* The status line says what the box says, the file first, also where
+       it said the text was written before the file failed to take its
+       name. */
+    if (Widget line = GetMainQuickHelpLine())
+      SetQuickHelpText(line,
+                       out.FailureStatusText(RES_FILE_CANT_OPEN, RES_FILE_WRITE_ERROR).c_str());
+    ResourceErrorBox(out.FailureText(RES_FILE_CANT_OPEN, RES_FILE_WRITE_ERROR));
   }
   if (prj->Options && prj->Options->GenResLink) GenResourceLink(prj);
 }

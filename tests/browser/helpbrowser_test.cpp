@@ -1000,7 +1000,7 @@ TEST_F(Browser, AFifoAmongThePicturesOfAPageIsLeftOutAndNamed) {
   quontest::FifoWatch watch(Page("pipe.gif"));
   Show("pictures.html");
   EXPECT_EQ("Pictures", Title());
-  EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + Page("pipe.gif"), line.Text());
+  EXPECT_EQ(quontest::PictureLeftOut(Page("pipe.gif")), line.Text());
   EXPECT_FALSE(watch.Waited());
 }
 

@@ -202,7 +202,7 @@ TEST_F(HtmlEditor, AFifoAmongThePicturesIsLeftOutAndNamedOnce) {
   Open();
   XmTextInsert(Body(), 0, const_cast<char *>("<img src=\"pipe.gif\">"));
   quontest::Pump();
-  EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + fifo, line.Text());
+  EXPECT_EQ(quontest::PictureLeftOut(fifo), line.Text());
   SetQuickHelpText(GetMainQuickHelpLine(), "");
   for (const char *key : {"<p>", "a", "</p>"}) {
     XmTextInsert(Body(), XmTextGetLastPosition(Body()), const_cast<char *>(key));

@@ -145,7 +145,6 @@ TEST_F(UiHelpers, APictureThatIsNoPlainFileIsNamedOnce) {
   FILE *f = fopen(plain.c_str(), "w");
   ASSERT_NE(nullptr, f);
   fclose(f);
-  const std::string note = std::string(GetMessage(PICTURE_NOT_PLAIN)) + " ";
   const struct {
     std::string path;
     bool leftOut;
@@ -154,8 +153,8 @@ TEST_F(UiHelpers, APictureThatIsNoPlainFileIsNamedOnce) {
       {dir.File("missing.xpm"), false, ""},
       {plain, false, ""},
       {"", false, ""},
-      {fifo, true, note + fifo},
-      {folder, true, note + folder},
+      {fifo, true, quontest::PictureLeftOut(fifo)},
+      {folder, true, quontest::PictureLeftOut(folder)},
       {fifo, true, ""},
   };
   for (const auto &c : cases) {

@@ -11,6 +11,7 @@
 #include "generator/progress.h"
 #include "model/delete.h"
 #include "model/saveload.h"
+#include "generator/statusline.h"
 #include "shell/mainparts.h"
 #include "support/files.h"
 #include "support/listtext.h"
@@ -222,7 +223,8 @@ TEST_F(GeneratedFiles, AWriteThatFailsKeepsThePreviousFileAndSaysWhy) {
 
 /* The resource file that cannot be written: its status line says what its
    box says (the place that holds no plain file, or the file and the
-   reason), not that the disk may be full. */
+   reason), not that the disk may be full, and names the file first, whole
+   at the main window's width. */
 TEST_F(GeneratedFiles, TheResourceFilesStatusLineSaysWhatItsBoxSays) {
   const Command resource = Commands()[4];
   ASSERT_STREQ(resource.name, "Generate > Resource file");
@@ -233,26 +235,36 @@ TEST_F(GeneratedFiles, TheResourceFilesStatusLineSaysWhatItsBoxSays) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
   };
+  /* A box's text on one line, without the colon that led to the name. */
+  auto said = [](std::string text) {
+    for (size_t at = 0; (at = text.find("\n\n", at)) != std::string::npos;) text.erase(at, 1);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+    return text;
+  };
+  const std::string notPlain = path + ": " + said(lines(FILE_NOT_REGULAR));
   struct Case {
     const char *name;
     std::function<bool()> make;
     bool unprivileged;
-    std::string box;
+    std::string box, status;
   } cases[] = {
       {"a FIFO", [&] { return mkfifo(path.c_str(), 0600) == 0; }, false,
-       lines(FILE_NOT_REGULAR) + "\n\n" + path},
+       lines(FILE_NOT_REGULAR) + "\n\n" + path, notPlain},
       {"a directory", [&] { return mkdir(path.c_str(), 0700) == 0; }, false,
-       lines(FILE_NOT_REGULAR) + "\n\n" + path},
+       lines(FILE_NOT_REGULAR) + "\n\n" + path, notPlain},
       {"a link into a folder that is not there",
        [&] { return symlink(dir_.File("gone/Mainpush").c_str(), path.c_str()) == 0; }, false,
-       lines(RES_FILE_CANT_OPEN) + "\n\n" + path + ": " + strerror(ENOENT)},
+       lines(RES_FILE_CANT_OPEN) + "\n\n" + path + ": " + strerror(ENOENT),
+       path + ": " + strerror(ENOENT) + " - " + said(lines(RES_FILE_CANT_OPEN))},
       {"a write-protected file",
        [&] {
          /* Another user could replace it: the folder is everyone's. */
          return quontest::WriteBytes(path, Bytes(10, 'o')) && chmod(path.c_str(), 0444) == 0 &&
                 chmod(dir_.Path().c_str(), 0777) == 0;
        },
-       true, lines(RES_FILE_CANT_OPEN) + "\n\n" + path + reason},
+       true, lines(RES_FILE_CANT_OPEN) + "\n\n" + path + reason,
+       path + ": " + strerror(EACCES) + " - " + said(lines(RES_FILE_CANT_OPEN))},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,10 +274,8 @@ TEST_F(GeneratedFiles, TheResourceFilesStatusLineSaysWhatItsBoxSays) {
     else
       resource.choose();
     EXPECT_EQ(TakeBox(), c.box);
-    std::string said = c.box;
-    for (size_t at = 0; (at = said.find("\n\n", at)) != std::string::npos;) said.erase(at, 1);
-    std::replace(said.begin(), said.end(), '\n', ' ');
-    EXPECT_EQ(StatusText(), said);
+    EXPECT_EQ(StatusText(), c.status);
+    EXPECT_TRUE(quontest::ShowsWholeUpTo(GetMainQuickHelpLine(), path)) << StatusText();
     chmod(dir_.Path().c_str(), 0700);
     std::filesystem::remove(path);
   }

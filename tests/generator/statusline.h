@@ -2,6 +2,7 @@
 // the main window's status line for its life; the lines before come back
 // at the end. And the removal of the boxes left over the main window.
 #pragma once
+#include "foundation/catalogue.h"
 #include "foundation/quickhelp.h"
 #include "foundation/windows.h"
 #include "support/xtest.h"
@@ -39,6 +40,30 @@ class StatusLine {
  private:
   Widget line_, before_, beforeMain_;
 };
+
+// The text field (a status line) shows its text whole up to and including
+// `part`, as a person sees it at the field's width; false when the text
+// does not hold `part`.
+inline bool ShowsWholeUpTo(Widget field, const std::string &part) {
+  char *text = XmTextFieldGetString(field);
+  const std::string shown = text ? text : "";
+  XtFree(text);
+  const size_t at = shown.find(part);
+  if (part.empty() || at == std::string::npos) return false;
+  Position x = 0, y = 0;
+  if (!XmTextFieldPosToXY(field, static_cast<XmTextPosition>(at + part.size()), &x, &y))
+    return false;
+  Dimension width = 0, margin = 0, shadow = 0, highlight = 0;
+  XtVaGetValues(field, XmNwidth, &width, XmNmarginWidth, &margin, XmNshadowThickness, &shadow,
+                XmNhighlightThickness, &highlight, nullptr);
+  return x >= 0 && x <= static_cast<Position>(width - margin - shadow - highlight);
+}
+
+// What the status line says of a picture left out because it is no plain
+// file: its name first.
+inline std::string PictureLeftOut(const std::string &path) {
+  return path + ": " + GetMessage(PICTURE_NOT_PLAIN);
+}
 
 // Destroys every dialog shell over the main window and lets the toolkit
 // finish.

@@ -2,15 +2,19 @@
 #include "foundation/quickhelp.h"
 #include "model/delete.h"
 #include "model/project.h"
+#include "foundation/uihelpers.h"
 #include "foundation/windows.h"
 #include "shell/appres.h"
 #include "shell/mainwindow.h"
+#include "generator/statusline.h"
+#include "support/files.h"
 #include "support/xtest.h"
 
 #include <Xm/Form.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,6 +135,26 @@ TEST_F(MainWindow, InsensitiveAndSensitiveAgain) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Sensitive(GetProjectButton(i))) << i;
   SetCurrentProject(nullptr);
   DiscardProject(prj);
+}
+
+/* The status line of the main window as start-up builds it names a
+   picture left out where a person sees it: the whole name shows, in both
+   languages, also for a name of some length. */
+TEST_F(MainWindow, APictureLeftOutIsNamedWhereTheStatusLineShowsIt) {
+  quontest::TempDir dir("quon-status-line-picture");
+  for (int language : {0, 1}) {
+    SetLanguage(language);
+    const std::string fifo = dir.File(std::string("a-pipe-standing-for-the-button-picture-") +
+                                      std::to_string(language) + ".xpm");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    SetQuickHelpText(GetMainQuickHelpLine(), "");
+    EXPECT_TRUE(ReportPictureNotPlain(fifo.c_str()));
+    quontest::Pump();
+    char *shown = XmTextFieldGetString(GetMainQuickHelpLine());
+    EXPECT_TRUE(quontest::ShowsWholeUpTo(GetMainQuickHelpLine(), fifo))
+        << language << ": " << shown;
+    XtFree(shown);
+  }
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(PictureFiles, AFifoInAPicturesPlaceIsLeftOutAndNamedOnce) {
     XtManageChild(w->Outer ? w->Outer : w->Live);
     quontest::Pump();
     const std::string named = relative ? r.fifo : fifo;
-    EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + named, Named());
+    EXPECT_EQ(quontest::PictureLeftOut(named), Named());
     // Built again, OK on the page, drawn again: said once.
     ClearLine();
     XtDestroyWidget(w->Outer ? w->Outer : w->Live);
@@ -182,7 +182,7 @@ TEST_F(PictureFiles, AFifoAsABackgroundIsLeftOutAndNamed) {
   Pixmap after = 0;
   XtVaGetValues(w->Live, XmNbackgroundPixmap, &after, nullptr);
   EXPECT_EQ(before, after);
-  EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + fifo, Named());
+  EXPECT_EQ(quontest::PictureLeftOut(fifo), Named());
   EXPECT_FALSE(watch.Waited());
   XtDestroyWidget(w->Live);
   w->Live = nullptr;
