@@ -73,6 +73,14 @@ class Editor : public quontest::XTest {
     quontest::Pump();
     XTest::TearDown();
   }
+  /* twm over the main window's shell while `twm` holds it, when asked for. */
+  void RunTwm(bool underTwm, std::optional<quontest::Twm> *twm) {
+    if (!underTwm) return;
+    Widget top = main_;
+    while (!XtIsShell(top)) top = XtParent(top);
+    twm->emplace(top);
+    ASSERT_TRUE((*twm)->Running());
+  }
   EditorRec *OpenCallback(int line = -1) {
     return EditCreate(main_, "OkCb", ok_, EDIT_CALLBACK, line, EDIT_CONTEXT_DESIGNER);
   }
@@ -164,12 +172,7 @@ TEST_F(Editor, TwoQuestionsAtOnceEachAnswerForTheirOwnEditor) {
   for (bool underTwm : {false, true}) {
     SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
     std::optional<quontest::Twm> twm;
-    if (underTwm) {
-      Widget top = main_;
-      while (!XtIsShell(top)) top = XtParent(top);
-      twm.emplace(top);
-      ASSERT_TRUE(twm->Running());
-    }
+    ASSERT_NO_FATAL_FAILURE(RunTwm(underTwm, &twm));
     DBG_FREE(cb_->Code);
     cb_->Code = nullptr;
     EditorRec *code = OpenCallback();
@@ -223,12 +226,7 @@ TEST_F(Editor, ASecondCloseRequestRaisesTheQuestionThatIsUp) {
   for (bool underTwm : {false, true}) {
     SCOPED_TRACE(underTwm ? "under twm" : "without a window manager");
     std::optional<quontest::Twm> twm;
-    if (underTwm) {
-      Widget top = main_;
-      while (!XtIsShell(top)) top = XtParent(top);
-      twm.emplace(top);
-      ASSERT_TRUE(twm->Running());
-    }
+    ASSERT_NO_FATAL_FAILURE(RunTwm(underTwm, &twm));
     EditorRec *ed = OpenCallback();
     ASSERT_NE(ed, nullptr);
     ASSERT_TRUE(quontest::PumpUntil([&] { return quontest::Viewable(ed->text); }));
