@@ -747,7 +747,7 @@ int OpenPlainFile(const char *path, int flags) {
     errno = EINVAL;
     return -1;
   }
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

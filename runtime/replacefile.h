@@ -176,8 +176,9 @@ int RemoveReplacingLeftovers(const std::string &target);
 
 // Opens `path` for reading (with the extra open flags) only when it is a
 // plain file: a FIFO, a device or a directory is refused at once with
-// EINVAL, and no reader waits for a writer of a FIFO. The descriptor,
-// non-blocking and closed on exec, or -1 with errno set.
+// EINVAL, no reader waits for a writer of a FIFO, and no terminal becomes
+// the process's own. The descriptor, non-blocking and closed on exec, or
+// -1 with errno set.
 int OpenPlainFile(const char *path, int flags = 0);
 
 // OpenPlainFile as a stream for reading; NULL with errno set.
