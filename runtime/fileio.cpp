@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <new>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -102,24 +101,6 @@ bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done) {
     if (!ok) return false;
   }
   return true;
-}
-
-bool ReadAll(int fd, std::string *out) {
-  out->clear();
-  char buf[65536];
-  try {
-    for (;;) {
-      const ssize_t n = read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) return true;
-      out->append(buf, static_cast<size_t>(n));
-    }
-  } catch (const std::bad_alloc &) {
-    out->clear();
-    errno = ENOMEM;
-    return false;
-  }
 }
 
 int MakeScratch() {

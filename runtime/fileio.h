@@ -25,10 +25,6 @@ bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done);
 // those written.
 bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done);
 
-// The whole contents of the open file from where it stands; false when a
-// read fails or memory runs out (ENOMEM).
-bool ReadAll(int fd, std::string *out);
-
 // A new file without a name for the writer's own use, in memory where the
 // system has such files (else a temporary file); its descriptor, closed
 // on exec, or -1.
