@@ -53,14 +53,15 @@ static void WatchDisplay(Display *dpy) {
   XSync(dpy, False);
 }
 
-/* Handles what arrived; answers the number of events. */
+/* Handles what has arrived so far; answers the number of events. Events
+   that come meanwhile wait for the next call: a client that makes windows
+   without a pause would otherwise keep this loop from ever ending. */
 static int Drain(Display *dpy) {
-  int count = 0;
-  while (XPending(dpy)) {
+  int count = XEventsQueued(dpy, QueuedAfterReading), i;
+  for (i = 0; i < count; ++i) {
     XEvent ev;
     XNextEvent(dpy, &ev);
     if (ev.type == CreateNotify) WatchTop(dpy, ev.xcreatewindow.window);
-    ++count;
   }
   return count;
 }
@@ -88,10 +89,11 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, long 
     long left;
     int ready;
     if (Run(cmd) == 0) return 0;
-    /* Something that arrived while the command ran is a change to look at. */
-    if (dpy && Drain(dpy) > 0) continue;
+    /* The deadline holds however busy the display is. */
     left = deadline - NowMs();
     if (left <= 0) return 1;
+    /* Something that arrived while the command ran is a change to look at. */
+    if (dpy && Drain(dpy) > 0) continue;
     ready = poll(fds, (nfds_t)nfds, (int)left);
     if (ready < 0 && errno != EINTR) return 2;
     for (i = 0; i < nfds; ++i) {
