@@ -12,7 +12,7 @@
 #include "model/project.h"
 #include "model/visitors.h"
 #include "shell/builder.h"
-#include "shell/funcproto.h"
+#include "model/funcproto.h"
 #include "shell/names.h"
 
 #include <X11/Intrinsic.h>

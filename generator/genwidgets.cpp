@@ -7,7 +7,7 @@
 #include "model/panes.h"
 #include "model/project.h"
 #include "shell/cbheader.h"
-#include "shell/funcproto.h"
+#include "model/funcproto.h"
 #include "types/classmessage.h"
 #include "types/manager.h"
 #include "types/widgetcode.h"

@@ -1,8 +1,8 @@
-#include "shell/funcproto.h"
+#include "model/funcproto.h"
 
 #include "model/cbnames.h"
-#include "shell/codescan.h"
-#include "shell/headscan.h"
+#include "model/codescan.h"
+#include "model/headscan.h"
 
 #include <algorithm>
 #include <optional>

@@ -6,7 +6,7 @@
  * The prototype declares the first function the code defines (with a
  * body), or, when it defines none, the first it declares; a typedef, an
  * initialiser that calls a function and the like are no head. The code is
- * read through the code scanner (shell/codescan.h) in the style's
+ * read through the code scanner (model/codescan.h) in the style's
  * language, as the compiler reads it. The prototype is the head as the
  * compiler sees it, followed by ";": in C++ without the defaults of its
  * parameters (a default may not be given twice), in K&R form with every
@@ -25,8 +25,8 @@
  * conditionals and linkage blocks open at the head close after the
  * prototype.
  */
-#ifndef QUON_SHELL_FUNCPROTO_H
-#define QUON_SHELL_FUNCPROTO_H
+#ifndef QUON_MODEL_FUNCPROTO_H
+#define QUON_MODEL_FUNCPROTO_H
 
 #include <string>
 

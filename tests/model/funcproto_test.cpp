@@ -1,4 +1,4 @@
-#include "shell/funcproto.h"
+#include "model/funcproto.h"
 
 #include <gtest/gtest.h>
 
