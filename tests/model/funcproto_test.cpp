@@ -215,11 +215,22 @@ TEST(FunctionCode, PrototypeLinesAreTheCodesLines) {
        {1, 2, 3, 4, 4, 4, 4}},
   };
   for (const auto &c : cases) {
-    const FunctionCode got = SplitFunctionCode(c.text, c.style);
-    EXPECT_EQ(got.prototypeLines, c.lines) << c.text << "\n" << got.prototype;
-    EXPECT_EQ(got.prototypeLines.size(),
-              static_cast<size_t>(std::count(got.prototype.begin(), got.prototype.end(), '\n')) + 1)
-        << got.prototype;
+    // The same in the text's CRLF twin.
+    std::string crlf;
+    for (const char *p = c.text; *p; p++)
+      crlf += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+    for (const std::string &text : {std::string(c.text), crlf}) {
+      const FunctionCode got = SplitFunctionCode(text.c_str(), c.style);
+      EXPECT_EQ(got.prototypeLines, c.lines) << text << "\n" << got.prototype;
+      EXPECT_EQ(
+          got.prototypeLines.size(),
+          static_cast<size_t>(std::count(got.prototype.begin(), got.prototype.end(), '\n')) + 1)
+          << got.prototype;
+      // The code at the function's place keeps the text's lines.
+      EXPECT_EQ(std::count(got.code.begin(), got.code.end(), '\n'),
+                std::count(text.begin(), text.end(), '\n'))
+          << got.code;
+    }
   }
 }
 
