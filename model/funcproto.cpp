@@ -793,12 +793,10 @@ FunctionCode SplitFunctionCode(const char *code, int style) {
   }
   std::vector<Version> heads = HeadsNamed(s, style == 3, HeadName(s, *first));
   if (heads.empty()) heads.push_back({*first, BodyEnd(s, style == 3, first->end)});
-  bool needs = NeedsCodeBefore(s, heads, style);
-  for (const Version &v : heads) {
-    const std::vector<Opener> open = OpenAt(s, v.head.start);
-    needs =
-        needs || std::any_of(open.begin(), open.end(), [](const Opener &o) { return o.linkage; });
-  }
+  /* A linkage block before the heads goes up whole: what it holds (an
+     #include of C declarations, say) keeps its linkage. */
+  const bool needs =
+      NeedsCodeBefore(s, heads, style) || !LinkageBraces(s, heads.back().head.start).empty();
   const Mapped prototype = Prototype(s, heads, needs, style);
   out.prototype = prototype.Text();
   out.prototypeLines = prototype.Lines();

@@ -24,8 +24,8 @@
  * using alias or directive, a struct, union or enum, a constant) has to
  * stand before the prototypes too, and may not stand twice: when a head
  * names a word that the code between the heads names as well, the code
- * holds a C++ using directive or declaration there, or a head stands in a
- * linkage block (extern "C" { ... }), all that code goes up with the
+ * holds a C++ using directive or declaration there, or a linkage block
+ * (extern "C" { ... }) opens before the last head, all that code goes up with the
  * prototypes, and the code at the function's place keeps only its
  * comments, its preprocessor lines and its linkage blocks' "extern "C" {"
  * and "}", each line where it was. Otherwise only the preprocessor lines

@@ -64,6 +64,10 @@ TEST(FunctionCode, WhatTheHeadNeedsGoesUpWithThePrototype) {
        "#ifndef NOHALF\n\nnum half(num a) { return a / 2; }\n#endif\n"},
       {"extern \"C\" {\nint half(int a) { return a / 2; }\n}\n", CPP,
        "extern \"C\" {\nint half(int a);\n}", ""},
+      // A linkage block before the head keeps the linkage of what it holds.
+      {"extern \"C\" {\n#include \"c.h\"\n}\nint half(int a) { return a / 2; }\n", CPP,
+       "extern \"C\" {\n#include \"c.h\"\n}\nint half(int a);",
+       "extern \"C\" {\n\n}\nint half(int a) { return a / 2; }\n"},
       {"#ifdef __cplusplus\nextern \"C\" {\n#endif\nstatic int n;\nint half(int a) { return a / n; "
        "}\n"
        "#ifdef __cplusplus\n}\n#endif\n",
