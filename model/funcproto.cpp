@@ -496,8 +496,8 @@ bool Keyword(std::string_view w, int style) {
   return IsLanguageKeyword(w, style) || kSpellings.count(w) != 0;
 }
 
-/* What the prototype of a version does with each token of the code
-   before the last version's head. */
+/* Where a token of the code stands: between the heads, in one, or in what
+   follows one (BodyEnd). */
 enum Place { BETWEEN, IN_HEAD, IN_BODY };
 
 Place PlaceOf(const std::vector<Version> &heads, const CodeToken &tok) {
