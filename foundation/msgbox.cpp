@@ -412,7 +412,7 @@ void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc ti
 void NoticeTextBox(Widget parent, const char *text) {
   BoxTexts t;
   t.title = Title("Achtung:");
-  t.message = Segment(text);
+  t.message = Lines(text);
   CommonLabels(&t);
   Widget box = MakeMessageBox(parent, XmCreateInformationDialog, "Warning", t);
   XtAddCallback(box, XmNokCallback, DestroyBoxCb, nullptr);

@@ -59,8 +59,8 @@ void QuestionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackPr
    runs after that time with the box as client data; without a procedure
    the box is destroyed after that time (at once for 0). */
 void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc timer);
-/* Information box "Warning" titled "Achtung:"; OK destroys it, Cancel and
-   Help only hide it. */
+/* Information box "Warning" titled "Achtung:", the text broken at its
+   newlines; OK destroys it, Cancel and Help only hide it. */
 void NoticeTextBox(Widget parent, const char *text);
 void NoticeBox(Widget parent, long message_id);
 /* Warning box "Warning" titled "Achtung:" with the fixed labels "Ok",

@@ -8,6 +8,8 @@
 #include "foundation/texthelp.h"
 #include "foundation/windows.h"
 #include "generator/gencmds.h"
+#include "model/cbnames.h"
+#include "model/funcproto.h"
 #include "model/namecheck.h"
 #include "model/project.h"
 #include "model/records.h"
@@ -357,6 +359,16 @@ int CodeLineOfWritten(const CbRec *cb, int rel) {
   return cb->HeadLine > 0 ? cb->HeadLine : 1;
 }
 
+/* The line of a project function's code text that the line `rel` of its
+   written range (from 1) came from: the code at the function's place keeps
+   the text's lines; the prototype's lines are mapped, as what stood
+   between them stayed at the function's place. */
+int FunctionTextLine(PrjRec *prj, const char *code, int range, int rel) {
+  if (range != FUNC_PROTO_LINES) return rel;
+  const std::vector<int> lines = SplitFunctionCode(code, ProjectLanguage(prj)).prototypeLines;
+  return rel >= 1 && rel <= static_cast<int>(lines.size()) ? lines[rel - 1] : rel;
+}
+
 /* The first callback of the widgets (their children at any depth) whose
    range holds the line and whose editor opens. */
 bool OpenInWidgets(WidRec *w, int line) {
@@ -424,8 +436,10 @@ void WbOpenElementAtLine(const char *, int line) {
       for (const auto &s : steps) {
         const LineRange *ranges = prj->FuncLines[s.range];
         if (!ranges || !Holds(ranges[i], line)) continue;
-        OwnedText name(GetFuncName(prj->FuncCode ? prj->FuncCode[i] : nullptr));
-        EditOpenByName(name.get(), line - ranges[i].first + 1, s.kind);
+        char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
+        OwnedText name(GetFuncName(code));
+        EditOpenByName(name.get(), FunctionTextLine(prj, code, s.range, line - ranges[i].first + 1),
+                       s.kind);
         return;
       }
     }

@@ -12,7 +12,7 @@
 #include "model/project.h"
 #include "model/visitors.h"
 #include "shell/builder.h"
-#include "shell/funcproto.h"
+#include "model/funcproto.h"
 #include "shell/names.h"
 
 #include <X11/Intrinsic.h>
@@ -207,10 +207,11 @@ std::vector<std::string> GenerateFunctions(FILE *file) {
   for (int i = 0; i < n; i++) {
     const char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
     if (!code || !*code) continue;
-    /* The head as the compiler reads it, after what it needs of the code
-       before it. */
-    const std::string prototype = SplitFunctionCode(code, ProjectLanguage(prj)).prototype;
-    if (prototype.empty()) {
+    /* The heads as the compiler reads them, after what they need of the
+       code before them, between the lines that keep the code's macros to
+       it. */
+    const FunctionCode split = SplitFunctionCode(code, ProjectLanguage(prj));
+    if (split.prototype.empty()) {
       XtWarning("Error in GenerateFunctions");
       /* GetFuncName blanks the tabs of the text it reads. */
       std::string text = code;
@@ -218,8 +219,10 @@ std::vector<std::string> GenerateFunctions(FILE *file) {
       if (name.get() && *name.get()) undeclared.emplace_back(name.get());
       continue;
     }
-    ranges[i].first = WriteCode(file, "%s\n", prototype.c_str());
+    WriteCode(file, "%s", split.scopeOpen.c_str());
+    ranges[i].first = WriteCode(file, "%s\n", split.prototype.c_str());
     ranges[i].last = WriteCodeLine() - 1;
+    WriteCode(file, "%s", split.scopeClose.c_str());
   }
   return undeclared;
 }

@@ -32,8 +32,9 @@ void GenProjectHeader(FILE *file);
 std::vector<std::string> GenPrototypes(FILE *file, PrjRec *prj);
 
 /* The prototypes of the current project's functions, from the heads of
-   their code texts (SplitFunctionCode, shell/funcproto.h), recorded in the
-   function prototype ranges. Answers the names of the functions whose code
+   their code texts (SplitFunctionCode, model/funcproto.h), recorded in the
+   function prototype ranges; the lines that keep a code's macros to it
+   stand around its range. Answers the names of the functions whose code
    holds no head to declare (none for a text of blanks); each also draws the
    toolkit warning "Error in GenerateFunctions". */
 std::vector<std::string> GenerateFunctions(FILE *file);

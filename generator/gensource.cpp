@@ -24,6 +24,7 @@
 #include "types/classmessage.h"
 
 #include <Xm/Xm.h>
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -299,16 +300,20 @@ namespace {
 /* Code that was written as it is, for want of a function head of the
    callback's name or of a head that a prototype of a project function
    could declare: the compiler's messages about it would not say why. The
-   terminal hears each name, a box after the generation all of them. */
+   terminal hears each name on a line, a box after the generation all of
+   them, in lines as its other boxes. */
 void ReportCodeWithoutHead(const std::vector<std::string> &callbacks,
                            const std::vector<std::string> &functions) {
   std::string text;
   auto report = [&text](long id, const std::vector<std::string> &names) {
     if (names.empty()) return;
     if (!text.empty()) text += "\n\n";
-    text += GetMessage(id);
+    const std::string message = GetMessageNl(id);
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    text += message;
     for (const std::string &name : names) {
-      printf("%s \"%s\"\n", GetMessage(id), CStringLiteralText(name.c_str()).c_str());
+      printf("%s \"%s\"\n", line.c_str(), CStringLiteralText(name.c_str()).c_str());
       text += "\n\"" + CStringLiteralText(name.c_str()) + "\"";
     }
   };

@@ -7,7 +7,7 @@
 #include "model/panes.h"
 #include "model/project.h"
 #include "shell/cbheader.h"
-#include "shell/funcproto.h"
+#include "model/funcproto.h"
 #include "types/classmessage.h"
 #include "types/manager.h"
 #include "types/widgetcode.h"
@@ -298,10 +298,13 @@ void GenProjectFunctions(FILE *file, PrjRec *prj) {
       doku[i].last = WriteCodeLine() - 1;
     }
     if (code) {
-      /* Without what went up with its prototype, line for line. */
-      const std::string own = SplitFunctionCode(text, ProjectLanguage(prj)).code;
-      code[i].first = WriteCode(file, "%s\n", own.c_str());
+      /* Without what went up with its prototype, line for line, between
+         the lines that keep its macros to it. */
+      const FunctionCode split = SplitFunctionCode(text, ProjectLanguage(prj));
+      WriteCode(file, "%s", split.scopeOpen.c_str());
+      code[i].first = WriteCode(file, "%s\n", split.code.c_str());
       code[i].last = WriteCodeLine() - 1;
+      WriteCode(file, "%s", split.scopeClose.c_str());
     }
   }
 }

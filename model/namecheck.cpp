@@ -1,6 +1,9 @@
 #include "model/namecheck.h"
 
 #include "foundation/dbg.h"
+#include "model/cbnames.h"
+#include "model/funcproto.h"
+#include "model/project.h"
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -43,13 +46,14 @@ char *MakeIdentifier(const char *text) {
   return DBG_STRDUP(MakeIdentifierString(text, text ? strlen(text) : 0));
 }
 
-char *GetFuncName(char *text) {
-  if (!text) return nullptr;
-  char *bracket = strchr(text, '(');
-  if (bracket)
-    for (char *p = text; p < bracket; p++)
-      if (*p == '\t') *p = ' ';
+namespace {
 
+/* The name an older reading gave a code without a head or declaration:
+   the last word before the first "(" (a word ends backwards at a blank or
+   '*'), or the first word when there is no "("; newlines removed, made an
+   identifier. */
+std::string FirstBracketName(const char *text) {
+  const char *bracket = strchr(text, '(');
   size_t begin, end; /* the name is text[begin, end) */
   if (bracket && bracket > text) {
     size_t e = static_cast<size_t>(bracket - text);
@@ -61,7 +65,6 @@ char *GetFuncName(char *text) {
   } else {
     size_t b = 0;
     while (text[b] == ' ') b++;
-    if (text[b] == '\0') return nullptr;
     size_t e = b;
     while (text[e] != '\0' && text[e] != ' ') e++;
     begin = b;
@@ -70,7 +73,24 @@ char *GetFuncName(char *text) {
   std::string piece;
   for (size_t i = begin; i < end; i++)
     if (text[i] != '\n') piece += text[i];
-  return DBG_STRDUP(MakeIdentifierString(piece.c_str(), piece.size()));
+  return MakeIdentifierString(piece.c_str(), piece.size());
+}
+
+}  // namespace
+
+std::string ProjectFunctionName(const char *text, int lan) {
+  if (!text) return std::string();
+  const std::string name = FunctionName(text, lan);
+  return name.empty() ? FirstBracketName(text) : name;
+}
+
+char *GetFuncName(char *text) {
+  if (!text) return nullptr;
+  if (char *bracket = strchr(text, '('))
+    for (char *p = text; p < bracket; p++)
+      if (*p == '\t') *p = ' ';
+  if (text[strspn(text, " ")] == '\0') return nullptr;
+  return DBG_STRDUP(ProjectFunctionName(text, ProjectLanguage(GetCurrentProject())));
 }
 
 int IsFuncFileName(const char *name) {

@@ -58,11 +58,17 @@ int IsXtName(const char *text);
    digits and '_' are kept. No text or an empty text gives "". */
 char *MakeIdentifier(const char *text);
 
-/* The name of a project function, read from the header at the start of its
-   text: the last word before the first "(" (a word ends backwards at a blank
-   or '*'), or the first word when there is no "(" after the first character;
-   newlines removed, made an identifier. NULL for no text or blanks only.
-   Every tab before the first "(" becomes a blank in the text itself. */
+/* The name of a project function: the name its head declares, read as its
+   prototype is (FunctionName, model/funcproto.h), in the language `lan`
+   (LAN_KR_C, LAN_ANSI_C, LAN_CPP). A text without a head or a declaration
+   keeps the name an older reading gave it, as the files of a project name
+   it: the last word before the first "(" (a word ends backwards at a blank
+   or '*'), or the first word when there is no "("; newlines removed, made
+   an identifier. "" for no text. */
+std::string ProjectFunctionName(const char *text, int lan);
+/* The same in the current project's language, as a new text; NULL for no
+   text or blanks only. Every tab before the first "(" becomes a blank in
+   the text itself. */
 char *GetFuncName(char *text);
 
 /* 1 when the file name is longer than 5 characters and ends in ".Func"

@@ -463,7 +463,9 @@ void AllocateFunctions(PrjRec *prj, int32_t count) {
 }
 
 /* Project functions of the text layout: every "*.Func" file of FILES, in
-   directory order, with its "<name>.Doku". */
+   directory order, with its documentation: "<name>.Doku" of the name the
+   function's file bears, which the builder that wrote it gave both, else
+   of the name its head declares. */
 void ReadTextFunctions(PrjRec *prj) {
   std::string dir = FilesDir(prj);
   std::vector<std::string> names;
@@ -477,9 +479,11 @@ void ReadTextFunctions(PrjRec *prj) {
   for (size_t i = 0; i < names.size(); i++) {
     prj->FuncCode[i] = ReadCodeFile(dir + "/" + names[i], kWarnWithErrno);
     if (!prj->FuncCode[i]) continue;
-    char *name = GetFuncName(prj->FuncCode[i]);
-    prj->FuncDoku[i] = ReadNamedFile(prj, name, ".Doku", kSilent);
-    DBG_FREE(name);
+    const std::string stored = names[i].substr(0, names[i].size() - 5);
+    prj->FuncDoku[i] = ReadNamedFile(prj, stored.c_str(), ".Doku", kSilent);
+    OwnedText declared(GetFuncName(prj->FuncCode[i]));
+    if (!prj->FuncDoku[i] && declared && stored != declared.get())
+      prj->FuncDoku[i] = ReadNamedFile(prj, declared.get(), ".Doku", kSilent);
   }
 }
 

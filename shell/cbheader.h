@@ -9,7 +9,7 @@
  * a type alone) or in K&R form (names alone, declared after the ")"
  * before the body's "{"). In C++ attributes, an exception specification
  * and a trailing return type may follow the ")". The code is read through
- * the code scanner (shell/codescan.h) in the style's language, as the
+ * the code scanner (model/codescan.h) in the style's language, as the
  * compiler reads it: brackets, commas, braces and quotes inside comments,
  * literals, preprocessor lines and the text a constant conditional leaves
  * out are not code, and parameter names are found across line breaks and

@@ -174,12 +174,23 @@ class ErrorBench : public quontest::XTest {
     EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
   }
   // Runs the program built (make's output `out`) until it ends by itself,
-  // with status 0; it writes what it prints into the file "ran".
-  void RunBuiltProgram(const std::string &out) {
+  // with status 0; it writes what it prints into the file "ran". With
+  // `click` a person clicks the first push button once the program shows.
+  void RunBuiltProgram(const std::string &out, bool click = false) {
     ASSERT_EQ(access(dir_.File("calc").c_str(), X_OK), 0) << out;
     quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
     quontest::RunningProgram program(dir_.File("calc"), dir_.File("ran"));
     ASSERT_TRUE(program.Started());
+    if (click) {
+      const std::string window = program.Window("Calc");
+      ASSERT_NE(window, "") << "the program never showed";
+      std::string said;
+      EXPECT_EQ(quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "40", "15",
+                                   "click", "1"},
+                                  &said, true),
+                0)
+          << said;
+    }
     const int status = program.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
@@ -561,19 +572,44 @@ const struct {
      2, CPP_ONLY},
     {"int len(const char *s = \")\", int from = 0)\n"
      "{\n  MARK;\n  return (int) strlen(s + from);\n}\n",
-     "len(\"abc\", 1)", 2, CPP_ONLY},
+     "len(\"abc\", 1) + len()", 3, CPP_ONLY},
+    // The function's macros reach only its own prototype and code: the
+    // dialog's code (XtSetArg's "value", the "args" it passes) and the
+    // next function's parameter keep their words.
+    {"#define value 3\nint three(void)\n{\n  MARK;\n  return value;\n}\n#undef value\n", "three()",
+     3},
+    {"#define args 2\nint two(void)\n{\n  MARK;\n  return args;\n}\n", "two()", 2},
+    {"int plusone(int args)\n{\n  MARK;\n  return args + 1;\n}\n", "plusone(1)", 2},
+    // A header without an include guard is read once.
+    {"#include \"once.h\"\nint fromheader(void)\n{\n  MARK;\n  return once_value;\n}\n",
+     "fromheader()", 4},
+    // Begins as the function-pointer typedef before "apply1" does.
+    {"typedef int (*fn2)(int);\nint apply2(fn2 f, int x)\n{\n  MARK;\n  return f(x);\n}\n",
+     "apply2(abs, -6)", 6},
+    // The version compiled is declared, not the first.
+    {"#ifdef QUON_NEVER\nstatic int scaled(int a)\n{\n  return a;\n}\n#else\n"
+     "static double scaled(double a)\n{\n  MARK;\n  return a / 2;\n}\n#endif\n",
+     "(int) scaled(9.0)", 4},
+    {"#include <string>\nusing namespace std;\nstring greet(const string &who)\n{\n  MARK;\n"
+     "  return \"hi \" + who;\n}\n",
+     "(int) greet(\"you\").size()", 6, CPP_ONLY},
+    // Defaults the callback uses: of a template, over lines.
+    {"template <typename T> T maxof(T a, T b = T())\n{\n  MARK;\n  return a > b ? a : b;\n}\n",
+     "maxof(3, 4) + maxof(5)", 9, CPP_ONLY},
+    {"int scale(int v, int factor = 2,\n          int offset = 1)\n{\n  MARK;\n"
+     "  return v * factor + offset;\n}\n",
+     "scale(20)", 41, CPP_ONLY},
 };
 
 // Each project function's code reaches the program in each language: its
-// prototype declares it before the dialog's code calls it, the program
-// builds without a message and runs every function, and an error at the
-// mark opens the function's code at the mark's line.
+// prototype declares it before the button's callback calls it, the
+// program builds without a message and a click on the button runs every
+// function, and an error at the mark opens the function's code at the
+// mark's line.
 TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
   MakeBuildable();
   DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n");
-  DBG_REPLACE(&cb_->Code,
-              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
-              "{\n  (void) parent; (void) data; (void) cbs;\n}\n");
+  std::ofstream(dir_.File("once.h")) << "static int once_value = 4;\n";
   const int n = static_cast<int>(sizeof kFunctionCode / sizeof kFunctionCode[0]);
   Functions(prj_, std::vector<const char *>(n, nullptr));
   for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
@@ -581,20 +617,25 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
     auto in = [lan](const auto &f) {
       return f.lan == EVERY_LANGUAGE || (f.lan == CPP_ONLY) == (lan == LAN_CPP);
     };
-    std::string finit = "  struct vec three_four;\n  three_four.x = 3;\n  three_four.y = 4;\n";
+    std::string calls = "  struct vec three_four;\n  three_four.x = 3;\n  three_four.y = 4;\n";
     std::string ran;
     for (int i = 0; i < n; i++) {
       const auto &f = kFunctionCode[i];
       DBG_REPLACE(&prj_->FuncCode[i], in(f) ? WithMark(f.code, "(void) 0").c_str() : "");
       if (!in(f)) continue;
-      finit += "  printf(\"%d %d\\n\", " + std::to_string(i) + ", " + f.call + ");\n";
+      calls += "  printf(\"%d %d\\n\", " + std::to_string(i) + ", " + f.call + ");\n";
       ran += std::to_string(i) + " " + std::to_string(f.result) + "\n";
     }
-    DBG_REPLACE(&dlg_->Finit, (finit + "  fflush(stdout);\n  exit(0);\n").c_str());
+    DBG_REPLACE(
+        &cb_->Code,
+        ("static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct "
+         "*cbs)\n{\n" +
+         calls + "  (void) parent; (void) data; (void) cbs;\n  fflush(stdout);\n  exit(0);\n}\n")
+            .c_str());
     std::string out;
     ExpectCleanBuild(lan, &out, GEN_FUNCTION_NO_HEAD);
     EXPECT_EQ(quontest::ReadText(dir_.File("errorlog")), "") << out;
-    ASSERT_NO_FATAL_FAILURE(RunBuiltProgram(out));
+    ASSERT_NO_FATAL_FAILURE(RunBuiltProgram(out, true));
     EXPECT_EQ(quontest::ReadText(dir_.File("ran")), ran);
     std::vector<std::pair<std::string, int>> expected;
     for (int i = 0; i < n; i++) {
@@ -606,6 +647,41 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
     }
     EXPECT_EQ(OpenedByBuild(lan, &out), expected) << out;
   }
+}
+
+// An error in a function's head opens its code at the head, from the
+// prototype as from the definition, whatever of the lines before the head
+// went up with the prototype.
+TEST_F(ErrorBench, AnErrorInAFunctionsHeadOpensItsHeadInEachLanguage) {
+  MakeBuildable();
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n  (void) parent; (void) data; (void) cbs;\n}\n");
+  const struct {
+    const char *code;
+    int head;
+  } texts[] = {
+      {"/* Scales. */\n#define FACTOR 2\n/* The head names\n   an unknown type. */\n"
+       "unknown_t scale(int a)\n{\n  return FACTOR * a;\n}\n",
+       5},
+      {"typedef int num;\n\n/* doubles */\nunknown_t twice(num a)\n{\n  return 2 * a;\n}\n", 4},
+  };
+  Functions(prj_, {texts[0].code, texts[1].code});
+  for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
+    SCOPED_TRACE(lan);
+    std::string out;
+    const std::vector<std::pair<std::string, int>> opened = OpenedByBuild(lan, &out);
+    std::vector<int> count(2, 0);
+    for (const auto &o : opened) {
+      const int i = o.first == Function(0) ? 0 : o.first == Function(1) ? 1 : -1;
+      ASSERT_GE(i, 0) << o.first << "\n" << out;
+      EXPECT_EQ(o.second, texts[i].head) << out;
+      count[i]++;
+    }
+    // The prototype's error and the definition's.
+    for (int c : count) EXPECT_GE(c, 2) << out;
+  }
+  EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
 }
 
 // Code without a function of the callback's name is written as it is, and
@@ -623,10 +699,11 @@ TEST_F(ErrorBench, CodeWithoutTheCallbacksFunctionIsWrittenAsItIsAndNamed) {
   testing::internal::CaptureStdout();
   ASSERT_EQ(GenerateProject(0), 1);
   const std::string printed = testing::internal::GetCapturedStdout();
-  const std::string named = std::string(GetMessage(GEN_CALLBACK_NO_HEAD)) + "\n\"pushCb\"";
-  EXPECT_NE(printed.find(std::string(GetMessage(GEN_CALLBACK_NO_HEAD)) + " \"pushCb\"\n"),
-            std::string::npos)
-      << printed;
+  const std::string message = GetMessageNl(GEN_CALLBACK_NO_HEAD);
+  const std::string named = message + "\n\"pushCb\"";
+  std::string line = message;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  EXPECT_NE(printed.find(line + " \"pushCb\"\n"), std::string::npos) << printed;
   Widget box = quontest::NewestBox(main_, "Warning");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(quontest::MessageText(box), named);
@@ -656,28 +733,48 @@ TEST_F(ErrorBench, CodeWithoutTheCallbacksFunctionIsWrittenAsItIsAndNamed) {
 
 // A project function's code that holds no head a prototype could declare
 // is written as it is, without one; the box after the generation names
-// it, after a callback without its function.
+// it, after a callback without its function, by the name the code
+// declares, and reads in lines of a box's width.
 TEST_F(ErrorBench, FunctionCodeWithoutAHeadIsNamedInTheBox) {
   MakeBuildable();
   DBG_REPLACE(&cb_->Code,
               "static void pushCB(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
               "{\n}\n");
   const char *table = "static int limits[] = { 1, 2 };\n";
-  Functions(prj_, {"int twice(int a)\n{\n  return 2 * a;\n}\n", table, "  \n"});
+  Functions(prj_, {"int twice(int a)\n{\n  return 2 * a;\n}\n", table, "  \n",
+                   "typedef int (*unary)(int);\n", "static int sizes[] = { (1), 2 };\n"});
   prj_->Options->Lan = LAN_ANSI_C;
   quontest::EnvOverride quon("QUON", quontest::InstallTree());
+  // The message's lines, as the box shows them and as the terminal hears
+  // them on one line.
+  auto lines = [](long id) { return std::string(GetMessageNl(id)); };
+  auto oneLine = [&lines](long id) {
+    std::string text = lines(id);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+  };
+  auto expectBox = [&](const std::string &text) {
+    Widget box = quontest::NewestBox(main_, "Warning");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(quontest::MessageText(box), text);
+    XmString shown = nullptr;
+    XtVaGetValues(box, XmNmessageString, &shown, nullptr);
+    EXPECT_EQ(XmStringLineCount(shown), 1 + std::count(text.begin(), text.end(), '\n'));
+    XmStringFree(shown);
+    Dimension width = 0;
+    XtVaGetValues(XtParent(box), XmNwidth, &width, nullptr);
+    EXPECT_LT(width, 600);
+    quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  };
   testing::internal::CaptureStdout();
   ASSERT_EQ(GenerateProject(0), 1);
   const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_NE(printed.find(std::string(GetMessage(GEN_FUNCTION_NO_HEAD)) + " \"static\"\n"),
-            std::string::npos)
-      << printed;
-  Widget box = quontest::NewestBox(main_, "Warning");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(quontest::MessageText(box), std::string(GetMessage(GEN_CALLBACK_NO_HEAD)) +
-                                            "\n\"pushCb\"\n\n" + GetMessage(GEN_FUNCTION_NO_HEAD) +
-                                            "\n\"static\"");
-  quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  for (const char *name : {"limits", "unary", "sizes"})
+    EXPECT_NE(printed.find(oneLine(GEN_FUNCTION_NO_HEAD) + " \"" + name + "\"\n"),
+              std::string::npos)
+        << printed;
+  expectBox(lines(GEN_CALLBACK_NO_HEAD) + "\n\"pushCb\"\n\n" + lines(GEN_FUNCTION_NO_HEAD) +
+            "\n\"limits\"\n\"unary\"\n\"sizes\"");
   const std::string source = quontest::ReadText(dir_.File("calc.c"));
   EXPECT_NE(source.find(std::string("\n") + table), std::string::npos) << source;
   EXPECT_EQ(prj_->FuncLines[FUNC_PROTO_LINES][1].first, -1);
@@ -685,12 +782,9 @@ TEST_F(ErrorBench, FunctionCodeWithoutAHeadIsNamedInTheBox) {
   DBG_REPLACE(&cb_->Code,
               "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
               "{\n}\n");
+  for (int i : {3, 4}) DBG_REPLACE(&prj_->FuncCode[i], "");
   ASSERT_EQ(GenerateProject(0), 1);
-  box = quontest::NewestBox(main_, "Warning");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(quontest::MessageText(box),
-            std::string(GetMessage(GEN_FUNCTION_NO_HEAD)) + "\n\"static\"");
-  quontest::ClickClosing(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  expectBox(lines(GEN_FUNCTION_NO_HEAD) + "\n\"limits\"");
 }
 
 // Names that pass as identifiers but that no compiler takes for the

@@ -1117,6 +1117,10 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
   WriteText(files + "/Header.Head", "/* header */\n");
   WriteText(files + "/f.Func", "int\tf(int a)\n{ return a; }\n");
   WriteText(files + "/f.Doku", "doc of f");
+  /* The documentation of a function keeps the name of its files, which an
+     older reading of its name gave them, not the one its head declares. */
+  WriteText(files + "/int.Func", "typedef int (*fn)(int);\nint apply(fn f) { return f(1); }\n");
+  WriteText(files + "/int.Doku", "doc of apply");
   WriteText(files + "/Func", "not a function file");
   WriteText(files + "/Main.Init", "init();");
   WriteText(files + "/Main.Doku", "main doc");
@@ -1152,10 +1156,13 @@ TEST_F(SaveLoadTest, OlderTextLayout) {
   EXPECT_EQ(warned.find("okCb"), std::string::npos) << warned;
   EXPECT_STREQ(p->Header, "/* header */\n");
   EXPECT_EQ(p->Options->Lan, 1);
-  ASSERT_EQ(p->FuncCount, 1);
-  EXPECT_STREQ(p->FuncCode[0], "int f(int a)\n{ return a; }\n"); /* tab made a blank */
-  EXPECT_STREQ(p->FuncDoku[0], "doc of f");
+  ASSERT_EQ(p->FuncCount, 2);
+  const int f = p->FuncCode[0] && p->FuncCode[0][0] == 'i' ? 0 : 1; /* in directory order */
+  EXPECT_STREQ(p->FuncCode[f], "int f(int a)\n{ return a; }\n");    /* tab made a blank */
+  EXPECT_STREQ(p->FuncDoku[f], "doc of f");
+  EXPECT_STREQ(p->FuncDoku[1 - f], "doc of apply");
   EXPECT_EQ(p->Func_IE[0], 0);
+  EXPECT_EQ(p->Func_IE[1], 0);
   DlgRec *d = p->Dialogs;
   ASSERT_NE(d, nullptr);
   EXPECT_STREQ(d->Init, "init();");

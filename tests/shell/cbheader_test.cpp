@@ -1,6 +1,6 @@
 #include "foundation/dbg.h"
 #include "shell/cbheader.h"
-#include "shell/codescan.h"
+#include "model/codescan.h"
 
 #include "support/compile_c.h"
 

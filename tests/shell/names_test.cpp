@@ -36,14 +36,23 @@ TEST(MakeIdentifier, Table) {
 }
 
 TEST(GetFuncName, HeadersAndWords) {
-  struct { const char *in, *out; } cases[] = {
+  struct {
+    const char *in, *out;
+  } cases[] = {
       {"int calc(void) {\n}\n", "calc"},
       {"char *get(int i)", "get"},
       {"calc(void)", "calc"},
       {"int calc (int a)", "calc"},
       {"setup", "setup"},
-      {"  setup more", "setup"},
-      {"int\ncalc(void)", "intcalc"},
+      {"  setup more", "more"},  // a declaration of "more"
+      {"int\ncalc(void)", "calc"},
+      // The name the head declares, not the word before the first bracket.
+      {"typedef int (*fn)(int);\nint apply1(fn f, int x) { return f(x); }\n", "apply1"},
+      {"static int base = abs(-1);\nint next(int a) { return a + base; }\n", "next"},
+      {"#define TWICE(x) ((x) * 2)\nint four(void) { return TWICE(2); }\n", "four"},
+      {"/* calc(a) returns a */\nint real(int a) { return a; }\n", "real"},
+      {"static int sizes[] = { (1), 2 };\nint first(void) { return sizes[0]; }\n", "first"},
+      {"typedef int (*fn)(int);\n", "fn"},  // no head: what it declares
       {"static void OnKey(Widget parent, XtPointer clientData, XEvent *event, Boolean *c) {}",
        "OnKey"},
       {"(void)", "_void"},  // a bracket first: the first word

@@ -265,6 +265,37 @@ TEST_F(Workbench, ADoubleClickChoosesAndPressesEdit) {
   EXPECT_NE(Live(bcd_->CodeEd), nullptr);
 }
 
+// Each function is listed by the name its head declares, not by the word
+// before its first bracket: texts that begin alike are two functions, and
+// a person's double click on the second opens the second, under its name.
+TEST_F(Workbench, FunctionsGoByTheNameTheirHeadDeclares) {
+  DBG_REPLACE(&prj_->FuncCode[0],
+              "typedef int (*unary)(int);\nint apply1(unary f)\n{\n  return f(1);\n}\n");
+  DBG_REPLACE(&prj_->FuncCode[2],
+              "typedef int (*unary2)(int);\nint apply2(unary2 f)\n{\n  return f(2);\n}\n");
+  DBG_REPLACE(&prj_->FuncCode[1],
+              "/* keys (and more) */\nstatic void OnKey(Widget w, XtPointer d, XEvent *e, Boolean "
+              "*c)\n{\n}\n");
+  WorkbenchRec *wb = Open();
+  EXPECT_EQ(Items(wb->funcList), (std::vector<std::string>{"apply1", "apply2"}));
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  ASSERT_TRUE(XmListPosToBounds(wb->funcList, 2, &x, &y, &width, &height));
+  quontest::PointerTo(wb->funcList, x + width / 2, y + height / 2);
+  quontest::ButtonClick(1, 2);
+  EXPECT_TRUE(quontest::PumpUntil([&] { return Live(prj_->FuncCodeEd[2]) != nullptr; }, 5000));
+  EXPECT_EQ(prj_->FuncCodeEd[0], nullptr);
+  ASSERT_NE(Live(prj_->FuncCodeEd[2]), nullptr);
+  char *title = nullptr;
+  XtVaGetValues(prj_->FuncCodeEd[2]->shell, XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "apply2");
+  EXPECT_EQ(Field(wb->funcEntry), "apply2");
+  /* The event handlers' view as well. */
+  wb->funcKind = 1;
+  WorkbenchUpdateFunctions();
+  EXPECT_EQ(Items(wb->funcList), (std::vector<std::string>{"OnKey"}));
+}
+
 TEST_F(Workbench, EnteringANameCreatesOrOpensTheFunction) {
   WorkbenchRec *wb = Open();
   EnterFunction(wb, "  2nd func");

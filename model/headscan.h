@@ -1,12 +1,12 @@
 /*
  * The reading of function heads that the callback heads (shell/cbheader.h)
- * and the prototypes of the project functions (shell/funcproto.h) share,
- * on the tokens of the code scanner (shell/codescan.h).
+ * and the prototypes of the project functions (model/funcproto.h) share,
+ * on the tokens of the code scanner (model/codescan.h).
  */
-#ifndef QUON_SHELL_HEADSCAN_H
-#define QUON_SHELL_HEADSCAN_H
+#ifndef QUON_MODEL_HEADSCAN_H
+#define QUON_MODEL_HEADSCAN_H
 
-#include "shell/codescan.h"
+#include "model/codescan.h"
 
 #include <algorithm>
 #include <initializer_list>

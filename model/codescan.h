@@ -13,8 +13,8 @@
  * callbacks reads the text through this scanner, in the project's
  * language.
  */
-#ifndef QUON_SHELL_CODESCAN_H
-#define QUON_SHELL_CODESCAN_H
+#ifndef QUON_MODEL_CODESCAN_H
+#define QUON_MODEL_CODESCAN_H
 
 #include <stddef.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/codescan.h"
+#include "model/codescan.h"
 
 #include <algorithm>
 
