@@ -45,3 +45,9 @@ int UserFileWriter::Error() const {
 std::string UserFileWriter::FailureText(long openLead, long writeLead) const {
   return FileNotWrittenText(opened_ ? writeLead : openLead, path_, Error());
 }
+
+std::string UserFileWriter::BackupNotKeptText() const {
+  if (!file_ || !file_->BackupNotKept()) return std::string();
+  return std::string(GetMessageNl(SAVE_NO_NEW_BACKUP)) + "\n" + file_->BackupPath() + ": " +
+         strerror(file_->BackupNotKept());
+}

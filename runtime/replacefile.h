@@ -41,9 +41,14 @@
 // too, with Reach AS_OPEN_WRITES, a plain file whose folder has no room or
 // no permission for the hidden file. Before anything is changed the
 // previous contents are read whole into memory (and with a backup written
-// as "<target>.BAK", a copy, as the file itself is rewritten); the writer's
-// text is gathered in memory and Commit writes it over the old bytes from
-// the start, cuts the file to its new length and flushes it to the disk.
+// as "<target>.BAK", a copy, as the file itself is rewritten: a new file
+// with the owner, group, attributes and permissions of the target; where
+// the process may not give it those, the existing backup is rewritten in
+// place and stays what it was, its owner's; without one it may write, the
+// file is written without a new backup, which BackupNotKept tells); the
+// writer's text is gathered in memory and Commit writes it over the old
+// bytes from the start, cuts the file to its new length and flushes it to
+// the disk.
 // When any of that fails, the bytes overwritten and the old length are put
 // back from the copy and Commit fails. What cannot be read (a file this
 // process may write but not read) is written without a copy, as fopen would
@@ -95,11 +100,20 @@ class ReplacingFile {
   int Error() const { return error_; }
   // True when that step was keeping the backup: the new text was whole.
   bool BackupFailed() const { return backup_failed_; }
+  // The errno that kept a file written in place from having a new backup
+  // of its owner's (see above), when it was written without one; else 0.
+  int BackupNotKept() const { return backup_not_kept_; }
   // The name the backup takes beside the file written; "" without a target.
   std::string BackupPath() const { return target_.empty() ? target_ : target_ + ".BAK"; }
   // True when the text goes into the file itself (in place, or to a device
   // or FIFO) rather than replacing it.
   bool InPlace() const { return way_ != Way::kReplace; }
+  // A descriptor of its own (for reading and writing, closed on exec) of
+  // the new file that Commit gives the target's name, so that a record lock
+  // its caller puts on it holds the file from the instant it has the name;
+  // -1 (errno set) when the text goes into the target itself or there is no
+  // new file.
+  int ReopenNewFile() const;
 
  private:
   friend bool CommitTogether(const std::vector<ReplacingFile *> &files);
@@ -115,6 +129,7 @@ class ReplacingFile {
   bool Finish();
   bool KeepBackup();
   bool KeepBackupCopy(const std::string &bak);
+  bool KeepBackupInPlace(const std::string &bak, int refused);
   bool Place();
   bool PlaceInPlace();
   bool PutBackInPlace();
@@ -126,9 +141,11 @@ class ReplacingFile {
   Backup backup_;
   int error_ = 0;
   bool backup_failed_ = false;
+  int backup_not_kept_ = 0;
   Way way_ = Way::kReplace;
-  int out_ = -1;          // the target itself, written in place
-  mode_t mode_ = 0;       // the target's permissions when it was opened
+  int out_ = -1;  // the target itself, written in place
+  // The target as it was when it was opened to be written in place.
+  struct stat before_ = {};
   int text_fd_ = -1;      // the file in memory that gathers the text
   std::string text_;      // for a write in place, read from it at Commit
   std::string previous_;  // the target's contents before, when readable
