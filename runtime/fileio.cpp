@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <new>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -74,10 +75,10 @@ bool CopyAttributes(const std::string &path, int fd) {
   return true;
 }
 
-bool WriteAt(int fd, const char *buf, size_t len, size_t *done) {
+bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done) {
   *done = 0;
   while (*done < len) {
-    const ssize_t n = pwrite(fd, buf + *done, len - *done, static_cast<off_t>(*done));
+    const ssize_t n = pwrite(fd, buf + *done, len - *done, at + static_cast<off_t>(*done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     *done += static_cast<size_t>(n);
@@ -85,22 +86,31 @@ bool WriteAt(int fd, const char *buf, size_t len, size_t *done) {
   return true;
 }
 
-bool ReadAll(int fd, std::string *out) {
-  out->clear();
-  char buf[65536];
-  try {
-    for (;;) {
-      const ssize_t n = read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) return true;
-      out->append(buf, static_cast<size_t>(n));
-    }
-  } catch (const std::bad_alloc &) {
-    out->clear();
-    errno = ENOMEM;
-    return false;
+bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done) {
+  *done = 0;
+  std::vector<char> buf(65536);
+  while (*done < len) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(len - *done, buf.size()));
+    const ssize_t n = pread(in, buf.data(), want, from + *done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    size_t written;
+    const bool ok = WriteAt(out, buf.data(), static_cast<size_t>(n), to + *done, &written);
+    *done += static_cast<off_t>(written);
+    if (!ok) return false;
   }
+  return true;
+}
+
+int MakeScratch() {
+  const int fd = memfd_create("quon-scratch", MFD_CLOEXEC);
+  if (fd >= 0) return fd;
+  FILE *temp = tmpfile();
+  if (!temp) return -1;
+  const int copy = fcntl(fileno(temp), F_DUPFD_CLOEXEC, 0);
+  fclose(temp);
+  return copy;
 }
 
 int OpenSame(const std::string &path, int flags, const struct stat &st) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace quonfile {
 
@@ -16,12 +17,18 @@ namespace quonfile {
 // could not be read, set or removed.
 bool CopyAttributes(const std::string &path, int fd);
 
-// Writes the bytes at the start of the file; `done` counts those written.
-bool WriteAt(int fd, const char *buf, size_t len, size_t *done);
+// Writes the bytes into the file at the offset; `done` counts those written.
+bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done);
 
-// The whole contents of the open file from where it stands; false when a
-// read fails or memory runs out (ENOMEM).
-bool ReadAll(int fd, std::string *out);
+// Copies `len` bytes of one file from an offset into another at an offset,
+// a piece at a time, or fewer where the first ends sooner; `done` counts
+// those written.
+bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done);
+
+// A new file without a name for the writer's own use, in memory where the
+// system has such files (else a temporary file); its descriptor, closed
+// on exec, or -1.
+int MakeScratch();
 
 // Opens the file at the path (with O_NOCTTY and closed on exec), which must
 // still be the one examined (else EAGAIN: another file took its name

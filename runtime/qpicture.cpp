@@ -5,7 +5,7 @@
 #include <Xm/XQuon.h>
 #include <Xm/QImage.h>
 
-#include "runtime/fileio.h"
+#include "runtime/picturefile.h"
 #include "runtime/replacefile.h"
 
 #include <X11/xpm.h>
@@ -47,38 +47,46 @@ bool IsPlainFile(const std::string &path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool EndsWith(const std::string &text, const char *end) {
-  const size_t n = strlen(end);
-  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+// The file a picture library is about to open, open for reading, when it
+// may have it: a plain file (no FIFO, device or terminal that would hold
+// the program) whose first bytes begin a picture that fits the screen (a
+// file that is no picture, or a picture too big, is not read on); -1
+// otherwise.
+int OpenFittingPicture(Screen *screen, const std::string &file) {
+  const int fd = quonfile::OpenPlainFile(file.c_str());
+  if (fd < 0) return -1;
+  unsigned long width, height;
+  if (quonpicture::PictureSize(fd, &width, &height) &&
+      quonpicture::FitsScreen(width, height, static_cast<unsigned long>(WidthOfScreen(screen)),
+                              static_cast<unsigned long>(HeightOfScreen(screen))))
+    return fd;
+  close(fd);
+  return -1;
 }
 
-// A compressed picture the XPM library unpacks itself: a plain "<name>.Z"
-// or "<name>.gz", or a name that is missing while such a file stands
-// beside it (the library looks for them). The library reads these by name.
-bool LeftToXpmLibrary(const std::string &path) {
-  if (EndsWith(path, ".Z") || EndsWith(path, ".gz")) return IsPlainFile(path);
-  struct stat st;
-  return stat(path.c_str(), &st) != 0 && errno == ENOENT &&
-         (IsPlainFile(path + ".Z") || IsPlainFile(path + ".gz"));
-}
-
-// The XPM picture in a file, for the root window given: the file is read
-// through the plain-file opener, so that a FIFO or a device in its place is
-// refused at once instead of holding the program until a writer comes, and
-// its text goes to the XPM parser whole. 0 unless the status is XpmSuccess.
-Pixmap ReadXpm(Display *dpy, Window root, const char *path) {
+// The XPM picture in a file, for the screen's root window: the file the
+// XPM library opens for the name is checked first (OpenFittingPicture),
+// and the library then reads that very file through its descriptor. A
+// compressed file, which the library unpacks and finds again by the name,
+// is checked to be a plain file. 0 unless the status is XpmSuccess.
+Pixmap ReadXpm(Screen *screen, const char *path) {
+  const std::string file = quonpicture::XpmLibraryFile(path);
+  if (file.empty()) return 0;
+  Display *dpy = DisplayOfScreen(screen);
+  Window root = RootWindowOfScreen(screen);
   Pixmap pixmap = 0;
   int status;
-  if (LeftToXpmLibrary(path)) {
+  if (quonpicture::Compressed(file)) {
+    if (!IsPlainFile(file)) return 0;
     status = XpmReadFileToPixmap(dpy, root, const_cast<char *>(path), &pixmap, nullptr, nullptr);
   } else {
-    const int fd = quonfile::OpenPlainFile(path);
+    const int fd = OpenFittingPicture(screen, file);
     if (fd < 0) return 0;
-    std::string text;
-    const bool whole = quonfile::ReadAll(fd, &text);
+    std::string name = "/proc/self/fd/" + std::to_string(fd);
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0) name = file;  // no /proc
+    status = XpmReadFileToPixmap(dpy, root, &name[0], &pixmap, nullptr, nullptr);
     close(fd);
-    if (!whole) return 0;
-    status = XpmCreatePixmapFromBuffer(dpy, root, &text[0], &pixmap, nullptr, nullptr);
   }
   if (status != XpmSuccess) {
     if (pixmap) XFreePixmap(dpy, pixmap);
@@ -87,14 +95,21 @@ Pixmap ReadXpm(Display *dpy, Window root, const char *path) {
   return pixmap;
 }
 
-// Whether Motif's image cache may be asked for a name: it opens a file of
-// that name itself, and would wait for good on a FIFO or read a device
-// there. A name with nothing behind it may still be a registered image or a
-// file of the bitmap search path, and a directory holds no picture.
-bool MayLookUpImage(const char *name) {
+// Whether Motif's image cache may be asked for a name: the file it opens
+// for it (ImageCacheFile) must be one a picture library may have (see
+// OpenFittingPicture; a compressed one a plain file). A name with no file
+// behind it may still be an image the cache holds, and a directory holds no
+// picture.
+bool MayLookUpImage(Screen *screen, const char *name) {
+  if (!name) return false;
+  const std::string file = quonpicture::ImageCacheFile(DisplayOfScreen(screen), name);
   struct stat st;
-  if (!name || stat(name, &st) != 0) return true;
-  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+  if (file.empty() || stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+  if (quonpicture::Compressed(file)) return S_ISREG(st.st_mode);
+  const int fd = OpenFittingPicture(screen, file);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
 }
 
 bool ValidWidget(Widget w) { return w && XtIsObject(w); }
@@ -194,7 +209,7 @@ extern "C" {
 
 Pixmap QLoadXPM(Widget w, char *file) {
   if (!ValidWidget(w) || !file) return 0;
-  return ReadXpm(XtDisplayOfObject(w), RootWindowOfScreen(XtScreenOfObject(w)), file);
+  return ReadXpm(XtScreenOfObject(w), file);
 }
 
 int QCheckXpmStatus(int status) {
@@ -214,7 +229,7 @@ int QCheckXpmStatus(int status) {
 }
 
 Pixmap QGetBitmap(Widget w, char *name) {
-  if (!name || !MayLookUpImage(name)) return 0;
+  if (!name || !MayLookUpImage(XtScreen(w), name)) return 0;
   Pixel fg = 0, bg = 0;
   XtVaGetValues(w, XmNforeground, &fg, XmNbackground, &bg, nullptr);
   Pixmap pixmap = XmGetPixmap(XtScreen(w), name, fg, bg);
@@ -357,7 +372,7 @@ Widget QCreateDrawnButton(Widget parent, String name, char *file, ArgList args, 
   if (file && path != "(null)" && !Readable(path)) printf("Unable to find bitmap: %s\n", file);
   Pixel fg = 0, bg = 0;
   XtVaGetValues(parent, XmNforeground, &fg, XmNbackground, &bg, nullptr);
-  Pixmap pixmap = MayLookUpImage(path.c_str())
+  Pixmap pixmap = MayLookUpImage(XtScreen(parent), path.c_str())
                       ? XmGetPixmap(XtScreen(parent), const_cast<char *>(path.c_str()), fg, bg)
                       : XmUNSPECIFIED_PIXMAP;
   Widget button = XmCreateDrawnButton(parent, name, args, n);
@@ -418,11 +433,11 @@ Widget QCreateAnimButton(Widget parent, String name, char *base, int frames, int
   Display *dpy = XtDisplay(parent);
   Window root = RootWindowOfScreen(XtScreen(parent));
   if (table) {
-    if (Pixmap first = ReadXpm(dpy, root, probe.c_str())) {
+    if (Pixmap first = ReadXpm(XtScreen(parent), probe.c_str())) {
       XFreePixmap(dpy, first);
       for (int i = 0; i < frames; i++) {
         std::string path = b + "_" + std::to_string(i);
-        table[i] = ReadXpm(dpy, root, path.c_str());
+        table[i] = ReadXpm(XtScreen(parent), path.c_str());
         if (!table[i]) {
           printf("ERROR: Can't load file %s\n", path.c_str());
           failed = true;
@@ -433,7 +448,7 @@ Widget QCreateAnimButton(Widget parent, String name, char *base, int frames, int
       XtVaGetValues(parent, XmNforeground, &fg, XmNbackground, &bg, nullptr);
       for (int i = 0; i < frames; i++) {
         std::string path = b + "." + std::to_string(i);
-        Pixmap p = MayLookUpImage(path.c_str())
+        Pixmap p = MayLookUpImage(XtScreen(parent), path.c_str())
                        ? XmGetPixmap(XtScreen(parent), const_cast<char *>(path.c_str()), fg, bg)
                        : XmUNSPECIFIED_PIXMAP;
         if (p == XmUNSPECIFIED_PIXMAP) {

@@ -11,12 +11,14 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <functional>
 #include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/random.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
+#include <linux/magic.h>
 #include <unistd.h>
 
 namespace quonfile {
@@ -127,6 +129,19 @@ bool WriteAll(int fd, const char *buf, size_t len) {
     len -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// Hands the file's bytes to `use` a piece at a time with the offset of
+// each; false when a read or `use` fails.
+bool EachPiece(int fd, const std::function<bool(const char *, size_t, off_t)> &use) {
+  std::vector<char> piece(65536);
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, piece.data(), piece.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    if (!use(piece.data(), static_cast<size_t>(n), at)) return false;
+    at += n;
+  }
 }
 
 // A lock on the file at the path for as long as it lives, so that the
@@ -251,6 +266,28 @@ std::string FollowLinks(const std::string &path) {
   return std::string();
 }
 
+// Whether the chain of symbolic links at the path passes a link of /proc
+// (/dev/stdout leads to /proc/self/fd/1): such a link leads to what a
+// descriptor holds, a file (perhaps deleted meanwhile), a pipe or a
+// terminal, which only the name itself reaches.
+bool ThroughDescriptor(const std::string &path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    const std::string dir = DirOf(at);
+    struct statfs fs;
+    if (statfs(dir.empty() ? "." : dir.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC)
+      return true;
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = readlink(at.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0) return false;
+    std::string to(buf.data(), static_cast<size_t>(n));
+    at = to[0] == '/' ? to : dir + to;
+  }
+  return false;
+}
+
 // Removes the hidden file when no writer holds it: it is locked first, so
 // that no writer can take it up while it goes.
 bool RemoveIfAbandoned(const std::string &file) {
@@ -318,6 +355,11 @@ ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach rea
     error_ = ENOENT;
     return;
   }
+  if (reach == AS_OPEN_WRITES && ThroughDescriptor(target)) {
+    target_ = target;
+    OpenThrough();
+    return;
+  }
   target_ = ReplacedFile(target);
   if (target_.empty()) {
     error_ = ELOOP;
@@ -335,8 +377,30 @@ ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach rea
   } else if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     // What this process could not open for writing it does not replace.
     Failed();
+  } else if (reach == AS_OPEN_WRITES && st.st_nlink > 1) {
+    // A new file would take only this name: the others would keep the
+    // old text.
+    OpenInPlace(st);
   } else {
     OpenReplacing(st, reach);
+  }
+}
+
+// A name that reaches an open descriptor's file, pipe or terminal: what it
+// leads to is written through the name, as fopen writes it.
+void ReplacingFile::OpenThrough() {
+  through_ = true;
+  struct stat st;
+  if (stat(target_.c_str(), &st) != 0) {
+    Failed();
+  } else if (S_ISDIR(st.st_mode)) {
+    error_ = EISDIR;
+  } else if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+    OpenStream(st);
+  } else if (S_ISREG(st.st_mode)) {
+    OpenInPlace(st);
+  } else {
+    error_ = EINVAL;
   }
 }
 
@@ -395,25 +459,19 @@ bool ReplacingFile::KeepsAccess(int fd, const struct stat &st) const {
          now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777);
 }
 
-// The target itself, opened for a write in place at Commit, with its
-// contents before kept in memory where it can be read.
+// The target itself, opened for a write in place at Commit, and once more
+// for reading what is kept, where it can be read.
 void ReplacingFile::OpenInPlace(const struct stat &st) {
   way_ = Way::kInPlace;
-  before_ = st;
-  out_ = OpenSame(target_, O_WRONLY | O_NOFOLLOW, st);
+  // A name through a descriptor is itself the link that leads to the file.
+  const int nofollow = through_ ? 0 : O_NOFOLLOW;
+  out_ = OpenSame(target_, O_WRONLY | nofollow, st);
   if (out_ < 0) {
     Failed();
     return;
   }
-  const int in = OpenSame(target_, O_RDONLY | O_NOFOLLOW, st);
-  if (in >= 0) {
-    has_previous_ = ReadAll(in, &previous_);
-    close(in);
-    if (!has_previous_) {
-      Failed();
-      return;
-    }
-  } else if (errno != EACCES && errno != EPERM) {
+  in_ = OpenSame(target_, O_RDONLY | nofollow, st);
+  if (in_ < 0 && errno != EACCES && errno != EPERM) {
     Failed();
     return;
   }
@@ -435,12 +493,7 @@ void ReplacingFile::OpenStream(const struct stat &st) {
 // The stream of a write in place: a file in memory (or, where there is
 // none, a temporary file), so that the caller may use it as any file.
 void ReplacingFile::GatherText() {
-  int fd = memfd_create("quon-text", MFD_CLOEXEC);
-  if (fd < 0) {
-    FILE *temp = tmpfile();
-    fd = temp ? fcntl(fileno(temp), F_DUPFD_CLOEXEC, 0) : -1;
-    if (temp) fclose(temp);
-  }
+  const int fd = MakeScratch();
   if (fd < 0 || (text_fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0 || !(stream_ = fdopen(fd, "w+"))) {
     Failed();
     if (fd >= 0) close(fd);
@@ -462,19 +515,14 @@ bool ReplacingFile::Failed() {
 void ReplacingFile::Discard() {
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
-  if (hold_ >= 0) close(hold_);
-  hold_ = -1;
-  if (out_ >= 0) close(out_);
-  out_ = -1;
-  if (text_fd_ >= 0) close(text_fd_);
-  text_fd_ = -1;
-  text_.clear();
-  previous_.clear();
-  has_previous_ = false;
+  for (int *fd : {&hold_, &out_, &in_, &text_fd_, &kept_fd_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
-// The new text, whole on the disk (or, for a write in place, in memory),
-// and the stream closed.
+// The new text, whole on the disk (or, for a write in place, in its file
+// in memory), and the stream closed.
 bool ReplacingFile::Finish() {
   if (!stream_) return Failed();
   bool ok = fflush(stream_) == 0 && !ferror(stream_);
@@ -482,9 +530,6 @@ bool ReplacingFile::Finish() {
   if (ok && way_ == Way::kReplace && fsync(fileno(stream_)) != 0) ok = Failed();
   if (fclose(stream_) != 0 && ok) ok = Failed();
   stream_ = nullptr;
-  if (ok && way_ != Way::kReplace &&
-      (lseek(text_fd_, 0, SEEK_SET) != 0 || !ReadAll(text_fd_, &text_)))
-    ok = Failed();
   return ok;
 }
 
@@ -520,20 +565,21 @@ bool ReplacingFile::KeepBackup() {
 // become this process's own file: the existing backup is written in place
 // and keeps its own, or else there is no new backup.
 bool ReplacingFile::KeepBackupCopy(const std::string &bak) {
-  if (!has_previous_) {
+  if (in_ < 0) {
     errno = EACCES;  // the file could not be read
     return Failed();
   }
   std::string name;
   const int fd = MakeHidden(stem_, &name);
   if (fd < 0) return Failed();
-  size_t done;
-  bool ok = WriteAt(fd, previous_.data(), previous_.size(), &done);
-  if (ok && !KeepsAccess(fd, before_)) {
+  struct stat st;
+  off_t done;
+  bool ok = fstat(in_, &st) == 0 && CopyAt(in_, 0, fd, 0, st.st_size, &done);
+  if (ok && !KeepsAccess(fd, st)) {
     const int refused = errno;
     unlink(name.c_str());
     close(fd);
-    return KeepBackupInPlace(bak, refused);
+    return KeepBackupInPlace(bak, st, refused);
   }
   ok = ok && fsync(fd) == 0 && rename(name.c_str(), bak.c_str()) == 0;
   if (!ok) {
@@ -544,13 +590,14 @@ bool ReplacingFile::KeepBackupCopy(const std::string &bak) {
   return ok;
 }
 
-// The previous contents over those of the existing backup, which stays the
-// file it was. Where there is none, or this process may not write it, the
-// file is written without a new backup, and `refused` (or the refusal of the
-// backup) says why.
-bool ReplacingFile::KeepBackupInPlace(const std::string &bak, int refused) {
-  struct stat st, target;
-  if (lstat(bak.c_str(), &st) != 0 || fstat(out_, &target) != 0) {
+// The previous contents (of the target, as `target` describes it) over
+// those of the existing backup, which stays the file it was. Where there is
+// none, or this process may not write it, the file is written without a
+// new backup, and `refused` (or the refusal of the backup) says why.
+bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat &target,
+                                      int refused) {
+  struct stat st;
+  if (lstat(bak.c_str(), &st) != 0) {
     if (errno != ENOENT) return Failed();
     backup_not_kept_ = refused;
     return true;
@@ -570,9 +617,9 @@ bool ReplacingFile::KeepBackupInPlace(const std::string &bak, int refused) {
     backup_not_kept_ = errno;
     return true;
   }
-  size_t done;
-  const bool ok = (WriteAt(fd, previous_.data(), previous_.size(), &done) &&
-                   ftruncate(fd, static_cast<off_t>(previous_.size())) == 0 && fsync(fd) == 0) ||
+  off_t done = 0;
+  const bool ok = (CopyAt(in_, 0, fd, 0, target.st_size, &done) && ftruncate(fd, done) == 0 &&
+                   fsync(fd) == 0) ||
                   Failed();
   close(fd);
   return ok;
@@ -594,9 +641,10 @@ int ReplacingFile::ReopenNewFile() const {
   return fd;
 }
 
-// The new file takes the target's name, or the text goes into the target.
-bool ReplacingFile::Place() {
-  if (way_ == Way::kInPlace) return PlaceInPlace();
+// The new file takes the target's name, or the text goes into the target
+// (cut to its length unless that is left for later).
+bool ReplacingFile::Place(bool cut) {
+  if (way_ == Way::kInPlace) return PlaceInPlace(cut);
   if (way_ == Way::kStream) return WriteStream() || Failed();
   if (rename(temp_.c_str(), target_.c_str()) != 0) return Failed();
   temp_.clear();
@@ -604,30 +652,64 @@ bool ReplacingFile::Place() {
   return true;
 }
 
-// The text over the old bytes from the start, the file cut to its length
-// and on the disk; after a failure the previous contents are put back.
-bool ReplacingFile::PlaceInPlace() {
-  bool ok = WriteAt(out_, text_.data(), text_.size(), &touched_);
-  if (ok) {
-    touched_ = SIZE_MAX;  // the cut may take what lay beyond the new end
-    ok = ftruncate(out_, static_cast<off_t>(text_.size())) == 0 && fsync(out_) == 0;
-  }
-  if (ok) return true;
+// The text over the old bytes from the start and on the disk, then the
+// file cut to its length; after a failure before the cut the previous
+// contents are put back.
+bool ReplacingFile::PlaceInPlace(bool cut) {
+  struct stat st;
+  if (fstat(out_, &st) != 0) return Failed();
+  old_size_ = st.st_size;
+  if (WriteOver() && fsync(out_) == 0) return !cut || CutInPlace();
   Failed();
   PutBackInPlace();
   return false;
 }
 
-// The bytes a write in place changed, and the old length, as they were.
-bool ReplacingFile::PutBackInPlace() {
-  if (!has_previous_ || out_ < 0) return false;
-  size_t done;
-  const size_t changed = std::min(touched_, previous_.size());
-  return WriteAt(out_, previous_.data(), changed, &done) &&
-         ftruncate(out_, static_cast<off_t>(previous_.size())) == 0 && fsync(out_) == 0;
+// Writes the text over the target a piece at a time; the old bytes that a
+// piece covers are kept first, where the target can be read.
+bool ReplacingFile::WriteOver() {
+  if (in_ >= 0 && (kept_fd_ = MakeScratch()) < 0) return false;
+  return EachPiece(text_fd_, [this](const char *piece, size_t n, off_t at) {
+    if (in_ >= 0 && at < old_size_) {
+      off_t kept;
+      const off_t keep = std::min<off_t>(static_cast<off_t>(n), old_size_ - at);
+      if (!CopyAt(in_, at, kept_fd_, at, keep, &kept) || kept != keep) return false;
+      kept_ = at + keep;
+    }
+    size_t done;
+    const bool ok = WriteAt(out_, piece, n, at, &done);
+    touched_ = at + static_cast<off_t>(done);
+    return ok;
+  });
 }
 
-bool ReplacingFile::WriteStream() { return WriteToReader(out_, text_.data(), text_.size()); }
+// The target cut to the new text's length and on the disk; what lay beyond
+// goes for good.
+bool ReplacingFile::CutInPlace() {
+  if (touched_ >= old_size_) return true;
+  if (ftruncate(out_, touched_) != 0) {
+    Failed();
+    PutBackInPlace();
+    return false;
+  }
+  cut_ = true;
+  return fsync(out_) == 0 || Failed();
+}
+
+// The bytes a write in place changed, and the old length, as they were;
+// false where nothing was kept or the cut took the rest.
+bool ReplacingFile::PutBackInPlace() {
+  if (in_ < 0 || out_ < 0 || cut_) return false;
+  off_t done;
+  return CopyAt(kept_fd_, 0, out_, 0, std::min(touched_, kept_), &done) &&
+         ftruncate(out_, old_size_) == 0 && fsync(out_) == 0;
+}
+
+bool ReplacingFile::WriteStream() {
+  return EachPiece(text_fd_, [this](const char *piece, size_t n, off_t) {
+    return WriteToReader(out_, piece, n);
+  });
+}
 
 bool ReplacingFile::Commit() {
   bool ok = Finish();
@@ -682,20 +764,24 @@ bool CommitTogether(const std::vector<ReplacingFile *> &files) {
   for (ReplacingFile *f : files)
     if (ok && f->backup_ == ReplacingFile::KEEP_BACKUP) f->backup_failed_ = !(ok = f->KeepBackup());
   // The last to take its name is never put back; a file written in place
-  // is put back from its copy in memory.
+  // is put back from what it kept.
   std::vector<std::unique_ptr<Previous>> previous;
   for (size_t i = 0; ok && i + 1 < files.size(); i++) {
     previous.push_back(std::make_unique<Previous>(files[i]->target_, files[i]->stem_));
     if (files[i]->way_ == ReplacingFile::Way::kReplace && !previous.back()->Keep())
       ok = files[i]->Failed();
   }
+  // A file written in place is cut to its length only when every file has
+  // its text, as the cut cannot be put back.
   size_t placed = 0;
   while (ok && placed < files.size()) {
-    if (files[placed]->Place())
+    if (files[placed]->Place(false))
       placed++;
     else
       ok = false;
   }
+  for (ReplacingFile *f : files)
+    if (ok && f->way_ == ReplacingFile::Way::kInPlace) ok = f->CutInPlace();
   if (!ok) {
     while (placed-- > 0) {
       if (files[placed]->way_ != ReplacingFile::Way::kReplace)
@@ -718,7 +804,7 @@ int OpenPlainFile(const char *path, int flags) {
     errno = EINVAL;
     return -1;
   }
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

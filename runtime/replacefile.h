@@ -39,21 +39,33 @@
 // or a shared group lets this process write), the file is not replaced but
 // written in place, so that whoever could write it before still can; so
 // too, with Reach AS_OPEN_WRITES, a plain file whose folder has no room or
-// no permission for the hidden file. Before anything is changed the
-// previous contents are read whole into memory (and with a backup written
-// as "<target>.BAK", a copy, as the file itself is rewritten: a new file
-// with the owner, group, attributes and permissions of the target; where
-// the process may not give it those, the existing backup is rewritten in
-// place and stays what it was, its owner's; without one it may write, the
-// file is written without a new backup, which BackupNotKept tells); the
-// writer's text is gathered in memory and Commit writes it over the old
-// bytes from the start, cuts the file to its new length and flushes it to
-// the disk.
-// When any of that fails, the bytes overwritten and the old length are put
-// back from the copy and Commit fails. What cannot be read (a file this
-// process may write but not read) is written without a copy, as fopen would
-// write it. Only a process that dies in the middle of the write leaves a
-// file that is neither, and then only where there is no backup.
+// no permission for the hidden file, and a file with more than one hard
+// link, so that every name of it sees the new text as fopen would give it.
+// The writer's text is gathered in a file in memory; with a backup, the
+// previous contents are first copied on the disk as "<target>.BAK" (the
+// file itself is rewritten): a new file with the owner, group, attributes
+// and permissions of the target; where the process may not give it those,
+// the existing backup is rewritten in place and stays what it was, its
+// owner's; without one it may write, the file is written without a new
+// backup, which BackupNotKept tells. Commit writes the text over the old
+// bytes from the start, a piece at a time, keeping the old bytes of each
+// piece in a file of its own before they are overwritten (so what is kept
+// grows with what is overwritten, never with the file), flushes it to the
+// disk, and last cuts the file to its new length. When any of that fails before the
+// cut, the bytes overwritten and the old length are put back and Commit
+// fails; the cut itself takes what lay beyond the new end for good (a
+// flush that fails after it still fails Commit). What cannot be read (a
+// file this process may write but not read) is written without keeping
+// anything, as fopen would write it. Only a process that dies in the
+// middle of the write leaves a file that is neither, and then only where
+// there is no backup.
+//
+// Open descriptors. With AS_OPEN_WRITES a name whose links pass through
+// /proc (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) reaches
+// whatever a descriptor holds: it is never resolved to a path and
+// replaced (the descriptor would go on writing a deleted file), but
+// written through the name itself, as fopen(path, "w") writes it: a plain
+// file in place (see above), a terminal, a pipe or a FIFO as below.
 //
 // Devices and FIFOs. With Reach PLAIN_FILE (the builder's own files) a
 // place that holds no plain file is refused at once (EINVAL), so nothing
@@ -74,6 +86,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace quonfile {
@@ -93,8 +106,8 @@ class ReplacingFile {
   FILE *Stream() const { return stream_; }
   // Closes the new file and puts it in place (after the backup, when one is
   // kept); false, with the target as it was (a file written in place put
-  // back from its copy), when any write, the flush to the disk, the backup
-  // or the rename failed.
+  // back from what was kept), when any write, the flush to the disk, the
+  // backup or the rename failed.
   bool Commit();
   // The errno of the first step that failed; 0 while none did.
   int Error() const { return error_; }
@@ -121,6 +134,7 @@ class ReplacingFile {
   enum class Way { kReplace, kInPlace, kStream };
   void OpenNew();
   void OpenReplacing(const struct stat &st, Reach reach);
+  void OpenThrough();
   void OpenInPlace(const struct stat &st);
   void OpenStream(const struct stat &st);
   void GatherText();
@@ -129,9 +143,11 @@ class ReplacingFile {
   bool Finish();
   bool KeepBackup();
   bool KeepBackupCopy(const std::string &bak);
-  bool KeepBackupInPlace(const std::string &bak, int refused);
-  bool Place();
-  bool PlaceInPlace();
+  bool KeepBackupInPlace(const std::string &bak, const struct stat &target, int refused);
+  bool Place(bool cut = true);
+  bool PlaceInPlace(bool cut);
+  bool WriteOver();
+  bool CutInPlace();
   bool PutBackInPlace();
   bool WriteStream();
   void Discard();
@@ -143,14 +159,15 @@ class ReplacingFile {
   bool backup_failed_ = false;
   int backup_not_kept_ = 0;
   Way way_ = Way::kReplace;
-  int out_ = -1;  // the target itself, written in place
-  // The target as it was when it was opened to be written in place.
-  struct stat before_ = {};
+  int out_ = -1;          // the target itself, written in place
+  int in_ = -1;           // the target read, for what is kept; -1: unreadable
   int text_fd_ = -1;      // the file in memory that gathers the text
-  std::string text_;      // for a write in place, read from it at Commit
-  std::string previous_;  // the target's contents before, when readable
-  bool has_previous_ = false;
-  size_t touched_ = 0;  // how much of the target the write in place changed
+  int kept_fd_ = -1;      // the old bytes the write in place overwrites
+  off_t old_size_ = 0;    // the target's length before the write in place
+  off_t kept_ = 0;        // how many old bytes are kept from the start
+  off_t touched_ = 0;     // how much of the target the write in place changed
+  bool cut_ = false;      // the target was cut to its new length
+  bool through_ = false;  // the name reaches an open descriptor's file
 };
 
 // Commits files that belong together, such as two catalogues that name each
@@ -173,8 +190,9 @@ int RemoveReplacingLeftovers(const std::string &target);
 
 // Opens `path` for reading (with the extra open flags) only when it is a
 // plain file: a FIFO, a device or a directory is refused at once with
-// EINVAL, and no reader waits for a writer of a FIFO. The descriptor,
-// non-blocking and closed on exec, or -1 with errno set.
+// EINVAL, no reader waits for a writer of a FIFO, and no terminal becomes
+// the process's own. The descriptor, non-blocking and closed on exec, or
+// -1 with errno set.
 int OpenPlainFile(const char *path, int flags = 0);
 
 // OpenPlainFile as a stream for reading; NULL with errno set.

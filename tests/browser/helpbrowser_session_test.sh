@@ -8,24 +8,6 @@
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
-is_main_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
-    xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420' && return 0
-  done
-  return 1
-}
-export -f is_main_window
-main_window() {
-  wait_until 30 "the main window" is_main_window || return 1
-  local w
-  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
-    if xdotool getwindowgeometry "$w" | grep -q 'Geometry: 567x420'; then
-      echo "$w"
-      return 0
-    fi
-  done
-}
 # Help menu entry n of the main window: the menu bar posted from File, one
 # step left wraps to Help.
 help_entry() {
@@ -66,7 +48,7 @@ first_run() {
   MAIN=$(main_window) || return 1
   # The browser exists unmapped from the start.
   local hidden
-  hidden=$(xdotool search --name '^HTML Viewer$' | head -1)
+  hidden=$(find_windows --first --name '^HTML Viewer$')
   [ -n "$hidden" ] || return 2
   xprop -id "$hidden" WM_ICON_NAME | grep -q '"Quon help"' || return 2
   help_entry 4 || return 3

@@ -34,8 +34,7 @@ first_run() {
   xdotool type --delay 20 "okButton"
   xdotool mousemove --window "$attr" 95 566 click 1
   wait_gone "$attr" || return 8
-  wait_until 20 "the button in the preview" widget_geometry Hello >/dev/null || return 9
-  widget_geometry Hello >"$T/placed"
+  wait_until 20 "the button in the preview" widget_geometry Hello >"$T/placed" || return 9
   # The designer closes as the window manager closes it; File > Save and
   # quit.
   "$WMCLOSE" "$control"
@@ -50,8 +49,8 @@ second_run() {
   menu_entry "$main" 0 6 || return 2
   click_thumbnail "$main" || return 3
   control=$(window Control) || return 4
-  wait_until 20 "the button in the preview" widget_geometry Hello >/dev/null || return 5
-  widget_geometry Hello >"$QUON_TMP/reopened"
+  wait_until 20 "the button in the preview" widget_geometry Hello >"$QUON_TMP/reopened" ||
+    return 5
   "$WMCLOSE" "$control"
   wait_gone "$control" || return 6
   menu_entry "$main" 0 5

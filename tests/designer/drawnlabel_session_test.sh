@@ -30,8 +30,7 @@ shows_same() { button_ink "$1" | cmp -s - "$2"; }
 # top-level window, looked at again whenever the button is drawn.
 wait_text() {
   local button
-  wait_until 20 "the button of $1" inner_button "$2" >/dev/null || return 1
-  button=$(inner_button "$2")
+  button=$(wait_until 20 "the button of $1" inner_button "$2") || return 1
   wait_until 20 "$1" --damage "$button" "$3" "$button" "$4"
 }
 export -f inner_button button_ink shows_text shows_same

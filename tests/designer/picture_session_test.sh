@@ -28,8 +28,7 @@ session() {
   open_project "$main" "$T/work/calc.prj" || return 2
   wait_file "$T/work/calc.prj.lock" || return 2
   # The dialog's thumbnail opens the designer, which shows the button.
-  wait_until 20 "the dialog's thumbnail" thumbnail_at "$main" >/dev/null || return 3
-  centre=$(thumbnail_at "$main")
+  centre=$(wait_until 20 "the dialog's thumbnail" thumbnail_at "$main") || return 3
   xdotool mousemove $centre click 1
   control=$(window Control) || return 4
   wait_until 20 "the button in the preview" widget_geometry Calculator >/dev/null || return 5

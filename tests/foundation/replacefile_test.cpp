@@ -583,11 +583,11 @@ TEST_F(ReplacingFileTest, AccessIsKeptByTheNewFileOrTheFileIsWrittenInPlace) {
 }
 
 /* A file written in place whose write fails (past the file-size limit)
-   gets its previous text back; stopped or killed at any system call, its
-   name holds the previous or the new text, or else the backup holds the
-   previous one. The backup, which the ACL lets the writer write too, is
-   rewritten in place and stays the owner's; while it is, the file is still
-   the previous one. */
+   gets its previous text back, also when the write fails many pieces in;
+   stopped or killed at any system call, its name holds the previous or the
+   new text, or else the backup holds the previous one. The backup, which
+   the ACL lets the writer write too, is rewritten in place and stays the
+   owner's; while it is, the file is still the previous one. */
 TEST_F(ReplacingFileTest, AFileWrittenInPlaceIsPutBackOrBackedUp) {
   if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
@@ -624,6 +624,22 @@ TEST_F(ReplacingFileTest, AFileWrittenInPlaceIsPutBackOrBackedUp) {
   });
   EXPECT_EQ(rc, 0) << "2: not in place, 3: committed, 4: another failure";
   EXPECT_EQ(ReadText(target), previous);
+  /* The limit comes only when the text is gathered: the target's own write
+     fails past it. */
+  const std::string before(200000, 'b'), longer(300000, 'l');
+  reset();
+  WriteText(target, before);
+  rc = quontest::RunUnprivileged([&] {
+    ReplacingFile file(target);
+    if (!file.InPlace()) return 2;
+    if (fputs(longer.c_str(), file.Stream()) < 0 || fflush(file.Stream()) != 0) return 4;
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {250000, 250000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return file.Commit() ? 3 : file.Error() == EFBIG ? 0 : 4;
+  });
+  EXPECT_EQ(rc, 0) << "2: not in place, 3: committed, 4: another failure";
+  EXPECT_TRUE(ReadText(target) == before) << ReadText(target).size();
 
   auto check = [&](int step) {
     const std::string now = ReadText(target), backup = ReadText(target + ".BAK");

@@ -3,7 +3,9 @@
 #include "support/files.h"
 
 #include <Xm/XQuon.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +215,30 @@ TEST(TextHelp, ReadWholeFileRefusesAFifoAtOnce) {
   EXPECT_EQ(GetPathKind(dir.File("plain").c_str()), PATH_REGULAR);
   ASSERT_EQ(symlink("nowhere", dir.File("dangling").c_str()), 0);
   EXPECT_EQ(GetPathKind(dir.File("dangling").c_str()), PATH_MISSING);
+}
+
+/* A terminal in a file's place is refused as well, and the process that
+   asked, a session without a terminal of its own, does not get it as its
+   controlling terminal. */
+TEST(TextHelp, ReadWholeFileTakesNoTerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setsid() < 0) _exit(2);
+    size_t length;
+    if (ReadWholeFile(terminal.c_str(), &length) != nullptr) _exit(3);
+    _exit(open("/dev/tty", O_RDWR | O_NOCTTY) < 0 ? 0 : 4);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no session, 3: read, 4: the terminal was taken";
 }
 
 std::vector<std::string> Names(XmString *list, int count) {

@@ -40,8 +40,7 @@ session() {
   # Options > Sourcecode options: the program name becomes calc2.
   menu_entry "$main" 4 1 || return 3
   box=$(window GenPrjDialog) || return 3
-  wait_until 20 "the program-name field" inner_at "$box" '176x[0-9]+[+]20[+]92' >/dev/null || return 3
-  at=$(inner_at "$box" '176x[0-9]+[+]20[+]92')
+  at=$(wait_until 20 "the program-name field" inner_at "$box" '176x[0-9]+[+]20[+]92') || return 3
   xdotool mousemove $at click 1
   xdotool key End
   xdotool key --delay 2 --repeat 20 BackSpace
@@ -49,8 +48,7 @@ session() {
   # The Language tab, then C++ (the third toggle of its radio box).
   at=$(inner_at "$box" '109x25[+]120[+]15') || return 3
   xdotool mousemove $at click 1
-  wait_until 20 "the language page" shown_at "$box" '[0-9]+x[0-9]+[+]3[+]59' >/dev/null || return 3
-  at=$(shown_at "$box" '[0-9]+x[0-9]+[+]3[+]59')
+  at=$(wait_until 20 "the language page" shown_at "$box" '[0-9]+x[0-9]+[+]3[+]59') || return 3
   xdotool mousemove $at click 1
   # OK: the first of the box's buttons along its bottom edge.
   xdotool mousemove --window "$box" 60 322 click 1

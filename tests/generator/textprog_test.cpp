@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/install.h"
 #include "support/process.h"
+#include "support/topwindows.h"
 #include "support/xvfb.h"
 #include "types/entry.h"
 #include "types/list.h"
@@ -205,16 +206,18 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
 
   /* The program's shell, once it shows. */
   std::string window;
+  quontest::WindowQuery query;
+  query.name = "^prog$";
+  query.first_only = true;
   bool shown = WaitFor(
       [&] {
-        return quontest::Capture({"xdotool", "search", "--onlyvisible", "--name", "^prog$"},
-                                 &window) == 0 &&
-               !window.empty();
+        std::vector<Window> found = quontest::FindWindows(quontest::Dpy(), query);
+        if (!found.empty()) window = std::to_string(found.front());
+        return !found.empty();
       },
       20000);
   int status = -1;
   if (shown) {
-    window = window.substr(0, window.find('\n'));
     std::string ignored;
     /* A click into the field, then a digit, a letter and a digit, Return. */
     EXPECT_EQ(0, quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "60",

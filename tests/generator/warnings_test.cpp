@@ -165,7 +165,7 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
         std::string src = dir.File(l.lan == LAN_CPP ? "prog.cc" : "prog.c");
         // Pictures compiled in come from beside the source.
         std::string text = ReadText(src);
-        static const std::regex picture("#include \"[^\"]*/(\\w+)\\.xpm\"");
+        static const std::regex picture("#include \"(?:[^\"]*/)?(\\w+)\\.xpm\"");
         for (std::sregex_iterator i(text.begin(), text.end(), picture), end; i != end; ++i)
           WriteXpm(dir.Path(), (*i)[1], l.lan == LAN_CPP);
         text = std::regex_replace(text, picture, "#include \"$1.xpm\"");

@@ -111,6 +111,45 @@ class Picture : public quontest::XTest {
     Pump();
     return button;
   }
+  // A reader of a picture file a program names, and whether it gave no
+  // picture (a button made by a creator registered nothing to draw).
+  struct Reader {
+    const char *reader;
+    std::function<bool()> pictureless;
+  };
+  // Every reader of the file at `name`; the animations read the frames
+  // "<anim>.0" (a bitmap, or an XPM file) and "<frames>_0" (XPM).
+  std::vector<Reader> Readers(const std::string &name, const std::string &anim,
+                              const std::string &frames) {
+    auto drawsNothing = [](Widget button) {
+      XtCallbackList list = nullptr;
+      XtVaGetValues(button, XmNexposeCallback, &list, nullptr);
+      bool none = !list || !list->callback;
+      XtDestroyWidget(button);
+      return none;
+    };
+    auto animation = [this](const std::string &base) {
+      return QCreateAnimButton(form_, const_cast<char *>("anim"), const_cast<char *>(base.c_str()),
+                               1, 1, 20, args_, 0);
+    };
+    char *file = const_cast<char *>(name.c_str());
+    return {
+        {"QLoadXPM", [=] { return QLoadXPM(form_, file) == 0; }},
+        {"QShowXPM", [=] { return QShowXPM(form_, file) == 0; }},
+        {"QLoadPixmap",
+         [=] {
+           int kind = 0;
+           return QLoadPixmap(form_, file, &kind) == 0 && kind == 1;
+         }},
+        {"QGetBitmap", [=] { return QGetBitmap(form_, file) == 0; }},
+        {"QCreateDrawnButton",
+         [=] {
+           return drawsNothing(QCreateDrawnButton(form_, const_cast<char *>("d"), file, args_, 0));
+         }},
+        {"QCreateAnimButton, bitmap frames", [=] { return drawsNothing(animation(anim)); }},
+        {"QCreateAnimButton, XPM frames", [=] { return drawsNothing(animation(frames)); }},
+    };
+  }
   Arg args_[8];
 };
 
@@ -319,49 +358,79 @@ TEST_F(Picture, AFifoInAPicturesPlaceIsNeverWaitedOn) {
   for (const std::string &path : {fifo, anim + ".0", frames + "_0"})
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
   quontest::FifoWatch watchPicture(fifo), watchBitmap(anim + ".0"), watchFrame(frames + "_0");
-  char *name = const_cast<char *>(fifo.c_str());
   ASSERT_NE(XtWindow(form_), 0u) << "QShowXPM reads only for a window";
-  // A button made by a creator: whether it registered anything to draw.
-  auto drawsNothing = [](Widget button) {
-    XtCallbackList list = nullptr;
-    XtVaGetValues(button, XmNexposeCallback, &list, nullptr);
-    bool none = !list || !list->callback;
-    XtDestroyWidget(button);
-    return none;
-  };
-  auto animation = [&](const std::string &base) {
-    return QCreateAnimButton(form_, const_cast<char *>("anim"), const_cast<char *>(base.c_str()), 1,
-                             1, 20, args_, 0);
-  };
-  int kind = 0;
-  const struct {
-    const char *reader;
-    std::function<bool()> pictureless;
-    std::string printed;
-  } readers[] = {
-      {"QLoadXPM", [&] { return QLoadXPM(form_, name) == 0; }, ""},
-      {"QShowXPM", [&] { return QShowXPM(form_, name) == 0; }, ""},
-      {"QLoadPixmap", [&] { return QLoadPixmap(form_, name, &kind) == 0 && kind == 1; }, ""},
-      {"QGetBitmap", [&] { return QGetBitmap(form_, name) == 0; }, ""},
-      {"QCreateDrawnButton",
-       [&] {
-         return drawsNothing(QCreateDrawnButton(form_, const_cast<char *>("d"), name, args_, 0));
-       },
-       ""},
-      {"QCreateAnimButton, bitmap frames", [&] { return drawsNothing(animation(anim)); },
-       "ERROR: Can't load file " + anim + ".0\n"},
-      {"QCreateAnimButton, XPM frames", [&] { return drawsNothing(animation(frames)); },
-       "ERROR: Can't load file " + frames + ".0\n"},
-  };
-  for (const auto &r : readers) {
+  const std::string printed[] = {"",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "ERROR: Can't load file " + anim + ".0\n",
+                                 "ERROR: Can't load file " + frames + ".0\n"};
+  const std::vector<Reader> readers = Readers(fifo, anim, frames);
+  ASSERT_EQ(readers.size(), sizeof printed / sizeof printed[0]);
+  for (size_t i = 0; i < readers.size(); i++) {
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(r.pictureless()) << r.reader;
+    EXPECT_TRUE(readers[i].pictureless()) << readers[i].reader;
     fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.printed) << r.reader;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), printed[i]) << readers[i].reader;
   }
   EXPECT_FALSE(watchPicture.Waited());
   EXPECT_FALSE(watchBitmap.Waited());
   EXPECT_FALSE(watchFrame.Waited());
+}
+
+// A file that holds no picture, and a picture too big for the screen (too
+// long a side, or more pixels than the screen shows), are refused by every
+// reader after the first bytes, however long the file: a gigabyte is not
+// read on and gives no picture. A picture as big as the screen, and a PNG
+// and a JPEG picture for Motif's image cache, still load.
+TEST_F(Picture, NoPictureAndOneTooBigAreRefusedAfterTheFirstBytes) {
+  TempDir dir;
+  const std::string name = dir.File("pic"), anim = dir.File("anim"), frames = dir.File("frames");
+  const struct {
+    const char *what, *head;
+  } files[] = {
+      {"no picture", ""},
+      {"an XPM picture too big",
+       "/* XPM */\nstatic char *p[] = {\n\"40000 20 1 1\",\n\". c red\",\n"},
+      {"an XPM picture of more pixels than the screen",
+       "/* XPM */\nstatic char *p[] = {\n/* values */\n\"20000 20000 1 1\",\n"},
+      {"a bitmap too big",
+       "#define b_width 20000\n#define b_height 20000\nstatic unsigned char b_bits[] = {\n"},
+  };
+  for (const auto &f : files) {
+    SCOPED_TRACE(f.what);
+    for (const std::string &path : {name, anim + ".0", frames + "_0"})
+      ASSERT_TRUE(quontest::MakeGigabyte(path, f.head));
+    for (const Reader &r : Readers(name, anim, frames)) {
+      const unsigned long long before = quontest::BytesRead();
+      testing::internal::CaptureStdout();
+      EXPECT_TRUE(r.pictureless()) << r.reader;
+      testing::internal::GetCapturedStdout();
+      EXPECT_LT(quontest::BytesRead() - before, 1u << 22) << r.reader;
+    }
+  }
+
+  Screen *screen = XtScreen(form_);
+  const std::string whole = dir.File("screen.xpm");
+  WriteXpm(whole, WidthOfScreen(screen), HeightOfScreen(screen), "#00ff00");
+  EXPECT_NE(QLoadXPM(form_, const_cast<char *>(whole.c_str())), 0u) << "as big as the screen";
+  // Motif keeps what a folder held when it first looked: a new one, whole
+  // before the first look.
+  TempDir formats;
+  const std::string ppm = formats.File("red.ppm");
+  {
+    std::ofstream out(ppm);
+    out << "P3 4 3 255\n";
+    for (int i = 0; i < 12; i++) out << "255 0 0\n";
+  }
+  for (const char *tool : {"pnmtopng", "pnmtojpeg"}) {
+    std::string picture;
+    ASSERT_EQ(quontest::Capture({tool, ppm}, &picture), 0) << tool;
+    std::ofstream(formats.File(tool), std::ios::binary) << picture;
+  }
+  for (const char *tool : {"pnmtopng", "pnmtojpeg"})
+    EXPECT_NE(QGetBitmap(form_, const_cast<char *>(formats.File(tool).c_str())), 0u) << tool;
 }
 
 class Animation : public Picture {

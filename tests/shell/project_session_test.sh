@@ -12,12 +12,6 @@
 mkdir -p "$tmp/other"
 
 cat > "$tmp/steps.sh" <<'SH'
-# The main window: class Quon, 567 x 420.
-is_main_window() { [ -n "$(main_windows)" ]; }
-main_window() {
-  wait_until 30 "the main window" is_main_window || return 1
-  main_windows | head -n 1
-}
 # File menu entry n (0 = the first): a click posts the menu with its first
 # entry highlighted, the arrow keys and Return choose; the menu is gone
 # again before the next step.
@@ -31,7 +25,7 @@ file_entry() {
 }
 no_file() { [ ! -e "$1" ]; }
 # The conditions above run in the shell that quon_xwait starts.
-export -f is_main_window no_file
+export -f no_file
 # Options > Language from the keyboard: the File menu posted, four menus
 # to the right, Return.
 language_chooser() {

@@ -42,7 +42,7 @@ ask() {
 }
 
 # $2 windows named $1 on the screen.
-shown() { [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -eq "$2" ]; }
+shown() { [ "$(find_windows --onlyvisible --name "^$1\$" | wc -l)" -eq "$2" ]; }
 questions_up() { shown Question "$1"; }
 tallies_up() { shown tally "$1"; }
 export -f shown questions_up tallies_up
@@ -86,7 +86,7 @@ run() {
   xdotool windowraise "$bench"
   press "$bench" 137 408
   wait_until 20 "the documentation's editor" tallies_up 2 || return 9
-  doc=$(xdotool search --onlyvisible --name '^tally$' | grep -vx "$editor")
+  doc=$(find_windows --onlyvisible --name '^tally$' | grep -vx "$editor")
   wait_focus "$editor" || return 9
   xdotool type --delay 20 "/* twice */"
   wait_focus "$doc" || return 9

@@ -24,7 +24,7 @@ pid=$!
 # default 567 x 420).
 main_window() {
   local w size=${QUON_SIZE:-567 420}
-  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+  for w in $(find_windows --onlyvisible --class '^Quon$'); do
     xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: ${size/ /x}\$" &&
       { echo "$w"; return 0; }
   done
@@ -33,15 +33,14 @@ main_window() {
 # The help browser's shell exists and is not mapped.
 help_shell_unmapped() {
   local w
-  for w in $(xdotool search --name '^HTML Viewer$' 2>/dev/null); do
+  for w in $(find_windows --name '^HTML Viewer$'); do
     xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsUnMapped' && return 0
   done
   return 1
 }
 no_intro() { ! visible_window '^Welcome$' >/dev/null; }
 export -f main_window help_shell_unmapped no_intro
-wait_until 30 "the main window" main_window || { kill $pid; exit 90; }
-w=$(main_window)
+w=$(wait_until 30 "the main window" main_window) || { kill $pid; exit 90; }
 # The help browser's shell exists, unmapped; the intro goes once the main
 # window is drawn.
 wait_until 10 "an unmapped help browser shell" help_shell_unmapped || { kill $pid; exit 90; }

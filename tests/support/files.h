@@ -152,6 +152,29 @@ inline std::string Env(const char *name, const char *fallback) {
   return s ? s : fallback;
 }
 
+// A file of a gigabyte that begins with the head and takes no room on the
+// disk for the rest (its bytes are 0).
+inline bool MakeGigabyte(const std::string &path, const std::string &head = std::string()) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const bool made = fd >= 0 && write(fd, head.data(), head.size()) == ssize_t(head.size()) &&
+                    ftruncate(fd, off_t(1) << 30) == 0;
+  if (fd >= 0) close(fd);
+  return made;
+}
+
+// How many bytes this process has read so far (through read and its
+// kin, from files, pipes and sockets alike).
+inline unsigned long long BytesRead() {
+  unsigned long long value = 0;
+  if (FILE *io = fopen("/proc/self/io", "r")) {
+    char key[32];
+    while (fscanf(io, "%31s %llu", key, &value) == 2)
+      if (std::string(key) == "rchar:") break;
+    fclose(io);
+  }
+  return value;
+}
+
 // The whole file as text; empty when it cannot be read.
 inline std::string ReadText(const std::string &path) {
   Bytes b = ReadBytes(path);

@@ -2,6 +2,8 @@
 // test as an unprivileged user.
 #pragma once
 #include "support/files.h"
+#include "support/topwindows.h"
+#include "support/xtest.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -88,13 +90,12 @@ class RunningProgram {
 
   bool Started() const { return pid_ > 0; }
   bool Running() { return pid_ > 0 && !ended_ && !Ended(); }
+  // The program's viewable window of the class (its id in decimal, as
+  // xdotool takes it), once it shows; empty when it does not within the
+  // time or the program ends.
   std::string Window(const std::string &x_class, int max_ms = 20000) {
-    std::string found;
     for (int waited = 0; waited <= max_ms && Running(); waited += 50) {
-      if (Capture({"xdotool", "search", "--onlyvisible", "--class", "^" + x_class + "$"}, &found) ==
-              0 &&
-          !found.empty())
-        return found.substr(0, found.find('\n'));
+      if (::Window found = FindClientWindow(Dpy(), x_class.c_str())) return std::to_string(found);
       usleep(50 * 1000);
     }
     return std::string();

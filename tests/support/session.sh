@@ -12,7 +12,7 @@
 #                      replace_field WINDOW X Y TEXT, answer BOX KEY,
 #                      type_path BOX PATH, new_project NAME, open_project
 #                      WINDOW PATH, thumbnail_centre WINDOW, click_thumbnail
-#                      WINDOW, widget_geometry TITLE, main_windows and
+#                      WINDOW, widget_geometry TITLE, main_windows, main_window and
 #                      second_builder [UID] (a second builder beside the
 #                      first, that user's when given).
 #   fail TEXT          reports the failure with the builder's output.
@@ -155,8 +155,9 @@ thumbnail_centre() {
 # The dialog's thumbnail in window $1 (the main window) clicked with
 # button $2 (1 when not given), once it is shown.
 click_thumbnail() {
-  wait_until 20 "the dialog's thumbnail" thumbnail_centre "$1" >/dev/null || return 1
-  xdotool mousemove $(thumbnail_centre "$1") click "${2:-1}"
+  local centre
+  centre=$(wait_until 20 "the dialog's thumbnail" thumbnail_centre "$1") || return 1
+  xdotool mousemove $centre click "${2:-1}"
 }
 # The geometry of the one widget window inside the preview titled $1
 # ("WxH+X+Y" relative to the dialog's form), once the preview shows it.
@@ -171,11 +172,15 @@ widget_geometry() {
 # The visible main windows (class Quon, 567 x 420), one per line.
 main_windows() {
   local w
-  for w in $(xdotool search --onlyvisible --class '^Quon$' 2>/dev/null); do
+  for w in $(find_windows --onlyvisible --class '^Quon$'); do
     xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 567x420' && echo "$w"
   done
   return 0
 }
+# The first visible main window; fails when there is none.
+first_main_window() { main_windows | head -n 1 | grep .; }
+# main_window: prints the main window once it is shown.
+main_window() { wait_until 30 "the main window" first_main_window; }
 # The main window that is not in the list $1.
 new_main_window() {
   local w
@@ -198,11 +203,10 @@ second_builder() {
   others=$(main_windows | tr '\n' ' ')
   HOME=$home QUON=$T/inst "${as[@]}" "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
   SECOND_PID=$!
-  if ! wait_until 30 "a second main window" new_main_window "$others" >/dev/null; then
+  if ! SECOND=$(wait_until 30 "a second main window" new_main_window "$others"); then
     kill $SECOND_PID
     return 1
   fi
-  SECOND=$(new_main_window "$others")
 }
 # The second builder leaves as the window manager closes it, Return to its
 # question: it ends with status 0 (it is killed when it does not end).
@@ -222,7 +226,7 @@ framed() {
   parent=$(xwininfo -children -id "$1" 2>/dev/null | awk '/Parent window id:/ { print $4; exit }')
   [ -n "$parent" ] && [ "$parent" != "$root" ]
 }
-export -f framed thumbnail_centre widget_geometry main_windows new_main_window
+export -f framed thumbnail_centre widget_geometry main_windows first_main_window new_main_window
 . "$T/steps.sh"
 cd "$T/work"
 wm=

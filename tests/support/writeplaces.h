@@ -10,12 +10,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -78,13 +84,143 @@ inline bool GrantThroughAcl(const std::string &path) {
   return RunProgram({"setfacl", "-m", "u:" + std::to_string(kUnprivilegedUid) + ":rw", path}) == 0;
 }
 
+// Limits the address space of this process (a child of the test) to what
+// it takes now and `extra` bytes more.
+inline void LimitMemory(size_t extra) {
+  long pages = 0;
+  if (FILE *f = fopen("/proc/self/statm", "r")) {
+    if (fscanf(f, "%ld", &pages) != 1) pages = 0;
+    fclose(f);
+  }
+  const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+  const struct rlimit limit = {now + extra, now + extra};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// What a descriptor of a child leads to while it writes: a plain file, a
+// pipe or a terminal (read by the test).
+enum class Through { kFile, kPipe, kTerminal };
+
+// Runs `work` in a child whose descriptor `fd` leads to the kind of place,
+// after the child wrote "before\n" there and before it writes "after\n";
+// `file` is the plain file (made anew). Answers the child's exit status
+// (-1 when it did not end by itself within twenty seconds: it is then
+// killed) and puts what a pipe or terminal got into `got`.
+inline int WriteThroughDescriptor(Through kind, int fd, const std::string &file,
+                                  const std::function<bool()> &work, Bytes *got) {
+  got->clear();
+  int ours = -1, theirs = -1;
+  std::string terminal;
+  if (kind == Through::kFile) {
+    theirs = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } else if (kind == Through::kPipe) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) == 0) ours = ends[0], theirs = ends[1];
+  } else {
+    ours = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ours >= 0 && grantpt(ours) == 0 && unlockpt(ours) == 0 && ptsname(ours))
+      terminal = ptsname(ours);
+  }
+  if (theirs < 0 && terminal.empty()) return -1;
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!terminal.empty()) {
+      theirs = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+      struct termios raw;
+      if (theirs < 0 || tcgetattr(theirs, &raw) != 0) _exit(3);
+      cfmakeraw(&raw);
+      tcsetattr(theirs, TCSANOW, &raw);
+    }
+    if (dup2(theirs, fd) != fd) _exit(3);
+    if (write(fd, "before\n", 7) != 7) _exit(4);
+    const bool written = work();
+    if (write(fd, "after\n", 6) != 6) _exit(4);
+    _exit(written ? 0 : 1);
+  }
+  if (theirs >= 0) close(theirs);
+  bool ended = pid < 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ours >= 0 && std::chrono::steady_clock::now() < end) {
+    struct pollfd p = {ours, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    unsigned char buf[4096];
+    const ssize_t n = read(ours, buf, sizeof buf);
+    if (n <= 0) break;  // a terminal says EIO when the child's end has gone
+    got->insert(got->end(), buf, buf + n);
+  }
+  if (ours >= 0) close(ours);
+  int status = 0;
+  for (int waited = 0; !ended && waited < 20000; waited += 10) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    usleep(10000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A name that reaches a descriptor (/dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N) is written as fopen(path, "w") writes it: the file the
+// descriptor holds gets the bytes fopen gives it, neither replaced (the
+// program's later output would go to a deleted file) nor refused; a pipe
+// and a terminal get the text between what the program wrote around it.
+inline void ExpectWritesThroughDescriptors(const std::function<bool(const std::string &)> &write,
+                                           const Bytes &text) {
+  TempDir dir("quon-through");
+  const std::string file = dir.File("out");
+  const struct {
+    const char *name;
+    int fd;
+  } names[] = {{"/dev/stdout", 1}, {"/dev/stderr", 2}, {"/dev/fd/7", 7}, {"/proc/self/fd/7", 7}};
+  for (const auto &n : names) {
+    SCOPED_TRACE(n.name);
+    Bytes got;
+    const int opened = WriteThroughDescriptor(
+        Through::kFile, n.fd, file,
+        [&] {
+          FILE *f = fopen(n.name, "w");
+          return f && fwrite(text.data(), 1, text.size(), f) == text.size() && fclose(f) == 0;
+        },
+        &got);
+    ASSERT_EQ(opened, 0) << "fopen did not write";
+    const Bytes as_fopen = ReadBytes(file);
+    EXPECT_EQ(WriteThroughDescriptor(Through::kFile, n.fd, file, [&] { return write(n.name); },
+                                     &got),
+              0)
+        << "a file";
+    EXPECT_EQ(ReadBytes(file), as_fopen) << "a file";
+    const std::string before = "before\n", after = "after\n";
+    Bytes around(before.begin(), before.end());
+    around.insert(around.end(), text.begin(), text.end());
+    around.insert(around.end(), after.begin(), after.end());
+    for (Through kind : {Through::kPipe, Through::kTerminal}) {
+      if (kind == Through::kTerminal && n.fd != 1) continue;
+      const char *what = kind == Through::kPipe ? "a pipe" : "a terminal";
+      EXPECT_EQ(WriteThroughDescriptor(kind, n.fd, file, [&] { return write(n.name); }, &got), 0)
+          << what;
+      EXPECT_EQ(got, around) << what;
+    }
+  }
+}
+
 // `write(path)` is a runtime writer that answers whether it wrote. It must
 // write wherever fopen(path, "w") writes: replace a plain file whole, write
 // a character device and a FIFO that a process reads (all of the text,
 // however slowly it reads), refuse a FIFO that nobody reads at once, and
 // write in place a file it may write in a folder it may not write into, and
 // another user's file that an ACL lets it write (which keeps its owner and
-// ACL). Every place gets the text it writes into a new plain file.
+// ACL), and a file with a second name (which sees the new text too). What
+// it writes in place takes memory in proportion to its text, never to the
+// file (a gigabyte overwritten under a memory limit). Every place gets the
+// text it writes into a new plain file; names that reach a descriptor see
+// ExpectWritesThroughDescriptors.
 inline void ExpectWritesWhereOpenWrites(const std::function<bool(const std::string &)> &write) {
   TempDir dir("quon-places");
   ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
@@ -126,6 +262,35 @@ inline void ExpectWritesWhereOpenWrites(const std::function<bool(const std::stri
   EXPECT_EQ(ReadBytes(log), text);
   ASSERT_EQ(stat(log.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
+
+  const std::string huge = locked + "/huge";
+  ASSERT_TRUE(MakeGigabyte(huge));
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(huge.c_str(), kUnprivilegedUid, kUnprivilegedGid), 0);
+  } else {
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+  }
+  const int limited = RunUnprivileged([&] {
+    LimitMemory(size_t(256) << 20);
+    return write(huge) ? 0 : 1;
+  });
+  chmod(locked.c_str(), 0755);
+  EXPECT_EQ(limited, 0) << "a gigabyte overwritten in place under a memory limit";
+  ASSERT_EQ(stat(huge.c_str(), &after), 0);
+  EXPECT_EQ(static_cast<size_t>(after.st_size), text.size());
+  if (static_cast<size_t>(after.st_size) == text.size()) {
+    EXPECT_EQ(ReadBytes(huge), text);
+  }
+  unlink(huge.c_str());
+
+  const std::string linked = dir.File("linked"), other = dir.File("other");
+  ASSERT_TRUE(WriteBytes(linked, Bytes(100, 'o')));
+  ASSERT_EQ(link(linked.c_str(), other.c_str()), 0);
+  EXPECT_TRUE(write(linked)) << "a file with a second name";
+  EXPECT_EQ(ReadBytes(linked), text);
+  EXPECT_EQ(ReadBytes(other), text) << "the file's second name";
+
+  ExpectWritesThroughDescriptors(write, text);
 
   /* Another user's file that an ACL lets the writer write. */
   if (geteuid() != 0) return;

@@ -42,17 +42,22 @@ describe_screen() {
   done
 }
 
-# The first visible window whose name matches the pattern; fails when none.
-visible_window() {
-  local w
-  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-  [ -n "$w" ] && echo "$w"
-}
+# find_windows [--onlyvisible] [--first] [--name PATTERN] [--class PATTERN]:
+# the windows whose title or class matches (an extended regular expression,
+# case ignored, as xdotool search takes it), one id a line, in the order
+# xdotool search lists them; fails when none. Every lookup of the tests goes
+# through quon_xfind, which holds the server while it walks the window tree:
+# a box that another client destroys meanwhile can neither end the lookup
+# empty-handed nor be half seen.
+find_windows() { "${QUON_XFIND:?QUON_XFIND names the quon_xfind tool}" "$@"; }
 
-# wait_window PATTERN [SECONDS]: prints the visible window named so.
+# The first visible window whose name matches the pattern; fails when none.
+visible_window() { find_windows --onlyvisible --first --name "$1"; }
+
+# wait_window PATTERN [SECONDS]: prints the visible window named so, as the
+# look that found it saw it.
 wait_window() {
-  wait_until "${2:-20}" "a window named '$1'" visible_window "$1" >/dev/null &&
-    visible_window "$1"
+  wait_until "${2:-20}" "a window named '$1'" visible_window "$1"
 }
 
 # No visible window's name matches the pattern.
@@ -81,21 +86,20 @@ focus_on() {
 wait_focus() { wait_until 20 "the keyboard focus on window $1" focus_on "$1"; }
 
 # The window with the focus is a popup menu (override-redirect) other than
-# $1, and it is mapped.
+# $1, and it is mapped: prints it.
 menu_has_focus() {
   local w
   w=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
   [ -n "$w" ] && [ "$w" != "$1" ] &&
     xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
-    is_viewable "$w"
+    is_viewable "$w" && echo "$w"
 }
 
 # wait_menu WINDOW: prints the menu posted from the window once it holds the
 # keyboard and is on the screen (keys typed before would go elsewhere, or
 # reach a menu that the toolkit does not yet know to be shown).
 wait_menu() {
-  wait_until 20 "a menu posted from window $1" menu_has_focus "$1" &&
-    xdotool getwindowfocus -f
+  wait_until 20 "a menu posted from window $1" menu_has_focus "$1"
 }
 
 # A window's size, place and map state in one word ("WxH+X+Y/state").
@@ -108,22 +112,25 @@ window_shape() {
 
 # Another menu than window $1 of shape $2 holds the keyboard: another popup
 # window, or window $1 shown with another shape (the menus of one menu bar
-# share a window, which moves and takes the size of the menu shown).
+# share a window, which moves and takes the size of the menu shown). Prints
+# the menu.
 menu_moved() {
   local w now
   w=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
   [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' ||
     return 1
-  [ "$w" != "$1" ] && is_viewable "$w" && return 0
+  if [ "$w" != "$1" ]; then
+    is_viewable "$w" && echo "$w"
+    return
+  fi
   now=$(window_shape "$w")
-  [ "$now" != "$2" ] && [[ $now == */IsViewable ]]
+  [ "$now" != "$2" ] && [[ $now == */IsViewable ]] && echo "$w"
 }
 
 # wait_menu_moved WINDOW SHAPE: prints the menu that holds the keyboard once
 # it is another than the one shown as SHAPE in WINDOW.
 wait_menu_moved() {
-  wait_until 20 "another menu than window $1 ($2)" menu_moved "$1" "$2" &&
-    xdotool getwindowfocus -f
+  wait_until 20 "another menu than window $1 ($2)" menu_moved "$1" "$2"
 }
 
 # wait_file PATH: the file exists.
@@ -135,4 +142,4 @@ process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/st
 wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
 
 # The conditions run in the shell quon_xwait starts.
-export -f visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_gone
+export -f find_windows visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_gone

@@ -28,21 +28,6 @@ using namespace treetest;
 
 namespace {
 
-class PictureFiles : public quontest::TypeDialogTest {
- protected:
-  void SetUp() override {
-    TypeDialogTest::SetUp();
-    SetLanguage(0);
-    std::ofstream(dir_.File("plain.xpm"))
-        << "/* XPM */\nstatic char *p[] = {\"2 2 1 1\", \"a c #ff0000\", \"aa\", \"aa\"};\n";
-  }
-  std::string Named() { return line_.Text(); }
-  void ClearLine() { SetQuickHelpText(GetMainQuickHelpLine(), ""); }
-
-  quontest::TempDir dir_{"quon-pictures"};
-  quontest::StatusLine line_;
-};
-
 // Where the reader finds the FIFO: the record's text words (names below
 // the scratch folder), its number words and the FIFO's name there.
 struct Reader {
@@ -56,6 +41,37 @@ struct Reader {
 enum {
   kPage = 1,     // OK of the attribute page reads the picture again
   kRelative = 2  // the names are relative, the builder works in the folder
+};
+
+class PictureFiles : public quontest::TypeDialogTest {
+ protected:
+  void SetUp() override {
+    TypeDialogTest::SetUp();
+    SetLanguage(0);
+    std::ofstream(dir_.File("plain.xpm"))
+        << "/* XPM */\nstatic char *p[] = {\"2 2 1 1\", \"a c #ff0000\", \"aa\", \"aa\"};\n";
+  }
+  std::string Named() { return line_.Text(); }
+  void ClearLine() { SetQuickHelpText(GetMainQuickHelpLine(), ""); }
+  // A record of the reader's type at x with the reader's names, shown in
+  // the preview (the status line cleared before); null when it could not
+  // be made.
+  WidRec *Preview(const Reader &r, int x) {
+    const bool relative = r.flags & kRelative;
+    WidRec *w = Place("w", r.type, x, 10, x + 60, 50);
+    if (ClassMessage(MSG_NEW, nullptr, w, nullptr) != 1) return nullptr;
+    for (const auto &t : r.texts)
+      SetPayloadText(w, t.first, S((relative ? t.second : dir_.File(t.second)).c_str()));
+    for (const auto &n : r.numbers) SetPayloadInt(w, n.first, n.second);
+    ClearLine();
+    if (ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr) != 1 || !w->Live) return nullptr;
+    XtManageChild(w->Outer ? w->Outer : w->Live);
+    quontest::Pump();
+    return w;
+  }
+
+  quontest::TempDir dir_{"quon-pictures"};
+  quontest::StatusLine line_;
 };
 
 // The builder's working directory for a while.
@@ -77,12 +93,10 @@ class WorkingIn {
   char *before_;
 };
 
-TEST_F(PictureFiles, AFifoInAPicturesPlaceIsLeftOutAndNamedOnce) {
-  for (const char *page : {"page", "here"})
-    std::ofstream(dir_.File(std::string(page) + ".html"))
-        << "<html><body><p>" << page << "</p><img src=\"" << page
-        << ".gif\"><img src=\"plain.xpm\"></body></html>\n";
-  const Reader readers[] = {
+// Every reader of a preview, with the file each one finds in the picture's
+// place.
+std::vector<Reader> PreviewReaders() {
+  return {
       {"push label", WT_PUSH, {{PUSH_PIXNAME_WORD, "push.xpm"}}, {}, "push.xpm", kPage},
       {"push arm",
        WT_PUSH,
@@ -127,6 +141,14 @@ TEST_F(PictureFiles, AFifoInAPicturesPlaceIsLeftOutAndNamedOnce) {
        "here.xpm",
        kPage | kRelative},
   };
+}
+
+TEST_F(PictureFiles, AFifoInAPicturesPlaceIsLeftOutAndNamedOnce) {
+  for (const char *page : {"page", "here"})
+    std::ofstream(dir_.File(std::string(page) + ".html"))
+        << "<html><body><p>" << page << "</p><img src=\"" << page
+        << ".gif\"><img src=\"plain.xpm\"></body></html>\n";
+  const std::vector<Reader> readers = PreviewReaders();
 
   int x = 0;
   for (const Reader &r : readers) {
@@ -136,17 +158,9 @@ TEST_F(PictureFiles, AFifoInAPicturesPlaceIsLeftOutAndNamedOnce) {
     quontest::FifoWatch watch(fifo);
     const bool relative = r.flags & kRelative;
     std::unique_ptr<WorkingIn> here(relative ? new WorkingIn(dir_.Path()) : nullptr);
-    WidRec *w = Place("w", r.type, x, 10, x + 60, 50);
+    WidRec *w = Preview(r, x);
     x += 50;
-    ASSERT_EQ(1, ClassMessage(MSG_NEW, nullptr, w, nullptr));
-    for (const auto &t : r.texts)
-      SetPayloadText(w, t.first, S((relative ? t.second : dir_.File(t.second)).c_str()));
-    for (const auto &n : r.numbers) SetPayloadInt(w, n.first, n.second);
-    ClearLine();
-    ASSERT_EQ(1, ClassMessage(MSG_ADD_WIDGET, form_, w, nullptr));
-    ASSERT_NE(nullptr, w->Live);
-    XtManageChild(w->Outer ? w->Outer : w->Live);
-    quontest::Pump();
+    ASSERT_NE(nullptr, w);
     const std::string named = relative ? r.fifo : fifo;
     EXPECT_EQ(std::string(GetMessage(PICTURE_NOT_PLAIN)) + " " + named, Named());
     // Built again, OK on the page, drawn again: said once.
@@ -166,6 +180,43 @@ TEST_F(PictureFiles, AFifoInAPicturesPlaceIsLeftOutAndNamedOnce) {
     XtDestroyWidget(w->Outer ? w->Outer : w->Live);
     w->Live = w->Outer = nullptr;
   }
+}
+
+// A gigabyte that holds no picture in a picture's place: every preview,
+// and OK of the page, reads its first bytes only.
+TEST_F(PictureFiles, AGigabyteInAPicturesPlaceIsNotReadOn) {
+  int x = 0;
+  for (const Reader &r : PreviewReaders()) {
+    if (r.type == WT_XMHTML) continue;  // a page's pictures, whose reader has its own limit
+    SCOPED_TRACE(r.what);
+    const std::string big = dir_.File(r.fifo);
+    ASSERT_TRUE(quontest::MakeGigabyte(big));
+    std::unique_ptr<WorkingIn> here(r.flags & kRelative ? new WorkingIn(dir_.Path()) : nullptr);
+    const unsigned long long before = quontest::BytesRead();
+    WidRec *w = Preview(r, x);
+    x += 50;
+    ASSERT_NE(nullptr, w);
+    if (r.flags & kPage) {
+      OpenPage(w, PURPOSE_EDIT).Apply(w, w->Live);
+      XClearArea(XtDisplay(w->Live), XtWindow(w->Live), 0, 0, 0, 0, True);
+      quontest::Pump();
+    }
+    EXPECT_LT(quontest::BytesRead() - before, 1u << 22);
+    page_.reset();
+    XtDestroyWidget(w->Outer ? w->Outer : w->Live);
+    w->Live = w->Outer = nullptr;
+    unlink(big.c_str());
+  }
+  const std::string tile = dir_.File("tile.xpm");
+  ASSERT_TRUE(quontest::MakeGigabyte(tile));
+  WidRec *w = Place("box", WT_PUSH, 0, 0, 50, 50);
+  w->BgPixmap = S(tile.c_str());
+  w->Live = XmCreateForm(form_, const_cast<char *>("box"), nullptr, 0);
+  const unsigned long long before = quontest::BytesRead();
+  ManagerSetBackgroundPixmap(w);
+  EXPECT_LT(quontest::BytesRead() - before, 1u << 22) << "a background";
+  XtDestroyWidget(w->Live);
+  w->Live = nullptr;
 }
 
 // A container's background picture.

@@ -597,9 +597,12 @@ TEST_F(TableDataTest, FileWriteGoesWhereOpenWrites) {
   Widget table = Make(2, 2);
   XsTableSetCellString(table, 1, 2, const_cast<char *>("v"), False);
   quontest::ExpectWritesWhereOpenWrites([&](const std::string &path) {
-    testing::internal::CaptureStdout();
+    // The failures' messages are kept from the test's output, except where
+    // the standard output is itself the place written.
+    const bool own = path == "/dev/stdout";
+    if (!own) testing::internal::CaptureStdout();
     const Boolean ok = XsTableWriteFile(table, const_cast<char *>(path.c_str()));
-    testing::internal::GetCapturedStdout();
+    if (!own) testing::internal::GetCapturedStdout();
     return ok != False;
   });
   XtDestroyWidget(table);

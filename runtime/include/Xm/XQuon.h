@@ -106,14 +106,20 @@ int QTextWriteFile(Widget w, char *path);
 
 /* XPM files: QLoadXPM reads one into a pixmap of the widget's screen (0 for
    a missing file, one that is not a plain file, such as a FIFO, which is
-   never waited on, or any status but success); QCheckXpmStatus gives 1 for
-   success, 0 for the known failures, a warning and 0 for anything else. */
+   never waited on, also where it stands as "<file>.Z" or "<file>.gz" that
+   the XPM library would unpack, a file whose first bytes begin no picture,
+   one whose picture is longer than 32767 pixels a side or holds more
+   pixels than the screen, none of them read on, or any status but
+   success); QCheckXpmStatus gives 1 for success, 0 for the known failures,
+   a warning and 0 for anything else. */
 Pixmap QLoadXPM(Widget w, char *file);
 int QCheckXpmStatus(int status);
 /* Motif's image cache (bitmap files, registered images) in the widget's
-   colours; no test; 0 when nothing is found. A FIFO or a device at the
-   name is never read and gives 0, as for the drawn and animation buttons
-   below. */
+   colours; no test; 0 when nothing is found. The file the cache would read
+   for the name, also one it finds in its picture folders ($HOME and the
+   others of XmGetPixmap's search path), is checked as QLoadXPM checks its
+   file and gives 0 where that refuses it, as for the drawn and animation
+   buttons below. */
 Pixmap QGetBitmap(Widget w, char *name);
 /* An XPM file, else an image of the cache (*kind becomes 3, or 1 when none
    is found); an XPM picture leaves *kind alone. */

@@ -1,0 +1,53 @@
+#!/bin/bash
+# The session tests' window lookups beside a program that makes and destroys
+# windows as fast as the server takes them: every lookup of the window that
+# stays finds it, and prints that window only; a wait that finds nothing
+# says what it looked for and lists what the screen held.
+set -euo pipefail
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+XWAIT="$(cd "$(dirname "$0")" && pwd)/xwait.sh"
+export XWAIT
+
+cat >"$tmp/lookups.sh" <<'SH'
+set -u
+. "$XWAIT"
+"$QUON_WINDOWCHURN" stays &
+churn=$!
+trap 'kill $churn 2>/dev/null' EXIT
+stays=$(wait_window '^stays$') || exit 3
+lookups=300 missed=0 wrong=0
+for ((i = 0; i < lookups; i++)); do
+  if (( i % 5 )); then
+    got=$(visible_window '^stays$') || got=
+  else
+    got=$(wait_window '^stays$' 10) || got=
+  fi
+  [ -n "$got" ] || missed=$((missed + 1))
+  [ -z "$got" ] || [ "$got" = "$stays" ] || wrong=$((wrong + 1))
+done
+echo "$lookups lookups of the window that stays: $missed found nothing, $wrong another window"
+[ "$missed" -eq 0 ] && [ "$wrong" -eq 0 ] || exit 4
+# Every churning window is seen or not, never half: a lookup by name lists
+# only windows titled so.
+for ((i = 0; i < 20; i++)); do
+  for w in $(find_windows --onlyvisible --name '^churn$'); do
+    [ "$w" != "$stays" ] || exit 5
+  done
+done
+# A lookup that finds nothing says which window it looked for and what the
+# screen held.
+XWAIT_LOG=$QUON_TMP/log
+if wait_window '^absent$' 1 >/dev/null; then exit 6; fi
+grep -q "waiting for a window named '^absent\$'; on the screen:" "$XWAIT_LOG" || exit 7
+grep -q "\"stays\" 60x40" "$XWAIT_LOG" || exit 8
+SH
+
+status=0
+QUON_TMP=$tmp "$QUON_XVFB_HELPER" bash "$tmp/lookups.sh" || status=$?
+if [ $status -ne 0 ]; then
+  echo "FAIL: window lookups (step $status)"
+  cat "$tmp/log" 2>/dev/null || true
+  exit 1
+fi
+echo ok
