@@ -53,3 +53,9 @@ std::string UserFileWriter::FailureStatusText(long openLead, long writeLead) con
   if (int error = Error()) what = std::string(strerror(error)) + " - " + what;
   return FileFirstText(path_, what);
 }
+
+std::string UserFileWriter::BackupNotKeptText() const {
+  if (!file_ || !file_->BackupNotKept()) return std::string();
+  return std::string(GetMessageNl(SAVE_NO_NEW_BACKUP)) + "\n" + file_->BackupPath() + ": " +
+         strerror(file_->BackupNotKept());
+}

@@ -40,6 +40,10 @@ class UserFileWriter {
   int Error() const;
   /* True when keeping the backup failed: the new text was whole. */
   bool BackupFailed() const { return file_ && file_->BackupFailed(); }
+  /* After a Commit that wrote another user's file in place without a new
+     backup (see ReplacingFile::BackupNotKept): the text of the box that
+     says so, with the backup's path and the reason; "" otherwise. */
+  std::string BackupNotKeptText() const;
   /* The text of the box that says why the file was not written: the
      refusal of a place that holds no plain file, or `lead` (a catalogue id:
      `openLead` while no stream was made, `writeLead` after) with the path

@@ -189,6 +189,9 @@ void GenerateCallbackFile(Widget, XtPointer client, XtPointer) {
   if (!module.Commit()) {
     const long lead = module.BackupFailed() ? FILE_CANT_BACKUP : GEN_WRITE_ERROR;
     ErrorTextBox(GetMainWindow(), module.FailureText(FILE_CANT_OPEN, lead).c_str());
+  } else if (!module.BackupNotKeptText().empty()) {
+    ShowMessageDialog(GetMainWindow(), WARNING, module.BackupNotKeptText().c_str(), OK, nullptr, 0,
+                      nullptr, 0, nullptr);
   }
 }
 

@@ -92,6 +92,7 @@ struct Engine {
   std::unique_ptr<ReplacingFile> writer; /* the file being written */
   std::string backupFailed;              /* its backup, when that could not be kept */
   int backupError = 0;                   /* and why */
+  int writeError = 0;                    /* why the last write could not open or close */
   int layout = PRJ_LAYOUT_NONE;
   int version = 0;
   int release = 0;
@@ -627,10 +628,15 @@ void ResetEngine() {
    file as "<target>.BAK". With `commit` false, or after a failed write, the
    new file goes and the target stays as it was. */
 int FinishWrite(bool commit) {
-  bool ok = commit && !g.writeFailed && g.writer->Commit();
+  const bool written = commit && !g.writeFailed;
+  bool ok = written && g.writer->Commit();
+  if (written && !ok) g.writeError = g.writer->Error();
   if (!ok && g.writer->BackupFailed()) {
     g.backupFailed = g.writer->BackupPath();
     g.backupError = g.writer->Error();
+  } else if (ok && g.writer->BackupNotKept()) {
+    g.backupFailed = g.writer->BackupPath();
+    g.backupError = g.writer->BackupNotKept();
   }
   g.writer.reset();
   g.file = nullptr;
@@ -655,6 +661,7 @@ int OpenProjectFile(const char *path, int mode) {
   InstallWriters();
   g.backupFailed.clear();
   g.backupError = 0;
+  g.writeError = 0;
   if (mode != PRJ_OPEN_READ && mode != PRJ_OPEN_WRITE && mode != PRJ_OPEN_WRITE_NEW) return 0;
   /* A write that nobody closed is unfinished: it never replaces its target. */
   if (g.file && !g.reading) FinishWrite(false);
@@ -681,7 +688,10 @@ int OpenProjectFile(const char *path, int mode) {
   /* The new version goes to a new file beside the target; closing puts it
      in place and keeps the previous version as "<path>.BAK". */
   auto writer = std::make_unique<ReplacingFile>(path, ReplacingFile::KEEP_BACKUP);
-  if (!writer->Stream()) return 0;
+  if (!writer->Stream()) {
+    g.writeError = writer->Error();
+    return 0;
+  }
   g.file = writer->Stream();
   g.reading = false;
   g.writeFailed = false;
@@ -692,6 +702,12 @@ int OpenProjectFile(const char *path, int mode) {
 std::string ProjectBackupFailure(int *error) {
   if (error) *error = g.backupError;
   return g.backupFailed;
+}
+
+int ProjectFileWriteError(void) { return g.writeError; }
+
+int NewProjectFileDescriptor(void) {
+  return g.writer && !g.reading ? g.writer->ReopenNewFile() : -1;
 }
 
 int WriteProjectHeader(void) {
@@ -764,8 +780,13 @@ const char *GetProjectErrorModule(void) { return g.errModule.c_str(); }
 
 int GetProjectErrorLine(void) { return g.errLine; }
 
+std::string ProjectFileErrorText(int code) {
+  return "Error " + std::to_string(code) + " in line " + std::to_string(g.errLine) + " in " +
+         g.errModule;
+}
+
 void PrintProjectFileError(int code) {
-  printf("Error %d in line %d in %s\n", code, g.errLine, g.errModule.c_str());
+  printf("%s\n", ProjectFileErrorText(code).c_str());
   fflush(stdout);
 }
 

@@ -215,11 +215,30 @@ int CloseProjectFile(void);
 
 /*
  * After CloseProjectFile answered 0 because the previous file could not be
- * kept as its backup (a directory in the backup's place, say): the backup's
- * path, and in `error` the errno that says why. "" (and 0) once the next
- * file is opened, and after every other close.
+ * kept as its backup (a directory in the backup's place, say), or answered
+ * 1 for a file written in place without a new backup (another user's file,
+ * whose backup this user could neither make the owner's nor rewrite): the
+ * backup's path, and in `error` the errno that says why. "" (and 0) once
+ * the next file is opened, and after every other close.
  */
 std::string ProjectBackupFailure(int *error);
+
+/*
+ * After OpenProjectFile failed to open a file for writing, or
+ * CloseProjectFile failed to put it in place: the errno that says why; 0
+ * after a write of the records failed (PrintProjectFileError says why) and
+ * once the next file is opened.
+ */
+int ProjectFileWriteError(void);
+
+/*
+ * While a file opened for writing is open: a descriptor of its own (read
+ * and write, closed on exec) of the new file that CloseProjectFile gives
+ * the path, so that a record lock put on it holds the file from the instant
+ * it has the name; the caller closes it. -1 when the file is written in
+ * place (it is the file at the path already) or none is open.
+ */
+int NewProjectFileDescriptor(void);
 
 /* Writes the 60 header bytes of version 3 release 2 at the start. */
 int WriteProjectHeader(void);
@@ -254,6 +273,8 @@ int GetProjectErrorLine(void);
 
 /* Prints "Error %d in line %d in %s\n" with the error position to stdout. */
 void PrintProjectFileError(int code);
+/* The line PrintProjectFileError prints, without its newline. */
+std::string ProjectFileErrorText(int code);
 
 /*
  * Runs body at a recovery point. Answers 1 when body completed; else 0 with

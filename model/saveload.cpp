@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -39,11 +40,15 @@ std::string JoinPath(const char *name, const char *dir) {
 
 /* A lock is a lock file beside the project file, which every builder of
    the file looks for, and a lock on the project file itself, which a
-   builder that reaches the file by another name (a hard link) finds. */
+   builder that reaches the file by another name (a hard link) finds. The
+   file's own lock decides wherever it can be asked: a builder that cannot
+   have the lock file (another user's, a directory or a link at its name)
+   holds the file by its lock alone, and one that cannot lock the file
+   still finds it held. */
 struct HeldLock {
   dev_t dev;
   ino_t ino;
-  int fd;
+  int fd;               /* the lock file, locked; -1 where none could be had */
   std::string path;     /* the project file (its links followed) */
   std::string lockPath; /* its lock file */
   int fileFd;           /* the project file, locked; -1 while it has none */
@@ -74,7 +79,8 @@ std::string LockPathOf(const std::string &path) {
    or -1. */
 long HeldIndex(dev_t dev, ino_t ino) {
   for (size_t i = 0; i < g_locks.size(); i++)
-    if (g_locks[i].dev == dev && g_locks[i].ino == ino) return static_cast<long>(i);
+    if (g_locks[i].fd >= 0 && g_locks[i].dev == dev && g_locks[i].ino == ino)
+      return static_cast<long>(i);
   return -1;
 }
 
@@ -115,6 +121,12 @@ struct flock WholeFile() {
   return whole;
 }
 
+/* Puts the lock on the open file; false (errno set) when it takes none. */
+bool LockOpenFile(int fd) {
+  struct flock whole = WholeFile();
+  return fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
 /* Locks the project file itself; *fd is its descriptor when locked. Such a
    lock needs the file open for writing: a file this user may not write
    takes none, and no save can replace it either. */
@@ -123,9 +135,7 @@ FileLock LockTheFile(const std::string &file, int *fd) {
   if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FILE_UNLOCKABLE;
   *fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (*fd < 0) return FILE_UNLOCKABLE;
-  struct flock whole = WholeFile();
-  if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(*fd, F_OFD_SETLK, &whole) == 0)
-    return FILE_LOCKED;
+  if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && LockOpenFile(*fd)) return FILE_LOCKED;
   FileLock answer = errno == EAGAIN || errno == EACCES ? FILE_BUSY : FILE_UNLOCKABLE;
   close(*fd);
   *fd = -1;
@@ -144,97 +154,177 @@ bool FileLockedElsewhere(const std::string &file) {
   return busy;
 }
 
+/* The held lock keeps the project file by the locked descriptor, in place
+   of the one it had. */
+void KeepFileLock(HeldLock &held, int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return;
+  }
+  if (held.fileFd >= 0) close(held.fileFd);
+  held.fileFd = fd;
+  held.fileDev = st.st_dev;
+  held.fileIno = st.st_ino;
+}
+
 /* Puts the held lock on the file now at its name; false when another
    holder has that file. A file not there yet, or one that takes no lock,
    leaves the lock file alone to hold it. */
 bool HoldTheFile(HeldLock &held) {
   int fd = -1;
   FileLock answer = LockTheFile(held.path, &fd);
-  if (answer != FILE_LOCKED) return answer != FILE_BUSY;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    close(fd);
-    return true;
-  }
-  if (held.fileFd >= 0) close(held.fileFd);
-  held.fileFd = fd;
-  held.fileDev = st.st_dev;
-  held.fileIno = st.st_ino;
-  return true;
+  if (answer == FILE_LOCKED) KeepFileLock(held, fd);
+  if (answer == FILE_UNLOCKABLE) return !FileLockedElsewhere(held.path);
+  return answer == FILE_LOCKED;
 }
 
 /* The lock file goes while it is still locked, so that no other builder
    can take it over between the two steps. */
-void DropLock(size_t index) {
-  HeldLock &held = g_locks[index];
-  struct stat st;
-  if (stat(held.lockPath.c_str(), &st) == 0 && st.st_dev == held.dev && st.st_ino == held.ino)
-    unlink(held.lockPath.c_str());
+void LetGo(HeldLock &held) {
+  if (held.fd >= 0) {
+    struct stat st;
+    if (stat(held.lockPath.c_str(), &st) == 0 && st.st_dev == held.dev && st.st_ino == held.ino)
+      unlink(held.lockPath.c_str());
+    close(held.fd);
+  }
   if (held.fileFd >= 0) close(held.fileFd);
-  close(held.fd);
+}
+
+void DropLock(size_t index) {
+  LetGo(g_locks[index]);
   g_locks.erase(g_locks.begin() + static_cast<long>(index));
+}
+
+/* The lock file, made where it is missing, as a plain file to lock: open
+   for writing where this user may, else for reading, which a lock needs no
+   more (another user's lock file, which that user's builder left when it
+   died). -1 where there is none to be had: a directory or a link at its
+   name, a folder that takes no new file. */
+int OpenLockFile(const std::string &lockPath) {
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW,
+                0644);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    fd = OpenPlainFile(lockPath.c_str(), O_NOFOLLOW);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
 }
 
 enum LockAnswer { LOCK_FREE, LOCK_OURS, LOCK_TAKEN, LOCK_BUSY };
 
 /* Takes the lock of the project file. A lock file whose holder died is
-   free again (the system dropped its lock) and is taken over. LOCK_FREE:
-   no lock file can be made there. */
-LockAnswer TakeLock(const std::string &path) {
-  if (HeldIndexOf(path) >= 0) return LOCK_OURS;
-  std::string lockPath = LockPathOf(path);
-  for (int attempt = 0; attempt < 5; attempt++) {
-    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return LOCK_FREE; /* no lock file possible: open without lock */
+   free again (the system dropped its lock) and is taken over. Where there
+   is no lock file to be had, the lock on the file itself holds the project
+   alone (a file not made yet gets it when the save makes it). LOCK_FREE:
+   neither can be had, and nobody else holds the file. `lockedFile`, when
+   given, is a descriptor that holds the lock of the file at the name
+   already; it becomes the held lock's, or is closed. */
+LockAnswer TakeLock(const std::string &path, int lockedFile = -1) {
+  long ours = HeldIndexOf(path);
+  if (ours >= 0) {
+    if (lockedFile >= 0) KeepFileLock(g_locks[static_cast<size_t>(ours)], lockedFile);
+    return LOCK_OURS;
+  }
+  HeldLock held{0, 0, -1, LockedFile(path), LockPathOf(path), -1, 0, 0};
+  if (lockedFile >= 0) KeepFileLock(held, lockedFile);
+  bool settled = false;
+  for (int attempt = 0; attempt < 5 && !settled; attempt++) {
+    int fd = OpenLockFile(held.lockPath);
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-      close(fd);
-      return LOCK_FREE;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+      if (fd >= 0) close(fd);
+      settled = true; /* no lock file: the file's own lock decides */
+      break;
     }
     if (HeldIndex(st.st_dev, st.st_ino) >= 0) {
       close(fd);
+      LetGo(held);
       return LOCK_OURS;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       int err = errno;
       close(fd);
-      return err == EWOULDBLOCK ? LOCK_BUSY : LOCK_FREE;
+      if (err == EWOULDBLOCK) {
+        LetGo(held);
+        return LOCK_BUSY;
+      }
+      settled = true;
+      break;
     }
     /* The previous holder may have removed the file between our open and
        our lock: then the lock is on a file nobody sees; try again. */
     struct stat now;
-    if (stat(lockPath.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+    if (stat(held.lockPath.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
+        now.st_ino != st.st_ino) {
       close(fd);
       continue;
     }
-    g_locks.push_back(HeldLock{st.st_dev, st.st_ino, fd, LockedFile(path), lockPath, -1, 0, 0});
-    /* Another builder holds the file by another name. */
-    if (!HoldTheFile(g_locks.back())) {
-      DropLock(g_locks.size() - 1);
-      return LOCK_BUSY;
-    }
-    return LOCK_TAKEN;
+    held.fd = fd;
+    held.dev = st.st_dev;
+    held.ino = st.st_ino;
+    settled = true;
   }
-  return LOCK_BUSY;
+  /* Another builder holds the file, by this name or another. */
+  if (!settled || (held.fileFd < 0 && !HoldTheFile(held))) {
+    LetGo(held);
+    return LOCK_BUSY;
+  }
+  struct stat st;
+  if (held.fd < 0 && held.fileFd < 0 && stat(held.path.c_str(), &st) == 0) return LOCK_FREE;
+  g_locks.push_back(held);
+  return LOCK_TAKEN;
+}
+
+/* The new file of a save, locked before it takes the name, so that no
+   builder that reaches it by another name (a hard link) finds it free in
+   between; its descriptor, or -1 when it takes no lock or the file is
+   written in place. */
+int LockNewFile() {
+  const int fd = NewProjectFileDescriptor();
+  if (fd >= 0 && !LockOpenFile(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 /* A save replaced the file at the name: the held lock goes over to the new
-   file. Saved by another name of the file than the lock's (a hard link),
-   that name is a file of its own now and takes the lock; the file left at
-   the lock's name is no longer the one being edited. */
-void FollowSavedFile(size_t index, const std::string &path) {
+   file, which `newLock` (or -1) holds already. Saved by another name of the
+   file than the lock's (a hard link), that name is a file of its own now
+   and takes the lock; the file left at the lock's name is no longer the
+   one being edited. False when the file at the name lost the lock this
+   builder held. */
+bool FollowSavedFile(size_t index, const std::string &path, int newLock) {
   const std::string file = LockedFile(path);
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0) return;
   HeldLock &held = g_locks[index];
-  if (held.fileFd >= 0 && held.fileDev == st.st_dev && held.fileIno == st.st_ino) return;
-  if (held.path == file) {
-    if (held.fileFd >= 0) close(held.fileFd);
-    held.fileFd = -1;
-    HoldTheFile(held);
-    return;
+  const bool had = held.fileFd >= 0;
+  struct stat st, locked;
+  if (stat(file.c_str(), &st) != 0) {
+    if (newLock >= 0) close(newLock);
+    return !had;
   }
-  if (TakeLock(path) == LOCK_TAKEN) DropLock(index);
+  if (had && held.fileDev == st.st_dev && held.fileIno == st.st_ino) {
+    if (newLock >= 0) close(newLock); /* written in place: still held */
+    return true;
+  }
+  if (held.path != file) {
+    if (TakeLock(path, newLock) != LOCK_TAKEN) return false;
+    DropLock(index);
+    return true;
+  }
+  if (newLock >= 0 && fstat(newLock, &locked) == 0 && locked.st_dev == st.st_dev &&
+      locked.st_ino == st.st_ino) {
+    KeepFileLock(held, newLock);
+    return true;
+  }
+  if (newLock >= 0) close(newLock);
+  if (held.fileFd >= 0) close(held.fileFd);
+  held.fileFd = -1;
+  return HoldTheFile(held) && (held.fileFd >= 0 || !had);
 }
 
 /* Whether another holder keeps the lock of the project file, by its lock
@@ -280,8 +370,9 @@ int TakeProjectLock(const char *path, int *fresh) {
   if (fresh) *fresh = answer == LOCK_TAKEN;
   /* The hidden new files beside the project file and its autosave copy
      that no running save holds were left by saves that died: they go when
-     the project opens, not only at its next save. Where no lock file can
-     be made (a read-only folder) no save can run either, and none go. */
+     the project opens, not only at its next save. Used without a lock
+     (a file this user may not write, which no save replaces either), none
+     go. */
   RemoveReplacingLeftovers(path);
   RemoveReplacingLeftovers(AutosavePath(path));
   return 1;
@@ -307,6 +398,24 @@ namespace {
 /* The backup the last SaveProject could not keep, and why. */
 std::string g_backup_failed;
 int g_backup_error = 0;
+/* The file the last SaveProject could not write, and why. */
+std::string g_save_failed;
+/* Whether the file it wrote lost the lock this builder held. */
+bool g_lock_lost = false;
+
+/* Prints why the save failed (the message, then the file's name) and
+   keeps the file and the reason for the box that tells. */
+void SaveFailed(const char *message, const std::string &path, const std::string &reason) {
+  if (message) {
+    PrintError("data_write", "SaveProject", message);
+    if (!path.empty()) printf("Name: %s\n", path.c_str());
+    fflush(stdout);
+  }
+  g_save_failed = path.empty() || reason.empty() ? path : path + ": " + reason;
+}
+
+/* The errno's text, or "" for none. */
+std::string ErrorText(int error) { return error ? strerror(error) : ""; }
 
 }  // namespace
 
@@ -314,6 +423,10 @@ std::string SaveBackupFailure(int *error) {
   if (error) *error = g_backup_error;
   return g_backup_failed;
 }
+
+std::string SaveFailure(void) { return g_save_failed; }
+
+int SavedFileLockLost(void) { return g_lock_lost ? 1 : 0; }
 
 std::string ProjectFilePath(const PrjRec *prj) {
   if (!prj || !prj->Path || !*prj->Path) return std::string();
@@ -328,17 +441,21 @@ std::string AutosavePath(const std::string &projectFile) {
 int SaveProject(PrjRec *prj, const char *name, int join) {
   g_backup_failed.clear();
   g_backup_error = 0;
+  g_save_failed.clear();
+  g_lock_lost = false;
   std::string path;
   if (prj) path = join ? JoinPath(name ? name : prj->Path, prj->ProDir) : JoinPath(name, nullptr);
   if (path.empty() || !OpenProjectFile(path.c_str(), PRJ_OPEN_WRITE)) {
-    PrintError("data_write", "SaveProject", "Error: can't open file");
-    if (!path.empty()) printf("Name: %s\n", path.c_str());
-    fflush(stdout);
+    int error = path.empty() ? 0 : ProjectFileWriteError();
+    if (error) errno = error;
+    SaveFailed("Error: can't open file", path, ErrorText(error));
     return 0;
   }
 
-  /* The lock this builder holds on the file goes over to the new one. */
+  /* The lock this builder holds on the file goes over to the new one,
+     which has it before it takes the name. */
   long held = HeldIndexOf(path);
+  int newLock = held >= 0 ? LockNewFile() : -1;
   int code = 0;
   if (!RunAtRecoveryPoint(
           [&] {
@@ -347,19 +464,22 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
           },
           &code)) {
     CloseProjectFile(); /* drops the new file; the previous one stays */
+    if (newLock >= 0) close(newLock);
     PrintProjectFileError(code);
+    SaveFailed(nullptr, path, ProjectFileErrorText(code));
     return 0;
   }
   /* Putting the new file in place: flush, fsync and the two renames. */
   bool closed = CloseProjectFile();
-  if (held >= 0) FollowSavedFile(static_cast<size_t>(held), path);
+  g_backup_failed = ProjectBackupFailure(&g_backup_error);
   if (!closed) {
-    g_backup_failed = ProjectBackupFailure(&g_backup_error);
-    PrintError("data_write", "SaveProject", "Error: can't write file");
-    printf("Name: %s\n", path.c_str());
-    fflush(stdout);
+    if (newLock >= 0) close(newLock);
+    int error = ProjectFileWriteError();
+    if (error) errno = error;
+    SaveFailed("Error: can't write file", path, ErrorText(error));
     return 0;
   }
+  if (held >= 0) g_lock_lost = !FollowSavedFile(static_cast<size_t>(held), path, newLock);
 
   if (Widget line = GetMainQuickHelpLine()) SetQuickHelpText(line, GetMessage(AB_PROJECT_SAVED));
   return 1;

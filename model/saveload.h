@@ -35,7 +35,8 @@ enum {
  * The file is replaced whole or not at all (ReplacingFile): the records go
  * to a hidden new file in the same directory, which is flushed to the disk;
  * then the previous file is kept as "<file>.BAK" and the new file is
- * renamed over its name, which never lacks a whole file. Answers 1 and shows
+ * renamed over its name, which never lacks a whole file. The project lock
+ * this builder holds goes over to the new file before it has the name. Answers 1 and shows
  * "Project saved successfully" in the main window's quick-help line; or 0
  * after printing why (a file that cannot be created, any failed write, a
  * record that would not read back), with the previous file untouched. The
@@ -45,10 +46,27 @@ int SaveProject(PrjRec *prj, const char *name, int join);
 
 /*
  * After SaveProject answered 0 because the previous file could not be kept
- * as "<file>.BAK" (nothing was written then): the backup's path, and in
- * `error` the errno that says why; "" (and 0) after any other save.
+ * as "<file>.BAK" (nothing was written then), or answered 1 for another
+ * user's file written without a new backup (the backup could not be that
+ * user's file, nor could this user rewrite the one there): the backup's
+ * path, and in `error` the errno that says why; "" (and 0) after any other
+ * save.
  */
 std::string SaveBackupFailure(int *error);
+
+/*
+ * After SaveProject answered 0: the file it could not write and why, as
+ * one line ("<file>: <reason>"; the file alone where no reason is known);
+ * "" after a save that succeeded.
+ */
+std::string SaveFailure(void);
+
+/*
+ * After SaveProject answered 1: 1 when this builder held the lock of the
+ * file and the file now at its name could not be locked for it again (so
+ * that another builder may take it), else 0.
+ */
+int SavedFileLockLost(void);
 
 /*
  * Answers 1 when the project file at `path` holds the project exactly as
@@ -89,11 +107,15 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
  * file, whatever name reaches it: a symbolic link at the name is followed,
  * and a builder that reaches the file by another name (a hard link, with a
  * lock file of its own) finds the file locked. A save puts the lock on the
- * new file at the name (saved by another name than the lock's, that name
- * takes the lock). The lock file exists only while the lock is held:
- * releasing the lock removes it. A lock file left by a builder that died
- * holds nothing (the system dropped its lock) and is taken over by the
- * next builder.
+ * new file before it takes the name (saved by another name than the lock's,
+ * that name takes the lock). The lock file exists only while the lock is
+ * held: releasing the lock removes it. A lock file left by a builder that
+ * died holds nothing (the system dropped its lock) and is taken over by the
+ * next builder, also another user's (a lock needs only reading it). Where
+ * no lock file can be had (another user's that this user may not read, a
+ * directory or a link at its name), the lock on the file itself holds the
+ * project, and a file another builder holds is refused whatever happened
+ * to its lock file.
  *
  * AskProjectLock only asks; it takes nothing and creates no file.
  * Flag 0 (opening a project): answers 0 when another process (or another
@@ -103,11 +125,13 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
  */
 int AskProjectLock(const char *path, int flag);
 /* Takes the lock of the project file for this process and keeps it.
-   Answers 0 when another holder keeps it; 1 when this process holds it now.
-   Where no lock file can be made (a read-only directory, a directory in
-   its place, a file system without locks) the project is used without
-   lock: the first call for the file answers 2, so that the caller tells the
-   user, and later ones 1, until the file is released. *fresh (may be NULL)
+   Answers 0 when another holder keeps it; 1 when this process holds it now
+   (a file not made yet is locked when a save makes it). Where neither a
+   lock file nor a lock on the file itself can be had (a file this user may
+   not write in a folder that takes no lock file, a file system without
+   locks) the project is used without lock: the first call for the file
+   answers 2, so that the caller tells the user, and later ones 1, until
+   the file is released. *fresh (may be NULL)
    tells whether this call took it, i.e. whether a failure of the caller
    must release it.
    Holding the lock, it removes the hidden files that saves of the project

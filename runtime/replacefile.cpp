@@ -463,7 +463,6 @@ bool ReplacingFile::KeepsAccess(int fd, const struct stat &st) const {
 // for reading what is kept, where it can be read.
 void ReplacingFile::OpenInPlace(const struct stat &st) {
   way_ = Way::kInPlace;
-  mode_ = st.st_mode & 07777;
   // A name through a descriptor is itself the link that leads to the file.
   const int nofollow = through_ ? 0 : O_NOFOLLOW;
   out_ = OpenSame(target_, O_WRONLY | nofollow, st);
@@ -560,9 +559,11 @@ bool ReplacingFile::KeepBackup() {
 }
 
 // The backup of a file written in place: a copy of its contents before,
-// under a hidden name and renamed over the older backup. It takes the
-// file's attributes and permissions where it may, else it is its writer's
-// alone.
+// under a hidden name and renamed over the older backup, with the owner,
+// group, attributes and permissions of the file. Where this process may
+// not give the copy all of them (another user's file), the backup must not
+// become this process's own file: the existing backup is written in place
+// and keeps its own, or else there is no new backup.
 bool ReplacingFile::KeepBackupCopy(const std::string &bak) {
   if (in_ < 0) {
     errno = EACCES;  // the file could not be read
@@ -573,15 +574,71 @@ bool ReplacingFile::KeepBackupCopy(const std::string &bak) {
   if (fd < 0) return Failed();
   struct stat st;
   off_t done;
-  const mode_t mode = CopyAttributes(target_, fd) ? mode_ : (mode_ & 0700);
-  bool ok = fstat(in_, &st) == 0 && CopyAt(in_, 0, fd, 0, st.st_size, &done) &&
-            fchmod(fd, mode) == 0 && fsync(fd) == 0 && rename(name.c_str(), bak.c_str()) == 0;
+  bool ok = fstat(in_, &st) == 0 && CopyAt(in_, 0, fd, 0, st.st_size, &done);
+  if (ok && !KeepsAccess(fd, st)) {
+    const int refused = errno;
+    unlink(name.c_str());
+    close(fd);
+    return KeepBackupInPlace(bak, st, refused);
+  }
+  ok = ok && fsync(fd) == 0 && rename(name.c_str(), bak.c_str()) == 0;
   if (!ok) {
     Failed();
     unlink(name.c_str());
   }
   close(fd);
   return ok;
+}
+
+// The previous contents (of the target, as `target` describes it) over
+// those of the existing backup, which stays the file it was. Where there is
+// none, or this process may not write it, the file is written without a
+// new backup, and `refused` (or the refusal of the backup) says why.
+bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat &target,
+                                      int refused) {
+  struct stat st;
+  if (lstat(bak.c_str(), &st) != 0) {
+    if (errno != ENOENT) return Failed();
+    backup_not_kept_ = refused;
+    return true;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return Failed();
+  }
+  // A backup that is the file itself (a link) is rewritten with it.
+  if (SameFile(st, target)) {
+    backup_not_kept_ = refused;
+    return true;
+  }
+  const int fd = OpenSame(bak, O_WRONLY | O_NOFOLLOW, st);
+  if (fd < 0) {
+    if (errno != EACCES && errno != EPERM) return Failed();
+    backup_not_kept_ = errno;
+    return true;
+  }
+  off_t done = 0;
+  const bool ok = (CopyAt(in_, 0, fd, 0, target.st_size, &done) && ftruncate(fd, done) == 0 &&
+                   fsync(fd) == 0) ||
+                  Failed();
+  close(fd);
+  return ok;
+}
+
+int ReplacingFile::ReopenNewFile() const {
+  if (way_ != Way::kReplace || temp_.empty() || hold_ < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int fd = open(temp_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat named, held;
+  if (fstat(fd, &named) != 0 || fstat(hold_, &held) != 0 || !SameFile(named, held)) {
+    close(fd);
+    errno = ESTALE;
+    return -1;
+  }
+  return fd;
 }
 
 // The new file takes the target's name, or the text goes into the target

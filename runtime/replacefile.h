@@ -43,11 +43,15 @@
 // link, so that every name of it sees the new text as fopen would give it.
 // The writer's text is gathered in a file in memory; with a backup, the
 // previous contents are first copied on the disk as "<target>.BAK" (the
-// file itself is rewritten). Commit writes the text over the old bytes from
-// the start, a piece at a time, keeping the old bytes of each piece in a
-// file of its own before they are overwritten (so what is kept grows with
-// what is overwritten, never with the file), flushes it to the disk, and
-// last cuts the file to its new length. When any of that fails before the
+// file itself is rewritten): a new file with the owner, group, attributes
+// and permissions of the target; where the process may not give it those,
+// the existing backup is rewritten in place and stays what it was, its
+// owner's; without one it may write, the file is written without a new
+// backup, which BackupNotKept tells. Commit writes the text over the old
+// bytes from the start, a piece at a time, keeping the old bytes of each
+// piece in a file of its own before they are overwritten (so what is kept
+// grows with what is overwritten, never with the file), flushes it to the
+// disk, and last cuts the file to its new length. When any of that fails before the
 // cut, the bytes overwritten and the old length are put back and Commit
 // fails; the cut itself takes what lay beyond the new end for good (a
 // flush that fails after it still fails Commit). What cannot be read (a
@@ -109,11 +113,20 @@ class ReplacingFile {
   int Error() const { return error_; }
   // True when that step was keeping the backup: the new text was whole.
   bool BackupFailed() const { return backup_failed_; }
+  // The errno that kept a file written in place from having a new backup
+  // of its owner's (see above), when it was written without one; else 0.
+  int BackupNotKept() const { return backup_not_kept_; }
   // The name the backup takes beside the file written; "" without a target.
   std::string BackupPath() const { return target_.empty() ? target_ : target_ + ".BAK"; }
   // True when the text goes into the file itself (in place, or to a device
   // or FIFO) rather than replacing it.
   bool InPlace() const { return way_ != Way::kReplace; }
+  // A descriptor of its own (for reading and writing, closed on exec) of
+  // the new file that Commit gives the target's name, so that a record lock
+  // its caller puts on it holds the file from the instant it has the name;
+  // -1 (errno set) when the text goes into the target itself or there is no
+  // new file.
+  int ReopenNewFile() const;
 
  private:
   friend bool CommitTogether(const std::vector<ReplacingFile *> &files);
@@ -130,6 +143,7 @@ class ReplacingFile {
   bool Finish();
   bool KeepBackup();
   bool KeepBackupCopy(const std::string &bak);
+  bool KeepBackupInPlace(const std::string &bak, const struct stat &target, int refused);
   bool Place(bool cut = true);
   bool PlaceInPlace(bool cut);
   bool WriteOver();
@@ -143,10 +157,10 @@ class ReplacingFile {
   Backup backup_;
   int error_ = 0;
   bool backup_failed_ = false;
+  int backup_not_kept_ = 0;
   Way way_ = Way::kReplace;
   int out_ = -1;          // the target itself, written in place
   int in_ = -1;           // the target read, for what is kept; -1: unreadable
-  mode_t mode_ = 0;       // the target's permissions when it was opened
   int text_fd_ = -1;      // the file in memory that gathers the text
   int kept_fd_ = -1;      // the old bytes the write in place overwrites
   off_t old_size_ = 0;    // the target's length before the write in place

@@ -5,6 +5,7 @@
 #include "foundation/dbg.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
+#include "foundation/replacefile.h"
 #include "model/recent.h"
 #include "foundation/texthelp.h"
 #include "model/defaults.h"
@@ -32,8 +33,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -128,17 +131,27 @@ Widget AskBox(long title_id, const std::string &text, long ok_id, XtCallbackProc
   return box;
 }
 
-/* The box says why the save failed where the reason is the backup: which
-   file could not be kept, and why. */
+/* "<backup>: <why>", the line that names a backup not kept. */
+std::string BackupLine(const std::string &backup, int error) {
+  return error ? backup + ": " + strerror(error) : backup;
+}
+
+/* The box says why the save failed: which file could not be written and
+   why, or, where the reason is the backup, which file could not be kept,
+   and why. */
 void ShowSaveError(void) {
   std::string text = GetMessageNl(SAVE_AS_ERROR);
   int error = 0;
   const std::string backup = SaveBackupFailure(&error);
-  if (!backup.empty()) {
+  const std::string failure = SaveFailure();
+  if (!backup.empty() || !failure.empty()) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    text += std::string("\n\n") + GetMessageNl(SAVE_NO_BACKUP) + "\n" + backup;
-    if (error) text += std::string(": ") + strerror(error);
+    text += "\n\n";
   }
+  if (!backup.empty())
+    text += GetMessageNl(SAVE_NO_BACKUP) + std::string("\n") + BackupLine(backup, error);
+  else
+    text += failure;
   AskBox(ERROR, text, OK, nullptr, 0, nullptr, 0);
   ShowStatus(SAVE_ERROR);
 }
@@ -148,10 +161,37 @@ void ShowLockedError(void) {
   if (Widget main = GetMainWindow()) ErrorBox(main, AB_OPEN_ERROR_LOCKED);
 }
 
+/* Whether this user may save the project file where it is: write into its
+   folder, and write the file itself where it exists. */
+bool MaySaveThere(const std::string &path) {
+  std::string file = ReplacedFile(path);
+  if (file.empty()) file = path;
+  const size_t slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+  struct stat st;
+  return faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0 &&
+         (stat(file.c_str(), &st) != 0 || faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0);
+}
+
 /* The project file cannot be locked where it is (TakeProjectLock answered
-   2): a box says so, once for the file. */
-void ShowNotLocked(void) {
-  AskBox(WARNING, GetMessageNl(AB_PROJECT_NOT_LOCKED), OK, nullptr, 0, nullptr, 0);
+   2): a box says so, once for the file, and what follows from it: where
+   this user may not write it, no save of this builder reaches it there. */
+void ShowNotLocked(const std::string &path) {
+  const long id = MaySaveThere(path) ? AB_PROJECT_NOT_LOCKED : AB_PROJECT_NOT_WRITABLE;
+  AskBox(WARNING, GetMessageNl(id), OK, nullptr, 0, nullptr, 0);
+}
+
+/* What a save that succeeded did not do: put the lock back on the file,
+   or keep the previous version as a backup of its owner's. */
+void ShowSaveWarnings(void) {
+  if (SavedFileLockLost())
+    AskBox(WARNING, GetMessageNl(AB_PROJECT_LOCK_LOST), OK, nullptr, 0, nullptr, 0);
+  int error = 0;
+  const std::string backup = SaveBackupFailure(&error);
+  if (!backup.empty())
+    AskBox(WARNING,
+           GetMessageNl(SAVE_NO_NEW_BACKUP) + std::string("\n") + BackupLine(backup, error), OK,
+           nullptr, 0, nullptr, 0);
 }
 
 enum SaveOutcome { SAVE_DONE, SAVE_FAILED, SAVE_LOCKED };
@@ -164,7 +204,8 @@ SaveOutcome SaveLocked(PrjRec *prj, const std::string &path, const char *name, i
   int locked = TakeProjectLock(path.c_str(), &fresh);
   if (!locked) return SAVE_LOCKED;
   if (SaveProject(prj, name, join)) {
-    if (locked == 2) ShowNotLocked();
+    if (locked == 2) ShowNotLocked(path);
+    ShowSaveWarnings();
     return SAVE_DONE;
   }
   if (fresh) ReleaseProjectLock(path.c_str());
@@ -197,10 +238,15 @@ void ShowOpenFailed(void) {
   }
 }
 
+void FreeTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, __FILE__, __LINE__); }
+
+void OpenBackupCb(Widget, XtPointer path, XtPointer) { OpenProject(nullptr, path, nullptr); }
+
 /* Takes the lock of the file at `path`, reads it into a new record and
    adopts it with directory `dir` and label text `label`. On failure a box
    has said why, the lock taken here is released and the current project
-   is untouched. */
+   is untouched. A file that cannot be read while the backup beside it can
+   (a save that died in the middle of the file) offers that backup. */
 bool OpenLocked(const std::string &path, const std::string &dir, const std::string &label) {
   int fresh = 0;
   int locked = TakeProjectLock(path.c_str(), &fresh);
@@ -209,13 +255,19 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
     return false;
   }
   PrjRec *prj = DBG_NEW(PrjRec);
-  if (!LoadProjectChecked(path.c_str(), dir.c_str(), prj)) {
+  std::string backup;
+  if (!LoadProjectChecked(path.c_str(), dir.c_str(), prj, &backup)) {
     DiscardProject(prj);
     if (fresh) ReleaseProjectLock(path.c_str());
+    if (!backup.empty())
+      AskBox(ERROR,
+             GetMessageNl(AB_BAD_PROJECT) + std::string("\n\n") +
+                 GetMessageNl(AB_BAD_PROJECT_BACKUP) + "\n" + backup,
+             AB_LOAD, OpenBackupCb, CANCEL, nullptr, 0, DBG_STRDUP(backup), FreeTextCb);
     return false;
   }
   AdoptProject(prj, dir.c_str(), label.c_str(), path.c_str(), true);
-  if (locked == 2) ShowNotLocked();
+  if (locked == 2) ShowNotLocked(path);
   return true;
 }
 
@@ -482,8 +534,6 @@ void OpenProject(Widget, XtPointer client, XtPointer) {
 static void RecentOkCb(Widget, XtPointer path, XtPointer) {
   OpenProject(nullptr, path, nullptr);
 }
-
-static void FreeTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, __FILE__, __LINE__); }
 
 void RecentProjectCb(Widget w, XtPointer path, XtPointer call) {
   if (!GetCurrentProject()) {

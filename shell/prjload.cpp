@@ -1,8 +1,11 @@
 #include "shell/prjload.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/dbg.h"
 #include "foundation/msgbox.h"
+#include "foundation/replacefile.h"
 #include "foundation/windows.h"
+#include "model/delete.h"
 #include "model/saveload.h"
 
 long ReadStatusMessageId(int status) {
@@ -26,14 +29,33 @@ long ReadStatusMessageId(int status) {
   }
 }
 
-int LoadProjectChecked(const char *path, const char *dir, PrjRec *prj) {
+namespace {
+
+/* The backup a save kept beside the project file, when it reads as a
+   whole project; "" otherwise. */
+std::string ReadableBackup(const char *path) {
+  if (!path || !*path) return std::string();
+  const std::string file = ReplacedFile(path);
+  if (file.empty()) return std::string();
+  const std::string backup = file + ".BAK";
+  PrjRec *probe = DBG_NEW(PrjRec);
+  const bool read = LoadProject(backup.c_str(), nullptr, probe, LOAD_ALL, 1) == LOAD_READ;
+  DiscardProject(probe);
+  return read ? backup : std::string();
+}
+
+}  // namespace
+
+int LoadProjectChecked(const char *path, const char *dir, PrjRec *prj, std::string *backup) {
   Widget main = GetMainWindow();
   BusyCursorScope busy(main);
+  if (backup) backup->clear();
   long id = ReadStatusMessageId(LoadProject(path, dir, prj, LOAD_ALL, 0));
   if (id == -1) {
     busy.Keep(); /* loaded: the caller's busy cursor stays until it is done */
     return 1;
   }
-  if (id >= 0 && main) ErrorBox(main, id);
+  if (id == AB_BAD_PROJECT && backup) *backup = ReadableBackup(path);
+  if (id >= 0 && main && (!backup || backup->empty())) ErrorBox(main, id);
   return 0;
 }

@@ -527,7 +527,8 @@ TEST_F(ReplacingFileTest, ANewFileGetsWhatFopenGivesAndTheUmaskStaysAlone) {
    them. Where it could not keep them, or the owner (another user's file
    that an ACL or a shared group lets the writer write), the file is written
    in place and keeps everything: whoever could write it before still can.
-   A backup then holds a copy of the previous text. */
+   Its backup must stay the owner's file too: with none there to rewrite,
+   the writer, who cannot give a new one the owner, makes none. */
 TEST_F(ReplacingFileTest, AccessIsKeptByTheNewFileOrTheFileIsWrittenInPlace) {
   if (geteuid() != 0) GTEST_SKIP() << "files of other users need root";
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
@@ -566,7 +567,7 @@ TEST_F(ReplacingFileTest, AccessIsKeptByTheNewFileOrTheFileIsWrittenInPlace) {
     auto write = [&] { return Replace(target, "new text", ReplacingFile::KEEP_BACKUP) ? 0 : 1; };
     EXPECT_EQ(c.as_root ? write() : quontest::RunUnprivileged(write, {shared}), 0);
     EXPECT_EQ(ReadText(target), "new text");
-    EXPECT_EQ(ReadText(target + ".BAK"), "previous");
+    EXPECT_EQ(ReadText(target + ".BAK"), c.in_place ? "" : "previous");
     ASSERT_EQ(stat(target.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino == before.st_ino, c.in_place);
     EXPECT_EQ(after.st_uid, c.owner);
@@ -576,14 +577,17 @@ TEST_F(ReplacingFileTest, AccessIsKeptByTheNewFileOrTheFileIsWrittenInPlace) {
     char note[16] = {};
     EXPECT_EQ(getxattr(target.c_str(), "user.note", note, sizeof note), 4);
     EXPECT_STREQ(note, "kept");
-    EXPECT_EQ(List(dir_.Path()), (std::vector<std::string>{"a.prj", "a.prj.BAK"}));
+    const std::vector<std::string> left = {"a.prj", "a.prj.BAK"};
+    EXPECT_EQ(List(dir_.Path()), std::vector<std::string>(left.begin(), left.end() - c.in_place));
   }
 }
 
 /* A file written in place whose write fails (past the file-size limit)
    gets its previous text back, also when the write fails many pieces in;
    stopped or killed at any system call, its name holds the previous or the
-   new text, or else the backup holds the previous one. */
+   new text, or else the backup holds the previous one. The backup, which
+   the ACL lets the writer write too, is rewritten in place and stays the
+   owner's; while it is, the file is still the previous one. */
 TEST_F(ReplacingFileTest, AFileWrittenInPlaceIsPutBackOrBackedUp) {
   if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
@@ -598,7 +602,8 @@ TEST_F(ReplacingFileTest, AFileWrittenInPlaceIsPutBackOrBackedUp) {
       ASSERT_TRUE(quontest::GrantThroughAcl(target));
       acl = quontest::AclOf(target);
     }
-    ASSERT_EQ(setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+    for (const std::string &file : {target, target + ".BAK"})
+      ASSERT_EQ(setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
   };
   auto as_nobody = [](const std::function<bool()> &work) {
     return [work] {
@@ -638,12 +643,14 @@ TEST_F(ReplacingFileTest, AFileWrittenInPlaceIsPutBackOrBackedUp) {
 
   auto check = [&](int step) {
     const std::string now = ReadText(target), backup = ReadText(target + ".BAK");
-    EXPECT_TRUE(backup == older || backup == previous) << "step " << step;
+    EXPECT_TRUE(backup == older || backup == previous || now == previous) << "step " << step;
     EXPECT_TRUE(now == previous || now == next || backup == previous)
         << "step " << step << ": " << now.size();
-    struct stat st;
-    EXPECT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 0u) << "step " << step;
+    for (const std::string &file : {target, target + ".BAK"}) {
+      struct stat st;
+      EXPECT_EQ(stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, 0u) << "step " << step << ": " << file;
+    }
   };
   auto write = as_nobody([&] { return Replace(target, next, ReplacingFile::KEEP_BACKUP); });
   reset();

@@ -16,6 +16,8 @@
 #include "support/listtext.h"
 #include "support/process.h"
 #include "support/stack.h"
+#include "support/syscalls.h"
+#include "support/writeplaces.h"
 #include "support/xtest.h"
 #include "tree_builder.h"
 #include "types/classmessage.h"
@@ -1478,46 +1480,225 @@ TEST_F(SaveLoadTest, AHardLinkFindsTheFileLocked) {
   other.Run(1);
 }
 
-/* Where no lock can be taken (a directory in the lock file's place, a
-   folder this user may not write into), the project is used without one,
-   which the first taking says (2); it says so again once the file was
-   released. */
+/* Where no lock can be taken (a file this user may not write, in a folder
+   it may not write into), the project is used without one, which the
+   first taking says (2); it says so again once the file was released. */
 TEST_F(SaveLoadTest, ALockThatCannotBeTakenIsSaidOnce) {
   PrjRec *p = Own(RichProject(dir_));
   const std::string calc = dir_.File("calc.prj");
   ASSERT_EQ(SaveProject(p, calc.c_str(), 0), 1);
+  chmod(dir_.Path().c_str(), 0555);
+  EXPECT_TRUE(quontest::AsUnprivileged([&] {
+    int fresh = 0;
+    EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 2);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 1);
+    EXPECT_EQ(fresh, 0);
+    EXPECT_FALSE(HoldsProjectLock(calc.c_str()));
+    ReleaseProjectLock(calc.c_str());
+    EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 2);
+    ReleaseProjectLocks();
+  }));
+  chmod(dir_.Path().c_str(), 0755);
+  EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{});
+}
+
+/* Steps of a builder in a process of its own (quontest::PeerProcess):
+   step 0 makes it the unprivileged user's builder (or not) with the umask,
+   1 takes the lock of the file, 2 releases it, 3 asks it. */
+std::vector<std::function<int()>> BuilderSteps(const std::string &file, bool unprivileged,
+                                               mode_t mask) {
+  return {
+      [unprivileged, mask] {
+        umask(mask);
+        if (!unprivileged || geteuid() != 0) return 0;
+        return setgroups(0, nullptr) == 0 && setgid(quontest::kUnprivilegedGid) == 0 &&
+                       setuid(quontest::kUnprivilegedUid) == 0
+                   ? 0
+                   : 125;
+      },
+      [file] { return TakeProjectLock(file.c_str(), nullptr); },
+      [file] {
+        ReleaseProjectLock(file.c_str());
+        return 0;
+      },
+      [file] { return AskProjectLock(file.c_str(), 0); },
+  };
+}
+
+/* Two builders of a project that both may write, the second of them by an
+   ACL: whatever happened to the lock file, the second finds the file held
+   by the first, is refused, and takes it once the first let go. Another
+   user's lock file is locked though it cannot be written, and where there
+   is none to be had the lock on the file itself holds the project. */
+TEST_F(SaveLoadTest, AFileAnotherBuilderHoldsIsRefusedWhateverHappenedToItsLockFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "the builders of two users need root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj"), lock = file + ".lock";
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  struct Builder {
+    bool unprivileged;
+    mode_t mask;
+  };
+  const Builder owner{false, 022}, sharer{true, 022};
   const struct {
     const char *what;
-    std::function<void(const std::function<void()> &)> apply;
+    std::function<void()> at_lock;  // what stands at the lock's name first
+    Builder first, second;
   } cases[] = {
-      {"directory at the lock's name",
-       [&](const std::function<void()> &run) {
-         ASSERT_EQ(mkdir((calc + ".lock").c_str(), 0755), 0);
-         run();
-         rmdir((calc + ".lock").c_str());
-       }},
-      {"read-only folder",
-       [&](const std::function<void()> &run) {
-         chmod(dir_.Path().c_str(), 0555);
-         EXPECT_TRUE(quontest::AsUnprivileged(run));
-         chmod(dir_.Path().c_str(), 0755);
-       }},
+      {"another user's lock file", [] {}, owner, sharer},
+      {"another user's lock file that this user may not read", [] {}, Builder{false, 077}, sharer},
+      {"another user's lock file, left by a builder that died", [&] { WriteText(lock, ""); },
+       sharer, owner},
+      {"a directory", [&] { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); }, owner, owner},
+      {"a directory, and another user", [&] { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); }, owner,
+       sharer},
+      {"a link that leads nowhere", [&] { ASSERT_EQ(symlink("nowhere", lock.c_str()), 0); }, sharer,
+       owner},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    c.apply([&] {
-      int fresh = 0;
-      EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 2);
-      EXPECT_EQ(fresh, 1);
-      EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 1);
-      EXPECT_EQ(fresh, 0);
-      EXPECT_FALSE(HoldsProjectLock(calc.c_str()));
-      ReleaseProjectLock(calc.c_str());
-      EXPECT_EQ(TakeProjectLock(calc.c_str(), &fresh), 2);
-      ReleaseProjectLocks();
-    });
-    EXPECT_EQ(LockFilesIn(dir_), std::vector<std::string>{});
+    std::filesystem::remove(lock);
+    c.at_lock();
+    quontest::PeerProcess first(BuilderSteps(file, c.first.unprivileged, c.first.mask));
+    quontest::PeerProcess second(BuilderSteps(file, c.second.unprivileged, c.second.mask));
+    ASSERT_EQ(first.Run(0), 0);
+    ASSERT_EQ(second.Run(0), 0);
+    EXPECT_EQ(first.Run(1), 1);
+    EXPECT_EQ(second.Run(3), 0);
+    EXPECT_EQ(second.Run(1), 0);
+    EXPECT_EQ(first.Run(2), 0);
+    EXPECT_EQ(second.Run(1), 1);
+    EXPECT_EQ(first.Run(1), 0);
+    second.Run(2);
   }
+  std::filesystem::remove(lock);
+}
+
+/* A save of a locked project puts the lock on the new file before the file
+   takes the name: a builder that reaches the file by a link made at any
+   step of the save finds it held. */
+TEST_F(SaveLoadTest, ASavedFileIsLockedFromTheInstantItHasTheName) {
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj"), link_name = dir_.File("link.prj");
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  bool held = false;
+  std::vector<int> free_at;
+  const int stops = quontest::TraceSystemCalls(
+      [&] {
+        if (TakeProjectLock(file.c_str(), nullptr) != 1 || SaveProject(prj, file.c_str(), 0) != 1)
+          _exit(1);
+      },
+      [&](int n) {
+        if (link(file.c_str(), link_name.c_str()) != 0) return;
+        const bool locked = AskProjectLock(link_name.c_str(), 0) == 0;
+        unlink(link_name.c_str());
+        if (locked)
+          held = true;
+        else if (held)
+          free_at.push_back(n);
+      });
+  ASSERT_GT(stops, 0) << "the save could not be traced, or failed";
+  EXPECT_TRUE(held);
+  EXPECT_EQ(free_at, std::vector<int>{}) << "stops at which the file at the name was free";
+}
+
+/* Where the new file cannot be locked (here another process holds the new
+   file before it has the name), the save goes through and says that the
+   file lost its lock. */
+TEST_F(SaveLoadTest, ALockThatCannotBePutBackIsTold) {
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj");
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  int holder = -1;
+  const int stops = quontest::TraceSystemCalls(
+      [&] {
+        if (TakeProjectLock(file.c_str(), nullptr) != 1) _exit(1);
+        if (SaveProject(prj, file.c_str(), 0) != 1 || !SavedFileLockLost()) _exit(2);
+      },
+      [&](int) {
+        if (holder >= 0) return;
+        for (const std::string &name : dir_.List()) {
+          if (name.rfind(".p.prj.quon-tmp-", 0) != 0) continue;
+          holder = open(dir_.File(name).c_str(), O_RDWR | O_CLOEXEC);
+          struct flock whole = {};
+          whole.l_type = F_WRLCK;
+          whole.l_whence = SEEK_SET;
+          EXPECT_EQ(fcntl(holder, F_OFD_SETLK, &whole), 0);
+        }
+      });
+  EXPECT_GE(holder, 0) << "the new file was never seen";
+  EXPECT_GT(stops, 0) << "the save did not say that the lock was lost, or could not be traced";
+  if (holder >= 0) close(holder);
+}
+
+/* A save by a user whom an ACL lets write another user's project (written
+   in place, so that it stays the owner's) never makes the backup that
+   user's file: the existing backup is rewritten where this user may write
+   it; otherwise the save goes on without a new backup and says so. */
+TEST_F(SaveLoadTest, TheBackupOfAnotherUsersProjectStaysTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj"), backup = file + ".BAK";
+  const struct {
+    const char *what;
+    mode_t folder, mode;
+    bool backup_there, backup_shared;
+  } cases[] = {
+      {"a sticky shared folder", 01777, 0644, true, false},
+      {"a private project", 0777, 0600, true, false},
+      {"no backup yet", 0777, 0644, false, false},
+      {"the backup shared as the file is", 0777, 0644, true, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string &name : dir_.List()) unlink(dir_.File(name).c_str());
+    ASSERT_EQ(chmod(dir_.Path().c_str(), c.folder), 0);
+    ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+    const Bytes previous = ReadBytes(file);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+    struct stat before = {}, after = {};
+    std::string acl;
+    if (c.backup_there) {
+      WriteText(backup, "older");
+      ASSERT_EQ(chmod(backup.c_str(), c.mode), 0);
+      if (c.backup_shared) {
+        ASSERT_TRUE(quontest::GrantThroughAcl(backup));
+      }
+      ASSERT_EQ(stat(backup.c_str(), &before), 0);
+      acl = quontest::AclOf(backup);
+    }
+    const bool rewritten = c.backup_shared;
+    const int rc = quontest::RunUnprivileged([&] {
+      if (SaveProject(prj, file.c_str(), 0) != 1) return 1;
+      int error = 0;
+      const std::string left_out = SaveBackupFailure(&error);
+      if (rewritten) return left_out.empty() ? 0 : 2;
+      return left_out == backup && error != 0 ? 0 : 3;
+    });
+    EXPECT_EQ(rc, 0) << "1: not saved, 2: said a backup was left out, 3: did not say so";
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 0u);
+    if (!c.backup_there) {
+      EXPECT_FALSE(Exists(backup));
+    } else {
+      ASSERT_EQ(stat(backup.c_str(), &after), 0);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(quontest::AclOf(backup), acl);
+      const std::string older = "older";
+      EXPECT_EQ(ReadBytes(backup), rewritten ? previous : Bytes(older.begin(), older.end()));
+    }
+    std::vector<std::string> names = dir_.List();
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(), [](const std::string &n) { return n[0] == '.'; }),
+        0);
+  }
+  chmod(dir_.Path().c_str(), 0755);
 }
 
 /* Tests with the main window: the saved text, the version warning and the

@@ -3,11 +3,25 @@
 # project whose file name is 255 bytes long and saves it; a hard link to
 # the file is made beside it. The second builder tries the project by the
 # link and by its own long name: both times the locked box, and it quits
-# without a project. The two names still lead to one file, and no lock
+# without a project. The two names still lead to one file.
+# Then a project shared with another user through an ACL (on the sticky
+# folder and the file): the first builder opens and saves it, and the other
+# user's builder is refused it although it may not write the first one's
+# lock file. Once the first has quit, the other user opens and saves it:
+# the backup is rewritten and stays the owner's. A project cut short
+# beside its whole backup offers the backup, which Return opens. No lock
 # file is left once both have quit.
 . "$(dirname "$0")/../support/session.sh"
 long=$(printf 'p%.0s' $(seq 251))
 export LONG_NAME=$long
+test "$(id -u)" -eq 0 || fail "the other user's builder needs root"
+other=65534
+golden=$QUON_SOURCE_DIR/tests/golden/calculator/project.prj
+chmod 755 "$tmp"
+chmod +t "$tmp/work"
+setfacl -m "u:$other:rwx" "$tmp/work" || fail "setfacl is missing (Debian package acl)"
+cp "$golden" "$tmp/work/shared.prj"
+setfacl -m "u:$other:rw" "$tmp/work/shared.prj"
 
 cat > "$tmp/steps.sh" <<'SH'
 # A lock file in the project folder.
@@ -20,6 +34,16 @@ open_locked() {
   open_project "$1" "$2" || return 1
   box=$(window "Fehler:") || return 2
   answer "$box" Return
+}
+# File > Open in window $1, whose builder has a project: its question
+# answered with Return, then the path $2 typed into the box.
+open_over() {
+  local box
+  menu_entry "$1" 0 1 || return 1
+  box=$(window "Achtung:") || return 1
+  answer "$box" Return || return 1
+  box=$(window LoadProject) || return 1
+  type_path "$box" "$2"
 }
 two_builders() {
   local T=$QUON_TMP main box
@@ -37,11 +61,39 @@ two_builders() {
   # It leaves without a project.
   second_builder_quits || return 10
   has_lock || { echo "the second builder took the lock" >>"$T/err"; return 13; }
-  # The first builder quits; its project is as saved.
+
+  # The shared project, opened and saved by the first builder; the other
+  # user's builder is refused it.
+  open_over "$main" "$T/work/shared.prj" || return 14
+  wait_file "$T/work/shared.prj.lock" || return 15
+  menu_entry "$main" 0 3 || return 15
+  wait_file "$T/work/shared.prj.BAK" || return 15
+  cp "$T/work/shared.prj" "$T/saved.prj"
+  # A project cut short beside its whole backup, as this builder saves it
+  # (the other user may write the backup, which it saves as it quits).
+  cp "$T/saved.prj" "$T/work/cut.prj.BAK"
+  setfacl -m u:65534:rw "$T/work/cut.prj.BAK"
+  head -c "$(($(stat -c %s "$T/saved.prj") / 2))" "$T/saved.prj" >"$T/work/cut.prj"
+  second_builder 65534 || return 16
+  open_locked "$SECOND" "$T/work/shared.prj" || { kill $SECOND_PID; return 17; }
+  # The first builder quits.
   "$WMCLOSE" "$main"
-  box=$(window Question) || return 14
-  wait_focus "$box" || return 14
-  xdotool key Return
+  box=$(window Question) || { kill $SECOND_PID; return 18; }
+  answer "$box" Return || { kill $SECOND_PID; return 18; }
+  wait_exit "$pid" || { kill $SECOND_PID; return 18; }
+  # The other user opens the project and saves it: the backup is the
+  # first builder's save.
+  open_project "$SECOND" "$T/work/shared.prj" || { kill $SECOND_PID; return 19; }
+  wait_file "$T/work/shared.prj.lock" || { kill $SECOND_PID; return 19; }
+  menu_entry "$SECOND" 0 3 || { kill $SECOND_PID; return 20; }
+  wait_until 20 "the backup of the other user's save" --file "$T/work/shared.prj.BAK" \
+    cmp -s "$T/saved.prj" "$T/work/shared.prj.BAK" || { kill $SECOND_PID; return 21; }
+  # The project cut short: Return to the box opens its backup.
+  open_over "$SECOND" "$T/work/cut.prj" || { kill $SECOND_PID; return 22; }
+  box=$(window Error) || { kill $SECOND_PID; return 23; }
+  answer "$box" Return || { kill $SECOND_PID; return 23; }
+  wait_file "$T/work/cut.prj.BAK.lock" || { kill $SECOND_PID; return 24; }
+  second_builder_quits || return 25
 }
 SH
 
@@ -54,6 +106,10 @@ if [ "$status" -ne 0 ]; then
 fi
 test "$tmp/work/$long.prj" -ef "$tmp/work/link.prj" || fail "the names lead to two files"
 "$QUON_LOADCHECK" "$tmp/work/$long.prj" "$long" || fail "the project does not load"
+"$QUON_LOADCHECK" "$tmp/work/shared.prj" calc || fail "the shared project does not load"
+test "$(stat -c %u "$tmp/work/shared.prj")" -eq 0 || fail "the shared project changed its owner"
+test "$(stat -c %u "$tmp/work/shared.prj.BAK")" -eq 0 || fail "the backup became the other user's"
+cmp -s "$tmp/saved.prj" "$tmp/work/shared.prj.BAK" || fail "the backup is not the previous save"
 locks=$(ls -A "$tmp/work" | grep '\.lock$' || true)
 test -z "$locks" || fail "lock files left after quit: $locks"
 echo "ok"

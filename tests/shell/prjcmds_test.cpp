@@ -870,10 +870,13 @@ TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   std::string gone = root_ + "/gone/";
   MakeUnwritable(prj, gone);
 
+  /* The box names the file and says why it could not be written. */
+  const std::string not_saved = Shown(SAVE_AS_ERROR) + gone + "calc.prj: " + strerror(ENOENT);
+
   /* Save: the error box and the status text. */
   SaveProjectCb(nullptr, nullptr, nullptr);
   Pump();
-  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(LastMessage(), not_saved);
   EXPECT_EQ(TextOf(line), GetMessage(SAVE_ERROR));
   Press(Boxes().back(), XmDIALOG_OK_BUTTON);
   EXPECT_TRUE(Boxes().empty()) << AllMessages();
@@ -882,7 +885,7 @@ TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   SetQuickHelpText(line, "");
   SaveAndQuitCb(nullptr, nullptr, nullptr);
   Pump();
-  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(LastMessage(), not_saved);
   EXPECT_EQ(TextOf(line), GetMessage(SAVE_ERROR));
   EXPECT_EQ(GetCurrentProject(), prj);
   Press(Boxes().back(), XmDIALOG_OK_BUTTON);
@@ -890,7 +893,7 @@ TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   /* Save and close: the project stays open. */
   SaveAndCloseCb(nullptr, nullptr, nullptr);
   Pump();
-  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(LastMessage(), not_saved);
   EXPECT_EQ(GetCurrentProject(), prj);
   Press(Boxes().back(), XmDIALOG_OK_BUTTON);
 
@@ -899,7 +902,7 @@ TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   SetQuickHelpText(line, "");
   SaveAsOkCb(Box(gone + "other.prj"), nullptr, nullptr);
   Pump();
-  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR));
+  EXPECT_EQ(LastMessage(), Shown(SAVE_AS_ERROR) + gone + "other.prj: " + strerror(ENOENT));
   EXPECT_EQ(TextOf(line), GetMessage(SAVE_ERROR));
   EXPECT_STREQ(prj->Path, "calc.prj");
   EXPECT_EQ(std::string(prj->ProDir), dir_);
@@ -1019,31 +1022,118 @@ TEST_F(PrjCmds, AProjectLockedByAnotherBuilderShowsTheLockedBox) {
   close(fd);
 }
 
-/* Where the project file cannot be locked (here a directory in the lock
-   file's place), the project is used without a lock and a box says so
-   once: at the first save of a new project and at opening, not at the
-   saves that follow. */
+/* With a directory in the lock file's place the file's own lock holds the
+   project: no box, and another builder is refused. Where no lock can be had
+   at all (a file this user may not write, in a folder it may not write),
+   opening says so once, and that no save reaches the file there. */
 TEST_F(PrjCmds, AProjectThatCannotBeLockedIsSaidSoOnce) {
   const std::string calc = dir_ + "calc.prj";
   ASSERT_EQ(mkdir((calc + ".lock").c_str(), 0755), 0);
-  const std::string said = "[" + Shown(AB_PROJECT_NOT_LOCKED) + "]";
-  auto save = [&](const std::string &expected) {
-    SaveProjectCb(nullptr, nullptr, nullptr);
-    Pump();
+  quontest::PeerProcess other({[&] { return TakeProjectLock(calc.c_str(), nullptr); }});
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  ASSERT_TRUE(Exists(calc));
+  EXPECT_EQ(AllMessages(), "");
+  EXPECT_EQ(other.Run(0), 0);
+  CloseProject(nullptr, nullptr, nullptr);
+  ASSERT_EQ(rmdir((calc + ".lock").c_str()), 0);
+
+  if (geteuid() != 0) GTEST_SKIP() << "a file this user may not write needs another user";
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  const std::string said = "[" + Shown(AB_PROJECT_NOT_WRITABLE) + "]";
+  for (const std::string &expected : {said, std::string()}) {
+    EXPECT_TRUE(quontest::AsUnprivileged([&] {
+      OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+      Pump();
+    }));
+    ASSERT_NE(GetCurrentProject(), nullptr);
     EXPECT_EQ(AllMessages(), expected);
     for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
-  };
+  }
+  chmod(dir_.c_str(), 0755);
+}
+
+/* A project file that cannot be read (a save that died in the middle of
+   it) while the backup beside it can: the box says so and offers the
+   backup, which OK opens and Cancel leaves closed. Without a readable
+   backup it is the plain box. */
+TEST_F(PrjCmds, AProjectFileThatCannotBeReadOffersItsBackup) {
+  const std::string calc = dir_ + "calc.prj", backup = calc + ".BAK";
   NewProject("calc");
-  save(said);
-  save("");
-  ASSERT_TRUE(Exists(calc));
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  SaveProjectCb(nullptr, nullptr, nullptr);
   CloseProject(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Exists(backup));
+  ASSERT_EQ(truncate(calc.c_str(), std::filesystem::file_size(calc) / 2), 0);
+  const std::string offer = Shown(AB_BAD_PROJECT) + Shown(AB_BAD_PROJECT_BACKUP) + backup;
+  for (unsigned char button : {XmDIALOG_CANCEL_BUTTON, XmDIALOG_OK_BUTTON}) {
+    OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+    Pump();
+    EXPECT_EQ(AllMessages(), "[" + offer + "]");
+    EXPECT_EQ(GetCurrentProject(), nullptr);
+    ASSERT_FALSE(Boxes().empty());
+    Press(Boxes().back(), button);
+    Pump();
+    EXPECT_EQ(AllMessages(), "");
+  }
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_EQ(ProjectFilePath(GetCurrentProject()), backup);
+  EXPECT_TRUE(HoldsProjectLock(backup.c_str()));
+  EXPECT_FALSE(HoldsProjectLock(calc.c_str()));
+  CloseProject(nullptr, nullptr, nullptr);
+
+  ASSERT_EQ(truncate(backup.c_str(), std::filesystem::file_size(backup) / 2), 0);
   OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
   Pump();
-  ASSERT_NE(GetCurrentProject(), nullptr);
-  EXPECT_EQ(AllMessages(), said);
-  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
-  save("");
+  EXPECT_EQ(AllMessages(), "[" + Shown(AB_BAD_PROJECT) + "]");
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+}
+
+/* A save by a user whom an ACL lets write another user's project keeps the
+   backup that user's: where it cannot rewrite it either, the save goes on
+   and a box says that there is no new backup, and why. */
+TEST_F(PrjCmds, ASaveWithoutANewBackupSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+  const std::string calc = dir_ + "calc.prj", backup = calc + ".BAK";
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Exists(backup));
+  const quontest::Bytes older = quontest::ReadBytes(backup);
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  ASSERT_TRUE(quontest::GrantThroughAcl(calc)) << "setfacl is missing (Debian package acl)";
+  EXPECT_TRUE(quontest::AsUnprivileged([&] {
+    SaveProjectCb(nullptr, nullptr, nullptr);
+    Pump();
+  }));
+  EXPECT_EQ(AllMessages(),
+            "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EACCES) + "]");
+  struct stat st;
+  ASSERT_EQ(stat(backup.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(quontest::ReadBytes(backup), older);
+}
+
+/* A save by a hard link of the file, whose own lock file another builder
+   holds: the link's new file cannot be locked for this builder, and a box
+   says so. */
+TEST_F(PrjCmds, ASavedFileThatCannotBeLockedAgainSaysSo) {
+  const std::string calc = dir_ + "calc.prj", link_name = dir_ + "link.prj";
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  ASSERT_EQ(link(calc.c_str(), link_name.c_str()), 0);
+  const int fd = LockAsAnotherBuilder(link_name);
+  ASSERT_GE(fd, 0);
+  SaveAsOkCb(Box(link_name), nullptr, nullptr);
+  Pump();
+  for (Widget b : Boxes())
+    if (Message(b).find("?") != std::string::npos) Press(b, XmDIALOG_OK_BUTTON);
+  Pump();
+  EXPECT_NE(AllMessages().find(Shown(AB_PROJECT_LOCK_LOST)), std::string::npos) << AllMessages();
+  close(fd);
 }
 
 TEST_F(PrjCmds, ATypedAbsolutePathIsTakenAsItStands) {
@@ -1283,10 +1373,17 @@ class SaveFaults : public PrjCmds {
   /* Every writer of the builder's files. */
   std::vector<FileWriter> Writers() {
     const std::string calc = dir_ + "calc.prj", other = dir_ + "other.prj";
-    auto box = [this] {
-      return LastMessage() == Shown(SAVE_AS_ERROR) && GetCurrentProject() == prj_;
+    /* The box names the project file and says why it was not written. */
+    auto box = [this](const std::string &file) {
+      return [this, file] {
+        return LastMessage().rfind(Shown(SAVE_AS_ERROR) + file + ": ", 0) == 0 &&
+               GetCurrentProject() == prj_;
+      };
     };
-    auto error_box = [this, box] { return box() && TextOf(line_) == GetMessage(SAVE_ERROR); };
+    auto error_box = [this, box](const std::string &file) {
+      return
+          [this, named = box(file)] { return named() && TextOf(line_) == GetMessage(SAVE_ERROR); };
+    };
     auto status = [this](long id) {
       return [this, id] { return TextOf(line_) == GetMessage(id); };
     };
@@ -1308,18 +1405,18 @@ class SaveFaults : public PrjCmds {
       RunPrintJob(job);
     };
     return {
-        {"Save", calc, true, [] { SaveProjectCb(nullptr, nullptr, nullptr); }, error_box, save,
-         calc},
-        {"Save and close", calc, true, [] { SaveAndCloseCb(nullptr, nullptr, nullptr); }, error_box,
-         nullptr, calc},
-        {"Save and quit", calc, true, [] { SaveAndQuitCb(nullptr, nullptr, nullptr); }, error_box,
-         nullptr, calc},
+        {"Save", calc, true, [] { SaveProjectCb(nullptr, nullptr, nullptr); }, error_box(calc),
+         save, calc},
+        {"Save and close", calc, true, [] { SaveAndCloseCb(nullptr, nullptr, nullptr); },
+         error_box(calc), nullptr, calc},
+        {"Save and quit", calc, true, [] { SaveAndQuitCb(nullptr, nullptr, nullptr); },
+         error_box(calc), nullptr, calc},
         {"the editor's Save project", calc, true,
          [this] {
            EditorRec *ed = EditCreate(main_, "Header", nullptr, EDIT_HEADER, -1, EDIT_CONTEXT_MAIN);
            if (ed) EditSaveProjectQuit(ed);
          },
-         box /* the status went to the editor's own line */, nullptr, calc},
+         box(calc) /* the status went to the editor's own line */, nullptr, calc},
         {"Save as", other, true,
          [this, other] {
            auto *req = DBG_NEW(SaveAsRequest);
@@ -1327,7 +1424,9 @@ class SaveFaults : public PrjCmds {
            req->dir = DBG_STRDUP(dir_);
            SaveProjectAs(nullptr, req, nullptr);
          },
-         [this, error_box] { return error_box() && strcmp(prj_->Path, "calc.prj") == 0; },
+         [this, named = error_box(other)] {
+           return named() && strcmp(prj_->Path, "calc.prj") == 0;
+         },
          [this, other] { SaveProject(prj_, other.c_str(), 0); }, other},
         {"autosave", calc + ".sav", true, [this] { AutosaveTimer(main_, nullptr); },
          status(SAVE_ERROR), [this] { AutosaveTimer(main_, nullptr); }, calc},
@@ -1448,7 +1547,8 @@ TEST_F(SaveFaults, EveryWriterKeepsItsFileOnAFullDiskInAReadOnlyDirectoryOrWrite
 
 /* Another user's file that an ACL lets the builder's user write: every
    writer writes it and it stays its owner's, with its group and ACL, so
-   that the owner's next save works; a backup holds the previous file. */
+   that the owner's next save works; a backup, which the ACL lets the user
+   write too, holds the previous file and stays the owner's as well. */
 TEST_F(SaveFaults, EveryWriterKeepsTheOwnerOfAFileAnAclLetsItWrite) {
   if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
   chmod(root_.c_str(), 0755);
@@ -1458,6 +1558,9 @@ TEST_F(SaveFaults, EveryWriterKeepsTheOwnerOfAFileAnAclLetsItWrite) {
     Prepare(w);
     chmod(DirName(w.file).c_str(), 0777);
     ASSERT_TRUE(quontest::GrantThroughAcl(w.file)) << "setfacl is missing (Debian package acl)";
+    if (w.backup) {
+      ASSERT_TRUE(quontest::GrantThroughAcl(w.file + ".BAK"));
+    }
     const std::string acl = quontest::AclOf(w.file);
     EXPECT_TRUE(quontest::AsUnprivileged([&] { Run(w.bare); }));
     EXPECT_FALSE(SameSave(ReadBytes(w.file), old_))
@@ -1469,6 +1572,8 @@ TEST_F(SaveFaults, EveryWriterKeepsTheOwnerOfAFileAnAclLetsItWrite) {
     EXPECT_EQ(quontest::AclOf(w.file), acl);
     if (w.backup) {
       EXPECT_EQ(ReadBytes(w.file + ".BAK"), old_);
+      ASSERT_EQ(stat((w.file + ".BAK").c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, 0u);
     }
     for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
     StopAutosaveTimer();

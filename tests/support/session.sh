@@ -13,7 +13,8 @@
 #                      type_path BOX PATH, new_project NAME, open_project
 #                      WINDOW PATH, thumbnail_centre WINDOW, click_thumbnail
 #                      WINDOW, widget_geometry TITLE, main_windows, main_window and
-#                      second_builder (a second builder beside the first).
+#                      second_builder [UID] (a second builder beside the
+#                      first, that user's when given).
 #   fail TEXT          reports the failure with the builder's output.
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
@@ -191,11 +192,17 @@ new_main_window() {
 }
 # Starts a second builder beside the first (its output in out2 and err2):
 # SECOND_PID is its process, SECOND its main window once that is shown
-# (without one the builder is killed).
+# (without one the builder is killed). Given a user id $1 (the test runs
+# as root), it is that user's builder, with a home of its own.
 second_builder() {
-  local others
+  local others home=$T/home as=()
+  if [ -n "${1:-}" ]; then
+    home=$T/home-$1
+    mkdir -p "$home" && chown "$1" "$home" || return 1
+    as=(setpriv --reuid="$1" --regid="$1" --clear-groups)
+  fi
   others=$(main_windows | tr '\n' ' ')
-  HOME=$T/home QUON=$T/inst "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
+  HOME=$home QUON=$T/inst "${as[@]}" "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
   SECOND_PID=$!
   if ! SECOND=$(wait_until 30 "a second main window" new_main_window "$others"); then
     kill $SECOND_PID
