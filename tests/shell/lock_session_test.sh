@@ -14,14 +14,19 @@
 . "$(dirname "$0")/../support/session.sh"
 long=$(printf 'p%.0s' $(seq 251))
 export LONG_NAME=$long
-test "$(id -u)" -eq 0 || fail "the other user's builder needs root"
-other=65534
-golden=$QUON_SOURCE_DIR/tests/golden/calculator/project.prj
-chmod 755 "$tmp"
-chmod +t "$tmp/work"
-setfacl -m "u:$other:rwx" "$tmp/work" || fail "setfacl is missing (Debian package acl)"
-cp "$golden" "$tmp/work/shared.prj"
-setfacl -m "u:$other:rw" "$tmp/work/shared.prj"
+# Another user's builder needs root to start it as that user.
+if [ "$(id -u)" -eq 0 ]; then
+  export OTHER_USER=65534
+  golden=$QUON_SOURCE_DIR/tests/golden/calculator/project.prj
+  chmod 755 "$tmp"
+  chmod +t "$tmp/work"
+  setfacl -m "u:$OTHER_USER:rwx" "$tmp/work" || fail "setfacl is missing (Debian package acl)"
+  cp "$golden" "$tmp/work/shared.prj"
+  setfacl -m "u:$OTHER_USER:rw" "$tmp/work/shared.prj"
+else
+  export OTHER_USER=
+  echo "not run as root: the part with another user's builder is left out"
+fi
 
 cat > "$tmp/steps.sh" <<'SH'
 # A lock file in the project folder.
@@ -61,6 +66,12 @@ two_builders() {
   # It leaves without a project.
   second_builder_quits || return 10
   has_lock || { echo "the second builder took the lock" >>"$T/err"; return 13; }
+  if [ -z "$OTHER_USER" ]; then
+    "$WMCLOSE" "$main"
+    box=$(window Question) || return 14
+    answer "$box" Return
+    return
+  fi
 
   # The shared project, opened and saved by the first builder; the other
   # user's builder is refused it.
@@ -72,9 +83,9 @@ two_builders() {
   # A project cut short beside its whole backup, as this builder saves it
   # (the other user may write the backup, which it saves as it quits).
   cp "$T/saved.prj" "$T/work/cut.prj.BAK"
-  setfacl -m u:65534:rw "$T/work/cut.prj.BAK"
+  setfacl -m "u:$OTHER_USER:rw" "$T/work/cut.prj.BAK"
   head -c "$(($(stat -c %s "$T/saved.prj") / 2))" "$T/saved.prj" >"$T/work/cut.prj"
-  second_builder 65534 || return 16
+  second_builder "$OTHER_USER" || return 16
   open_locked "$SECOND" "$T/work/shared.prj" || { kill $SECOND_PID; return 17; }
   # The first builder quits.
   "$WMCLOSE" "$main"
@@ -106,10 +117,12 @@ if [ "$status" -ne 0 ]; then
 fi
 test "$tmp/work/$long.prj" -ef "$tmp/work/link.prj" || fail "the names lead to two files"
 "$QUON_LOADCHECK" "$tmp/work/$long.prj" "$long" || fail "the project does not load"
-"$QUON_LOADCHECK" "$tmp/work/shared.prj" calc || fail "the shared project does not load"
-test "$(stat -c %u "$tmp/work/shared.prj")" -eq 0 || fail "the shared project changed its owner"
-test "$(stat -c %u "$tmp/work/shared.prj.BAK")" -eq 0 || fail "the backup became the other user's"
-cmp -s "$tmp/saved.prj" "$tmp/work/shared.prj.BAK" || fail "the backup is not the previous save"
+if [ -n "$OTHER_USER" ]; then
+  "$QUON_LOADCHECK" "$tmp/work/shared.prj" calc || fail "the shared project does not load"
+  test "$(stat -c %u "$tmp/work/shared.prj")" -eq 0 || fail "the shared project changed its owner"
+  test "$(stat -c %u "$tmp/work/shared.prj.BAK")" -eq 0 || fail "the backup became the other user's"
+  cmp -s "$tmp/saved.prj" "$tmp/work/shared.prj.BAK" || fail "the backup is not the previous save"
+fi
 locks=$(ls -A "$tmp/work" | grep '\.lock$' || true)
 test -z "$locks" || fail "lock files left after quit: $locks"
 echo "ok"
