@@ -1,6 +1,7 @@
 #include "support/xtest.h"
 
 #include "support/xvfb.h"
+#include "support/stacking.h"
 #include "shell/mainwindow.h"
 
 #include <Xm/Xm.h>
@@ -363,8 +364,24 @@ Widget ShellOf(Widget w) {
 // Clicks a button of the shell and waits until the shell is destroyed or
 // unmapped; `still_up` runs once when the click left it up. False when it
 // stays up.
+// The answers of a window manager to a shell's move requests: the
+// synthetic ConfigureNotify events it sends, and the last position named.
+struct ManagerAnswers {
+  int count = 0;
+  int x = 0, y = 0;
+};
+
+void CountManagerAnswer(Widget, XtPointer data, XEvent *ev, Boolean *) {
+  if (ev->type != ConfigureNotify || !ev->xconfigure.send_event) return;
+  auto *answers = static_cast<ManagerAnswers *>(data);
+  answers->count++;
+  answers->x = ev->xconfigure.x;
+  answers->y = ev->xconfigure.y;
+}
+
 bool ClickUntilShellGoes(Widget button, Widget shell, int max_ms,
                          const std::function<void()> &still_up = nullptr) {
+  WaitForWindowManager(shell);
   bool gone = false;
   XtAddCallback(shell, XtNdestroyCallback, SetGone, &gone);
   Click(button);
@@ -375,6 +392,33 @@ bool ClickUntilShellGoes(Widget button, Widget shell, int max_ms,
 }
 
 }  // namespace
+
+void WaitForWindowManager(Widget shell) {
+  if (!shell || !XtIsRealized(shell) || !Viewable(shell)) return;
+  Display *dpy = XtDisplay(shell);
+  Window window = XtWindow(shell);
+  if (TopWindowOf(dpy, window) == window) return;  // no manager frames it
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, window, &a)) return;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(dpy, window, a.root, 0, 0, &x, &y, &child);
+  x -= a.border_width;
+  y -= a.border_width;
+  ManagerAnswers answers;
+  XtAddRawEventHandler(shell, StructureNotifyMask, False, CountManagerAnswer, &answers);
+  // The manager may place what a client asks for with an offset of its
+  // own (its title bar): the way back takes that offset off again.
+  XMoveWindow(dpy, window, x + 1, y);
+  bool answered = PumpUntil([&] { return answers.count >= 1; }, 10000);
+  if (answered) {
+    XMoveWindow(dpy, window, x - (answers.x - (x + 1)), y - (answers.y - y));
+    answered = PumpUntil([&] { return answers.count >= 2; }, 10000);
+  }
+  XtRemoveRawEventHandler(shell, StructureNotifyMask, False, CountManagerAnswer, &answers);
+  if (!answered)
+    ADD_FAILURE() << "The window manager did not answer a move of " << XtName(shell);
+}
 
 void ClickClosing(Widget button) {
   Widget shell = ShellOf(button);
@@ -562,6 +606,7 @@ void TypeText(const std::string &text) {
 }
 
 void SendCloseRequest(Widget shell) {
+  WaitForWindowManager(shell);
   PostCloseRequest(shell);
   Pump();
 }
