@@ -43,6 +43,10 @@ grep -q "waiting for a window named '^absent\$'; on the screen:" "$XWAIT_LOG" ||
 grep -q "\"stays\" 60x40" "$XWAIT_LOG" || exit 8
 SH
 
+# Leaks of the lookup tools are checked where every session test runs them;
+# here the leak check at the end of each of the several hundred lookups
+# would only double the time they take in a sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
 QUON_TMP=$tmp "$QUON_XVFB_HELPER" bash "$tmp/lookups.sh" || status=$?
 if [ $status -ne 0 ]; then
