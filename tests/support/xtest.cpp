@@ -473,6 +473,9 @@ bool PointerClick(Widget w, int x, int y) {
     ADD_FAILURE() << "Pointer click on " << XtName(w) << ", which is " << why;
     return false;
   }
+  // A window manager may still be raising or placing windows it was asked
+  // to: the click goes where they stand once it is done.
+  WaitForWindowManager(ShellOf(w));
   PressAt(w, x, y);
   Pump();
   return true;
