@@ -361,9 +361,6 @@ Widget ShellOf(Widget w) {
   return w;
 }
 
-// Clicks a button of the shell and waits until the shell is destroyed or
-// unmapped; `still_up` runs once when the click left it up. False when it
-// stays up.
 // The answers of a window manager to a shell's move requests: the
 // synthetic ConfigureNotify events it sends, and the last position named.
 struct ManagerAnswers {
@@ -379,6 +376,9 @@ void CountManagerAnswer(Widget, XtPointer data, XEvent *ev, Boolean *) {
   answers->y = ev->xconfigure.y;
 }
 
+// Clicks a button of the shell and waits until the shell is destroyed or
+// unmapped; `still_up` runs once when the click left it up. False when it
+// stays up.
 bool ClickUntilShellGoes(Widget button, Widget shell, int max_ms,
                          const std::function<void()> &still_up = nullptr) {
   WaitForWindowManager(shell);
@@ -432,6 +432,9 @@ namespace {
 // A click of the real pointer at a point of a widget or gadget (its middle
 // where a coordinate is negative).
 void PressAt(Widget w, int x, int y) {
+  // A window manager may still be raising or placing windows it was asked
+  // to: the click goes where they stand once it is done.
+  WaitForWindowManager(ShellOf(w));
   Widget windowed = XtIsWidget(w) ? w : XtParent(w);
   Position left = 0, top = 0;
   Dimension width = 0, height = 0;
@@ -473,9 +476,6 @@ bool PointerClick(Widget w, int x, int y) {
     ADD_FAILURE() << "Pointer click on " << XtName(w) << ", which is " << why;
     return false;
   }
-  // A window manager may still be raising or placing windows it was asked
-  // to: the click goes where they stand once it is done.
-  WaitForWindowManager(ShellOf(w));
   PressAt(w, x, y);
   Pump();
   return true;

@@ -98,8 +98,8 @@ void Click(Widget button);
 // does) has handled all it was sent before: twm maps a window once more
 // while it finishes the window's first map, and puts a window withdrawn
 // before that back on the root window, where it stays. A person sees a
-// window only once its manager is done with it; the closing steps below
-// wait as long. The manager is asked to move the window by a pixel and
+// window only once its manager is done with it; the closing steps and the
+// real pointer's clicks wait as long. The manager is asked to move the window by a pixel and
 // back, and its answers to both are awaited.
 void WaitForWindowManager(Widget shell);
 
