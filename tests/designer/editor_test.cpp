@@ -241,9 +241,6 @@ TEST_F(Editor, ASecondCloseRequestRaisesTheQuestionThatIsUp) {
     EditClose(ed);
     quontest::Pump();
     EXPECT_EQ(1, questions(ed));
-    // The raises above go through the window manager, which may not have
-    // done them yet: what lies in front is judged once it has.
-    quontest::WaitForWindowManager(XtParent(box));
     Widget cancel = Button(box, XmDIALOG_HELP_BUTTON);
     EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::WindowsOver(cancel).empty(); }))
         << "covered by " << testing::PrintToString(quontest::WindowsOver(cancel));

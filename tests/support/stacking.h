@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "support/xtest.h"
+
 #include <string>
 #include <vector>
 
@@ -28,10 +30,15 @@ inline Window TopWindowOf(Display *dpy, Window w) {
 // The viewable top-level windows in front of the realised widget's own
 // that cover some of it (a gadget counts with its rectangle in its
 // parent), named by title or class and geometry; empty when a person sees
-// all of it.
+// all of it. A window manager framing the widget's window is first let
+// finish the raises it was asked for, so the answer is the stacking a
+// person's click meets.
 inline std::vector<std::string> WindowsOver(Widget w) {
   std::vector<std::string> out;
   Widget holder = XtIsWidget(w) ? w : XtParent(w);
+  Widget shell = holder;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  WaitForWindowManager(shell);
   Display *dpy = XtDisplay(holder);
   Window root = DefaultRootWindow(dpy), child = 0;
   int x = 0, y = 0;
