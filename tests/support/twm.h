@@ -41,9 +41,20 @@ class Twm {
   }
   ~Twm() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
+    // twm notices SIGTERM only when the signal wakes its wait for events: a
+    // signal that comes while it is busy stays unseen until its next event,
+    // which may never come. So the signal is given again until it ends.
     int status = 0;
-    waitpid(pid_, &status, 0);
+    bool ended = false;
+    for (int waited = 0; waited < 10000 && !ended; waited += 100) {
+      kill(pid_, SIGTERM);
+      PumpUntil([&] { return ended = waitpid(pid_, &status, WNOHANG) == pid_; }, 100);
+    }
+    if (!ended) {
+      ADD_FAILURE() << "twm did not end on SIGTERM";
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
     if (!PumpUntil([&] { return !Framed(); }, 10000))
       ADD_FAILURE() << "twm left its frame around " << XtName(shell_);
   }

@@ -407,13 +407,18 @@ void WaitForWindowManager(Widget shell) {
   y -= a.border_width;
   ManagerAnswers answers;
   XtAddRawEventHandler(shell, StructureNotifyMask, False, CountManagerAnswer, &answers);
-  // The manager may place what a client asks for with an offset of its
-  // own (its title bar): the way back takes that offset off again.
+  // An answer is known by the place it names, not by its turn: a manager
+  // also tells where a window stands unasked (twm does as it finishes
+  // framing one), and taking that for the answer to the move would let a
+  // click come while the window still stands a title bar lower. The
+  // manager may place what a client asks for with an offset of its own
+  // (its title bar): the way back takes that offset off again.
   XMoveWindow(dpy, window, x + 1, y);
-  bool answered = PumpUntil([&] { return answers.count >= 1; }, 10000);
+  bool answered =
+      PumpUntil([&] { return answers.count >= 1 && (answers.x != x || answers.y != y); }, 10000);
   if (answered) {
     XMoveWindow(dpy, window, x - (answers.x - (x + 1)), y - (answers.y - y));
-    answered = PumpUntil([&] { return answers.count >= 2; }, 10000);
+    answered = PumpUntil([&] { return answers.x == x && answers.y == y; }, 10000);
   }
   XtRemoveRawEventHandler(shell, StructureNotifyMask, False, CountManagerAnswer, &answers);
   if (!answered)

@@ -100,7 +100,7 @@ void Click(Widget button);
 // before that back on the root window, where it stays. A person sees a
 // window only once its manager is done with it; the closing steps and the
 // real pointer's clicks wait as long. The manager is asked to move the window by a pixel and
-// back, and its answers to both are awaited.
+// back, and its answers to both are awaited, each known by the place it names.
 void WaitForWindowManager(Widget shell);
 
 // Click on a button that closes its window (a message box's OK, say), then
