@@ -36,9 +36,7 @@ inline Window TopWindowOf(Display *dpy, Window w) {
 inline std::vector<std::string> WindowsOver(Widget w) {
   std::vector<std::string> out;
   Widget holder = XtIsWidget(w) ? w : XtParent(w);
-  Widget shell = holder;
-  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
-  WaitForWindowManager(shell);
+  WaitForWindowManager(w);
   Display *dpy = XtDisplay(holder);
   Window root = DefaultRootWindow(dpy), child = 0;
   int x = 0, y = 0;

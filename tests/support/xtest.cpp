@@ -393,7 +393,8 @@ bool ClickUntilShellGoes(Widget button, Widget shell, int max_ms,
 
 }  // namespace
 
-void WaitForWindowManager(Widget shell) {
+void WaitForWindowManager(Widget w) {
+  Widget shell = ShellOf(w);
   if (!shell || !XtIsRealized(shell) || !Viewable(shell)) return;
   Display *dpy = XtDisplay(shell);
   Window window = XtWindow(shell);
@@ -439,7 +440,7 @@ namespace {
 void PressAt(Widget w, int x, int y) {
   // A window manager may still be raising or placing windows it was asked
   // to: the click goes where they stand once it is done.
-  WaitForWindowManager(ShellOf(w));
+  WaitForWindowManager(w);
   Widget windowed = XtIsWidget(w) ? w : XtParent(w);
   Position left = 0, top = 0;
   Dimension width = 0, height = 0;

@@ -94,14 +94,15 @@ Widget NewestBox(Widget shell, const char *name);
 // pressed: a person could not press it either.
 void Click(Widget button);
 
-// Returns once the window manager that frames the shown shell (if one
-// does) has handled all it was sent before: twm maps a window once more
-// while it finishes the window's first map, and puts a window withdrawn
-// before that back on the root window, where it stays. A person sees a
-// window only once its manager is done with it; the closing steps and the
-// real pointer's clicks wait as long. The manager is asked to move the window by a pixel and
-// back, and its answers to both are awaited, each known by the place it names.
-void WaitForWindowManager(Widget shell);
+// Returns once the window manager that frames the shown shell of the
+// widget (if one does) has handled all it was sent before: twm maps a
+// window once more while it finishes the window's first map, and puts a
+// window withdrawn before that back on the root window, where it stays. A
+// person sees a window only once its manager is done with it; the closing
+// steps and the real pointer's clicks wait as long. The manager is asked
+// to move the window by a pixel and back, and its answers to both are
+// awaited, each known by the place it names.
+void WaitForWindowManager(Widget w);
 
 // Click on a button that closes its window (a message box's OK, say), then
 // the events are processed until that window is destroyed or unmapped;
