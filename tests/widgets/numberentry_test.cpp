@@ -420,73 +420,18 @@ TEST_F(NumberEntry, OwnTextIsShownWhateverItsLength) {
   EXPECT_EQ("0." + std::string(307, '0') + "5", FieldText(v));
 }
 
-// A held up arrow steps at once, 500 ms later and then every `delay`
-// milliseconds until the maximum; the release reports once.
-TEST_F(NumberEntry, HeldArrowRepeats) {
-  if (system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool missing";
-  Widget w = Make({A(XsNmaxValue, 12), A(XsNdelay, 100)});
-  XtRealizeWidget(top_);
-  quontest::Pump();
-  Widget up = XtNameToWidget(XsNumberEntryGetManager(w), "up_arrow");
-  ASSERT_TRUE(quontest::PumpUntil([&] { return up->core.width > 0 && XtIsRealized(up); }));
-
-  // When the field shows each value.
-  static std::vector<std::pair<std::string, long>> shown;
-  shown.clear();
-  XtAddCallback(
-      XsNumberEntryGetTextField(w), XmNvalueChangedCallback,
-      [](Widget field, XtPointer, XtPointer) {
-        char *text = XmTextFieldGetString(field);
-        shown.emplace_back(text, NowMs());
-        XtFree(text);
-      },
-      nullptr);
-
-  std::string cmd = "xdotool mousemove --window " + std::to_string(XtWindow(up)) + " " +
-                    std::to_string(up->core.width / 2) + " " +
-                    std::to_string(up->core.height / 2) + " mousedown 1";
-  long pressed = NowMs();
-  ASSERT_EQ(0, system(cmd.c_str()));
-  ASSERT_TRUE(quontest::PumpUntil([&] { return XsNumberEntryGetValue(w) >= 1; }));
-  EXPECT_EQ(1, XsNumberEntryGetValue(w));
-  ASSERT_TRUE(quontest::PumpUntil([&] { return XsNumberEntryGetValue(w) == 12; }));
-  ASSERT_EQ(0, system("xdotool mouseup 1"));
-  ASSERT_TRUE(quontest::PumpUntil([&] { return !g_values.empty(); }));
-  quontest::PumpFor(200);
-  EXPECT_EQ((std::vector<double>{12}), g_values);
-
-  // "2" came no sooner than 500 ms after the press; the following steps
-  // each no sooner than 100 ms after the one before.
-  std::vector<std::pair<std::string, long>> steps;
-  for (auto &s : shown)
-    if (steps.empty() || steps.back().first != s.first) steps.push_back(s);
-  ASSERT_GE(steps.size(), 11u);
-  EXPECT_EQ("2", steps[0].first);
-  EXPECT_GE(steps[0].second - pressed, 480);
-  for (size_t i = 1; i < steps.size(); i++) {
-    SCOPED_TRACE(steps[i].first);
-    EXPECT_EQ(std::to_string(i + 2), steps[i].first);
-    EXPECT_GE(steps[i].second - steps[i - 1].second, 90);
-    EXPECT_LT(steps[i].second - steps[i - 1].second, 480);
-  }
-}
-
-TEST_F(NumberEntry, WrongWidgetsGiveFailureValues) {
-  EXPECT_EQ(0, XsNumberEntryGetValue(nullptr));
-  EXPECT_EQ(0, XsNumberEntryGetValue(form_));
-  EXPECT_EQ(nullptr, XsNumberEntryGetTextField(form_));
-  EXPECT_EQ(nullptr, XsNumberEntryGetManager(nullptr));
-  XsNumberEntrySetValue(form_, 3);
-}
-
 // A subclass that replaces the repeat step and inherits the field refresh:
 // the repeat timer takes the step from the widget's class.
 namespace {
 
 int g_steps = 0;
+// When each step began and the value it left.
+std::vector<std::pair<int, long>> g_stepTimes;
 void CountingStep(Widget w) {
   g_steps++;
+  long began = NowMs();
   xsNumberEntryClassRec.number_entry_class.change_value(w);
+  g_stepTimes.emplace_back(XsNumberEntryGetValue(w), began);
 }
 
 XsNumberEntryClassRec countingClassRec = {
@@ -503,6 +448,60 @@ XsNumberEntryClassRec countingClassRec = {
 };
 
 }  // namespace
+
+// A held up arrow steps at once, 500 ms later and then every `delay`
+// milliseconds until the maximum; the release reports once.
+TEST_F(NumberEntry, HeldArrowRepeats) {
+  if (system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool missing";
+  // The counting subclass notes when each repeat step begins: the timer is
+  // armed inside the step, so the field's redraw, however slow, does not
+  // shift the times compared.
+  Arg args[] = {A(XsNmaxValue, 12), A(XsNdelay, 100)};
+  Widget w = XtCreateManagedWidget("entry", (WidgetClass)&countingClassRec, form_, args, 2);
+  XtAddCallback(w, XsNvalueChangedCallback, KeepValue, nullptr);
+  g_stepTimes.clear();
+  XtRealizeWidget(top_);
+  quontest::Pump();
+  Widget up = XtNameToWidget(XsNumberEntryGetManager(w), "up_arrow");
+  ASSERT_TRUE(quontest::PumpUntil([&] { return up->core.width > 0 && XtIsRealized(up); }));
+
+  std::string cmd = "xdotool mousemove --window " + std::to_string(XtWindow(up)) + " " +
+                    std::to_string(up->core.width / 2) + " " +
+                    std::to_string(up->core.height / 2) + " mousedown 1";
+  long pressed = NowMs();
+  ASSERT_EQ(0, system(cmd.c_str()));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return XsNumberEntryGetValue(w) >= 1; }));
+  EXPECT_EQ(1, XsNumberEntryGetValue(w));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return XsNumberEntryGetValue(w) == 12; }));
+  ASSERT_EQ(0, system("xdotool mouseup 1"));
+  ASSERT_TRUE(quontest::PumpUntil([&] { return !g_values.empty(); }));
+  quontest::PumpFor(200);
+  EXPECT_EQ((std::vector<double>{12}), g_values);
+  EXPECT_EQ("12", FieldText(w));
+
+  // "2" came no sooner than 500 ms after the press; the following steps
+  // each no sooner than 100 ms after the one before.
+  std::vector<std::pair<int, long>> steps;
+  for (auto &s : g_stepTimes)
+    if (steps.empty() || steps.back().first != s.first) steps.push_back(s);
+  ASSERT_GE(steps.size(), 11u);
+  EXPECT_EQ(2, steps[0].first);
+  EXPECT_GE(steps[0].second - pressed, 480);
+  for (size_t i = 1; i < steps.size(); i++) {
+    SCOPED_TRACE(steps[i].first);
+    EXPECT_EQ(int(i + 2), steps[i].first);
+    EXPECT_GE(steps[i].second - steps[i - 1].second, 90);
+    EXPECT_LT(steps[i].second - steps[i - 1].second, 480);
+  }
+}
+
+TEST_F(NumberEntry, WrongWidgetsGiveFailureValues) {
+  EXPECT_EQ(0, XsNumberEntryGetValue(nullptr));
+  EXPECT_EQ(0, XsNumberEntryGetValue(form_));
+  EXPECT_EQ(nullptr, XsNumberEntryGetTextField(form_));
+  EXPECT_EQ(nullptr, XsNumberEntryGetManager(nullptr));
+  XsNumberEntrySetValue(form_, 3);
+}
 
 TEST_F(NumberEntry, SubclassesReplaceTheRepeatStep) {
   g_steps = 0;
