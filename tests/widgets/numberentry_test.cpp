@@ -91,9 +91,13 @@ class NumberEntry : public XTest {
     g_values.clear();
   }
 
-  Widget Make(std::vector<Arg> args, const char *name = "entry") {
-    Widget w = XsCreateNumberEntry(form_, const_cast<char *>(name), args.data(),
-                                   (Cardinal)args.size());
+  // An entry of `cls` (a subclass, say); one of the plain class is made
+  // through its creation call.
+  Widget Make(std::vector<Arg> args, const char *name = "entry",
+              WidgetClass cls = xsNumberEntryWidgetClass) {
+    Widget w = cls == xsNumberEntryWidgetClass
+                   ? XsCreateNumberEntry(form_, name, args.data(), (Cardinal)args.size())
+                   : XtCreateWidget(name, cls, form_, args.data(), (Cardinal)args.size());
     XtAddCallback(w, XsNvalueChangedCallback, KeepValue, nullptr);
     XtManageChild(w);
     return w;
@@ -456,9 +460,8 @@ TEST_F(NumberEntry, HeldArrowRepeats) {
   // The counting subclass notes when each repeat step begins: the timer is
   // armed inside the step, so the field's redraw, however slow, does not
   // shift the times compared.
-  Arg args[] = {A(XsNmaxValue, 12), A(XsNdelay, 100)};
-  Widget w = XtCreateManagedWidget("entry", (WidgetClass)&countingClassRec, form_, args, 2);
-  XtAddCallback(w, XsNvalueChangedCallback, KeepValue, nullptr);
+  Widget w = Make({A(XsNmaxValue, 12), A(XsNdelay, 100)}, "entry",
+                  (WidgetClass)&countingClassRec);
   g_stepTimes.clear();
   XtRealizeWidget(top_);
   quontest::Pump();
