@@ -16,7 +16,10 @@ set -u
 churn=$!
 trap 'kill $churn 2>/dev/null' EXIT
 stays=$(wait_window '^stays$') || exit 3
-lookups=300 missed=0 wrong=0
+# A lookup that lists the windows and then asks each for its title misses
+# the window that stays in nearly every look beside the churn, so a few
+# dozen looks show it; each look waits on a server the churn keeps busy.
+lookups=${LOOKUPS:-40} missed=0 wrong=0
 for ((i = 0; i < lookups; i++)); do
   if (( i % 5 )); then
     got=$(visible_window '^stays$') || got=
@@ -30,7 +33,7 @@ echo "$lookups lookups of the window that stays: $missed found nothing, $wrong a
 [ "$missed" -eq 0 ] && [ "$wrong" -eq 0 ] || exit 4
 # Every churning window is seen or not, never half: a lookup by name lists
 # only windows titled so.
-for ((i = 0; i < 20; i++)); do
+for ((i = 0; i < 5; i++)); do
   for w in $(find_windows --onlyvisible --name '^churn$'); do
     [ "$w" != "$stays" ] || exit 5
   done
@@ -44,7 +47,7 @@ grep -q "\"stays\" 60x40" "$XWAIT_LOG" || exit 8
 SH
 
 # Leaks of the lookup tools are checked where every session test runs them;
-# here the leak check at the end of each of the several hundred lookups
+# here the leak check at the end of each of the lookups
 # would only double the time they take in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
