@@ -5,16 +5,15 @@
 
 #include <X11/Intrinsic.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace quontest {
 
 // The pixels of a window as the server shows it: xwd reads the window,
-// ImageMagick writes its pixels as text ("x,y: (...)  #RRGGBB ...").
+// ImageMagick writes its pixels as a binary PPM (8 bits a channel).
 class Shot {
  public:
   explicit Shot(Widget w) : Shot(XtDisplay(w), XtWindow(w)) {}
@@ -28,19 +27,23 @@ class Shot {
     const Rect part = {x, y, width, height};
     Read(dpy, window, &part);
   }
+
   bool Ok() const { return !pixels_.empty(); }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return Ok() ? x0_ + width_ : 0; }
+  int Height() const { return Ok() ? y0_ + height_ : 0; }
   // 0xRRGGBB, or 0xffffffff outside the window or the part read.
   unsigned At(int x, int y) const {
-    auto it = pixels_.find({x, y});
-    return it == pixels_.end() ? 0xffffffffu : it->second;
+    x -= x0_;
+    y -= y0_;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xffffffffu;
+    return pixels_[static_cast<size_t>(y) * width_ + x];
   }
 
  private:
   struct Rect {
     int x, y, width, height;
   };
+
   void Read(Display *dpy, unsigned long window, const Rect *part) {
     XSync(dpy, False);
     TempDir dir("quon-shot");
@@ -62,28 +65,40 @@ class Shot {
       snprintf(geometry, sizeof geometry, "%dx%d+%d+%d", width, height, dx, dy);
       convert.insert(convert.end(), {"-crop", geometry, "+repage"});
     }
-    convert.insert(convert.end(), {"-depth", "8", "txt:-"});
+    convert.insert(convert.end(), {"-depth", "8", "ppm:-"});
     if (Capture(convert, &out) != 0) return;
-    size_t at = 0;
-    while (at < out.size()) {
-      size_t end = out.find('\n', at);
-      if (end == std::string::npos) end = out.size();
-      std::string line = out.substr(at, end - at);
-      at = end + 1;
-      int x, y;
-      size_t hash = line.find('#');
-      if (line.empty() || line[0] == '#' || hash == std::string::npos) continue;
-      if (sscanf(line.c_str(), "%d,%d:", &x, &y) != 2) continue;
-      unsigned rgb = 0;
-      if (sscanf(line.c_str() + hash + 1, "%6x", &rgb) != 1) continue;
-      pixels_[{x + dx, y + dy}] = rgb;
-      width_ = std::max(width_, x + dx + 1);
-      height_ = std::max(height_, y + dy + 1);
+    // "P6", width, height and 255, each after white space or comments, and
+    // one white-space byte; then the pixels.
+    if (out.compare(0, 2, "P6") != 0) return;
+    size_t at = 2;
+    long fields[3] = {0, 0, 0};
+    for (long &field : fields) {
+      while (at < out.size() && (isspace(static_cast<unsigned char>(out[at])) || out[at] == '#')) {
+        if (out[at] == '#') at = out.find('\n', at);
+        if (at == std::string::npos) return;
+        at++;
+      }
+      const size_t digits = at;
+      while (at < out.size() && isdigit(static_cast<unsigned char>(out[at])))
+        field = field * 10 + (out[at++] - '0');
+      if (at == digits || field > 100000) return;
     }
+    const int width = static_cast<int>(fields[0]), height = static_cast<int>(fields[1]);
+    if (fields[2] != 255 || width <= 0 || height <= 0) return;
+    const size_t count = static_cast<size_t>(width) * height;
+    at++;
+    if (out.size() < at + 3 * count) return;
+    const unsigned char *rgb = reinterpret_cast<const unsigned char *>(out.data()) + at;
+    pixels_.resize(count);
+    for (size_t i = 0; i < count; i++, rgb += 3) pixels_[i] = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+    x0_ = dx;
+    y0_ = dy;
+    width_ = width;
+    height_ = height;
   }
 
-  std::map<std::pair<int, int>, unsigned> pixels_;
-  int width_ = 0, height_ = 0;
+  std::vector<unsigned> pixels_;
+  int x0_ = 0, y0_ = 0, width_ = 0, height_ = 0;
 };
 
 }  // namespace quontest
