@@ -30,3 +30,16 @@ quon_build() {
   cmake -S "$QUON_SRC" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
+
+# quon_ctest DIR: every CTest test of the build tree DIR in parallel, then
+# each test's time beside its limit (a test over a fifth of its limit is
+# marked: the limits catch hangs, not slow machines).
+quon_ctest() {
+  local dir=$1 status=0
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --output-junit ctest-times.xml) || status=$?
+  if [ -f "$dir/ctest-times.xml" ]; then
+    echo "== test times in $dir (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+    python3 "$QUON_SRC/scripts/test_times.py" "$dir" "$dir/ctest-times.xml" || true
+  fi
+  return $status
+}

@@ -43,6 +43,8 @@
 #include <Xm/Separator.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -1627,15 +1629,39 @@ TEST_F(SaveFaults, EveryWriterRemovesWhatItsDeadRunsLeft) {
   }
 }
 
+/* The writers that run off the display. Each is stopped and killed at
+   every one of its system calls, in runs of its own: a test a writer. */
+const char *const kBareWriters[] = {"Save",
+                                    "Save as",
+                                    "autosave",
+                                    "the panic save",
+                                    "the defaults and recent projects",
+                                    "the Makefile",
+                                    "the program source",
+                                    "the callback module"};
+
+TEST_F(SaveFaults, EveryWriterThatRunsOffTheDisplayIsStoppedAndKilled) {
+  std::vector<std::string> bare;
+  for (const FileWriter &w : Writers())
+    if (w.bare) bare.push_back(w.name);
+  EXPECT_EQ(bare, std::vector<std::string>(std::begin(kBareWriters), std::end(kBareWriters)));
+}
+
+class SaveKills : public SaveFaults, public testing::WithParamInterface<const char *> {};
+
 /* The writer stopped before every system call it makes: its file's name
    always holds the previous file or the new one, whole, and the backup the
    previous backup or the previous file. Killed there, it leaves nothing
    but hidden files, which the next open or save of the project, or the
    writer's next run, removes. */
-TEST_F(SaveFaults, EveryWriterLeavesWholeFilesWhereverItIsStoppedOrKilled) {
-  for (const FileWriter &w : Writers()) {
-    if (!w.bare) continue;
-    SCOPED_TRACE(w.name);
+TEST_P(SaveKills, LeavesWholeFilesWhereverItIsStoppedOrKilled) {
+  const std::vector<FileWriter> writers = Writers();
+  auto found = std::find_if(writers.begin(), writers.end(),
+                            [](const FileWriter &w) { return w.name == std::string(GetParam()); });
+  ASSERT_NE(found, writers.end()) << GetParam();
+  ASSERT_TRUE(found->bare) << GetParam();
+  {
+    const FileWriter &w = *found;
     auto bare = [&] {
       /* Off the display: the status lines are the test's. */
       SetMainQuickHelpLine(nullptr);
@@ -1682,6 +1708,23 @@ TEST_F(SaveFaults, EveryWriterLeavesWholeFilesWhereverItIsStoppedOrKilled) {
     }));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, SaveKills, testing::ValuesIn(kBareWriters),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           /* "the program source": TheProgramSource */
+                           std::string name;
+                           bool word = true;
+                           for (const char *c = info.param; *c; c++) {
+                             const unsigned char ch = static_cast<unsigned char>(*c);
+                             if (!isalnum(ch)) {
+                               word = true;
+                               continue;
+                             }
+                             name += static_cast<char>(word ? toupper(ch) : ch);
+                             word = false;
+                           }
+                           return name;
+                         });
 
 /* Opening or saving a project removes the hidden files that its saves left
    when they died, and only those: never while another builder holds the
