@@ -91,7 +91,7 @@ third_run() {
   wait_file "$T/other/typed.prj.lock" || return 7
   # Open, with a path outside the box's start directory.
   file_entry 1 || return 8
-  box=$(window "Achtung:") || return 8
+  box=$(window "Attention") || return 8
   answer "$box" Return || return 8
   box=$(window LoadProject) || return 9
   type_path "$box" "$T/work/calc.prj" || return 9
@@ -103,7 +103,7 @@ third_run() {
   file_entry 1 || { kill $SECOND_PID; return 13; }
   box=$(window LoadProject) || { kill $SECOND_PID; return 13; }
   type_path "$box" "$T/work/calc.prj" || { kill $SECOND_PID; return 13; }
-  box=$(window "Fehler:") || { kill $SECOND_PID; return 14; }
+  box=$(window "Error") || { kill $SECOND_PID; return 14; }
   answer "$box" Return || { kill $SECOND_PID; return 15; }
   # It leaves without a project; the first builder's lock stays.
   second_builder_quits || return 16
