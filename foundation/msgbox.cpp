@@ -299,14 +299,14 @@ void ShowApply(Widget box, bool show) {
 
 void InfoBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
              XtCallbackProc help) {
-  MessageBoxOfKind(parent, XmCreateInformationDialog, INFORMATION,
-                   Segment(GetMessage(message_id)), ok, cancel, help);
+  MessageBoxOfKind(parent, XmCreateInformationDialog, INFORMATION, Segment(GetMessage(message_id)),
+                   ok, cancel, help);
 }
 
 void AttentionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
                   XtCallbackProc help) {
-  MessageBoxOfKind(parent, XmCreateWarningDialog, Attention, Segment(GetMessage(message_id)),
-                   ok, cancel, help);
+  MessageBoxOfKind(parent, XmCreateWarningDialog, Attention, Segment(GetMessage(message_id)), ok,
+                   cancel, help);
 }
 
 Widget ErrorBox(Widget parent, long message_id) {
@@ -392,8 +392,8 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
 void QuestionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
                  XtCallbackProc help) {
   static char help_page[] = "exit.help";
-  MessageBoxOfKind(parent, XmCreateQuestionDialog, QUESTION,
-                   Segment(GetMessage(message_id)), ok, cancel, help, help_page);
+  MessageBoxOfKind(parent, XmCreateQuestionDialog, QUESTION, Segment(GetMessage(message_id)), ok,
+                   cancel, help, help_page);
 }
 
 void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc timer) {

@@ -342,9 +342,10 @@ std::string ResourceFileName(PrjRec *prj) {
   return name && *name && IsFileNameSafe(name) ? name : "";
 }
 
-/* A full-application modal box over the main window, named and titled
-   with the fixed text, showing the message broken at its lines, with the
-   catalogue's Cancel and Help labels. NULL without main window. */
+/* A full-application modal box over the main window, named with the fixed
+   text and titled with the catalogue text of title_id, showing the message
+   broken at its lines, with the catalogue's Cancel and Help labels. NULL
+   without main window. */
 using DialogCreateProc = Widget (*)(Widget, String, ArgList, Cardinal);
 
 Widget ResourceBox(DialogCreateProc create, const char *name, long title_id,

@@ -194,8 +194,8 @@ class ReplacingFile {
   off_t touched_ = 0;     // how much of the target the write in place changed
   bool cut_ = false;      // the target was cut to its new length
   bool through_ = false;  // the name reaches an open descriptor's file
-  int out_error_ = 0;       // why handing the text to a device or FIFO failed
-  bool discarding_ = false; // given up: the stream's last text goes nowhere
+  int out_error_ = 0;     // why handing the text to a device or FIFO failed
+  bool discarding_ = false;  // given up: the stream's last text goes nowhere
 };
 
 // Commits files that belong together, such as two catalogues that name each

@@ -286,9 +286,8 @@ TEST_F(MsgBox, TitlesAndLabelsFollowTheLanguage) {
       {"NoticeBox", [&] { NoticeBox(form_, NO_PROJECT_NOW); }, "Warning", "Achtung"},
       {"WarningTextBox", [&] { WarningTextBox(form_, "Vorsicht"); }, "Warning", "Achtung"},
       {"CompileBox", [&] { CompileBox(form_, WAIT_FOR_COMPILE, nullptr, nullptr); }, "Warning",
-       "\xdc" "bersetzen..."},  // ISO 8859-1, as the catalogue holds it
-      {"WorkingBox", [&] { WorkingBox(form_, ERROR_ENOTDIR, 60000); }, "Warning",
-       "In Arbeit..."},
+       "\334bersetzen..."},  // ISO 8859-1, as the catalogue holds it
+      {"WorkingBox", [&] { WorkingBox(form_, ERROR_ENOTDIR, 60000); }, "Warning", "In Arbeit..."},
       {"WaitBox", [&] { WaitBox(form_, WAIT_FOR_COMPILE, 60, RecordTimer); }, "Working...",
        "Bitte warten..."},
       {"ListSelectionBox",

@@ -841,8 +841,8 @@ TEST_F(ReplacingFileTest, AWriteInPlaceKeepsWhatItHoldsOnTheDiskForItsUserAlone)
     std::vector<std::pair<int, ino_t>> inherited;  // held before the write began
     const int stops = quontest::TraceChild(
         [&] {
-          if (c.unprivileged && (setgid(quontest::kUnprivilegedGid) != 0 ||
-                                 setuid(quontest::kUnprivilegedUid) != 0))
+          if (c.unprivileged &&
+              (setgid(quontest::kUnprivilegedGid) != 0 || setuid(quontest::kUnprivilegedUid) != 0))
             _exit(125);
           ReplacingFile file(c.target, ReplacingFile::NO_BACKUP, ReplacingFile::AS_OPEN_WRITES);
           if (!file.InPlace() || !file.Stream()) _exit(2);

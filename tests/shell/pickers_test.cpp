@@ -118,8 +118,7 @@ TEST_F(Pickers, TitlesAndLabelsAreInTheBuildersLanguage) {
     Widget picker = EditDialogPicker_Create(root_);
     Pump();
     EXPECT_EQ(ShellTitle(picker), l.edit);
-    EXPECT_EQ(quontest::GetLabelText(XmSelectionBoxGetChild(picker, XmDIALOG_LIST_LABEL)),
-              l.list);
+    EXPECT_EQ(quontest::GetLabelText(XmSelectionBoxGetChild(picker, XmDIALOG_LIST_LABEL)), l.list);
     EXPECT_EQ(quontest::GetLabelText(XmSelectionBoxGetChild(picker, XmDIALOG_SELECTION_LABEL)),
               l.selection);
     QCloseDialog(picker);

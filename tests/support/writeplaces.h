@@ -120,8 +120,8 @@ inline std::vector<HeldFile> HeldFiles(pid_t pid) {
     struct statfs fs;
     if (stat(link.c_str(), &f.st) != 0 || !S_ISREG(f.st.st_mode) || statfs(link.c_str(), &fs) != 0)
       continue;
-    f.in_memory = fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC ||
-                  fs.f_type == HUGETLBFS_MAGIC;
+    f.in_memory =
+        fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC || fs.f_type == HUGETLBFS_MAGIC;
     files.push_back(f);
   }
   closedir(d);
