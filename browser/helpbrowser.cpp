@@ -596,6 +596,7 @@ void HelpBrowser_LoadCb(Widget w, XtPointer, XtPointer) {
   }
   Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("loadHtml"), args.args(),
                                            args.count());
+  SetBoxTitle(box, CLIP_MENU_LOAD);
   if (dir) XmStringFree(dir);
   XtAddCallback(box, XmNokCallback, HelpBrowser_LoadOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, LoadCancelCb, nullptr);

@@ -218,6 +218,7 @@ void InsertCb(Widget, XtPointer, XtPointer) {
   args.Add(XmNheight, ScaleSize(300));
   Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("InsertFile"), args.args(),
                                            args.count());
+  SetBoxTitle(box, PELK_INSERT);
   XtAddCallback(box, XmNokCallback, InsertOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
   CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
@@ -301,7 +302,7 @@ void GraphicCb(Widget, XtPointer, XtPointer) {
   Widget box = XmCreateFileSelectionDialog(g_ed.menu, const_cast<char *>("LoadHtmlGraphicsBox"),
                                            args.args(), args.count());
   if (dir) XmStringFree(dir);
-  XtVaSetValues(XtParent(box), XmNtitle, "Load Graphics", nullptr);
+  SetBoxTitle(box, HTML_GRAPHICS);
   XtAddCallback(box, XmNokCallback, GraphicOkCb, nullptr);
   XtAddCallback(box, XmNcancelCallback, DestroyShellCb, nullptr);
   CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
@@ -330,7 +331,7 @@ void LinkCb(Widget, XtPointer, XtPointer) {
   XtSetArg(args[1], XmNheight, 418);
   XtSetArg(args[2], XmNtextAccelerators, BoxTextAccelerators());
   Widget box = XmCreateSelectionDialog(g_ed.menu, const_cast<char *>("selectionBox1"), args, 3);
-  XtVaSetValues(XtParent(box), XmNtitle, "HyperList", nullptr);
+  SetPickerTexts(box, HTML_LINK_TARGETS, LIST_ITEMLIST);
   Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
   for (int i = 0; i < count; i++) {
     XmString item = XmStringCreateLocalized(targets[i]);

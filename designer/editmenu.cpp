@@ -111,6 +111,7 @@ void InsertMenuCb(Widget, XtPointer client, XtPointer) {
   args.Add(XmNheight, ScaleSize(300));
   Widget box = XmCreateFileSelectionDialog(ed->shell, const_cast<char *>("InsertFile"), args.args(),
                                            args.count());
+  SetBoxTitle(box, PELK_INSERT);
   XtAddCallback(box, XmNokCallback, InsertFileOkCb, ed);
   XtAddCallback(box, XmNcancelCallback, InsertFileCancelCb, ed);
   CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);

@@ -90,7 +90,7 @@ void EventDialog_Message(long id) {
   XtSetArg(args[n], XmNheight, 174); n++;
   Widget box = XmCreateWarningDialog(parent, const_cast<char *>("messageBox1"), args, n);
   XmStringFree(text);
-  XtVaSetValues(XtParent(box), XmNtitle, "EventMessage", nullptr);
+  XtVaSetValues(XtParent(box), XmNtitle, GetMessage(WARNING), nullptr);
   auto gone = [](Widget w, XtPointer, XtPointer) { XtDestroyWidget(XtParent(w)); };
   XtAddCallback(box, XmNokCallback, gone, nullptr);
   XtAddCallback(box, XmNcancelCallback, gone, nullptr);

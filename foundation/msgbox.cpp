@@ -31,7 +31,8 @@ XmString Segment(const char *text) {
 XmString Lines(const char *text) {
   return XmStringCreateLtoR(const_cast<char *>(text ? text : ""), (char *)XmFONTLIST_DEFAULT_TAG);
 }
-XmString Title(const char *text) { return XmStringCreate(const_cast<char *>(text), (char *)""); }
+// A box's title: the catalogue text of the id in the builder's language.
+XmString Title(long id) { return XmStringCreate(const_cast<char *>(GetMessage(id)), (char *)""); }
 
 typedef Widget (*DialogCreator)(Widget, String, ArgList, Cardinal);
 
@@ -211,7 +212,7 @@ void HideChild(Widget box, unsigned char which) {
   if (child) XtUnmanageChild(child);
 }
 
-Widget MessageBoxOfKind(Widget parent, DialogCreator create, const char *title, XmString message,
+Widget MessageBoxOfKind(Widget parent, DialogCreator create, long title, XmString message,
                         XtCallbackProc ok, XtCallbackProc cancel, XtCallbackProc help,
                         XtPointer help_data = nullptr) {
   BoxTexts t;
@@ -225,7 +226,7 @@ Widget MessageBoxOfKind(Widget parent, DialogCreator create, const char *title, 
 
 Widget ErrorBoxWith(Widget parent, XmString message) {
   BoxTexts t;
-  t.title = Title("Fehler:");
+  t.title = Title(ERROR);
   t.message = message;
   CommonLabels(&t);
   return MakeMessageBox(parent, XmCreateErrorDialog, "Warning", t);
@@ -259,7 +260,7 @@ void ShowCursor(Widget w, unsigned int shape, Cursor *cache) {
 
 Widget MakeSelection(Widget parent, XmString list_label, XmString *items, int count, XmString ok,
                      XmString cancel, XmString help, XmString apply, bool modal) {
-  XmString title = Title("Auswahl");
+  XmString title = Title(SELECTION);
   XmString selection = Segment(GetMessage(SELECTION));
   Arg args[12];
   Cardinal n = 0;
@@ -298,14 +299,14 @@ void ShowApply(Widget box, bool show) {
 
 void InfoBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
              XtCallbackProc help) {
-  MessageBoxOfKind(parent, XmCreateInformationDialog, "Information",
-                   Segment(GetMessage(message_id)), ok, cancel, help);
+  MessageBoxOfKind(parent, XmCreateInformationDialog, INFORMATION, Segment(GetMessage(message_id)),
+                   ok, cancel, help);
 }
 
 void AttentionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
                   XtCallbackProc help) {
-  MessageBoxOfKind(parent, XmCreateWarningDialog, "Achtung:", Segment(GetMessage(message_id)),
-                   ok, cancel, help);
+  MessageBoxOfKind(parent, XmCreateWarningDialog, Attention, Segment(GetMessage(message_id)), ok,
+                   cancel, help);
 }
 
 Widget ErrorBox(Widget parent, long message_id) {
@@ -317,7 +318,7 @@ Widget ErrorTextBox(Widget parent, const char *text) { return ErrorBoxWith(paren
 Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer,
                   XtCallbackProc cancel) {
   BoxTexts t;
-  t.title = Title("Compile...");
+  t.title = Title(COMPILE_TITLE);
   t.message = Segment(GetMessage(message_id));
   t.ok = Segment(GetMessage(STOP_COMPILE));
   t.cancel = Segment(GetMessage(CLOSE_COMPILE));
@@ -332,7 +333,7 @@ Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer,
 
 Widget WorkingBox(Widget parent, long message_id, int milliseconds) {
   BoxTexts t;
-  t.title = Title("Working...");
+  t.title = Title(WORKING_TITLE);
   t.message = Lines(GetMessageNl(message_id));
   CommonLabels(&t);
   Widget box = MakeMessageBox(parent, XmCreateWorkingDialog, "Warning", t);
@@ -368,7 +369,7 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
     create = XmCreateInformationDialog;
   BoxTexts t;
   t.message = Lines(text);
-  t.title = Title(GetMessage(title_id));
+  t.title = Title(title_id);
   t.ok = Segment(GetMessage(ok_label_id));
   t.cancel = Segment(GetMessage(cancel_label_id));
   t.help = Segment(GetMessage(help_label_id));
@@ -391,13 +392,13 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
 void QuestionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
                  XtCallbackProc help) {
   static char help_page[] = "exit.help";
-  MessageBoxOfKind(parent, XmCreateQuestionDialog, GetMessage(QUESTION),
-                   Segment(GetMessage(message_id)), ok, cancel, help, help_page);
+  MessageBoxOfKind(parent, XmCreateQuestionDialog, QUESTION, Segment(GetMessage(message_id)), ok,
+                   cancel, help, help_page);
 }
 
 void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc timer) {
   BoxTexts t;
-  t.title = Title("Bitte warten...");
+  t.title = Title(WAIT_TITLE);
   t.message = Segment(GetMessage(message_id));
   Widget box = MakeMessageBox(parent, XmCreateWorkingDialog, "Working...", t);
   XtAppContext app = XtWidgetToApplicationContext(box);
@@ -411,7 +412,7 @@ void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc ti
 
 void NoticeTextBox(Widget parent, const char *text) {
   BoxTexts t;
-  t.title = Title("Achtung:");
+  t.title = Title(Attention);
   t.message = Lines(text);
   CommonLabels(&t);
   Widget box = MakeMessageBox(parent, XmCreateInformationDialog, "Warning", t);
@@ -422,11 +423,9 @@ void NoticeBox(Widget parent, long message_id) { NoticeTextBox(parent, GetMessag
 
 void WarningTextBox(Widget parent, const char *text) {
   BoxTexts t;
-  t.title = Title("Achtung:");
+  t.title = Title(Attention);
   t.message = Segment(text);
-  t.ok = Segment("Ok");
-  t.cancel = Segment("Cancel");
-  t.help = Segment("Help");
+  CommonLabels(&t);
   MakeMessageBox(parent, XmCreateWarningDialog, "Warning", t);
 }
 
@@ -470,6 +469,21 @@ Widget SelectionBox(Widget parent, long list_label_id, XtCallbackProc ok, XtCall
   CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   ShowApply(box, false);
   return box;
+}
+
+void SetBoxTitle(Widget box, long title_id) {
+  if (!box) return;
+  XmString title = Title(title_id);
+  XtVaSetValues(box, XmNdialogTitle, title, nullptr);
+  XmStringFree(title);
+}
+
+void SetPickerTexts(Widget box, long title_id, long list_label_id) {
+  if (!box) return;
+  SetBoxTitle(box, title_id);
+  XmString list = Segment(GetMessage(list_label_id)), selection = Segment(GetMessage(SELECTION));
+  XtVaSetValues(box, XmNlistLabelString, list, XmNselectionLabelString, selection, nullptr);
+  for (XmString s : {list, selection}) XmStringFree(s);
 }
 
 /* ---- helpers ------------------------------------------------------------ */

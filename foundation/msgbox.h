@@ -3,8 +3,8 @@
  * question boxes, list-selection boxes, the window manager's close request,
  * and the arrow and watch cursors around long operations.
  *
- * Message texts and button labels are catalogue ids, looked up in the
- * current language when the box is made; titles are fixed texts. The boxes
+ * Titles, message texts and button labels are catalogue ids, looked up in
+ * the current language when the box is made. The boxes
  * are full application modal unless noted and are managed at once. OK and
  * Cancel run the caller's callbacks when given, otherwise they destroy the
  * box; Help runs the caller's callback only when given. The window
@@ -17,24 +17,24 @@
 
 #include <Xm/Xm.h>
 
-/* Information box "Warning" titled "Information". */
+/* Information box "Warning" titled INFORMATION. */
 void InfoBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
              XtCallbackProc help);
-/* Warning box "Warning" titled "Achtung:". */
+/* Warning box "Warning" titled Attention. */
 void AttentionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
                   XtCallbackProc help);
-/* Error box "Warning" titled "Fehler:"; the catalogue text's line breaks
+/* Error box "Warning" titled ERROR; the catalogue text's line breaks
    become lines. OK and Cancel only hide it, Help does nothing. */
 Widget ErrorBox(Widget parent, long message_id);
 /* As ErrorBox with a text of the caller, broken at its newlines. */
 Widget ErrorTextBox(Widget parent, const char *text);
-/* Working box "Warning" titled "Compile...": OK labelled STOP_COMPILE
+/* Working box "Warning" titled COMPILE_TITLE: OK labelled STOP_COMPILE
    (the caller adds its callback), Cancel labelled CLOSE_COMPILE runs the
    cancel callback (the generator's, which closes its wait box; without one
    Cancel destroys the box), no Help, the window manager cannot close it.
    A given timer procedure runs after 1000 ms with the box as client data. */
 Widget CompileBox(Widget parent, long message_id, XtTimerCallbackProc timer, XtCallbackProc cancel);
-/* Working box "Warning" titled "Working..." without buttons, which the
+/* Working box "Warning" titled WORKING_TITLE without buttons, which the
    window manager cannot close; it destroys itself `milliseconds` after it
    is first exposed. */
 Widget WorkingBox(Widget parent, long message_id, int milliseconds);
@@ -54,20 +54,32 @@ Widget ShowMessageDialog(Widget parent, long title_id, const char *text, long ok
    Help callback gets the text "exit.help" as client data. */
 void QuestionBox(Widget parent, long message_id, XtCallbackProc ok, XtCallbackProc cancel,
                  XtCallbackProc help);
-/* Working box "Working..." titled "Bitte warten..." with Motif's own
+/* Working box "Working..." titled WAIT_TITLE with Motif's own
    labels. With seconds other than 0 and a timer procedure, the procedure
    runs after that time with the box as client data; without a procedure
    the box is destroyed after that time (at once for 0). */
 void WaitBox(Widget parent, long message_id, int seconds, XtTimerCallbackProc timer);
-/* Information box "Warning" titled "Achtung:", the text broken at its
+/* Information box "Warning" titled Attention, the text broken at its
    newlines; OK destroys it, Cancel and Help only hide it. */
 void NoticeTextBox(Widget parent, const char *text);
 void NoticeBox(Widget parent, long message_id);
-/* Warning box "Warning" titled "Achtung:" with the fixed labels "Ok",
-   "Cancel" and "Help" and no callbacks. */
+/* Warning box "Warning" titled Attention with the labels of OK, CANCEL and
+   HELP and no callbacks. */
 void WarningTextBox(Widget parent, const char *text);
 
-/* Selection dialogs "Selection" titled "Auswahl". Items are set only when
+/* Titles a box made elsewhere (a message, selection or file-selection box)
+   with the catalogue text of title_id in the builder's language, in place
+   of the toolkit's title made of the box's widget name. */
+void SetBoxTitle(Widget box, long title_id);
+
+/* A picker made elsewhere (a selection box whose list the user chooses
+   from) in the builder's language: its window is titled with the text of
+   title_id, its list labelled with that of list_label_id and its selection
+   field with SELECTION's, in place of the toolkit's English "Items" and
+   "Selection". */
+void SetPickerTexts(Widget box, long title_id, long list_label_id);
+
+/* Selection dialogs "Selection" titled SELECTION. Items are set only when
    count is not 0. ListSelectionApplyBox keeps the Apply button,
    ListSelectionBox hides it; both answer the managed box. SelectionBox has
    no items, the labels of OK, CANCEL and HELP, the list label of

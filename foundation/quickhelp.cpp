@@ -74,7 +74,7 @@ Widget MakeSelectionBox(Widget parent, const char *name, bool modal, int listLab
   Strings s;
   std::vector<Arg> args(12);
   Cardinal n = 0;
-  XtSetArg(args[n], XmNdialogTitle, s.Title("Auswahl")); n++;
+  XtSetArg(args[n], XmNdialogTitle, s.Title(KitMessage(SELECTION))); n++;
   XtSetArg(args[n], XmNlistLabelString, s.Label(listLabelId)); n++;
   XtSetArg(args[n], XmNselectionLabelString, s.Label(SELECTION)); n++;
   XtSetArg(args[n], XmNokLabelString, s.Label(okLabelId)); n++;
@@ -131,7 +131,7 @@ void EditorAttentionBox(Widget parent, int msgId, XtCallbackProc okCb, XtCallbac
   Arg args[6];
   Cardinal n = 0;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
-  XtSetArg(args[n], XmNdialogTitle, s.Title("Achtung")); n++;
+  XtSetArg(args[n], XmNdialogTitle, s.Title(KitMessage(Attention))); n++;
   XtSetArg(args[n], XmNmessageString, s.Label(msgId)); n++;
   XtSetArg(args[n], XmNokLabelString, s.Label(OK)); n++;
   XtSetArg(args[n], XmNcancelLabelString, s.Label(CANCEL)); n++;

@@ -15,7 +15,7 @@
 void CheckErrorBox(Widget parent, int msgId, XtCallbackProc editCb, XtCallbackProc saveCb,
                    XtCallbackProc helpCb, XtPointer clientData);
 
-/* Warning box "Warning" titled "Achtung"; every callback only when given. */
+/* Warning box "Warning" titled Attention; every callback only when given. */
 void EditorAttentionBox(Widget parent, int msgId, XtCallbackProc okCb, XtCallbackProc cancelCb,
                         XtCallbackProc helpCb, XtPointer clientData);
 

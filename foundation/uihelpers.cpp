@@ -98,12 +98,14 @@ void ShowAccessError(Widget parent, long id) {
   }
   XmString message = XmStringCreateLtoR(const_cast<char *>(text),
                                         const_cast<char *>("FONTLIST_DEFAULT_TAG_STRING"));
-  XmString title = XmStringCreateLocalized(const_cast<char *>("ERROR"));
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(ERROR)));
+  XmString ok = XmStringCreateLocalized(const_cast<char *>(GetMessage(OK)));
   XmString cancel = XmStringCreateLocalized(const_cast<char *>(GetMessage(CANCEL)));
   XmString help = XmStringCreateLocalized(const_cast<char *>(GetMessage(HELP)));
-  Arg args[5];
+  Arg args[6];
   int n = 0;
   XtSetArg(args[n], XmNmessageString, message); n++;
+  XtSetArg(args[n], XmNokLabelString, ok); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   XtSetArg(args[n], XmNdialogTitle, title); n++;
   XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
@@ -111,6 +113,7 @@ void ShowAccessError(Widget parent, long id) {
   Widget box = XmCreateErrorDialog(parent, const_cast<char *>("ERROR"), args, n);
   XmStringFree(message);
   XmStringFree(title);
+  XmStringFree(ok);
   XmStringFree(cancel);
   XmStringFree(help);
   XtAddCallback(box, XmNokCallback, DestroyDialogCb, nullptr);

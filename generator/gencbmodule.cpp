@@ -128,8 +128,10 @@ void PromptOkCb(Widget w, XtPointer, XtPointer call) {
   XmString ok = XmStringCreateLocalized(const_cast<char *>(GetMessage(OK)));
   XmString cancel = XmStringCreateLocalized(const_cast<char *>(GetMessage(CANCEL)));
   XmString help = XmStringCreateLocalized(const_cast<char *>(GetMessage(HELP)));
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(WARNING)));
   XtVaSetValues(box, XmNmessageString, text, XmNokLabelString, ok, XmNcancelLabelString, cancel,
-                XmNhelpLabelString, help, nullptr);
+                XmNhelpLabelString, help, XmNdialogTitle, title, nullptr);
+  XmStringFree(title);
   XmStringFree(text);
   XmStringFree(ok);
   XmStringFree(cancel);

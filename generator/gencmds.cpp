@@ -342,17 +342,19 @@ std::string ResourceFileName(PrjRec *prj) {
   return name && *name && IsFileNameSafe(name) ? name : "";
 }
 
-/* A full-application modal box over the main window, named and titled
-   with the fixed text, showing the message broken at its lines, with the
-   catalogue's Cancel and Help labels. NULL without main window. */
+/* A full-application modal box over the main window, named with the fixed
+   text and titled with the catalogue text of title_id, showing the message
+   broken at its lines, with the catalogue's Cancel and Help labels. NULL
+   without main window. */
 using DialogCreateProc = Widget (*)(Widget, String, ArgList, Cardinal);
 
-Widget ResourceBox(DialogCreateProc create, const char *name, const std::string &message) {
+Widget ResourceBox(DialogCreateProc create, const char *name, long title_id,
+                   const std::string &message) {
   Widget main = GetMainWindow();
   if (!main) return nullptr;
   XmString text = XmStringCreateLtoR(const_cast<char *>(message.c_str()),
                                      const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  XmString title = EdText(name);
+  XmString title = EdText(GetMessage(title_id));
   XmString cancel = EdText(GetMessage(CANCEL));
   XmString help = EdText(GetMessage(HELP));
   Arg args[5];
@@ -372,7 +374,7 @@ Widget ResourceBox(DialogCreateProc create, const char *name, const std::string 
 }
 
 void ResourceErrorBox(const std::string &message) {
-  Widget box = ResourceBox(XmCreateErrorDialog, "ERROR", message);
+  Widget box = ResourceBox(XmCreateErrorDialog, "ERROR", ERROR, message);
   if (!box) {
     fprintf(stderr, "%s\n", message.c_str());
     return;
@@ -423,7 +425,7 @@ int GenResourceCheckOverwrite(PrjRec *prj) {
   const std::string path = std::string(T(prj->ProDir)) + "/" + T(prj->ProResName);
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return 1;
-  Widget box = ResourceBox(XmCreateWarningDialog, "WARNING", GetMessageNl(RES_FILE_EXIST));
+  Widget box = ResourceBox(XmCreateWarningDialog, "WARNING", WARNING, GetMessageNl(RES_FILE_EXIST));
   if (!box) return 0;
   XtAddCallback(box, XmNokCallback, OverwriteOkCb, prj);
   XtAddCallback(box, XmNcancelCallback, OverwriteCancelCb, nullptr);

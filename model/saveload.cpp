@@ -519,15 +519,13 @@ void BlankSaveDate(std::string *data) {
 
 }  // namespace
 
-int ProjectMatchesFile(PrjRec *prj, const char *path) {
-  if (!prj || !path || !*path) return 0;
-  std::string saved;
-  if (!ReadWhole(path, &saved)) return 0;
+std::string ProjectImage(PrjRec *prj) {
+  if (!prj) return std::string();
   const char *tmp = getenv("TMPDIR");
   std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/quon-image-XXXXXX";
   std::vector<char> name(dir.begin(), dir.end());
   name.push_back('\0');
-  if (!mkdtemp(name.data())) return 0;
+  if (!mkdtemp(name.data())) return std::string();
   dir = name.data();
   std::string image_path = dir + "/image.prj";
   int code = 0;
@@ -545,9 +543,18 @@ int ProjectMatchesFile(PrjRec *prj, const char *path) {
   unlink(image_path.c_str());
   unlink((image_path + ".BAK").c_str());
   rmdir(dir.c_str());
-  if (!read) return 0;
-  BlankSaveDate(&saved);
+  if (!read) return std::string();
   BlankSaveDate(&image);
+  return image;
+}
+
+int ProjectMatchesFile(PrjRec *prj, const char *path) {
+  if (!prj || !path || !*path) return 0;
+  std::string saved;
+  if (!ReadWhole(path, &saved)) return 0;
+  const std::string image = ProjectImage(prj);
+  if (image.empty()) return 0;
+  BlankSaveDate(&saved);
   return saved == image ? 1 : 0;
 }
 

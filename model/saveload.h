@@ -78,6 +78,13 @@ int SavedFileLockLost(void);
 int ProjectMatchesFile(PrjRec *prj, const char *path);
 
 /*
+ * The bytes SaveProject would write for the project now, the save date
+ * left out, as ProjectMatchesFile compares them; "" when it cannot be
+ * written.
+ */
+std::string ProjectImage(PrjRec *prj);
+
+/*
  * Reads the project file `file` (with `dir` in front of it unless it
  * already contains it) into the zero-filled record the caller passes; a
  * NULL `file` takes `dir` as the full path of the file, and the project

@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sys/mman.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -103,14 +103,38 @@ bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done) {
   return true;
 }
 
-int MakeScratch() {
-  const int fd = memfd_create("quon-scratch", MFD_CLOEXEC);
-  if (fd >= 0) return fd;
-  FILE *temp = tmpfile();
-  if (!temp) return -1;
-  const int copy = fcntl(fileno(temp), F_DUPFD_CLOEXEC, 0);
-  fclose(temp);
-  return copy;
+namespace {
+
+// An unnamed file in the folder, or -1 with errno set. Where the file
+// system has no unnamed files, it has a name for an instant: made for this
+// user alone and taken away before anything is written into it.
+int ScratchIn(const std::string &folder) {
+  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  const std::string pattern = folder + "/.quon-scratch-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.data());
+  return fd;
+}
+
+}  // namespace
+
+int MakeScratch(const std::string &folder) {
+  std::vector<std::string> places;
+  if (!folder.empty()) places.push_back(folder);
+  const char *tmp = getenv("TMPDIR");
+  if (tmp && tmp[0] == '/') places.push_back(tmp);
+  places.push_back("/tmp");
+  int first = 0;
+  for (const std::string &place : places) {
+    const int fd = ScratchIn(place);
+    if (fd >= 0) return fd;
+    if (!first) first = errno;
+  }
+  errno = first;
+  return -1;
 }
 
 int OpenSame(const std::string &path, int flags, const struct stat &st) {

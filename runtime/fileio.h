@@ -25,10 +25,13 @@ bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done);
 // those written.
 bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done);
 
-// A new file without a name for the writer's own use, in memory where the
-// system has such files (else a temporary file); its descriptor, closed
-// on exec, or -1.
-int MakeScratch();
+// A new file for the writer's own use (the text a write in place gathers,
+// the old bytes it keeps), on the disk and never in memory: in the folder
+// given where it takes one (the folder of the file written, so the bytes
+// stay on that disk), else in $TMPDIR, else in /tmp. It has no name (no
+// other user can reach it, and it goes with its last descriptor) and is
+// this user's alone (0600). Its descriptor, closed on exec, or -1.
+int MakeScratch(const std::string &folder);
 
 // Opens the file at the path (with O_NOCTTY and closed on exec), which must
 // still be the one examined (else EAGAIN: another file took its name

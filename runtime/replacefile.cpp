@@ -288,6 +288,28 @@ bool ThroughDescriptor(const std::string &path) {
   return false;
 }
 
+// Whether a descriptor of this process holds the file (the program's own
+// standard output sent into it, a log it keeps open): fopen would write
+// that very file, so that what the program writes through the descriptor
+// afterwards goes on into the file under the name.
+bool HeldByThisProcess(const struct stat &file) {
+  DIR *d = opendir("/proc/self/fd");
+  if (!d) return false;
+  const int own = dirfd(d);
+  bool held = false;
+  while (!held) {
+    const struct dirent *e = readdir(d);
+    if (!e) break;
+    char *end = nullptr;
+    const long fd = strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end || fd == own || fd < 0 || fd > INT_MAX) continue;
+    struct stat st;
+    held = fstat(static_cast<int>(fd), &st) == 0 && SameFile(st, file);
+  }
+  closedir(d);
+  return held;
+}
+
 // Removes the hidden file when no writer holds it: it is locked first, so
 // that no writer can take it up while it goes.
 bool RemoveIfAbandoned(const std::string &file) {
@@ -349,7 +371,7 @@ std::string ReplacedFile(const std::string &target) {
 }
 
 ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach reach)
-    : backup_(backup) {
+    : backup_(backup), reach_(reach) {
   // A link that leads nowhere stays a link: the file it names is written.
   if (target.empty()) {
     error_ = ENOENT;
@@ -377,9 +399,9 @@ ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach rea
   } else if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     // What this process could not open for writing it does not replace.
     Failed();
-  } else if (reach == AS_OPEN_WRITES && st.st_nlink > 1) {
-    // A new file would take only this name: the others would keep the
-    // old text.
+  } else if (reach == AS_OPEN_WRITES && (st.st_nlink > 1 || HeldByThisProcess(st))) {
+    // A new file would take only this name: the others, and the program's
+    // own descriptors of the file, would keep the old one.
     OpenInPlace(st);
   } else {
     OpenReplacing(st, reach);
@@ -478,8 +500,8 @@ void ReplacingFile::OpenInPlace(const struct stat &st) {
   GatherText();
 }
 
-// A character device or a FIFO: written at Commit. A FIFO that nobody
-// reads answers ENXIO at once.
+// A character device or a FIFO: it gets the text as it comes. A FIFO that
+// nobody reads answers ENXIO at once.
 void ReplacingFile::OpenStream(const struct stat &st) {
   way_ = Way::kStream;
   out_ = OpenSame(target_, O_WRONLY, st);
@@ -487,13 +509,66 @@ void ReplacingFile::OpenStream(const struct stat &st) {
     Failed();
     return;
   }
-  GatherText();
+  StreamOut();
 }
 
-// The stream of a write in place: a file in memory (or, where there is
-// none, a temporary file), so that the caller may use it as any file.
+// The stream that hands each piece of the text to out_ as it comes
+// (WriteToReader), buffered as fopen buffers it: by lines for a terminal.
+void ReplacingFile::StreamOut() {
+  const cookie_io_functions_t io = {nullptr, &ReplacingFile::WriteOut, nullptr, nullptr};
+  stream_ = fopencookie(this, "w", io);
+  if (!stream_) {
+    Failed();
+    return;
+  }
+  setvbuf(stream_, nullptr, isatty(out_) ? _IOLBF : _IOFBF, BUFSIZ);
+}
+
+ssize_t ReplacingFile::WriteOut(void *cookie, const char *buf, size_t size) {
+  auto *self = static_cast<ReplacingFile *>(cookie);
+  // A writer given up without its Commit sends no more.
+  if (self->discarding_) return static_cast<ssize_t>(size);
+  if (self->out_error_) {
+    errno = self->out_error_;
+    return 0;
+  }
+  if (WriteToReader(self->out_, buf, size)) return static_cast<ssize_t>(size);
+  self->out_error_ = errno ? errno : EIO;
+  return 0;
+}
+
+// The folder the scratch files of a write in place go into first: that of
+// the file written (for a name that reaches a descriptor, of the file the
+// descriptor holds, where it still has a name).
+std::string ReplacingFile::ScratchFolder() const {
+  std::string file = target_;
+  if (through_) {
+    char *resolved = realpath(target_.c_str(), nullptr);
+    file = resolved ? resolved : "";
+    free(resolved);
+    if (file.empty()) return file;
+  }
+  const std::string dir = DirOf(file);
+  return dir.empty() ? "." : dir;
+}
+
+// The stream of a write in place: a file on the disk that gathers the text
+// (MakeScratch), so that the caller may use it as any file. Where none can
+// be made anywhere, a runtime writer writes the file as fopen(path, "w")
+// does: emptied now, the text as it comes.
 void ReplacingFile::GatherText() {
-  const int fd = MakeScratch();
+  const int fd = MakeScratch(ScratchFolder());
+  if (fd < 0 && reach_ == AS_OPEN_WRITES) {
+    const int err = errno;
+    if (ftruncate(out_, 0) != 0) {
+      Failed();
+      return;
+    }
+    errno = err;
+    way_ = Way::kStream;
+    StreamOut();
+    return;
+  }
   if (fd < 0 || (text_fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0 || !(stream_ = fdopen(fd, "w+"))) {
     Failed();
     if (fd >= 0) close(fd);
@@ -501,6 +576,7 @@ void ReplacingFile::GatherText() {
 }
 
 ReplacingFile::~ReplacingFile() {
+  discarding_ = true;
   if (stream_) fclose(stream_);
   Discard();
 }
@@ -521,12 +597,15 @@ void ReplacingFile::Discard() {
   }
 }
 
-// The new text, whole on the disk (or, for a write in place, in its file
-// in memory), and the stream closed.
+// The new text, whole on the disk (for a write in place, in the file that
+// gathers it; for a device or FIFO, handed to it), and the stream closed.
 bool ReplacingFile::Finish() {
   if (!stream_) return Failed();
   bool ok = fflush(stream_) == 0 && !ferror(stream_);
-  if (!ok) Failed();
+  if (!ok) {
+    if (out_error_) errno = out_error_;
+    Failed();
+  }
   if (ok && way_ == Way::kReplace && fsync(fileno(stream_)) != 0) ok = Failed();
   if (fclose(stream_) != 0 && ok) ok = Failed();
   stream_ = nullptr;
@@ -645,7 +724,7 @@ int ReplacingFile::ReopenNewFile() const {
 // (cut to its length unless that is left for later).
 bool ReplacingFile::Place(bool cut) {
   if (way_ == Way::kInPlace) return PlaceInPlace(cut);
-  if (way_ == Way::kStream) return WriteStream() || Failed();
+  if (way_ == Way::kStream) return true;  // handed over as it came
   if (rename(temp_.c_str(), target_.c_str()) != 0) return Failed();
   temp_.clear();
   SyncDirectory(target_);
@@ -668,7 +747,7 @@ bool ReplacingFile::PlaceInPlace(bool cut) {
 // Writes the text over the target a piece at a time; the old bytes that a
 // piece covers are kept first, where the target can be read.
 bool ReplacingFile::WriteOver() {
-  if (in_ >= 0 && (kept_fd_ = MakeScratch()) < 0) return false;
+  if (in_ >= 0 && (kept_fd_ = MakeScratch(ScratchFolder())) < 0) return false;
   return EachPiece(text_fd_, [this](const char *piece, size_t n, off_t at) {
     if (in_ >= 0 && at < old_size_) {
       off_t kept;
@@ -703,12 +782,6 @@ bool ReplacingFile::PutBackInPlace() {
   off_t done;
   return CopyAt(kept_fd_, 0, out_, 0, std::min(touched_, kept_), &done) &&
          ftruncate(out_, old_size_) == 0 && fsync(out_) == 0;
-}
-
-bool ReplacingFile::WriteStream() {
-  return EachPiece(text_fd_, [this](const char *piece, size_t n, off_t) {
-    return WriteToReader(out_, piece, n);
-  });
 }
 
 bool ReplacingFile::Commit() {

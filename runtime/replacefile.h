@@ -20,8 +20,8 @@
 // With a backup, the previous file is kept as "<target>.BAK" before the new
 // one takes the name: a hard link to it (a copy where the file system has no
 // links) made under a hidden name and renamed over the older backup, so the
-// backup too is whole at every instant. A name too long to take ".BAK" has
-// no backup.
+// backup too is whole at every instant (all but one that is rewritten in
+// place, below). A name too long to take ".BAK" has no backup.
 //
 // A symbolic link at the target's name stays: the file it leads to is
 // replaced, and a link that leads nowhere stays as well: the file it names
@@ -39,9 +39,23 @@
 // or a shared group lets this process write), the file is not replaced but
 // written in place, so that whoever could write it before still can; so
 // too, with Reach AS_OPEN_WRITES, a plain file whose folder has no room or
-// no permission for the hidden file, and a file with more than one hard
-// link, so that every name of it sees the new text as fopen would give it.
-// The writer's text is gathered in a file in memory; with a backup, the
+// no permission for the hidden file, a file with more than one hard link,
+// and a file that a descriptor of this process holds (the program's own
+// standard output sent into it, a log it keeps open), so that every name of
+// it and every descriptor of the program sees the new text as fopen would
+// give it: what the program writes through the descriptor afterwards goes
+// into the file under the name. A file that only another process holds (a
+// logger writing it) is replaced all the same: that process goes on
+// writing the previous file, which no longer has the name.
+// The writer's text is gathered, and the old bytes that Commit keeps are
+// kept, on the disk (MakeScratch, fileio.h): in files without a name and
+// only this user's, in the file's own folder where it takes them, else in
+// $TMPDIR or /tmp, gone when the write ends, so that the writer's memory
+// stays small whatever the size of the text or of the file (the disk needs
+// room for them beside the file). Where no such file can be made anywhere,
+// a runtime writer (AS_OPEN_WRITES) writes the file as fopen does: emptied
+// at once, the text as it comes, nothing kept.
+// With a backup, the
 // previous contents are first copied on the disk as "<target>.BAK" (the
 // file itself is rewritten): a new file with the owner, group, attributes
 // and permissions of the target; where the process may not give it those,
@@ -56,9 +70,14 @@
 // fails; the cut itself takes what lay beyond the new end for good (a
 // flush that fails after it still fails Commit). What cannot be read (a
 // file this process may write but not read) is written without keeping
-// anything, as fopen would write it. Only a process that dies in the
-// middle of the write leaves a file that is neither, and then only where
-// there is no backup.
+// anything, as fopen would write it. A process that dies in the middle of
+// the write leaves a file that is neither; its backup, where one is kept,
+// then holds the previous contents whole, as the file is written only
+// once the backup is whole on the disk. A backup rewritten in place is not
+// whole while it is rewritten: a process that dies then leaves it cut, or
+// with the previous contents over only part of what it held; the file
+// itself still holds them whole then. So at every instant the file or its
+// backup holds the previous contents whole, but not always the backup.
 //
 // Open descriptors. With AS_OPEN_WRITES a name whose links pass through
 // /proc (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) reaches
@@ -72,11 +91,14 @@
 // ever waits on a FIFO. With AS_OPEN_WRITES (the runtime's writers, which
 // write wherever their caller's user names, as fopen(path, "w") does) a
 // character device (/dev/null, a terminal) is written, and so is a FIFO
-// that a process holds open for reading: the text goes to it at Commit, a
-// slow reader is waited for and loses nothing, and a reader that leaves
-// makes Commit fail (EPIPE) without a SIGPIPE for the program. A FIFO that
-// nobody reads is refused at once (ENXIO), never waited on. Other devices
-// and sockets are refused (EINVAL).
+// that a process holds open for reading: the text goes to it as it comes
+// (buffered as fopen buffers it, by lines for a terminal), so that nothing
+// gathers in memory; a slow reader is waited for and loses nothing, and a
+// reader that leaves makes the stream's writes and Commit fail (EPIPE)
+// without a SIGPIPE for the program. What the stream still buffers when its
+// writer is given up without Commit goes nowhere; what was handed on before
+// stays with the reader. A FIFO that nobody reads is refused at once
+// (ENXIO), never waited on. Other devices and sockets are refused (EINVAL).
 //
 // Every write is checked: a full disk, a file-size limit or any other failed
 // write makes Commit fail.
@@ -107,7 +129,8 @@ class ReplacingFile {
   // Closes the new file and puts it in place (after the backup, when one is
   // kept); false, with the target as it was (a file written in place put
   // back from what was kept), when any write, the flush to the disk, the
-  // backup or the rename failed.
+  // backup or the rename failed. A device or FIFO keeps what it was handed
+  // as the text came (see below).
   bool Commit();
   // The errno of the first step that failed; 0 while none did.
   int Error() const { return error_; }
@@ -137,6 +160,9 @@ class ReplacingFile {
   void OpenThrough();
   void OpenInPlace(const struct stat &st);
   void OpenStream(const struct stat &st);
+  void StreamOut();
+  static ssize_t WriteOut(void *cookie, const char *buf, size_t size);
+  std::string ScratchFolder() const;
   void GatherText();
   bool KeepsAccess(int fd, const struct stat &st) const;
   bool Failed();
@@ -149,25 +175,27 @@ class ReplacingFile {
   bool WriteOver();
   bool CutInPlace();
   bool PutBackInPlace();
-  bool WriteStream();
   void Discard();
   std::string target_, stem_, temp_;
   FILE *stream_ = nullptr;
   int hold_ = -1;  // holds the lock of the new file until it has its name
   Backup backup_;
+  Reach reach_;
   int error_ = 0;
   bool backup_failed_ = false;
   int backup_not_kept_ = 0;
   Way way_ = Way::kReplace;
   int out_ = -1;          // the target itself, written in place
   int in_ = -1;           // the target read, for what is kept; -1: unreadable
-  int text_fd_ = -1;      // the file in memory that gathers the text
+  int text_fd_ = -1;      // the file on the disk that gathers the text
   int kept_fd_ = -1;      // the old bytes the write in place overwrites
   off_t old_size_ = 0;    // the target's length before the write in place
   off_t kept_ = 0;        // how many old bytes are kept from the start
   off_t touched_ = 0;     // how much of the target the write in place changed
   bool cut_ = false;      // the target was cut to its new length
   bool through_ = false;  // the name reaches an open descriptor's file
+  int out_error_ = 0;     // why handing the text to a device or FIFO failed
+  bool discarding_ = false;  // given up: the stream's last text goes nowhere
 };
 
 // Commits files that belong together, such as two catalogues that name each

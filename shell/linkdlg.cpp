@@ -249,7 +249,7 @@ Widget ReferenceError_Create(Widget parent, const char *path) {
   std::string text = std::string(GetMessageNl(RES_ERROR)) + (path ? path : "");
   XmString message = XmStringCreateLtoR(const_cast<char *>(text.c_str()),
                                         const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  XmString title = XmStringCreateLocalized(const_cast<char *>("ReferenceError"));
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(ERROR)));
   XmString ok = Label(CANCEL), cancel = Label(REF_FIND), help = Label(HELP);
   Arg args[12];
   Cardinal n = 0;
@@ -386,13 +386,11 @@ Widget GetReferenceDialog(void) { return g_ref.open ? g_ref.form : nullptr; }
 
 Widget LinkDialogsBox_Create(Widget parent, const char *path) {
   if (!parent || !path) return nullptr;
-  XmString title = XmStringCreateLocalized(const_cast<char *>("Link Dialogs"));
   XmString ok = Label(OK), cancel = Label(CANCEL), help = Label(HELP), all = Label(ALL_DIALOGS);
   Arg args[12];
   Cardinal n = 0;
   XtSetArg(args[n], XmNwidth, 370); n++;
   XtSetArg(args[n], XmNheight, 353); n++;
-  XtSetArg(args[n], XmNdialogTitle, title); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   XtSetArg(args[n], XmNnoResize, True); n++;
   XtSetArg(args[n], XmNautoUnmanage, False); n++;
@@ -403,7 +401,7 @@ Widget LinkDialogsBox_Create(Widget parent, const char *path) {
   XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators());
   n++;
   Widget box = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, n);
-  XmStringFree(title);
+  SetPickerTexts(box, LINK_DIALOGS_TITLE, LINK_DIALOGS_LIST);
   XmStringFree(ok);
   XmStringFree(cancel);
   XmStringFree(help);

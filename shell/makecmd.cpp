@@ -162,13 +162,16 @@ void MakefileCb(Widget, XtPointer, XtPointer) {
   XmString ok = XmStringCreateLocalized(const_cast<char *>(GetMessage(OK)));
   XmString cancel = XmStringCreateLocalized(const_cast<char *>(GetMessage(CANCEL)));
   XmString over = XmStringCreateLocalized(const_cast<char *>(GetMessage(MAK_OVERWRITE)));
-  Arg args[5];
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(WARNING)));
+  Arg args[6];
   XtSetArg(args[0], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
   XtSetArg(args[1], XmNmessageString, msg);
   XtSetArg(args[2], XmNokLabelString, ok);
   XtSetArg(args[3], XmNcancelLabelString, cancel);
   XtSetArg(args[4], XmNhelpLabelString, over);
-  Widget box = XmCreateWarningDialog(main, const_cast<char *>("Warning"), args, 5);
+  XtSetArg(args[5], XmNdialogTitle, title);
+  Widget box = XmCreateWarningDialog(main, const_cast<char *>("Warning"), args, 6);
+  XmStringFree(title);
   XmStringFree(msg);
   XmStringFree(ok);
   XmStringFree(cancel);

@@ -83,12 +83,10 @@ void ClosePickerCb(Widget w, XtPointer, XtPointer) {
 Widget EditDialogPicker_Create(Widget parent) {
   if (!parent) return nullptr;
   ButtonLabels labels;
-  XmString title = XmStringCreateLocalized(const_cast<char *>("Edit"));
   Arg args[12];
   Cardinal n = 0;
   XtSetArg(args[n], XmNwidth, 282), n++;
   XtSetArg(args[n], XmNheight, 356), n++;
-  XtSetArg(args[n], XmNdialogTitle, title), n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL), n++;
   XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE), n++;
   XtSetArg(args[n], XmNautoUnmanage, False), n++;
@@ -97,7 +95,7 @@ Widget EditDialogPicker_Create(Widget parent) {
   XtSetArg(args[n], XmNhelpLabelString, labels.help), n++;
   XtSetArg(args[n], XmNtextAccelerators, BoxTextAccelerators()), n++;
   Widget picker = XmCreateSelectionDialog(parent, const_cast<char *>("selectionBox1"), args, n);
-  XmStringFree(title);
+  SetPickerTexts(picker, AB_C_EDIT, EDIT_DIALOG_LIST);
   XtAddCallback(picker, XmNokCallback, EditDialogPickOkCb, nullptr);
   XtAddCallback(picker, XmNcancelCallback, EditDialogPickCancelCb, nullptr);
   XtAddCallback(picker, XmNhelpCallback, HelpPageCb,
@@ -134,7 +132,7 @@ void EditDialogPickCancelCb(Widget w, XtPointer, XtPointer) { QCloseDialog(w); }
 Widget DeleteDialogPicker_Create(Widget parent) {
   if (!parent) return nullptr;
   ButtonLabels labels;
-  XmString title = XmStringCreateLocalized(const_cast<char *>("Delete"));
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(AB_C_DELETE)));
   Arg args[12];
   Cardinal n = 0;
   XtSetArg(args[n], XmNwidth, 276), n++;
@@ -171,7 +169,7 @@ void DeleteDialogPickOkCb(Widget w, XtPointer list, XtPointer) {
 Widget DeleteConfirm_Create(Widget picker, Widget list) {
   if (!picker || !list) return nullptr;
   ButtonLabels labels;
-  XmString title = XmStringCreateLocalized(const_cast<char *>("DeleteMessage"));
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(DELETE_DIALOGS_TITLE)));
   XmString message = XmStringCreateLtoR(const_cast<char *>(GetMessageNl(DELETE_MESSAGE)),
                                         const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   Arg args[12];

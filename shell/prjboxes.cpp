@@ -159,6 +159,7 @@ void SaveAsCb(Widget w, XtPointer, XtPointer) {
   a.Add(XmNheight, ScaleSize(300));
   Widget box =
       XmCreateFileSelectionDialog(main, const_cast<char *>("Save_As"), a.args(), a.count());
+  SetBoxTitle(box, SAVE_AS);
   XtAddCallback(box, XmNcancelCallback, DestroyClientWidgetCb, box);
   CloseBoxPresses(box, XmDIALOG_CANCEL_BUTTON);
   XtAddCallback(box, XmNokCallback, SaveAsOkCb, nullptr);

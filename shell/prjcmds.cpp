@@ -69,6 +69,13 @@ bool SameFile(const std::string &a, const std::string &b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+/* The project last opened, as it stood once read (what SaveProject would
+   write for it), until it is saved: a project still the same has nothing
+   to save, also where its file would change were it written now (a
+   project read in another folder than it was saved in holds the new one). */
+PrjRec *g_opened = nullptr;
+std::string g_opened_image;
+
 /* Frees the current project (its editors closed first) unless it is
    `keep`; its file lock goes unless the file is the one at keep_path. */
 void DropCurrentProject(PrjRec *keep, const std::string &keep_path) {
@@ -78,6 +85,10 @@ void DropCurrentProject(PrjRec *keep, const std::string &keep_path) {
   DestroyDialogThumbnails(old->Dialogs);
   std::string old_path = ProjectFilePath(old);
   SetCurrentProject(nullptr);
+  if (old == g_opened) {
+    g_opened = nullptr;
+    g_opened_image.clear();
+  }
   DiscardProject(old);
   if (!old_path.empty() && !SameFile(old_path, keep_path)) ReleaseProjectLock(old_path.c_str());
 }
@@ -99,6 +110,8 @@ void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *p
   AddRecentProject(path);
   const char *install = getenv("QUON");
   DBG_REPLACE(&prj->InstallDir, install ? install : kDefaultInstallDir);
+  g_opened = opened ? prj : nullptr;
+  g_opened_image = opened ? ProjectImage(prj) : std::string();
   if (!opened) return;
   for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) CreateDialogThumbnail(dlg);
   SetThumbScaleValue(prj);
@@ -204,6 +217,8 @@ SaveOutcome SaveLocked(PrjRec *prj, const std::string &path, const char *name, i
   int locked = TakeProjectLock(path.c_str(), &fresh);
   if (!locked) return SAVE_LOCKED;
   if (SaveProject(prj, name, join)) {
+    /* From now on its file tells what it holds. */
+    if (prj == g_opened) g_opened_image.clear();
     if (locked == 2) ShowNotLocked(path);
     ShowSaveWarnings();
     return SAVE_DONE;
@@ -436,12 +451,14 @@ void CloseProjectEditors(PrjRec *prj) {
 
 Widget GetEditorQuestionBox(void) { return g_editor_question; }
 
-/* True when the project's file does not hold the project as it stands,
-   counting changes still in open editors. */
+/* True when the project as it stands, counting changes still in open
+   editors, is neither what its file holds nor what was read when it was
+   opened. */
 static bool HasUnsavedChanges(PrjRec *prj) {
   for (const EditorText &entry : ProjectEditorTexts(prj))
     if (entry.editor && *entry.editor && EditHasChanges(*entry.editor)) return true;
-  return !ProjectMatchesFile(prj, ProjectFilePath(prj).c_str());
+  if (ProjectMatchesFile(prj, ProjectFilePath(prj).c_str())) return false;
+  return prj != g_opened || g_opened_image.empty() || ProjectImage(prj) != g_opened_image;
 }
 
 /* ---- New ------------------------------------------------------------------ */
@@ -566,8 +583,14 @@ void OpenProjectOkCb(Widget w, XtPointer, XtPointer) {
 
 /* ---- Close ---------------------------------------------------------------- */
 
-void CloseProjectCb(Widget, XtPointer, XtPointer) {
-  if (!GetCurrentProject()) return;
+void CloseProjectCb(Widget w, XtPointer client, XtPointer call) {
+  PrjRec *prj = GetCurrentProject();
+  if (!prj) return;
+  /* Saving is offered only when there is something to save. */
+  if (!HasUnsavedChanges(prj)) {
+    CloseProject(w, client, call);
+    return;
+  }
   AskBox(QUESTION, GetMessageNl(CLOSE_NOW), SAVE_AND_CLOSE, SaveAndCloseCb, CLOSE_WITHOUT_SAVE,
          CloseProject, CANCEL);
 }

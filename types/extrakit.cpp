@@ -232,6 +232,7 @@ Widget ExtraCreateChooser(Widget parent, const ExtraChooserKind *kind) {
   if (start) args.Add(XmNdirectory, reinterpret_cast<XtArgVal>(start));
   Widget dialog = XmCreateFileSelectionDialog(parent, const_cast<char *>(kind->instance),
                                               args.args(), args.count());
+  SetBoxTitle(dialog, kind->title);
   if (start) XmStringFree(start);
   /* Closed by the window manager, a chooser goes as by its Cancel. */
   CloseBoxPresses(dialog, XmDIALOG_CANCEL_BUTTON);

@@ -92,12 +92,13 @@ int ExtraFieldNumber(Widget field);
 void ExtraNameRecord(WidRec *w, const char *resName);
 
 /* One kind of file chooser: the dialog's instance name, the per-user
-   defaults key of its directory and whether OK without a chosen file
-   warns. */
+   defaults key of its directory, whether OK without a chosen file warns,
+   and the catalogue id of its title. */
 struct ExtraChooserKind {
   const char *instance;
   const char *defaultsKey;
   bool warnWhenEmpty;
+  long title;
 };
 
 /*

@@ -59,7 +59,7 @@ const ExtraTables kTables = {
     kCallbacks, 13, "ZelvSceneCallbackStruct", "rotationChangedCallback", nullptr, nullptr, 0,
     nullptr,    0};
 
-const ExtraChooserKind kChooser = {"Load_Scene", KELMO_DIR_DEFAULT, true};
+const ExtraChooserKind kChooser = {"Load_Scene", KELMO_DIR_DEFAULT, true, CLIP_MENU_LOAD};
 
 /* The widget's own font size, and the scale's range on the page. */
 enum { kWidgetFontSize = 10, kSmallestSize = 1, kLargestSize = 100 };

@@ -102,7 +102,7 @@ const Picture kPictures[4] = {
 const int kPictureTops[4] = {9, 11, 13, 15};
 
 /* The chooser of the page's pictures warns about nothing. */
-const ExtraChooserKind kChooser = {"Load_Pixmap", "ListTreeDir", false};
+const ExtraChooserKind kChooser = {"Load_Pixmap", "ListTreeDir", false, LOAD_PIX};
 
 const char *File(const WidRec *w, int i) { return PayloadText(w, kPictures[i].word); }
 

@@ -43,7 +43,7 @@ const ExtraTables kTables = {kCallbacks, 7,       "XmDrawnButtonCallbackStruct",
                              nullptr,    kMembers, kAccess,
                              4,          nullptr,  0};
 
-const ExtraChooserKind kChooser = {"Load_Pixmap", PIXBUT_DIR_DEFAULT, true};
+const ExtraChooserKind kChooser = {"Load_Pixmap", PIXBUT_DIR_DEFAULT, true, LOAD_PIX};
 
 /* The shadow toggles of the page in creation order and their types. */
 const int kShadows[4] = {XmSHADOW_IN, XmSHADOW_OUT, XmSHADOW_ETCHED_IN, XmSHADOW_ETCHED_OUT};

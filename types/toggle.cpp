@@ -38,7 +38,9 @@ namespace {
 
 /* The chooser kind of a per-user directory default: "Load_Bitmap", warning
    when nothing is selected. */
-ExtraChooserKind KindOf(const char *dirDefault) { return {"Load_Bitmap", dirDefault, true}; }
+ExtraChooserKind KindOf(const char *dirDefault) {
+  return {"Load_Bitmap", dirDefault, true, LOAD_PIX};
+}
 
 void DestroyChooserCb(Widget dialog, XtPointer, XtPointer) { ExtraDestroyChooser(dialog); }
 

@@ -96,7 +96,7 @@ const std::vector<ExtraCallData> &CallDataTable() {
   return table;
 }
 
-const ExtraChooserKind kChooser = {"LoadHtml", "HtmlDir", true};
+const ExtraChooserKind kChooser = {"LoadHtml", "HtmlDir", true, CLIP_MENU_LOAD};
 
 const char *MimeType(const WidRec *w) { return PayloadText(w, XMHTML_MIMETYP_WORD); }
 const char *Source(const WidRec *w) { return PayloadText(w, XMHTML_SOURCE_WORD); }

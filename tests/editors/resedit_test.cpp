@@ -1012,7 +1012,7 @@ TEST_F(ResEditTest, EveryWindowOfTheAttributeDialogClosesAsItsCancel) {
       {"Event", [&] { return attributes() && inAttributes("Events")(); }, inAttributes("Link"),
        kGone, nullptr, nullptr},
       {"Quickhelp", attributes, inAttributes("Quickhelp"), kGone, nullptr, nullptr},
-      {"Load_Bitmap_popup", attributes, inAttributes("Load pixmap"), kGone, nullptr, nullptr},
+      {"Load Pixmap", attributes, inAttributes("Load pixmap"), kGone, nullptr, nullptr},
   };
   for (const Window &w : windows) {
     SCOPED_TRACE(w.title);

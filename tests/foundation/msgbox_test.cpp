@@ -166,21 +166,21 @@ TEST_F(MsgBox, KindsTitlesTextsAndButtons) {
        [&] { AttentionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr); },
        "Warning",
        XmDIALOG_WARNING,
-       "Achtung:",
+       "Attention",
        "Please select a project first!",
        {"Ok", "Cancel", "Help"}},
       {"ErrorBox",
        [&] { ErrorBox(form_, AB_WRONG_PROJECT); },
        "Warning",
        XmDIALOG_ERROR,
-       "Fehler:",
+       "Error",
        "ERROR: Not a valid project file!",
        {"Ok", "Cancel", "Help"}},
       {"ErrorTextBox",
        [&] { ErrorTextBox(form_, "one\ntwo"); },
        "Warning",
        XmDIALOG_ERROR,
-       "Fehler:",
+       "Error",
        "one\ntwo",
        {"Ok", "Cancel", "Help"}},
       {"QuestionBox",
@@ -194,21 +194,21 @@ TEST_F(MsgBox, KindsTitlesTextsAndButtons) {
        [&] { NoticeBox(form_, NO_PROJECT_NOW); },
        "Warning",
        XmDIALOG_INFORMATION,
-       "Achtung:",
+       "Attention",
        "Please select a project first!",
        {"Ok", "Cancel", "Help"}},
       {"NoticeTextBox",
        [&] { NoticeTextBox(form_, "notice"); },
        "Warning",
        XmDIALOG_INFORMATION,
-       "Achtung:",
+       "Attention",
        "notice",
        {"Ok", "Cancel", "Help"}},
       {"WarningTextBox",
        [&] { WarningTextBox(form_, "careful"); },
        "Warning",
        XmDIALOG_WARNING,
-       "Achtung:",
+       "Attention",
        "careful",
        {"Ok", "Cancel", "Help"}},
       {"CompileBox",
@@ -229,7 +229,7 @@ TEST_F(MsgBox, KindsTitlesTextsAndButtons) {
        [&] { WaitBox(form_, WAIT_FOR_COMPILE, 60, RecordTimer); },
        "Working...",
        XmDIALOG_WORKING,
-       "Bitte warten...",
+       "Please wait...",
        "Compile in progess. Please wait!",
        {"OK", "Cancel", "Help"}},
   };
@@ -259,16 +259,59 @@ TEST_F(MsgBox, KindsTitlesTextsAndButtons) {
   }
 }
 
-TEST_F(MsgBox, TitlesStayAndLabelsFollowTheLanguage) {
+/* Every box's title, like its texts, is in the builder's language. */
+TEST_F(MsgBox, TitlesAndLabelsFollowTheLanguage) {
   SetLanguage(1);
   AttentionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr);
   Pump();
   Widget box = Box("Warning");
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(XmText(box, XmNdialogTitle), "Achtung:");
+  EXPECT_EQ(XmText(box, XmNdialogTitle), "Achtung");
   EXPECT_EQ(Message(box), "Bitte zuerst ein Projekt laden!");
   EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_CANCEL_BUTTON)), "Abbruch");
   EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_HELP_BUTTON)), "Hilfe");
+  XtDestroyWidget(XtParent(box));
+  Pump();
+  const struct {
+    const char *what;
+    std::function<void()> make;
+    const char *name, *title;
+  } cases[] = {
+      {"InfoBox", [&] { InfoBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr); }, "Warning",
+       "Information"},
+      {"ErrorBox", [&] { ErrorBox(form_, AB_WRONG_PROJECT); }, "Warning", "Fehler"},
+      {"ErrorTextBox", [&] { ErrorTextBox(form_, "eins"); }, "Warning", "Fehler"},
+      {"QuestionBox", [&] { QuestionBox(form_, NO_PROJECT_NOW, nullptr, nullptr, nullptr); },
+       "Warning", "Frage"},
+      {"NoticeBox", [&] { NoticeBox(form_, NO_PROJECT_NOW); }, "Warning", "Achtung"},
+      {"WarningTextBox", [&] { WarningTextBox(form_, "Vorsicht"); }, "Warning", "Achtung"},
+      {"CompileBox", [&] { CompileBox(form_, WAIT_FOR_COMPILE, nullptr, nullptr); }, "Warning",
+       "\334bersetzen..."},  // ISO 8859-1, as the catalogue holds it
+      {"WorkingBox", [&] { WorkingBox(form_, ERROR_ENOTDIR, 60000); }, "Warning", "In Arbeit..."},
+      {"WaitBox", [&] { WaitBox(form_, WAIT_FOR_COMPILE, 60, RecordTimer); }, "Working...",
+       "Bitte warten..."},
+      {"ListSelectionBox",
+       [&] {
+         ListSelectionBox(form_, LIST_LABEL, nullptr, 0, OK, CANCEL, HELP, nullptr, nullptr,
+                          nullptr);
+       },
+       "Selection", "Auswahl"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    Pump();
+    box = Box(c.name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(XmText(box, XmNdialogTitle), c.title);
+    if (strcmp(c.what, "WarningTextBox") == 0) {
+      EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_OK_BUTTON)), "Ok");
+      EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_CANCEL_BUTTON)), "Abbruch");
+      EXPECT_EQ(quontest::GetLabelText(Child(box, XmDIALOG_HELP_BUTTON)), "Hilfe");
+    }
+    XtDestroyWidget(XtParent(box));
+    Pump();
+  }
 }
 
 TEST_F(MsgBox, WithoutCallbacksOkAndCancelDestroyTheBox) {
@@ -641,7 +684,7 @@ TEST_F(MsgBox, SelectionBoxes) {
   Pump();
   EXPECT_STREQ(XtName(box), "Selection");
   EXPECT_TRUE(XtIsManaged(box));
-  EXPECT_EQ(XmText(box, XmNdialogTitle), "Auswahl");
+  EXPECT_EQ(XmText(box, XmNdialogTitle), "Selection");
   EXPECT_EQ(quontest::GetIntResource(box, XmNdialogStyle, sizeof(unsigned char)),
             XmDIALOG_FULL_APPLICATION_MODAL);
   EXPECT_EQ(XmText(box, XmNlistLabelString), "Select Language");

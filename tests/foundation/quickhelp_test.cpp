@@ -181,7 +181,7 @@ TEST_F(EditorBoxes, EditorAttentionBoxWithoutCallbacksOnlyHides) {
   Pump();
   Widget box = Box("Warning");
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(Title(box), "Achtung");
+  EXPECT_EQ(Title(box), KitMessage(Attention));
   EXPECT_EQ(quontest::GetLabelText(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)),
             KitMessage(OK));
   RealClick(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
@@ -212,7 +212,7 @@ TEST_F(EditorBoxes, SelectionBoxTakesItsChoiceOnlyFromTheList) {
   for (XmString s : items) XmStringFree(s);
   Pump();
   EXPECT_STREQ(XtName(box), "Selection");
-  EXPECT_EQ(Title(box), "Auswahl");
+  EXPECT_EQ(Title(box), KitMessage(SELECTION));
   EXPECT_FALSE(XtIsManaged(XmSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON)));
   EXPECT_EQ(quontest::GetLabelText(XmSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL)),
             KitMessage(SELECTION));

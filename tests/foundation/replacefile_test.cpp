@@ -7,9 +7,12 @@
 #include "support/writeplaces.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -743,6 +746,252 @@ TEST_F(ReplacingFileTest, AFifosReaderGetsAllOrTheWriteFails) {
       &said);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not opened, 3: no EPIPE, 4: signals changed";
+}
+
+/* Runs `body` in a child process; its exit status, or -1. */
+int InChild(const std::function<int()> &body) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) _exit(body() & 0xff);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+/* Whether the file holds `size` bytes, every one `c`. */
+bool AllOf(const std::string &path, off_t size, char c) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> piece(1 << 20);
+  off_t seen = 0;
+  while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
+    const std::streamsize n = in.gcount();
+    if (std::count(piece.begin(), piece.begin() + n, c) != n) return false;
+    seen += n;
+  }
+  return seen == size;
+}
+
+/* A write in place of 104 MB over a file of 200 MB with a second name, in
+   a child whose address space may grow by 64 MB: the text gathers on the
+   disk, not in a file in memory that no limit of the process counts, and
+   both names see the new text. */
+TEST_F(ReplacingFileTest, AWriteInPlaceGathersItsTextOnTheDisk) {
+  const std::string target = dir_.File("big"), other = dir_.File("other");
+  const off_t old_size = off_t(200) << 20, new_size = off_t(104) << 20;
+  {
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, old_size), 0);
+    close(fd);
+  }
+  ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+  const int rc = InChild([&] {
+    std::vector<char> piece(1 << 20, 'n');
+    quontest::LimitMemory(size_t(64) << 20);
+    ReplacingFile file(target, ReplacingFile::NO_BACKUP, ReplacingFile::AS_OPEN_WRITES);
+    if (!file.InPlace() || !file.Stream()) return 2;
+    for (off_t done = 0; done < new_size; done += piece.size())
+      if (fwrite(piece.data(), 1, piece.size(), file.Stream()) != piece.size()) return 3;
+    if (fflush(file.Stream()) != 0) return 3;
+    if (quontest::BytesInMemoryFiles(getpid(), target) > (8 << 20)) return 4;
+    return file.Commit() ? 0 : 5;
+  });
+  EXPECT_EQ(rc, 0) << "2: not in place, 3: the text not taken, 4: the text in memory, "
+                      "5: not committed";
+  EXPECT_TRUE(AllOf(target, new_size, 'n'));
+  EXPECT_TRUE(AllOf(other, new_size, 'n')) << "the second name";
+  EXPECT_EQ(List(dir_.Path()), (std::vector<std::string>{"big", "other"}));
+}
+
+/* Stopped at every system call of a write in place, the writer holds no
+   file in memory: the text it gathers and the old bytes it keeps lie in
+   files on the disk that have no name and only the writer may open; none
+   is left when it ends. So too where the writer may not write into the
+   file's folder (they go to $TMPDIR or /tmp then). */
+TEST_F(ReplacingFileTest, AWriteInPlaceKeepsWhatItHoldsOnTheDiskForItsUserAlone) {
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
+  const std::string locked = dir_.File("locked");
+  ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+  const std::string previous(1500000, 'p'), next(1000000, 'n');
+  const struct {
+    const char *what;
+    std::string target, second;  // second: another name of the file, or ""
+    bool unprivileged;
+  } cases[] = {
+      {"a file with a second name", dir_.File("linked"), dir_.File("other"), false},
+      {"a file in a folder the writer may not write into", locked + "/log", "", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.unprivileged && geteuid() != 0) continue;
+    WriteText(c.target, previous);
+    if (!c.second.empty()) {
+      ASSERT_EQ(link(c.target.c_str(), c.second.c_str()), 0);
+    }
+    if (c.unprivileged) {
+      ASSERT_EQ(chown(c.target.c_str(), quontest::kUnprivilegedUid, quontest::kUnprivilegedGid), 0);
+    }
+    const uid_t writer = c.unprivileged ? quontest::kUnprivilegedUid : geteuid();
+    struct stat target;
+    ASSERT_EQ(stat(c.target.c_str(), &target), 0);
+    const std::string folder = c.target.substr(0, c.target.rfind('/'));
+    const std::vector<std::string> names = List(folder);
+    size_t most = 0;  // the most files of its own the writer held at once
+    std::vector<std::pair<int, ino_t>> inherited;  // held before the write began
+    const int stops = quontest::TraceChild(
+        [&] {
+          if (c.unprivileged &&
+              (setgid(quontest::kUnprivilegedGid) != 0 || setuid(quontest::kUnprivilegedUid) != 0))
+            _exit(125);
+          ReplacingFile file(c.target, ReplacingFile::NO_BACKUP, ReplacingFile::AS_OPEN_WRITES);
+          if (!file.InPlace() || !file.Stream()) _exit(2);
+          fputs(next.c_str(), file.Stream());
+          if (!file.Commit()) _exit(3);
+        },
+        [&](int n, pid_t pid) {
+          size_t own = 0;
+          for (const quontest::HeldFile &f : quontest::HeldFiles(pid)) {
+            if (f.st.st_dev == target.st_dev && f.st.st_ino == target.st_ino) continue;
+            const std::pair<int, ino_t> key(f.fd, f.st.st_ino);
+            if (n == 1) inherited.push_back(key);
+            if (std::find(inherited.begin(), inherited.end(), key) != inherited.end()) continue;
+            own++;
+            EXPECT_FALSE(f.in_memory) << "stop " << n << ": descriptor " << f.fd;
+            EXPECT_TRUE(f.st.st_nlink == 0 || f.st.st_size == 0)
+                << "stop " << n << ": descriptor " << f.fd << " has a name";
+            EXPECT_EQ(f.st.st_mode & 077, 0u) << "stop " << n << ": descriptor " << f.fd;
+            EXPECT_EQ(f.st.st_uid, writer) << "stop " << n << ": descriptor " << f.fd;
+          }
+          most = std::max(most, own);
+          for (const std::string &name : List(folder)) {
+            std::error_code ec;
+            EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end() ||
+                        (name.rfind(".quon-scratch-", 0) == 0 &&
+                         std::filesystem::file_size(folder + "/" + name, ec) == 0))
+                << "stop " << n << ": " << name;
+          }
+        });
+    ASSERT_GT(stops, 5) << "the child could not be traced, or failed";
+    EXPECT_EQ(most, 2u) << "the gathered text and the kept bytes";
+    EXPECT_EQ(ReadText(c.target), next);
+    if (!c.second.empty()) {
+      EXPECT_EQ(ReadText(c.second), next);
+    }
+    EXPECT_EQ(List(folder), names);
+  }
+}
+
+/* A pipe (reached through /dev/stdout) and a FIFO get the text as the
+   writer's stream hands it on: 128 MB go through from a child whose
+   address space may grow by 32 MB, and the reader has all but the last
+   piece before Commit begins. */
+TEST_F(ReplacingFileTest, APipeAndAFifoGetTheTextAsItComes) {
+  const size_t total = size_t(128) << 20, piece = size_t(1) << 20;
+  const std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool through_fifo : {false, true}) {
+    SCOPED_TRACE(through_fifo ? "a FIFO" : "a pipe through /dev/stdout");
+    int data[2] = {-1, -1}, said[2];
+    if (through_fifo) {
+      data[0] = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } else {
+      ASSERT_EQ(pipe2(data, O_CLOEXEC), 0);
+      ASSERT_EQ(fcntl(data[0], F_SETFL, O_NONBLOCK), 0);
+    }
+    ASSERT_GE(data[0], 0);
+    ASSERT_EQ(pipe2(said, O_CLOEXEC), 0);
+    fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(data[0]);
+      close(said[0]);
+      if (!through_fifo && dup2(data[1], 1) != 1) _exit(2);
+      std::vector<char> bytes(piece, 't');
+      quontest::LimitMemory(size_t(32) << 20);
+      ReplacingFile file(through_fifo ? fifo : "/dev/stdout", ReplacingFile::NO_BACKUP,
+                         ReplacingFile::AS_OPEN_WRITES);
+      if (!file.Stream()) _exit(3);
+      for (size_t done = 0; done < total; done += piece)
+        if (fwrite(bytes.data(), 1, piece, file.Stream()) != piece) _exit(4);
+      if (write(said[1], "c", 1) != 1) _exit(5);
+      _exit(file.Commit() ? 0 : 6);
+    }
+    if (data[1] >= 0) close(data[1]);
+    close(said[1]);
+    size_t got = 0, before_commit = 0;
+    bool told = false;
+    std::vector<char> buf(65536);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      struct pollfd p[2] = {{data[0], POLLIN, 0}, {said[0], POLLIN, 0}};
+      if (poll(p, told ? 1 : 2, 100) <= 0) continue;
+      if (!told && (p[1].revents & (POLLIN | POLLHUP))) {
+        char c;
+        told = read(said[0], &c, 1) == 1;
+        /* What the pipe holds now came before. */
+        for (ssize_t n; (n = read(data[0], buf.data(), buf.size())) > 0;) got += n;
+        before_commit = got;
+        if (!told) break;
+        continue;
+      }
+      const ssize_t n = read(data[0], buf.data(), buf.size());
+      if (n > 0) got += n;
+      /* The FIFO ends only once its writer has come and gone. */
+      if (n == 0 && told) break;
+    }
+    close(data[0]);
+    close(said[0]);
+    int status = 0;
+    if (!told) kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: not opened, 4: the text not taken, 6: not committed";
+    EXPECT_EQ(got, total);
+    EXPECT_GE(before_commit + piece, total) << "the text waited for Commit";
+  }
+}
+
+/* A file that a descriptor of the program holds (its standard output sent
+   into it) is written in place, so the program's later output goes on into
+   the file under the name, as with fopen; a file that only another process
+   holds is replaced, and that process goes on writing the previous file. */
+TEST_F(ReplacingFileTest, AFileTheProgramHoldsIsWrittenInPlaceAnothersIsReplaced) {
+  const std::string log = dir_.File("log.txt");
+  auto replace_log = [&](const std::string &text) {
+    ReplacingFile file(log, ReplacingFile::NO_BACKUP, ReplacingFile::AS_OPEN_WRITES);
+    if (!file.Stream()) return false;
+    fputs(text.c_str(), file.Stream());
+    return file.Commit();
+  };
+  WriteText(log, "previous\n");
+  struct stat before, after;
+  ASSERT_EQ(stat(log.c_str(), &before), 0);
+  {
+    const int held = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    EXPECT_TRUE(replace_log("new text\n"));
+    ASSERT_EQ(write(held, "later\n", 6), 6);
+    close(held);
+  }
+  ASSERT_EQ(stat(log.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadText(log), "new text\nlater\n");
+
+  int held = -1;
+  quontest::PeerProcess logger({[&] {
+                                  held = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                                  return held >= 0 ? 0 : 1;
+                                },
+                                [&] { return write(held, "logged\n", 7) == 7 ? 0 : 1; }});
+  ASSERT_EQ(logger.Run(0), 0);
+  EXPECT_TRUE(replace_log("replaced\n"));
+  ASSERT_EQ(logger.Run(1), 0);
+  ASSERT_EQ(stat(log.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadText(log), "replaced\n");
+  EXPECT_EQ(List(dir_.Path()), std::vector<std::string>{"log.txt"});
 }
 
 /* A process that survives the file-size limit sees the write fail; the

@@ -1,5 +1,6 @@
 // The window manager's close box of every window the main window opens acts
-// as the window's Cancel or Close button: the window goes (a window its
+// as the window's Cancel or Close button, and every such window is titled
+// for a person: the window goes (a window its
 // Cancel only hides is hidden), what its Cancel gives back (the main
 // window's input, the autosave) is given back, and the window opens again
 // afterwards. Each window is opened as a person opens it, from the menus and
@@ -147,6 +148,10 @@ TEST_F(CloseBox, EveryWindowOfTheMainWindowClosesAsItsCancel) {
       w.open(from);
       Widget shell = NewWindow(before);
       if (!shell) break;
+      /* Titled for a person, not by the toolkit from its widget's name. */
+      const std::string title = Title(shell);
+      EXPECT_FALSE(title.size() >= 6 && title.compare(title.size() - 6, 6, "_popup") == 0)
+          << "\"" << title << "\"";
       bool gone = false;
       XtAddCallback(shell, XmNdestroyCallback, NoteGone, &gone);
       quontest::SendCloseRequest(shell);

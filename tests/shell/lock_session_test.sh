@@ -37,7 +37,7 @@ export -f has_lock
 open_locked() {
   local box
   open_project "$1" "$2" || return 1
-  box=$(window "Fehler:") || return 2
+  box=$(window "Error") || return 2
   answer "$box" Return
 }
 # File > Open in window $1, whose builder has a project: its question
@@ -45,7 +45,7 @@ open_locked() {
 open_over() {
   local box
   menu_entry "$1" 0 1 || return 1
-  box=$(window "Achtung:") || return 1
+  box=$(window "Attention") || return 1
   answer "$box" Return || return 1
   box=$(window LoadProject) || return 1
   type_path "$box" "$2"

@@ -136,6 +136,30 @@ TEST_F(MakeCmd, MakefileIsWrittenWhenMissingAndAskedWhenPresent) {
   EXPECT_EQ(MakefileEditor(main_), nullptr);
 }
 
+/* The question over an existing Makefile is a warning titled as warnings
+   are in the builder's language, not by its widget's name. */
+TEST_F(MakeCmd, TheMakefileQuestionIsTitledInTheBuildersLanguage) {
+  std::ofstream(dir_.File("Makefile")) << "edited\n";
+  const struct {
+    int language;
+    const char *title;
+  } languages[] = {{0, "Warning"}, {1, "Warnung"}};
+  for (const auto &l : languages) {
+    SCOPED_TRACE(l.title);
+    SetLanguage(l.language);
+    MakefileCb(nullptr, nullptr, nullptr);
+    quontest::Pump();
+    Widget box = Box(main_, "Warning");
+    ASSERT_NE(box, nullptr);
+    char *title = nullptr;
+    XtVaGetValues(XtParent(box), XtNtitle, &title, nullptr);
+    EXPECT_STREQ(title, l.title);
+    quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+    quontest::Pump();
+  }
+  SetLanguage(0);
+}
+
 TEST_F(MakeCmd, RunOfAMissingProgramShowsTheAccessError) {
   RunCb(run_, nullptr, nullptr);
   quontest::Pump();

@@ -1,5 +1,6 @@
 #include "shell/pickers.h"
 
+#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "shell/dlgoptions.h"
 #include "shell/thumbnails.h"
@@ -7,6 +8,7 @@
 #include "model/tree_builder.h"
 #include "support/listtext.h"
 
+#include <X11/Shell.h>
 #include <Xm/List.h>
 #include <Xm/SelectioB.h>
 #include <Xm/TextF.h>
@@ -91,6 +93,48 @@ TEST_F(Pickers, EditListsTheDialogNamesAndOpensTheChosenOne) {
   EXPECT_TRUE(quontest::PumpUntil([&] { return gone; }));
   EXPECT_EQ(GetCurrentDialog(), prj_->Dialogs->Next->Next);
   EXPECT_NE(GetDialogOptionsShell(), nullptr);
+}
+
+std::string ShellTitle(Widget box) {
+  char *title = nullptr;
+  XtVaGetValues(XtParent(box), XtNtitle, &title, nullptr);
+  return title ? title : "";
+}
+
+/* The pickers of Dialog > Edit and Dialog > Delete and the question before
+   the deletion show their titles and labels in the builder's language, not
+   the toolkit's English "Items" and "Selection". */
+TEST_F(Pickers, TitlesAndLabelsAreInTheBuildersLanguage) {
+  const struct {
+    int language;
+    const char *edit, *list, *selection, *del, *confirm;
+  } languages[] = {
+      {0, "Edit", "Current dialogs", "Selection", "Delete", "Delete dialogs"},
+      {1, "Editieren", "Vorhandene Dialoge", "Auswahl", "L\xf6schen", "Dialoge l\xf6schen"},
+  };
+  for (const auto &l : languages) {
+    SCOPED_TRACE(l.edit);
+    SetLanguage(l.language);
+    Widget picker = EditDialogPicker_Create(root_);
+    Pump();
+    EXPECT_EQ(ShellTitle(picker), l.edit);
+    EXPECT_EQ(quontest::GetLabelText(XmSelectionBoxGetChild(picker, XmDIALOG_LIST_LABEL)), l.list);
+    EXPECT_EQ(quontest::GetLabelText(XmSelectionBoxGetChild(picker, XmDIALOG_SELECTION_LABEL)),
+              l.selection);
+    QCloseDialog(picker);
+    picker = DeleteDialogPicker_Create(root_);
+    Pump();
+    EXPECT_EQ(ShellTitle(picker), l.del);
+    XmListSelectPos(DeleteList(picker), 1, False);
+    Widget confirm = DeleteConfirm_Create(picker, DeleteList(picker));
+    Pump();
+    EXPECT_EQ(ShellTitle(confirm), l.confirm);
+    QCloseDialog(confirm);
+    QCloseDialog(picker);
+    Pump();
+  }
+  SetLanguage(0);
+  EXPECT_EQ(Names(prj_), "One,Two,Three,Four");
 }
 
 TEST_F(Pickers, EditWithNothingSelectedClosesAndOpensNothing) {

@@ -485,6 +485,45 @@ TEST_F(PrjCmds, CloseAsksWithThreeButtons) {
   EXPECT_TRUE(Exists(dir_ + "calc.prj"));
 }
 
+/* Close asks whether to save only when there is something to save: not
+   right after a save, nor right after the project was opened, also where
+   it was opened from another folder than it was saved in (its file would
+   name the new folder once written). A change makes it ask again. */
+TEST_F(PrjCmds, CloseAsksOnlyWhenThereIsSomethingToSave) {
+  const std::string calc = dir_ + "calc.prj", moved_dir = dir_ + "moved/",
+                    moved = moved_dir + "calc.prj";
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  ASSERT_TRUE(Exists(calc));
+  CloseProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+  EXPECT_EQ(GetCurrentProject(), nullptr) << "closed right after it was saved";
+  ASSERT_TRUE(std::filesystem::create_directory(moved_dir));
+  std::filesystem::copy_file(calc, moved);
+  for (const std::string &path : {calc, moved}) {
+    SCOPED_TRACE(path);
+    OpenProject(nullptr, const_cast<char *>(path.c_str()), nullptr);
+    Pump();
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    CloseProjectCb(nullptr, nullptr, nullptr);
+    Pump();
+    EXPECT_TRUE(Boxes().empty()) << AllMessages();
+    EXPECT_EQ(GetCurrentProject(), nullptr) << "closed right after it was opened";
+    /* Changed, it asks. */
+    OpenProject(nullptr, const_cast<char *>(path.c_str()), nullptr);
+    Pump();
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    DBG_REPLACE(&GetCurrentProject()->ProName, "changed");
+    CloseProjectCb(nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+    Press(Boxes().back(), XmDIALOG_CANCEL_BUTTON);
+    EXPECT_EQ(GetCurrentProject(), nullptr);
+  }
+}
+
 TEST_F(PrjCmds, CommandsWithoutAProject) {
   CloseProjectCb(nullptr, nullptr, nullptr);
   Pump();

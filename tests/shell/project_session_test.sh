@@ -1,7 +1,8 @@
 #!/bin/bash
 # The installed builder driven as a person would, with the pointer and the
-# keyboard through xdotool on the private Xvfb: create a project, save it, close it without
-# saving again, quit; start again, reopen the project from the File menu's
+# keyboard through xdotool on the private Xvfb: create a project and close
+# it without saving when asked, create it again, save it, close it (nothing
+# left to save: nothing asks), quit; start again, reopen the project from the File menu's
 # recent list, save again, quit without a question to save, add a dialog and
 # quit saving it. The project file and its
 # ".BAK" are on disk and both load. A third run types absolute paths into
@@ -45,22 +46,19 @@ language_chooser() {
 # Save and quit 5, then the recent projects, then Quit.
 first_run() {
   MAIN=$(main_window) || return 1
-  file_entry 0 || return 1
   local box
-  box=$(window CreateProject) || return 2
-  wait_focus "$box" || return 2
-  xdotool key End
-  xdotool type --delay 20 "calc"
-  answer "$box" Return || return 2
-  # The new project's info dialog comes up; the window manager closes it.
-  box=$(window "Project Info") || return 2
-  "$WMCLOSE" "$box"
-  wait_gone "$box" || return 2
-  file_entry 3 || return 3
-  wait_file "$QUON_TMP/work/calc.prj" || return 3
+  # Closed before it was ever saved, the new project asks: its middle
+  # button closes it without saving.
+  new_project calc || return 2
   file_entry 2 || return 4
   box=$(window Question) || return 4
   press_middle "$box" || return 4
+  [ ! -e "$QUON_TMP/work/calc.prj" ] || return 4
+  new_project calc || return 2
+  file_entry 3 || return 3
+  wait_file "$QUON_TMP/work/calc.prj" || return 3
+  # Right after its save it has nothing to save: Close asks nothing.
+  file_entry 2 || return 4
   file_entry 6 || return 5
   box=$(window Question) || return 5
   wait_focus "$box" || return 5
@@ -91,7 +89,7 @@ third_run() {
   wait_file "$T/other/typed.prj.lock" || return 7
   # Open, with a path outside the box's start directory.
   file_entry 1 || return 8
-  box=$(window "Achtung:") || return 8
+  box=$(window "Attention") || return 8
   answer "$box" Return || return 8
   box=$(window LoadProject) || return 9
   type_path "$box" "$T/work/calc.prj" || return 9
@@ -103,7 +101,7 @@ third_run() {
   file_entry 1 || { kill $SECOND_PID; return 13; }
   box=$(window LoadProject) || { kill $SECOND_PID; return 13; }
   type_path "$box" "$T/work/calc.prj" || { kill $SECOND_PID; return 13; }
-  box=$(window "Fehler:") || { kill $SECOND_PID; return 14; }
+  box=$(window "Error") || { kill $SECOND_PID; return 14; }
   answer "$box" Return || { kill $SECOND_PID; return 15; }
   # It leaves without a project; the first builder's lock stays.
   second_builder_quits || return 16

@@ -18,7 +18,10 @@
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
+#include <dirent.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <termios.h>
@@ -97,9 +100,50 @@ inline void LimitMemory(size_t extra) {
   setrlimit(RLIMIT_AS, &limit);
 }
 
-// What a descriptor of a child leads to while it writes: a plain file, a
-// pipe or a terminal (read by the test).
-enum class Through { kFile, kPipe, kTerminal };
+// A file that a descriptor of a process holds.
+struct HeldFile {
+  int fd;
+  struct stat st;
+  bool in_memory;  // a file in memory (memfd, tmpfs, ramfs): RSS does not show it
+};
+
+// The plain files that the descriptors of the process hold.
+inline std::vector<HeldFile> HeldFiles(pid_t pid) {
+  std::vector<HeldFile> files;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+  DIR *d = opendir(dir.c_str());
+  if (!d) return files;
+  while (const struct dirent *e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string link = dir + "/" + e->d_name;
+    HeldFile f = {atoi(e->d_name), {}, false};
+    struct statfs fs;
+    if (stat(link.c_str(), &f.st) != 0 || !S_ISREG(f.st.st_mode) || statfs(link.c_str(), &fs) != 0)
+      continue;
+    f.in_memory =
+        fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC || fs.f_type == HUGETLBFS_MAGIC;
+    files.push_back(f);
+  }
+  closedir(d);
+  return files;
+}
+
+// The bytes that the process's descriptors hold in files in memory, but
+// for those on the file system of `beside` (a file written there lies
+// in memory when that file system does).
+inline long long BytesInMemoryFiles(pid_t pid, const std::string &beside) {
+  struct stat there = {};
+  stat(beside.c_str(), &there);
+  long long bytes = 0;
+  for (const HeldFile &f : HeldFiles(pid))
+    if (f.in_memory && f.st.st_dev != there.st_dev) bytes += f.st.st_size;
+  return bytes;
+}
+
+// What a descriptor of a child leads to while it writes: a plain file (the
+// descriptor opened as `>` or as `>>` opens it), a pipe or a terminal (read
+// by the test).
+enum class Through { kFile, kAppendedFile, kPipe, kTerminal };
 
 // Runs `work` in a child whose descriptor `fd` leads to the kind of place,
 // after the child wrote "before\n" there and before it writes "after\n";
@@ -111,8 +155,9 @@ inline int WriteThroughDescriptor(Through kind, int fd, const std::string &file,
   got->clear();
   int ours = -1, theirs = -1;
   std::string terminal;
-  if (kind == Through::kFile) {
-    theirs = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (kind == Through::kFile || kind == Through::kAppendedFile) {
+    const int append = kind == Through::kAppendedFile ? O_APPEND : 0;
+    theirs = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | append, 0644);
   } else if (kind == Through::kPipe) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) == 0) ours = ends[0], theirs = ends[1];
@@ -171,6 +216,8 @@ inline int WriteThroughDescriptor(Through kind, int fd, const std::string &file,
 // descriptor holds gets the bytes fopen gives it, neither replaced (the
 // program's later output would go to a deleted file) nor refused; a pipe
 // and a terminal get the text between what the program wrote around it.
+// So does the file's own name, where a descriptor of the program holds the
+// file (`prog > file` or `prog >> file`, and then the file written).
 inline void ExpectWritesThroughDescriptors(const std::function<bool(const std::string &)> &write,
                                            const Bytes &text) {
   TempDir dir("quon-through");
@@ -208,6 +255,23 @@ inline void ExpectWritesThroughDescriptors(const std::function<bool(const std::s
       EXPECT_EQ(got, around) << what;
     }
   }
+  for (Through kind : {Through::kFile, Through::kAppendedFile})
+    for (int fd : {1, 7}) {
+      SCOPED_TRACE(std::string(kind == Through::kFile ? ">" : ">>") + " file, descriptor " +
+                   std::to_string(fd) + ", the file's own name");
+      Bytes got;
+      const int opened = WriteThroughDescriptor(
+          kind, fd, file,
+          [&] {
+            FILE *f = fopen(file.c_str(), "w");
+            return f && fwrite(text.data(), 1, text.size(), f) == text.size() && fclose(f) == 0;
+          },
+          &got);
+      ASSERT_EQ(opened, 0) << "fopen did not write";
+      const Bytes as_fopen = ReadBytes(file);
+      EXPECT_EQ(WriteThroughDescriptor(kind, fd, file, [&] { return write(file); }, &got), 0);
+      EXPECT_EQ(ReadBytes(file), as_fopen);
+    }
 }
 
 // `write(path)` is a runtime writer that answers whether it wrote. It must

@@ -7,6 +7,7 @@
 #include "designer/disp.h"
 #include "designer/dispint.h"
 #include "designer/visdialog.h"
+#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "model/defaults.h"
@@ -367,8 +368,8 @@ TEST_F(ExtraPages, GlAreaPage) {
 
 /* ---- the file chooser ----------------------------------------------------- */
 
-const ExtraChooserKind kWarns = {"Load_Scene", "DorvDir", true};
-const ExtraChooserKind kQuiet = {"Load_Pixmap", "ListTreeDir", false};
+const ExtraChooserKind kWarns = {"Load_Scene", "DorvDir", true, CLIP_MENU_LOAD};
+const ExtraChooserKind kQuiet = {"Load_Pixmap", "ListTreeDir", false, LOAD_PIX};
 
 TEST_F(ExtraPreviews, FileChooserFillsTheFieldAndRemembersTheDirectory) {
   quontest::TempDir dir("quon-extrachooser");
