@@ -8,6 +8,7 @@
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
+#include "runtime/xwdfile.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -223,7 +224,8 @@ void PixButPreviewExposeCb(Widget w, XtPointer client, XtPointer call) {
   if (!TypeTextSet(file)) return;
   Pixmap picture = QLoadXWD(w, file);
   if (!picture) {
-    ReportPictureNotPlain(file);
+    const quonpicture::Verdict why = XwdFileVerdict(file);
+    ReportPictureLeftOut(file, why == quonpicture::Verdict::kFits ? quonpicture::Verdict::kNotPicture : why);
     return;
   }
   QDrawnButtonExposeCb(w, reinterpret_cast<XtPointer>(static_cast<uintptr_t>(picture)), call);
