@@ -91,10 +91,14 @@ TEST_F(PictureProgram, RefusedPicturesAreLeftOutOfTheProgramAndNamed) {
     std::replace(heading.begin(), heading.end(), '\n', ' ');
     return heading + " ";
   }();
+  // The generated source held to no warnings; a picture's data, which is
+  // the user's, is of char * in C++ too.
   const struct {
     int lan;
-    const char *name, *suffix;
-  } languages[] = {{LAN_KR_C, "knr", ".c"}, {LAN_ANSI_C, "ansi", ".c"}, {LAN_CPP, "cpp", ".cc"}};
+    const char *name, *suffix, *flags;
+  } languages[] = {{LAN_KR_C, "knr", ".c", ""},
+                   {LAN_ANSI_C, "ansi", ".c", "-Wall -Werror"},
+                   {LAN_CPP, "cpp", ".cc", "-Wall -Werror -Wno-write-strings"}};
   for (const auto &l : languages) {
     SCOPED_TRACE(l.name);
     prj->Options->Lan = l.lan;
@@ -126,7 +130,7 @@ TEST_F(PictureProgram, RefusedPicturesAreLeftOutOfTheProgramAndNamed) {
       ASSERT_EQ(1, GenerateMakefile(prj));
     }
     std::string out;
-    ASSERT_EQ(0, quontest::BuildWithMake(dir, &out, l.lan == LAN_KR_C ? "" : "-Wall -Werror"))
+    ASSERT_EQ(0, quontest::BuildWithMake(dir, &out, l.flags))
         << out << "\n"
         << source;
     quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
