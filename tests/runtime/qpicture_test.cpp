@@ -656,7 +656,9 @@ TEST_F(Picture, ACompressedPictureBeyondTheBoundsIsRefusedFromItsHead) {
       for (size_t i = 0; i < 5; i++) {  // the readers of the name itself
         SCOPED_TRACE(readers[i].reader + std::string(" ") + file);
         const unsigned long long before = quontest::BytesRead();
+        testing::internal::CaptureStdout();
         EXPECT_TRUE(readers[i].pictureless());
+        testing::internal::GetCapturedStdout();
         EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
       }
     }
