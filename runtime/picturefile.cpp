@@ -79,8 +79,9 @@ class Text {
     if (compressed_) {
       // The unpacked text of a picture within the bounds has its values
       // long before this.
-      n = offset_ < static_cast<off_t>(kMostPixmapBytes) ? unpack_->Read(buffer_.data(), kPackedPiece)
-                                                          : 0;
+      n = offset_ < static_cast<off_t>(kMostPixmapBytes)
+              ? unpack_->Read(buffer_.data(), kPackedPiece)
+              : 0;
     } else {
       for (;;) {
         const ssize_t got = pread(fd_, buffer_.data(), buffer_.size(), offset_);
@@ -370,7 +371,8 @@ bool ReadHead(int fd, bool compressed, Head *head) {
       head->height = first[8] | (static_cast<unsigned long>(first[9]) << 8);
       return true;
     }
-    if (n >= 3 && first[0] == 0xFF && first[1] == 0xD8 && first[2] == 0xFF) return JpegSize(fd, head);
+    if (n >= 3 && first[0] == 0xFF && first[1] == 0xD8 && first[2] == 0xFF)
+      return JpegSize(fd, head);
   }
   Text text(fd, compressed);
   switch (Xpm(text, head)) {
@@ -394,7 +396,8 @@ Verdict Judge(const Head &head, unsigned long long file_bytes) {
   if (!FitsBounds(head.width, head.height)) return Verdict::kTooLarge;
   if (!head.xpm) return Verdict::kFits;
   const unsigned long long pixels = static_cast<unsigned long long>(head.width) * head.height;
-  if (head.colours > kMostColours || head.colours > std::max<unsigned long long>(pixels, kSmallPalette))
+  if (head.colours > kMostColours ||
+      head.colours > std::max<unsigned long long>(pixels, kSmallPalette))
     return Verdict::kTooLarge;
   // Each colour takes a line of its characters, a key and a value at least.
   if (file_bytes && static_cast<unsigned long long>(head.colours) * (head.chars + 4) > file_bytes)
@@ -413,11 +416,12 @@ Verdict CheckFile(const std::string &file, int *fd, Head *head) {
   const int f = quonfile::OpenPlainFile(file.c_str());
   if (f < 0)
     return stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? Verdict::kNotPlain
-                                                                 : Verdict::kMissing;
+                                                                : Verdict::kMissing;
   const bool compressed = Compressed(file);
   Verdict verdict = Verdict::kNotPicture;
   if (ReadHead(f, compressed, head))
-    verdict = Judge(*head, compressed || fstat(f, &st) != 0 ? 0 : static_cast<unsigned long long>(st.st_size));
+    verdict = Judge(
+        *head, compressed || fstat(f, &st) != 0 ? 0 : static_cast<unsigned long long>(st.st_size));
   if (verdict == Verdict::kFits && fd)
     *fd = f;
   else

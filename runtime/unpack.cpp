@@ -85,7 +85,8 @@ bool Build(Huffman *h, const short *length, int n) {
   }
   short offsets[16];
   offsets[1] = 0;
-  for (int len = 1; len < 15; len++) offsets[len + 1] = static_cast<short>(offsets[len] + h->count[len]);
+  for (int len = 1; len < 15; len++)
+    offsets[len + 1] = static_cast<short>(offsets[len] + h->count[len]);
   for (int s = 0; s < n; s++)
     if (length[s]) h->symbol[offsets[length[s]]++] = static_cast<short>(s);
   return true;
@@ -95,8 +96,8 @@ const short kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17
                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 const short kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const short kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                 33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+const short kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                 33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                  1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 const short kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -266,7 +267,8 @@ class Gzip : public Unpacker {
   }
 
   bool Dynamic() {
-    static const short kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static const short kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
     const long nlen = in_.Bits(5), ndist = in_.Bits(5), ncode = in_.Bits(4);
     if (nlen < 0 || ndist < 0 || ncode < 0) return Stop();
     const int literals = static_cast<int>(nlen) + 257, distances = static_cast<int>(ndist) + 1;
@@ -309,10 +311,10 @@ class Gzip : public Unpacker {
 
   Input in_;
   std::vector<unsigned char> window_;
-  size_t written_ = 0;   // bytes put into the window so far
-  size_t copy_ = 0;      // bytes of a copy still to write
-  size_t distance_ = 0;  // how far back the copy reads
-  size_t stored_ = 0;    // bytes of a stored block still to write
+  size_t written_ = 0;         // bytes put into the window so far
+  size_t copy_ = 0;            // bytes of a copy still to write
+  size_t distance_ = 0;        // how far back the copy reads
+  size_t stored_ = 0;          // bytes of a stored block still to write
   unsigned char literal_ = 0;  // a byte decoded and not yet written
   bool has_literal_ = false;
   bool coded_ = false, last_ = false, started_ = false, failed_ = false;

@@ -126,9 +126,8 @@ quonpicture::Verdict XwdFileVerdict(const char *path) {
   XWDFileHeader h;
   CARD32 *fields = reinterpret_cast<CARD32 *>(&h);
   for (size_t i = 0; i < sz_XWDheader / 4; i++) fields[i] = FromBigEndian(raw + 4 * i);
-  const char *why = CheckXWDHeader(&h, fstat(fileno(file.f), &st) == 0
-                                           ? static_cast<unsigned long long>(st.st_size)
-                                           : 0);
+  const char *why = CheckXWDHeader(
+      &h, fstat(fileno(file.f), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0);
   if (!why) return quonpicture::Verdict::kFits;
   return why == kUnusableSize || why == kTooLarge ? quonpicture::Verdict::kTooLarge
                                                   : quonpicture::Verdict::kNotPicture;

@@ -73,8 +73,8 @@ void ReportPictureRefused(const char *file, bool orZero) {
     path += ".0";
   const quonpicture::Verdict why = XwdFileVerdict(path.c_str());
   if (why != quonpicture::Verdict::kFits || !orZero)
-    ReportPictureLeftOut(path.c_str(),
-                         why == quonpicture::Verdict::kFits ? quonpicture::Verdict::kNotPicture : why);
+    ReportPictureLeftOut(
+        path.c_str(), why == quonpicture::Verdict::kFits ? quonpicture::Verdict::kNotPicture : why);
 }
 
 int AddFull(Widget parent, WidRec *w) {

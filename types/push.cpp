@@ -319,9 +319,10 @@ void GeneratePixmaps(FILE *f, WidRec *w) {
   if (hasIns) WriteCode(f, "    Pixmap InsensitiveButtonPixmap;\n");
   if (PayloadInt(w, PUSH_INCL_WORD)) {
     WriteCode(f, "\n");
-    ManagerGenIncludedPixmaps(f, {{pix, "label", "PushButtonPixmap"},
-                                  {hasSel ? sel : nullptr, "selection", "SelectButtonPixmap"},
-                                  {hasIns ? ins : nullptr, "insensitive", "InsensitiveButtonPixmap"}});
+    ManagerGenIncludedPixmaps(f,
+                              {{pix, "label", "PushButtonPixmap"},
+                               {hasSel ? sel : nullptr, "selection", "SelectButtonPixmap"},
+                               {hasIns ? ins : nullptr, "insensitive", "InsensitiveButtonPixmap"}});
   } else {
     WriteCode(f, "\n");
     WriteCode(f, "    PushButtonPixmap        = QLoadXPM(parent,%s\"%s\");\n", NameCast(),

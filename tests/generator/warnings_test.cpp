@@ -183,7 +183,8 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
         // out those it cannot find (the seeds' pictures of a folder that is
         // not there) and says so in a box.
         for (const std::string &name : PictureNames(prj))
-          if (name[0] != '/') WriteXpm(dir.Path(), name.substr(0, name.find('.')), l.lan == LAN_CPP);
+          if (name[0] != '/')
+            WriteXpm(dir.Path(), name.substr(0, name.find('.')), l.lan == LAN_CPP);
         ASSERT_EQ(1, GenerateProject(0)) << path;
         quontest::CloseMainWindowBoxes();
         std::string src = dir.File(l.lan == LAN_CPP ? "prog.cc" : "prog.c");

@@ -534,8 +534,8 @@ TEST(PictureBounds, TheMemoryOfThePixmapNotTheScreen) {
       {"1 x 1 of 4097 colours", xpm("1 1 4097 2"), 1 << 20, Verdict::kTooLarge},
       {"100 x 100 of 10000 colours", xpm("100 100 10000 2"), 1 << 20, Verdict::kFits},
       {"100 x 100 of 10001 colours", xpm("100 100 10001 2"), 1 << 20, Verdict::kTooLarge},
-      {"8000 x 8000 of more colours than 24 bits tell apart", xpm("8000 8000 16777217 4"),
-       1 << 30, Verdict::kTooLarge},
+      {"8000 x 8000 of more colours than 24 bits tell apart", xpm("8000 8000 16777217 4"), 1 << 30,
+       Verdict::kTooLarge},
       {"more colours than the file holds", xpm("100 100 5000 2"), 4096, Verdict::kNotPicture},
       {"no picture", "", 1 << 30, Verdict::kNotPicture},
   };
@@ -565,7 +565,8 @@ TEST_F(Picture, PicturesLargerThanTheScreenLoad) {
   auto name = [&](int width, int height) {
     return dir.File(std::to_string(width) + "x" + std::to_string(height) + ".xpm");
   };
-  for (const auto &s : sizes) ASSERT_TRUE(WriteText(name(s.width, s.height), XpmText(s.width, s.height)));
+  for (const auto &s : sizes)
+    ASSERT_TRUE(WriteText(name(s.width, s.height), XpmText(s.width, s.height)));
   for (const auto &s : sizes) {
     const std::string file = name(s.width, s.height);
     SCOPED_TRACE(file);
@@ -576,8 +577,8 @@ TEST_F(Picture, PicturesLargerThanTheScreenLoad) {
     Pixmap cached = QGetBitmap(form_, const_cast<char *>(file.c_str()));
     EXPECT_EQ(size, SizeOf(cached));
     if (cached) XmDestroyPixmap(screen, cached);
-    Widget drawn = QCreateDrawnButton(form_, const_cast<char *>("d"), const_cast<char *>(file.c_str()),
-                                      args_, 0);
+    Widget drawn = QCreateDrawnButton(form_, const_cast<char *>("d"),
+                                      const_cast<char *>(file.c_str()), args_, 0);
     EXPECT_EQ(XtCallbackHasSome, XtHasCallbacks(drawn, XmNexposeCallback));
     XtDestroyWidget(drawn);
   }
@@ -593,8 +594,9 @@ TEST_F(Picture, ASizeAfterTheFirst64KiBIsFound) {
   const std::string comment = LongComment(70 * 1024);
   const std::string xpm = dir.File("late.xpm"), xbm = dir.File("late.xbm");
   ASSERT_TRUE(WriteText(xpm, XpmText(30, 20, comment)));
-  std::string bitmap = comment + "#define b_width 16\n#define b_height 2\nstatic unsigned char "
-                                 "b_bits[] = {\n0xff, 0xff, 0xff, 0xff};\n";
+  std::string bitmap = comment +
+                       "#define b_width 16\n#define b_height 2\nstatic unsigned char "
+                       "b_bits[] = {\n0xff, 0xff, 0xff, 0xff};\n";
   ASSERT_TRUE(WriteText(xbm, bitmap));
   Pixmap plain = QLoadXPM(form_, const_cast<char *>(xpm.c_str()));
   ASSERT_EQ(std::make_pair(30u, 20u), SizeOf(plain));
@@ -603,8 +605,8 @@ TEST_F(Picture, ASizeAfterTheFirst64KiBIsFound) {
     Pixmap cached = QGetBitmap(form_, const_cast<char *>(file.c_str()));
     EXPECT_NE(0u, cached);
     if (cached) XmDestroyPixmap(XtScreen(form_), cached);
-    Widget drawn = QCreateDrawnButton(form_, const_cast<char *>("d"), const_cast<char *>(file.c_str()),
-                                      args_, 0);
+    Widget drawn = QCreateDrawnButton(form_, const_cast<char *>("d"),
+                                      const_cast<char *>(file.c_str()), args_, 0);
     EXPECT_EQ(XtCallbackHasSome, XtHasCallbacks(drawn, XmNexposeCallback));
     XtDestroyWidget(drawn);
   }
@@ -652,7 +654,8 @@ TEST_F(Picture, ACompressedPictureBeyondTheBoundsIsRefusedFromItsHead) {
     Pack(p.command, packed);
     EXPECT_EQ(quonpicture::Verdict::kTooLarge, quonpicture::XpmVerdict(name));
     for (const std::string &file : {packed, name}) {
-      const std::vector<Reader> readers = Readers(file, packedDir.File("none"), packedDir.File("none"));
+      const std::vector<Reader> readers =
+          Readers(file, packedDir.File("none"), packedDir.File("none"));
       for (size_t i = 0; i < 5; i++) {  // the readers of the name itself
         SCOPED_TRACE(readers[i].reader + std::string(" ") + file);
         const unsigned long long before = quontest::BytesRead();

@@ -37,9 +37,11 @@ std::string Unpack(const std::string &path, size_t piece, size_t input_piece = 1
 // an XPM picture, and one of many distinct words (long LZW codes).
 std::vector<std::pair<const char *, std::string>> Texts() {
   std::mt19937 random(117);
-  std::string noise(60000, '\0'), words, picture = "/* XPM */\nstatic char *p[] = {\n\"64 64 2 1\",\n";
+  std::string noise(60000, '\0'), words,
+      picture = "/* XPM */\nstatic char *p[] = {\n\"64 64 2 1\",\n";
   for (char &c : noise) c = static_cast<char>(random());
-  for (int i = 0; i < 25000; i++) words += std::to_string(random() % 1000003) + (i % 9 ? " " : "\n");
+  for (int i = 0; i < 25000; i++)
+    words += std::to_string(random() % 1000003) + (i % 9 ? " " : "\n");
   picture += "\". c #ff0000\",\n\"x c #0000ff\",\n";
   for (int y = 0; y < 64; y++) {
     picture += "\"";

@@ -224,8 +224,9 @@ TEST_F(PictureFiles, AGigabyteInAPicturesPlaceIsNotReadOn) {
 // The head of an XWD file of 16000 x 16000 pixels at 8 bits (a gigabyte as
 // a pixmap of a 32-bit screen).
 std::string XwdTooLarge() {
-  const uint32_t fields[25] = {100,   7, ZPixmap, 8, 16000, 16000, 0, MSBFirst, 8, MSBFirst, 8, 8,
-                               16000, PseudoColor, 0, 0, 0, 8, 0, 0, 16000, 16000, 0, 0, 0};
+  const uint32_t fields[25] = {100,      7, ZPixmap, 8,     16000,       16000, 0, MSBFirst, 8,
+                               MSBFirst, 8, 8,       16000, PseudoColor, 0,     0, 0,        8,
+                               0,        0, 16000,   16000, 0,           0,     0};
   std::string head;
   for (uint32_t v : fields)
     for (int s = 24; s >= 0; s -= 8) head += static_cast<char>(v >> s);

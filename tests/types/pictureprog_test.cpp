@@ -40,10 +40,12 @@ TEST_F(PictureProgram, RefusedPicturesAreLeftOutOfTheProgramAndNamed) {
                     colours = dir_.File("colours.xpm"), missing = dir_.File("missing.xpm"),
                     fifo = dir_.File("fifo.xpm"), tile = dir_.File("tile.xpm");
   ASSERT_TRUE(quontest::MakeGigabyte(big));
-  ASSERT_TRUE(quontest::MakeGigabyte(huge, "/* XPM */\nstatic char *huge[] = {\n\"16000 16000 1 1\",\n"));
   ASSERT_TRUE(
-      quontest::MakeGigabyte(colours, "/* XPM */\nstatic char *colours[] = {\n\"1 1 300000 3\",\n"));
-  ASSERT_TRUE(quontest::MakeGigabyte(tile, "/* XPM */\nstatic char *tile[] = {\n\"40000 1 1 1\",\n"));
+      quontest::MakeGigabyte(huge, "/* XPM */\nstatic char *huge[] = {\n\"16000 16000 1 1\",\n"));
+  ASSERT_TRUE(quontest::MakeGigabyte(colours,
+                                     "/* XPM */\nstatic char *colours[] = {\n\"1 1 300000 3\",\n"));
+  ASSERT_TRUE(
+      quontest::MakeGigabyte(tile, "/* XPM */\nstatic char *tile[] = {\n\"40000 1 1 1\",\n"));
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   quontest::FifoWatch watch(fifo);
 
@@ -54,9 +56,8 @@ TEST_F(PictureProgram, RefusedPicturesAreLeftOutOfTheProgramAndNamed) {
   struct Button {
     const char *id;
     std::string label, arm;
-  } buttons[] = {{"okPush", ok, arm}, {"bigPush", big, huge}, {"hugePush", huge, ""},
-                 {"colourPush", colours, ""}, {"missingPush", missing, ok},
-                 {"fifoPush", fifo, ""}};
+  } buttons[] = {{"okPush", ok, arm},         {"bigPush", big, huge},       {"hugePush", huge, ""},
+                 {"colourPush", colours, ""}, {"missingPush", missing, ok}, {"fifoPush", fifo, ""}};
   int y = 10;
   for (const Button &b : buttons) {
     WidRec *w = quontest::ProgramWidget(form, b.id, WT_PUSH, 10, y, 100, y + 30);
@@ -104,8 +105,8 @@ TEST_F(PictureProgram, RefusedPicturesAreLeftOutOfTheProgramAndNamed) {
     prj->Options->Lan = l.lan;
     const std::string dir = dir_.File(l.name);
     ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
-    prj->ProDir = S((dir + "/").c_str());
-    prj->ProName = S(l.name);
+    DBG_REPLACE(&prj->ProDir, (dir + "/").c_str());
+    DBG_REPLACE(&prj->ProName, l.name);
     const unsigned long long before = quontest::BytesRead();
     testing::internal::CaptureStdout();
     ASSERT_EQ(1, GenerateProject(0));
@@ -130,9 +131,7 @@ TEST_F(PictureProgram, RefusedPicturesAreLeftOutOfTheProgramAndNamed) {
       ASSERT_EQ(1, GenerateMakefile(prj));
     }
     std::string out;
-    ASSERT_EQ(0, quontest::BuildWithMake(dir, &out, l.flags))
-        << out << "\n"
-        << source;
+    ASSERT_EQ(0, quontest::BuildWithMake(dir, &out, l.flags)) << out << "\n" << source;
     quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
     ASSERT_EQ(0, quontest::Capture({dir + "/" + l.name}, &out)) << out;
     EXPECT_EQ(
