@@ -72,6 +72,25 @@ class PictureFiles : public quontest::TypeDialogTest {
     return w;
   }
 
+  // The reader's record shown at *x (moved on), and OK of its page where
+  // the reader reads the picture again there.
+  WidRec *PreviewAndApply(const Reader &r, int *x) {
+    WidRec *w = Preview(r, *x);
+    *x += 50;
+    if (w && (r.flags & kPage)) {
+      OpenPage(w, PURPOSE_EDIT).Apply(w, w->Live);
+      XClearArea(XtDisplay(w->Live), XtWindow(w->Live), 0, 0, 0, 0, True);
+    }
+    quontest::Pump();
+    return w;
+  }
+  // The page closed and the preview taken down.
+  void TakeDown(WidRec *w) {
+    page_.reset();
+    XtDestroyWidget(w->Outer ? w->Outer : w->Live);
+    w->Live = w->Outer = nullptr;
+  }
+
   quontest::TempDir dir_{"quon-pictures"};
   quontest::StatusLine line_;
 };
@@ -195,18 +214,10 @@ TEST_F(PictureFiles, AGigabyteInAPicturesPlaceIsNotReadOn) {
     ASSERT_TRUE(quontest::MakeGigabyte(big));
     std::unique_ptr<WorkingIn> here(r.flags & kRelative ? new WorkingIn(dir_.Path()) : nullptr);
     const unsigned long long before = quontest::BytesRead();
-    WidRec *w = Preview(r, x);
-    x += 50;
+    WidRec *w = PreviewAndApply(r, &x);
     ASSERT_NE(nullptr, w);
-    if (r.flags & kPage) {
-      OpenPage(w, PURPOSE_EDIT).Apply(w, w->Live);
-      XClearArea(XtDisplay(w->Live), XtWindow(w->Live), 0, 0, 0, 0, True);
-      quontest::Pump();
-    }
     EXPECT_LT(quontest::BytesRead() - before, 1u << 22);
-    page_.reset();
-    XtDestroyWidget(w->Outer ? w->Outer : w->Live);
-    w->Live = w->Outer = nullptr;
+    TakeDown(w);
     unlink(big.c_str());
   }
   const std::string tile = dir_.File("tile.xpm");
@@ -279,19 +290,11 @@ TEST_F(PictureFiles, APictureLeftOutIsNamedWithItsReason) {
                                     ? dir_.File(sub + "frames.0")
                                     : file;
       const unsigned long long before = quontest::BytesRead();
-      WidRec *w = Preview(r, x);
-      x += 50;
+      WidRec *w = PreviewAndApply(r, &x);
       ASSERT_NE(nullptr, w);
-      if (r.flags & kPage) {
-        OpenPage(w, PURPOSE_EDIT).Apply(w, w->Live);
-        XClearArea(XtDisplay(w->Live), XtWindow(w->Live), 0, 0, 0, 0, True);
-      }
-      quontest::Pump();
       EXPECT_LT(quontest::BytesRead() - before, 1u << 22);
       EXPECT_EQ(quontest::PictureLeftOut(named, reason.message), Named());
-      page_.reset();
-      XtDestroyWidget(w->Outer ? w->Outer : w->Live);
-      w->Live = w->Outer = nullptr;
+      TakeDown(w);
       unlink(file.c_str());
     }
   }
