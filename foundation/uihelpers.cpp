@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,21 +136,43 @@ int CheckAccess(Widget parent, const char *path, int mode, int report) {
   return 0;
 }
 
-bool ReportPictureNotPlain(const char *path) {
-  if (GetPathKind(path) != PATH_OTHER) return false;
+long PictureLeftOutMessage(quonpicture::Verdict why) {
+  switch (why) {
+    case quonpicture::Verdict::kMissing:
+      return PICTURE_MISSING;
+    case quonpicture::Verdict::kNotPlain:
+      return PICTURE_NOT_PLAIN;
+    case quonpicture::Verdict::kNotPicture:
+      return PICTURE_NOT_PICTURE;
+    case quonpicture::Verdict::kTooLarge:
+      return PICTURE_TOO_LARGE;
+    case quonpicture::Verdict::kFits:
+      break;
+  }
+  return 0;
+}
+
+void ReportPictureLeftOut(const char *path, quonpicture::Verdict why) {
+  const long message = PictureLeftOutMessage(why);
+  if (!path || !*path || !message) return;
   // A preview is built again and again, and a page drawn at every
-  // keystroke: each such picture is named once. A relative name is the
-  // working directory's file at this moment.
-  static std::set<std::string> named;
+  // keystroke: each such picture is named once for each reason. A
+  // relative name is the working directory's file at this moment.
+  static std::set<std::pair<std::string, long>> named;
   std::string where = path;
   if (path[0] != '/') {
     char *dir = getcwd(nullptr, 0);
     if (dir) where = std::string(dir) + "/" + path;
     free(dir);
   }
-  if (!named.insert(where).second) return true;
+  if (!named.insert({where, message}).second) return;
   if (Widget line = GetMainQuickHelpLine())
-    SetQuickHelpText(line, FileFirstText(path, GetMessage(PICTURE_NOT_PLAIN)).c_str());
+    SetQuickHelpText(line, FileFirstText(path, GetMessage(message)).c_str());
+}
+
+bool ReportPictureNotPlain(const char *path) {
+  if (GetPathKind(path) != PATH_OTHER) return false;
+  ReportPictureLeftOut(path, quonpicture::Verdict::kNotPlain);
   return true;
 }
 

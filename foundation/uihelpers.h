@@ -7,6 +7,8 @@
 #ifndef QUON_FOUNDATION_UIHELPERS_H
 #define QUON_FOUNDATION_UIHELPERS_H
 
+#include "runtime/picturefile.h"
+
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>
 
@@ -22,6 +24,17 @@ int CheckAccess(Widget parent, const char *path, int mode, int report);
    the first time it is met, in the main window's status line (later calls
    for the same path show nothing). True when the path is such a file. */
 bool ReportPictureNotPlain(const char *path);
+
+/* The catalogue id of the words that tell why a picture of the verdict
+   (runtime/picturefile.h) is left out: missing, not a plain file, no
+   picture, too large; 0 for a picture that fits. */
+long PictureLeftOutMessage(quonpicture::Verdict why);
+
+/* The main window's status line names the picture file left out and why
+   (its name first), the first time it is left out for that reason (later
+   calls show nothing, as ReportPictureNotPlain). Nothing for a null or
+   empty path or a picture that fits. */
+void ReportPictureLeftOut(const char *path, quonpicture::Verdict why);
 
 /* Catalogue id of the message that explains a failed file access with the
    given errno value (ERROR_ENOENT ... ERROR_UNKNOWN). */

@@ -5,6 +5,8 @@
 #include "foundation/msgbox.h"
 #include "foundation/nestedindex.h"
 #include "foundation/quickhelp.h"
+#include "foundation/texthelp.h"
+#include "foundation/uihelpers.h"
 #include "foundation/userfile.h"
 #include "foundation/windows.h"
 #include "generator/gendialog.h"
@@ -16,6 +18,7 @@
 #include "model/codewriter.h"
 #include "model/modelhelpers.h"
 #include "model/namecheck.h"
+#include "model/pictureinclude.h"
 #include "model/project.h"
 #include "model/resname.h"
 #include "model/resources.h"
@@ -299,11 +302,13 @@ namespace {
 
 /* Code that was written as it is, for want of a function head of the
    callback's name or of a head that a prototype of a project function
-   could declare: the compiler's messages about it would not say why. The
+   could declare: the compiler's messages about it would not say why; and
+   the pictures left out of the program, each with its reason. The
    terminal hears each name on a line, a box after the generation all of
    them, in lines as its other boxes. */
-void ReportCodeWithoutHead(const std::vector<std::string> &callbacks,
-                           const std::vector<std::string> &functions) {
+void ReportAfterGeneration(const std::vector<std::string> &callbacks,
+                           const std::vector<std::string> &functions,
+                           const std::vector<LeftOutPicture> &pictures) {
   std::string text;
   auto report = [&text](long id, const std::vector<std::string> &names) {
     if (names.empty()) return;
@@ -319,6 +324,19 @@ void ReportCodeWithoutHead(const std::vector<std::string> &callbacks,
   };
   report(GEN_CALLBACK_NO_HEAD, callbacks);
   report(GEN_FUNCTION_NO_HEAD, functions);
+  // Each picture left out by its name first, as the status line names one
+  // the designer leaves out.
+  if (!pictures.empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += GetMessageNl(GEN_PICTURES_LEFT_OUT);
+    std::string heading = GetMessageNl(GEN_PICTURES_LEFT_OUT);
+    std::replace(heading.begin(), heading.end(), '\n', ' ');
+    for (const LeftOutPicture &p : pictures) {
+      const std::string line = FileFirstText(p.name, GetMessage(PictureLeftOutMessage(p.why)));
+      printf("%s %s\n", heading.c_str(), line.c_str());
+      text += "\n" + line;
+    }
+  }
   if (text.empty()) return;
   fflush(stdout);
   if (Widget main = GetMainWindow()) NoticeTextBox(main, text.c_str());
@@ -363,6 +381,7 @@ int GenerateProject(int pause) {
   WriteCodeReset();
   CallbackIndexScope index;
   ChildIdIndexScope childIds;
+  PictureIncludeScope pictures;
 
   GenProgressUpdate(GetMessage(GEN_HEADER), 5);
   GenHeaderBox(file, prj->ProName, prj->Docu, prj->Designer, cpp);
@@ -408,6 +427,6 @@ int GenerateProject(int pause) {
   Pause(pause);
   GenProgressClose();
   RemoveLinkedDialogs(prj);
-  ReportCodeWithoutHead(unchanged, undeclared);
+  ReportAfterGeneration(unchanged, undeclared, pictures.LeftOut());
   return 1;
 }

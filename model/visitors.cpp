@@ -1,5 +1,7 @@
 #include "model/visitors.h"
 
+#include "model/pictureinclude.h"
+
 #include "foundation/dbg.h"
 #include "model/codewriter.h"
 #include "model/project.h"
@@ -341,7 +343,7 @@ void IncludeEndHook(StepVisitor *v) { FreeNames(v); }
 
 void Include(StepVisitor *v, intptr_t word) {
   const char *file = reinterpret_cast<const char *>(word);
-  if (!IsSet(file) || HasName(v->names, file)) return;
+  if (!IsSet(file) || HasName(v->names, file) || !PictureIncluded(v->project, file)) return;
   if (AddName(v, file)) WriteCode(v->outFile, "#include \"%s\"\n", file);
 }
 

@@ -2,6 +2,9 @@
 // picturefile.h).
 #include "runtime/picturefile.h"
 
+#include "runtime/replacefile.h"
+#include "runtime/unpack.h"
+
 #include <X11/Intrinsic.h>
 
 #include <pwd.h>
@@ -13,117 +16,224 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace quonpicture {
 
 namespace {
 
-// How much of a file its head may take: the values of an XPM picture or
-// the "#define" lines of a bitmap come long before.
-constexpr size_t kHeadBytes = 65536;
-
-// The longest side X draws: coordinates are 16-bit and signed.
-constexpr unsigned long kLongestSide = 32767;
+// The pieces a file is read in.
+constexpr size_t kPiece = 65536;
+// The pieces of a compressed file, which unpack to many times as much.
+constexpr size_t kPackedPiece = 16384;
 
 // Numbers past this are as good as endless for a picture's size.
 constexpr unsigned long kEndless = 1ul << 30;
+
+// A palette a small picture may hold whatever its pixels.
+constexpr unsigned long kSmallPalette = 4096;
+// More colours than 24-bit colour tells apart.
+constexpr unsigned long kMostColours = 1ul << 24;
 
 bool EndsWith(const std::string &text, const char *end) {
   const size_t n = strlen(end);
   return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
 }
 
-bool Space(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
+bool Space(int c) { return c >= 0 && isspace(c) != 0; }
+bool Blank(int c) { return c == ' ' || c == '\t'; }
 
-// The next word of the text from `at`, between white space.
-std::string NextWord(const std::string &text, size_t *at) {
-  while (*at < text.size() && Space(text[*at])) ++*at;
-  const size_t start = *at;
-  while (*at < text.size() && !Space(text[*at])) ++*at;
-  return text.substr(start, *at - start);
+// The text of a file from its start, a piece at a time (the unpacked text
+// of a compressed one). It ends at the file's end or at the first NUL byte:
+// pictures of text hold none, and a file of other bytes is not read on.
+class Text {
+ public:
+  Text(int fd, bool compressed) : fd_(fd), compressed_(compressed), buffer_(kPiece) { Restart(); }
+
+  // Back to the start; false where a compressed file is no packed data.
+  bool Restart() {
+    offset_ = 0;
+    at_ = size_ = 0;
+    ended_ = false;
+    if (compressed_) {
+      unpack_ = quonunpack::Open(fd_, kPackedPiece);
+      ended_ = !unpack_;
+    }
+    return !ended_;
+  }
+  int Peek() {
+    if (at_ == size_ && !Fill()) return -1;
+    return static_cast<unsigned char>(buffer_[at_]);
+  }
+  int Get() {
+    const int c = Peek();
+    if (c >= 0) at_++;
+    return c;
+  }
+
+ private:
+  bool Fill() {
+    if (ended_) return false;
+    size_t n = 0;
+    if (compressed_) {
+      // The unpacked text of a picture within the bounds has its values
+      // long before this.
+      n = offset_ < static_cast<off_t>(kMostPixmapBytes)
+              ? unpack_->Read(buffer_.data(), kPackedPiece)
+              : 0;
+    } else {
+      for (;;) {
+        const ssize_t got = pread(fd_, buffer_.data(), buffer_.size(), offset_);
+        if (got < 0 && errno == EINTR) continue;
+        n = got > 0 ? static_cast<size_t>(got) : 0;
+        break;
+      }
+    }
+    offset_ += static_cast<off_t>(n);
+    if (const void *nul = memchr(buffer_.data(), 0, n)) {
+      n = static_cast<size_t>(static_cast<const char *>(nul) - buffer_.data());
+      ended_ = true;
+    }
+    if (n == 0) ended_ = true;
+    at_ = 0;
+    size_ = n;
+    return n > 0;
+  }
+
+  int fd_;
+  bool compressed_;
+  std::unique_ptr<quonunpack::Unpacker> unpack_;
+  std::vector<char> buffer_;
+  off_t offset_ = 0;
+  size_t at_ = 0, size_ = 0;
+  bool ended_ = false;
+};
+
+void SkipSpace(Text &t) {
+  while (Space(t.Peek())) t.Get();
+}
+
+void SkipBlanks(Text &t) {
+  while (Blank(t.Peek())) t.Get();
+}
+
+// The next word, of at most `most` characters: the rest of a longer one is
+// the next word, as the XPM library reads its header.
+std::string Word(Text &t, size_t most = 64) {
+  std::string word;
+  while (word.size() < most && t.Peek() >= 0 && !Space(t.Peek()))
+    word += static_cast<char>(t.Get());
+  return word;
 }
 
 // A number of decimal digits after blanks; false where none stands.
-bool NextNumber(const std::string &text, size_t *at, unsigned long *value) {
-  while (*at < text.size() && (text[*at] == ' ' || text[*at] == '\t')) ++*at;
-  const size_t start = *at;
+bool Number(Text &t, unsigned long *value) {
+  SkipBlanks(t);
   *value = 0;
-  for (; *at < text.size() && isdigit(static_cast<unsigned char>(text[*at])); ++*at)
-    *value = std::min(kEndless, *value * 10 + static_cast<unsigned long>(text[*at] - '0'));
-  return *at > start;
+  bool any = false;
+  while (t.Peek() >= 0 && isdigit(t.Peek())) {
+    *value = std::min(kEndless, *value * 10 + static_cast<unsigned long>(t.Get() - '0'));
+    any = true;
+  }
+  return any;
 }
+
+// The rest of the line, of which only the first `most` characters are
+// kept; false at the end of the text.
+bool Line(Text &t, std::string *line, size_t most = 4096) {
+  line->clear();
+  if (t.Peek() < 0) return false;
+  for (int c = t.Get(); c >= 0 && c != '\n'; c = t.Get())
+    if (line->size() < most) *line += static_cast<char>(c);
+  return true;
+}
+
+enum class Found { kNone, kBroken, kHead };
 
 // An XPM picture: the XPM library takes the second word of the file for
 // the format ("/* XPM */", "! XPM2"); the values (width, height, colours,
 // characters a pixel) are the first string of the C and Lisp forms, or the
-// line after the header in the plain XPM 2 form.
-bool XpmSize(const std::string &head, unsigned long *width, unsigned long *height) {
-  size_t at = 0;
-  NextWord(head, &at);
-  const std::string format = NextWord(head, &at);
+// line after the header in the plain XPM 2 form, after comments of any
+// length.
+Found Xpm(Text &t, Head *head) {
+  SkipSpace(t);
+  Word(t);
+  SkipSpace(t);
+  const std::string format = Word(t);
   bool quoted = format == "XPM";
   if (format == "XPM2") {
-    size_t after = at;
-    const std::string type = NextWord(head, &after);
+    SkipBlanks(t);
+    const std::string type = t.Peek() == '\n' ? std::string() : Word(t);
     quoted = type == "C" || type == "Lisp";
   } else if (!quoted) {
-    return false;
+    return Found::kNone;
   }
   if (quoted) {
-    for (;;) {
-      if (at >= head.size()) return false;
-      if (head.compare(at, 2, "/*") == 0) {
-        const size_t end = head.find("*/", at + 2);
-        if (end == std::string::npos) return false;
-        at = end + 2;
-      } else if (head[at++] == '"') {
-        break;
+    for (int c = t.Get();; c = t.Get()) {
+      if (c < 0) return Found::kBroken;
+      if (c == '"') break;
+      if (c == '/' && t.Peek() == '*') {
+        t.Get();
+        for (int last = 0, d = t.Get(); !(last == '*' && d == '/'); last = d, d = t.Get())
+          if (d < 0) return Found::kBroken;
       }
     }
   } else {
     // Lines that begin with '!' are comments.
+    std::string line;
     do {
-      at = head.find('\n', at);
-      if (at == std::string::npos) return false;
-      ++at;
-    } while (at < head.size() && head[at] == '!');
+      if (!Line(t, &line, 0)) return Found::kBroken;
+    } while (t.Peek() == '!');
   }
-  // A head that ends within the values leaves them unknown.
-  return NextNumber(head, &at, width) && NextNumber(head, &at, height) && at < head.size();
+  if (!Number(t, &head->width) || !Number(t, &head->height) || !Number(t, &head->colours) ||
+      !Number(t, &head->chars))
+    return Found::kBroken;
+  head->xpm = true;
+  return Found::kHead;
 }
 
-// An X bitmap (or an XPM 1 picture): the bitmap reader goes through the
-// lines up to the data for "#define <name>_width <n>" and "..._height";
-// a line cut at the end of the head is not read.
-bool DefineSize(const std::string &head, bool whole, unsigned long *width,
-                unsigned long *height) {
-  bool has_width = false, has_height = false;
-  for (size_t at = 0; at < head.size() && !(has_width && has_height);) {
-    size_t end = head.find('\n', at);
-    if (end == std::string::npos) {
-      if (!whole) break;
-      end = head.size();
-    }
-    const std::string line = head.substr(at, end - at);
-    at = end + 1;
+// An X bitmap or an XPM 1 picture: their readers go through the lines up
+// to the data for "#define <name>_width <n>", "..._height" and, in XPM 1,
+// "..._format", "..._ncolors" and "..._chars_per_pixel".
+bool Defines(Text &t, Head *head) {
+  bool width = false, height = false, colours = false, chars = false;
+  std::string line;
+  while (!(width && height && (!head->xpm || (colours && chars))) && Line(t, &line)) {
     if (line.compare(0, 6, "static") == 0) break;
     if (line.compare(0, 7, "#define") != 0) continue;
     size_t pos = 7;
-    const std::string name = NextWord(line, &pos);
-    unsigned long value;
-    if (name.empty() || !NextNumber(line, &pos, &value)) continue;
+    while (pos < line.size() && Space(static_cast<unsigned char>(line[pos]))) pos++;
+    const size_t start = pos;
+    while (pos < line.size() && !Space(static_cast<unsigned char>(line[pos]))) pos++;
+    const std::string name = line.substr(start, pos - start);
+    while (pos < line.size() && Blank(line[pos])) pos++;
+    unsigned long value = 0;
+    const size_t digits = pos;
+    for (; pos < line.size() && isdigit(static_cast<unsigned char>(line[pos])); pos++)
+      value = std::min(kEndless, value * 10 + static_cast<unsigned long>(line[pos] - '0'));
+    if (name.empty() || pos == digits) continue;
+    if (EndsWith(name, "_chars_per_pixel")) {
+      head->chars = value;
+      chars = true;
+      continue;
+    }
     const size_t cut = name.rfind('_');
     const std::string what = cut == std::string::npos ? name : name.substr(cut + 1);
     if (what == "width") {
-      *width = value;
-      has_width = true;
+      head->width = value;
+      width = true;
     } else if (what == "height") {
-      *height = value;
-      has_height = true;
+      head->height = value;
+      height = true;
+    } else if (what == "ncolors") {
+      head->colours = value;
+      colours = true;
+    } else if (what == "format") {
+      head->xpm = true;
     }
   }
-  return has_width && has_height;
+  return width && height;
 }
 
 unsigned long Big16(const unsigned char *p) { return (static_cast<unsigned long>(p[0]) << 8) | p[1]; }
@@ -131,20 +241,18 @@ unsigned long Big16(const unsigned char *p) { return (static_cast<unsigned long>
 unsigned long Big32(const unsigned char *p) { return (Big16(p) << 16) | Big16(p + 2); }
 
 // A PNG picture: its first chunk, the header, holds the size.
-bool PngSize(const std::string &head, unsigned long *width, unsigned long *height) {
-  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (head.size() < 24 || head.compare(0, 8, kSignature, 8) != 0 ||
-      head.compare(12, 4, "IHDR") != 0)
+bool PngSize(const unsigned char *first, size_t n, Head *head) {
+  static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (n < 24 || memcmp(first, kSignature, 8) != 0 || memcmp(first + 12, "IHDR", 4) != 0)
     return false;
-  const auto *p = reinterpret_cast<const unsigned char *>(head.data());
-  *width = std::min(kEndless, Big32(p + 16));
-  *height = std::min(kEndless, Big32(p + 20));
+  head->width = std::min(kEndless, Big32(first + 16));
+  head->height = std::min(kEndless, Big32(first + 20));
   return true;
 }
 
 // A JPEG picture: the size is in its frame header, after segments of
 // their own length (a few bytes each are read to pass them).
-bool JpegSize(int fd, unsigned long *width, unsigned long *height) {
+bool JpegSize(int fd, Head *head) {
   off_t at = 2;
   for (int segments = 0; segments < 1024; segments++) {
     unsigned char marker[2];
@@ -163,8 +271,8 @@ bool JpegSize(int fd, unsigned long *width, unsigned long *height) {
     const unsigned long length = Big16(segment);
     if (length < 2) return false;
     if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-      *height = Big16(segment + 3);
-      *width = Big16(segment + 5);
+      head->height = Big16(segment + 3);
+      head->width = Big16(segment + 5);
       return true;
     }
     at += static_cast<off_t>(length);
@@ -248,28 +356,97 @@ std::string ImageCacheFile(Display *dpy, const std::string &name) {
   return file;
 }
 
-bool PictureSize(int fd, unsigned long *width, unsigned long *height) {
-  std::string head(kHeadBytes, '\0');
-  size_t got = 0;
-  while (got < head.size()) {
-    const ssize_t n = pread(fd, &head[got], head.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+bool ReadHead(int fd, bool compressed, Head *head) {
+  *head = Head();
+  if (!compressed) {
+    unsigned char first[24];
+    ssize_t n;
+    do {
+      n = pread(fd, first, sizeof first, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0 && PngSize(first, static_cast<size_t>(n), head)) return true;
+    // A GIF picture (which the HTML views read): its logical screen.
+    if (n >= 10 && (memcmp(first, "GIF87a", 6) == 0 || memcmp(first, "GIF89a", 6) == 0)) {
+      head->width = first[6] | (static_cast<unsigned long>(first[7]) << 8);
+      head->height = first[8] | (static_cast<unsigned long>(first[9]) << 8);
+      return true;
+    }
+    if (n >= 3 && first[0] == 0xFF && first[1] == 0xD8 && first[2] == 0xFF)
+      return JpegSize(fd, head);
   }
-  const bool whole = got < head.size();
-  head.resize(got);
-  if (XpmSize(head, width, height) || PngSize(head, width, height)) return true;
-  if (head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0)
-    return JpegSize(fd, width, height);
-  return DefineSize(head, whole, width, height);
+  Text text(fd, compressed);
+  switch (Xpm(text, head)) {
+    case Found::kHead:
+      return true;
+    case Found::kBroken:
+      return false;
+    case Found::kNone:
+      break;
+  }
+  *head = Head();
+  return text.Restart() && Defines(text, head);
 }
 
-bool FitsScreen(unsigned long width, unsigned long height, unsigned long screen_width,
-                unsigned long screen_height) {
+bool FitsBounds(unsigned long width, unsigned long height) {
   return width <= kLongestSide && height <= kLongestSide &&
-         width * height <= screen_width * screen_height;
+         static_cast<unsigned long long>(width) * height * 4 <= kMostPixmapBytes;
+}
+
+Verdict Judge(const Head &head, unsigned long long file_bytes) {
+  if (!FitsBounds(head.width, head.height)) return Verdict::kTooLarge;
+  if (!head.xpm) return Verdict::kFits;
+  const unsigned long long pixels = static_cast<unsigned long long>(head.width) * head.height;
+  if (head.colours > kMostColours ||
+      head.colours > std::max<unsigned long long>(pixels, kSmallPalette))
+    return Verdict::kTooLarge;
+  // Each colour takes a line of its characters, a key and a value at least.
+  if (file_bytes && static_cast<unsigned long long>(head.colours) * (head.chars + 4) > file_bytes)
+    return Verdict::kNotPicture;
+  return Verdict::kFits;
+}
+
+Verdict CheckFile(const std::string &file, int *fd, Head *head) {
+  if (fd) *fd = -1;
+  Head read;
+  if (!head) head = &read;
+  *head = Head();
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return Verdict::kMissing;
+  if (!S_ISREG(st.st_mode)) return Verdict::kNotPlain;
+  const int f = quonfile::OpenPlainFile(file.c_str());
+  if (f < 0)
+    return stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? Verdict::kNotPlain
+                                                                : Verdict::kMissing;
+  const bool compressed = Compressed(file);
+  Verdict verdict = Verdict::kNotPicture;
+  if (ReadHead(f, compressed, head))
+    verdict = Judge(
+        *head, compressed || fstat(f, &st) != 0 ? 0 : static_cast<unsigned long long>(st.st_size));
+  if (verdict == Verdict::kFits && fd)
+    *fd = f;
+  else
+    close(f);
+  return verdict;
+}
+
+Verdict XpmVerdict(const std::string &name) {
+  const std::string file = XpmLibraryFile(name);
+  if (file.empty()) {
+    struct stat st;
+    return stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? Verdict::kNotPlain
+                                                                : Verdict::kMissing;
+  }
+  Head head;
+  const Verdict verdict = CheckFile(file, nullptr, &head);
+  return verdict == Verdict::kFits && !head.xpm ? Verdict::kNotPicture : verdict;
+}
+
+Verdict ImageCacheVerdict(Display *dpy, const std::string &name) {
+  const std::string file = ImageCacheFile(dpy, name);
+  if (!file.empty()) return CheckFile(file);
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? Verdict::kNotPlain
+                                                              : Verdict::kMissing;
 }
 
 }  // namespace quonpicture

@@ -1,8 +1,10 @@
 // The picture files the libraries behind the runtime open for a name, and
 // what their first bytes tell of the picture, so that a file is checked
 // before any library opens it: a FIFO or a device found there would hold
-// the program, a file that holds no picture would be read to its end, and a
-// picture too big for a screen would be read whole into memory.
+// the program, a file that holds no picture would be read to its end, and
+// a picture too big would take memory beyond any bound in the program and
+// in the X server, and a colour table too long would hold the XPM library
+// for minutes.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,6 +12,30 @@
 #include <string>
 
 namespace quonpicture {
+
+// What the check of a picture file finds.
+enum class Verdict {
+  kFits,        // a picture within the bounds below
+  kMissing,     // no file, or none that can be read
+  kNotPlain,    // a directory, FIFO or device
+  kNotPicture,  // the file begins as no picture (of the kind asked for)
+  kTooLarge     // a picture too big, or a colour table too long
+};
+
+// What the first bytes of a picture give: its size and, for an XPM
+// picture, its colours and the characters of a pixel.
+struct Head {
+  unsigned long width = 0, height = 0;
+  unsigned long colours = 0, chars = 0;
+  bool xpm = false;
+};
+
+// The longest side X draws: coordinates are 16-bit and signed.
+constexpr unsigned long kLongestSide = 32767;
+// The most bytes a picture's pixmap may take, at 32 bits a pixel (the most
+// a screen's pixel takes, and what the XPM library keeps a pixel besides):
+// 8000 x 8000 pixels fit, 16000 x 16000 do not.
+constexpr unsigned long long kMostPixmapBytes = 256ull << 20;
 
 // The file the XPM library opens for the name: the name itself, else
 // "<name>.Z", else "<name>.gz" (which it unpacks), the first of them that
@@ -27,15 +53,41 @@ bool Compressed(const std::string &file);
 // documentation lists); "" for none.
 std::string ImageCacheFile(Display *dpy, const std::string &name);
 
-// The size the first bytes of the open file give its picture: an XPM file
-// (its values), an X bitmap or XPM 1 file (their "#define" lines), a PNG or
-// a JPEG file. False for a file that begins as none of them; only the start
-// of the file is read.
-bool PictureSize(int fd, unsigned long *width, unsigned long *height);
+// The head of the picture in the open file, read from its start in pieces
+// until the size is found: an XPM file (its values), an X bitmap or XPM 1
+// file (their "#define" lines), a PNG, a JPEG or a GIF file (its logical
+// screen); for a compressed file
+// the XPM or XPM 1 picture its unpacked text begins with. False for a file
+// that begins as none of them. A text picture is read only while it is
+// text, so a file of other bytes is left after its first piece; the
+// unpacked text of a compressed file is read no further than
+// kMostPixmapBytes.
+bool ReadHead(int fd, bool compressed, Head *head);
 
-// Whether a picture of that size fits a screen of the other: no side
-// longer than X draws and no more pixels than the screen shows.
-bool FitsScreen(unsigned long width, unsigned long height, unsigned long screen_width,
-                unsigned long screen_height);
+// Whether a picture of that size stays within the bounds: no side longer
+// than kLongestSide and a pixmap of at most kMostPixmapBytes.
+bool FitsBounds(unsigned long width, unsigned long height);
+
+// What the head says of the picture: kTooLarge beyond the bounds, or for an
+// XPM picture whose colour table is longer than its pixels can use (more
+// colours than pixels, beyond the 4096 a small picture's palette may hold,
+// or more than 2^24), or than a file of `file_bytes` can hold (0 where the
+// length is not known, as for a compressed file).
+Verdict Judge(const Head &head, unsigned long long file_bytes);
+
+// Checks the file a library is about to open (a compressed one by its
+// unpacked text, which the library reads by the name): kFits for a plain
+// file whose picture stays within the bounds. With `fd` the file stays
+// open for reading there when it fits (-1 otherwise); `head` gets what its
+// first bytes gave.
+Verdict CheckFile(const std::string &file, int *fd = nullptr, Head *head = nullptr);
+
+// The verdict on the file the XPM library opens for the name
+// (XpmLibraryFile): kNotPicture also for a picture of another kind.
+Verdict XpmVerdict(const std::string &name);
+
+// The verdict on the file Motif's image cache opens for the name
+// (ImageCacheFile): kMissing where it finds none.
+Verdict ImageCacheVerdict(Display *dpy, const std::string &name);
 
 }  // namespace quonpicture

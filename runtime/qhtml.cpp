@@ -3,6 +3,7 @@
 // an anchor, following local links with the help history, back and forward.
 // Only this module of the runtime library needs XmHTML.
 #include "Xm/XQuon.h"
+#include "runtime/picturefile.h"
 #include "runtime/qhtmlbase.h"
 #include "runtime/replacefile.h"
 
@@ -121,11 +122,21 @@ char *QHtmlReadFile(const char *path, int *err) {
 
 // The bytes of an image file, read through the plain-file opener, handed to
 // XmHTML's reader; NULL when it cannot be read, is empty (XmHTML would take
-// a picture without bytes as one to read by name) or holds no image.
-XmImageInfo *ReadImageFile(Widget view, const char *path) {
+// a picture without bytes as one to read by name) or holds no image, and
+// when its first bytes tell a picture beyond the bounds of every picture
+// reader (quonpicture::Judge), which sets *refused.
+XmImageInfo *ReadImageFile(Widget view, const char *path, bool *refused) {
   const int fd = quonfile::OpenPlainFile(path);
   if (fd < 0) return nullptr;
   struct stat st;
+  quonpicture::Head head;
+  if (fstat(fd, &st) == 0 && quonpicture::ReadHead(fd, false, &head) &&
+      quonpicture::Judge(head, static_cast<unsigned long long>(st.st_size)) !=
+          quonpicture::Verdict::kFits) {
+    close(fd);
+    *refused = true;
+    return nullptr;
+  }
   std::vector<unsigned char> data;
   if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= kMaxDocument) {
     try {
@@ -307,11 +318,13 @@ char *QHtmlLoadFile(const char *path, int *err) { return QHtmlReadFile(path, err
 XmImageInfo *QHtmlReadImage(Widget view, const char *path, const char *src, int *left_out) {
   if (left_out) *left_out = 0;
   if (!view || !path) return nullptr;
-  if (XmImageInfo *image = ReadImageFile(view, path)) return image;
+  bool refused = false;
+  if (XmImageInfo *image = ReadImageFile(view, path, &refused)) return image;
   // Without an image the view reads the name the page gives by itself: where
-  // that, or the file here, is no plain file, an empty picture stands in.
-  if (!NoPlainFile(path) && !(src && NoPlainFile(src))) return nullptr;
-  if (left_out) *left_out = 1;
+  // that, or the file here, is no plain file or a picture too big, an empty
+  // picture stands in.
+  if (!refused && !NoPlainFile(path) && !(src && NoPlainFile(src))) return nullptr;
+  if (left_out) *left_out = refused ? 2 : 1;
   return XmHTMLImageDefaultProc(view, const_cast<char *>(path), kEmptyPicture,
                                 static_cast<int>(sizeof kEmptyPicture - 1));
 }

@@ -36,6 +36,9 @@ int QHtmlBackFrom(Widget view, char **shown);
 // its bytes go to XmHTMLImageDefaultProc. NULL when it cannot be read, is
 // empty or holds no image XmHTML knows; the view then reads `src` by
 // itself, so where that or `path` is not a plain file, an empty picture
-// stands in instead, and *left_out (may be NULL) becomes 1.
+// stands in instead, and *left_out (may be NULL) becomes 1. A picture whose
+// first bytes tell it is too big for the bounds of every picture reader
+// (runtime/picturefile.h) is not read, and an empty picture stands in for
+// it too, with *left_out 2.
 XmImageInfo *QHtmlReadImage(Widget view, const char *path, const char *src, int *left_out);
 }

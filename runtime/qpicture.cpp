@@ -42,46 +42,24 @@ GC SharedGC(Widget w) {
 
 bool Readable(const std::string &path) { return access(path.c_str(), R_OK) == 0; }
 
-bool IsPlainFile(const std::string &path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The file a picture library is about to open, open for reading, when it
-// may have it: a plain file (no FIFO, device or terminal that would hold
-// the program) whose first bytes begin a picture that fits the screen (a
-// file that is no picture, or a picture too big, is not read on); -1
-// otherwise.
-int OpenFittingPicture(Screen *screen, const std::string &file) {
-  const int fd = quonfile::OpenPlainFile(file.c_str());
-  if (fd < 0) return -1;
-  unsigned long width, height;
-  if (quonpicture::PictureSize(fd, &width, &height) &&
-      quonpicture::FitsScreen(width, height, static_cast<unsigned long>(WidthOfScreen(screen)),
-                              static_cast<unsigned long>(HeightOfScreen(screen))))
-    return fd;
-  close(fd);
-  return -1;
-}
-
 // The XPM picture in a file, for the screen's root window: the file the
-// XPM library opens for the name is checked first (OpenFittingPicture),
+// XPM library opens for the name is checked first (quonpicture::CheckFile),
 // and the library then reads that very file through its descriptor. A
 // compressed file, which the library unpacks and finds again by the name,
-// is checked to be a plain file. 0 unless the status is XpmSuccess.
+// is checked by its unpacked text. 0 unless the status is XpmSuccess.
 Pixmap ReadXpm(Screen *screen, const char *path) {
   const std::string file = quonpicture::XpmLibraryFile(path);
   if (file.empty()) return 0;
   Display *dpy = DisplayOfScreen(screen);
   Window root = RootWindowOfScreen(screen);
   Pixmap pixmap = 0;
+  int fd = -1;
+  if (quonpicture::CheckFile(file, &fd) != quonpicture::Verdict::kFits) return 0;
   int status;
   if (quonpicture::Compressed(file)) {
-    if (!IsPlainFile(file)) return 0;
+    close(fd);
     status = XpmReadFileToPixmap(dpy, root, const_cast<char *>(path), &pixmap, nullptr, nullptr);
   } else {
-    const int fd = OpenFittingPicture(screen, file);
-    if (fd < 0) return 0;
     std::string name = "/proc/self/fd/" + std::to_string(fd);
     struct stat st;
     if (stat(name.c_str(), &st) != 0) name = file;  // no /proc
@@ -96,20 +74,15 @@ Pixmap ReadXpm(Screen *screen, const char *path) {
 }
 
 // Whether Motif's image cache may be asked for a name: the file it opens
-// for it (ImageCacheFile) must be one a picture library may have (see
-// OpenFittingPicture; a compressed one a plain file). A name with no file
-// behind it may still be an image the cache holds, and a directory holds no
-// picture.
+// for it (ImageCacheFile) must pass the check a picture library's file
+// passes (quonpicture::CheckFile). A name with no file behind it may still
+// be an image the cache holds, and a directory holds no picture.
 bool MayLookUpImage(Screen *screen, const char *name) {
   if (!name) return false;
   const std::string file = quonpicture::ImageCacheFile(DisplayOfScreen(screen), name);
   struct stat st;
   if (file.empty() || stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
-  if (quonpicture::Compressed(file)) return S_ISREG(st.st_mode);
-  const int fd = OpenFittingPicture(screen, file);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
+  return quonpicture::CheckFile(file) == quonpicture::Verdict::kFits;
 }
 
 bool ValidWidget(Widget w) { return w && XtIsObject(w); }

@@ -3,6 +3,7 @@
 // values of a visual of that screen, with the colours allocated there.
 #include "xwdfile.h"
 
+#include "runtime/picturefile.h"
 #include "runtime/replacefile.h"
 
 #include <Xm/QImage.h>
@@ -52,6 +53,10 @@ unsigned long EffectiveSize(const XVisualInfo &v) {
 
 void Warn(const std::string &text) { XtWarning(const_cast<char *>(text.c_str())); }
 
+// The answers of the header check that tell an image too big.
+const char kUnusableSize[] = "XWD file: unusable image size.";
+const char kTooLarge[] = "XWD file: image too large.";
+
 int Shift(unsigned long mask) {
   int shift = 0;
   while (mask && !(mask & 1)) {
@@ -80,7 +85,9 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
     return "XWD file: unknown pixmap format.";
   if (h->pixmap_width == 0 || h->pixmap_height == 0 || h->pixmap_width > 32767 ||
       h->pixmap_height > 32767 || h->xoffset > 32767)
-    return "XWD file: unusable image size.";
+    return kUnusableSize;
+  // The pixmap made of it stays within the bounds of every picture reader.
+  if (!quonpicture::FitsBounds(h->pixmap_width, h->pixmap_height)) return kTooLarge;
   uint32_t depth = h->pixmap_depth, bpp = h->bits_per_pixel;
   if (depth == 0 || depth > 32 || (h->pixmap_format == XYBitmap && depth != 1))
     return "XWD file: unusable depth.";
@@ -105,6 +112,25 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
       (h->red_mask == 0 || h->green_mask == 0 || h->blue_mask == 0))
     return "XWD file: a colour mask is zero.";
   return nullptr;
+}
+
+quonpicture::Verdict XwdFileVerdict(const char *path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0) return quonpicture::Verdict::kMissing;
+  if (!S_ISREG(st.st_mode)) return quonpicture::Verdict::kNotPlain;
+  File file;
+  file.f = quonfile::FopenPlainFile(path);
+  if (!file.f) return quonpicture::Verdict::kMissing;
+  unsigned char raw[sz_XWDheader];
+  if (fread(raw, 1, sizeof raw, file.f) != sizeof raw) return quonpicture::Verdict::kNotPicture;
+  XWDFileHeader h;
+  CARD32 *fields = reinterpret_cast<CARD32 *>(&h);
+  for (size_t i = 0; i < sz_XWDheader / 4; i++) fields[i] = FromBigEndian(raw + 4 * i);
+  const char *why = CheckXWDHeader(
+      &h, fstat(fileno(file.f), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0);
+  if (!why) return quonpicture::Verdict::kFits;
+  return why == kUnusableSize || why == kTooLarge ? quonpicture::Verdict::kTooLarge
+                                                  : quonpicture::Verdict::kNotPicture;
 }
 
 XImage *LoadXWDFile(const char *path, XWDFileHeader *header, std::vector<XColor> *colours) {

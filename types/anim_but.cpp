@@ -112,16 +112,24 @@ int New(WidRec *w) {
 }
 
 /* The first frame: "<name>.0" through the image cache, else the XPM file
-   "<name>_0"; 0 when neither is found or no name is set. */
+   "<name>_0"; 0 when neither is found or no name is set, and the status
+   line names the one that stands there (the first when neither does) and
+   why it is left out. */
 Frame *FirstFrame(Widget parent, const char *name) {
   if (!TypeTextSet(name)) return nullptr;
   Screen *screen = XtScreen(parent);
   std::string cached = std::string(name) + ".0";
-  if (Pixmap pixmap = TypeCachedPicture(parent, cached.c_str()))
+  if (Pixmap pixmap = TypeCachedPicture(parent, cached.c_str(), false))
     return NewFrame(screen, pixmap, true);
   std::string xpm = std::string(name) + "_0";
-  Pixmap pixmap = TypeLoadPicture(parent, xpm.c_str());
-  return pixmap ? NewFrame(screen, pixmap, false) : nullptr;
+  if (Pixmap pixmap = TypeLoadPicture(parent, xpm.c_str(), false))
+    return NewFrame(screen, pixmap, false);
+  if (quonpicture::ImageCacheVerdict(XtDisplay(parent), cached) == quonpicture::Verdict::kMissing &&
+      quonpicture::XpmVerdict(xpm) != quonpicture::Verdict::kMissing)
+    TypeReportXpmLeftOut(xpm.c_str());
+  else
+    TypeReportCachedLeftOut(parent, cached.c_str());
+  return nullptr;
 }
 
 int AddFull(Widget parent, WidRec *w) {
@@ -216,7 +224,7 @@ int SetWidget(Widget parent, WidRec *w, MsgRec *m) {
   if (TypeTextSet(name.get())) {
     Widget ref = parent ? parent : live;
     std::string first = std::string(name.get()) + ".0";
-    if (Pixmap pixmap = TypeCachedPicture(ref, first.c_str()))
+    if (Pixmap pixmap = TypeCachedPicture(ref, first.c_str(), false))
       frame = NewFrame(XtScreen(ref), pixmap, true);
   }
   unsigned width = 0, height = 0;

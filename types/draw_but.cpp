@@ -75,8 +75,10 @@ int AddFull(Widget parent, WidRec *w) {
                                PayloadText(w, DRAWBUT_FILE_WORD), args.data(), count);
   FreeResourceArgs(w, args.data(), fixed, count);
   if (!w->Live) return 0;
-  /* The runtime leaves a file that is not a plain file out quietly. */
-  ReportPictureNotPlain(File(w));
+  /* The runtime leaves a picture it refuses out quietly: the button then
+     draws nothing. */
+  if (XtHasCallbacks(w->Live, XmNexposeCallback) != XtCallbackHasSome)
+    TypeReportCachedLeftOut(parent, File(w));
   w->Outer = nullptr;
   XtOverrideTranslations(w->Live, XtParseTranslationTable("<Btn2Down>:   ArmAndActivate()"));
   return 1;

@@ -233,19 +233,10 @@ void GeneratePictures(FILE *f, WidRec *w) {
     if (set[i]) WriteCode(f, "    Pixmap %s;\n", kPictures[i].variable);
   if (PayloadInt(w, LTREE_INCL_WORD)) {
     WriteCode(f, "\n");
-    WriteCode(f, "    int status;            %s XPM return status              %s\n\n",
-              CommentOpen(), CommentClose());
-    for (int i = 0; i < 4; i++) {
-      if (!set[i]) continue;
-      WriteCode(f, "    /* Create %s pixmap */\n", kPictures[i].comment);
-      WriteCode(f,
-                "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
-                "RootWindowOfScreen(XtScreen(parent)), \n");
-      WriteCode(f, "                                     %s%s, &%s, NULL, NULL);\n",
-                PixmapDataCast(), ManagerPixmapDataName(File(w, i)).c_str(),
-                kPictures[i].variable);
-      WriteCode(f, "    if (status != XpmSuccess) %s = (Pixmap) NULL;\n", kPictures[i].variable);
-    }
+    std::vector<IncludedPixmap> pictures;
+    for (int i = 0; i < 4; i++)
+      pictures.push_back({File(w, i), kPictures[i].comment, kPictures[i].variable});
+    ManagerGenIncludedPixmaps(f, pictures);
   } else {
     WriteCode(f, "\n");
     for (int i = 0; i < 4; i++)

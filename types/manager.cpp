@@ -7,6 +7,8 @@
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/namecheck.h"
+#include "model/pictureinclude.h"
+#include "model/project.h"
 #include "model/resources.h"
 #include "types/typekit.h"
 #include "types/typetable.h"
@@ -346,19 +348,36 @@ void ManagerSetBackgroundPixmap(WidRec *w) {
   if (pixmap) XtVaSetValues(w->Live, XmNbackgroundPixmap, pixmap, nullptr);
 }
 
+void ManagerGenIncludedPixmaps(FILE *f, const std::vector<IncludedPixmap> &pictures) {
+  PrjRec *prj = GetCurrentProject();
+  bool any = false;
+  for (const IncludedPixmap &p : pictures)
+    any = any || (TypeTextSet(p.file) && PictureIncluded(prj, p.file));
+  if (any)
+    WriteCode(f, "    int status;            %s XPM return status              %s\n\n",
+              CommentOpen(), CommentClose());
+  for (const IncludedPixmap &p : pictures) {
+    if (!TypeTextSet(p.file)) continue;
+    if (p.comment) WriteCode(f, "    /* Create %s pixmap */\n", p.comment);
+    if (!PictureIncluded(prj, p.file)) {
+      WriteCode(f, "    %s = (Pixmap) NULL;\n", p.var);
+      continue;
+    }
+    WriteCode(f,
+              "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
+              "RootWindowOfScreen(XtScreen(parent)), \n");
+    WriteCode(f, "                                     %s%s, &%s, NULL, NULL);\n", PixmapDataCast(),
+              ManagerPixmapDataName(p.file).c_str(), p.var);
+    WriteCode(f, "    if (status != XpmSuccess) %s = (Pixmap) NULL;\n", p.var);
+  }
+}
+
 void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w) {
   if (!m || !w || !w->BgPixmap || !*w->BgPixmap) return;
   FILE *f = m->file;
   WriteCode(f, "  {\n    Pixmap BackgroundPixmap;\n\n");
   if (w->IncPix) {
-    WriteCode(f, "    int status;            %s XPM return status              %s\n\n",
-              CommentOpen(), CommentClose());
-    WriteCode(f,
-              "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
-              "RootWindowOfScreen(XtScreen(parent)), \n");
-    WriteCode(f, "                                     %s%s, &BackgroundPixmap, NULL, NULL);\n",
-              PixmapDataCast(), ManagerPixmapDataName(w->BgPixmap).c_str());
-    WriteCode(f, "    if (status != XpmSuccess) BackgroundPixmap = (Pixmap) NULL;\n");
+    ManagerGenIncludedPixmaps(f, {{w->BgPixmap, nullptr, "BackgroundPixmap"}});
   } else {
     WriteCode(f, "    BackgroundPixmap = QLoadXPM(parent,%s\"%s\");\n\n", NameCast(),
               CStringLiteralText(w->BgPixmap).c_str());

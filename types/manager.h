@@ -8,7 +8,9 @@
 
 #include "types/classmessage.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 /* Position codes of MsgRec.state. */
 enum {
@@ -63,6 +65,19 @@ void ManagerGenerateBackgroundPixmap(MsgRec *m, WidRec *w);
 /* The name of the XPM data array of a pixmap file in generated code: the
    file's base name (no directory, no extension) as an identifier. */
 std::string ManagerPixmapDataName(const char *path);
+/* One picture of a pixmap block whose pictures are compiled in: its file,
+   the word of its comment ("label", ...; null for none) and its variable. */
+struct IncludedPixmap {
+  const char *file;
+  const char *comment;
+  const char *var;
+};
+/* The generated lines that make the pixmaps of the pictures with a file
+   from the data compiled in: the status variable and, for each, one
+   XpmCreatePixmapFromData call on the data its file holds. A picture that
+   the generation leaves out (PictureIncluded) gets no pixmap instead, and
+   the status is declared only where a call uses it. */
+void ManagerGenIncludedPixmaps(FILE *f, const std::vector<IncludedPixmap> &pictures);
 /* The "....." button beside a page's label field: opens the scratch editor
    on the field's text. */
 void ScratchEditorCb(Widget w, XtPointer client, XtPointer call);

@@ -8,6 +8,7 @@
 #include "model/codewriter.h"
 #include "model/geometry.h"
 #include "model/resources.h"
+#include "runtime/xwdfile.h"
 #include "types/extrakit.h"
 #include "types/pagekit.h"
 #include "types/typekit.h"
@@ -16,6 +17,8 @@
 #include <Xm/Form.h>
 #include <Xm/ToggleB.h>
 #include <Xm/XQuon.h>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -59,6 +62,21 @@ int New(WidRec *w) {
   return 1;
 }
 
+/* The status line names the XWD picture the button is to show when its
+   reader refuses it, and why; with `orZero` the runtime's button reads
+   "<file>.0" where the file itself cannot be read. A picture that passes
+   the check and does not load holds no picture the reader takes. */
+void ReportPictureRefused(const char *file, bool orZero) {
+  if (!TypeTextSet(file)) return;
+  std::string path = file;
+  if (orZero && access(path.c_str(), R_OK) != 0 && access((path + ".0").c_str(), R_OK) == 0)
+    path += ".0";
+  const quonpicture::Verdict why = XwdFileVerdict(path.c_str());
+  if (why != quonpicture::Verdict::kFits || !orZero)
+    ReportPictureLeftOut(
+        path.c_str(), why == quonpicture::Verdict::kFits ? quonpicture::Verdict::kNotPicture : why);
+}
+
 int AddFull(Widget parent, WidRec *w) {
   if (!parent) return 0;
   std::vector<Arg> args;
@@ -77,8 +95,8 @@ int AddFull(Widget parent, WidRec *w) {
   FreeResourceArgs(w, args.data(), fixed, count);
   w->Outer = nullptr;
   if (!w->Live) return 0;
-  /* The runtime's reader refuses a file that is not a plain file. */
-  ReportPictureNotPlain(PayloadText(w, PIXBUT_FILE_WORD));
+  /* The runtime's reader leaves a picture it refuses out quietly. */
+  ReportPictureRefused(PayloadText(w, PIXBUT_FILE_WORD), true);
   XtOverrideTranslations(w->Live, XtParseTranslationTable("<Btn2Down>:   "));
   return 1;
 }
@@ -223,7 +241,7 @@ void PixButPreviewExposeCb(Widget w, XtPointer client, XtPointer call) {
   if (!TypeTextSet(file)) return;
   Pixmap picture = QLoadXWD(w, file);
   if (!picture) {
-    ReportPictureNotPlain(file);
+    ReportPictureRefused(file, false);
     return;
   }
   QDrawnButtonExposeCb(w, reinterpret_cast<XtPointer>(static_cast<uintptr_t>(picture)), call);

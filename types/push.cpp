@@ -319,24 +319,10 @@ void GeneratePixmaps(FILE *f, WidRec *w) {
   if (hasIns) WriteCode(f, "    Pixmap InsensitiveButtonPixmap;\n");
   if (PayloadInt(w, PUSH_INCL_WORD)) {
     WriteCode(f, "\n");
-    WriteCode(f, "    int status;            %s XPM return status              %s\n\n",
-              CommentOpen(), CommentClose());
-    const struct {
-      bool set;
-      const char *file, *comment, *var;
-    } blocks[] = {{true, pix, "label", "PushButtonPixmap"},
-                  {hasSel, sel, "selection", "SelectButtonPixmap"},
-                  {hasIns, ins, "insensitive", "InsensitiveButtonPixmap"}};
-    for (const auto &b : blocks) {
-      if (!b.set) continue;
-      WriteCode(f, "    /* Create %s pixmap */\n", b.comment);
-      WriteCode(f,
-                "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
-                "RootWindowOfScreen(XtScreen(parent)), \n");
-      WriteCode(f, "                                     %s%s, &%s, NULL, NULL);\n",
-                PixmapDataCast(), ManagerPixmapDataName(b.file).c_str(), b.var);
-      WriteCode(f, "    if (status != XpmSuccess) %s = (Pixmap) NULL;\n", b.var);
-    }
+    ManagerGenIncludedPixmaps(f,
+                              {{pix, "label", "PushButtonPixmap"},
+                               {hasSel ? sel : nullptr, "selection", "SelectButtonPixmap"},
+                               {hasIns ? ins : nullptr, "insensitive", "InsensitiveButtonPixmap"}});
   } else {
     WriteCode(f, "\n");
     WriteCode(f, "    PushButtonPixmap        = QLoadXPM(parent,%s\"%s\");\n", NameCast(),

@@ -412,25 +412,10 @@ const char *const kToggleCbsAccess[3] = {"cbs->reason", "cbs->event", "cbs->set"
 void ToggleGenXpmData(Widget, WidRec *, MsgRec *m, const char *pixName, const char *selName,
                       const char *insName) {
   if (!m) return;
-  FILE *f = m->file;
-  const struct {
-    const char *file, *comment, *var;
-  } blocks[] = {{pixName, "label", "ToggleButtonPixmap"},
-                {selName, "selection", "SelectButtonPixmap"},
-                {insName, "insensitive", "InsensitiveButtonPixmap"}};
-  WriteCode(f, "\n");
-  WriteCode(f, "    int status;            %s XPM return status              %s\n\n", CommentOpen(),
-            CommentClose());
-  for (const auto &b : blocks) {
-    if (!TypeTextSet(b.file)) continue;
-    WriteCode(f, "    /* Create %s pixmap */\n", b.comment);
-    WriteCode(f,
-              "    status = XpmCreatePixmapFromData(XtDisplay(parent), "
-              "RootWindowOfScreen(XtScreen(parent)), \n");
-    WriteCode(f, "                                     %s%s, &%s, NULL, NULL);\n",
-              PixmapDataCast(), ManagerPixmapDataName(b.file).c_str(), b.var);
-    WriteCode(f, "    if (status != XpmSuccess) %s = (Pixmap) NULL;\n", b.var);
-  }
+  WriteCode(m->file, "\n");
+  ManagerGenIncludedPixmaps(m->file, {{pixName, "label", "ToggleButtonPixmap"},
+                                      {selName, "selection", "SelectButtonPixmap"},
+                                      {insName, "insensitive", "InsensitiveButtonPixmap"}});
 }
 
 void ToggleGenPixmaps(Widget parent, WidRec *w, MsgRec *m) {

@@ -145,16 +145,35 @@ void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file) {
   }
 }
 
-Pixmap TypeLoadPicture(Widget ref, const char *file) {
+namespace {
+/* A picture that did not load was refused for the reason its check gives;
+   one that passed it holds no picture its reader takes. */
+quonpicture::Verdict Failed(quonpicture::Verdict why) {
+  return why == quonpicture::Verdict::kFits ? quonpicture::Verdict::kNotPicture : why;
+}
+}  // namespace
+
+void TypeReportXpmLeftOut(const char *file) {
+  if (TypeTextSet(file)) ReportPictureLeftOut(file, Failed(quonpicture::XpmVerdict(file)));
+}
+
+void TypeReportCachedLeftOut(Widget ref, const char *name) {
+  if (ref && TypeTextSet(name))
+    ReportPictureLeftOut(name, Failed(quonpicture::ImageCacheVerdict(XtDisplay(ref), name)));
+}
+
+Pixmap TypeLoadPicture(Widget ref, const char *file, bool report) {
   if (!ref || !TypeTextSet(file)) return 0;
   Pixmap pixmap = QLoadXPM(ref, const_cast<char *>(file));
-  if (!pixmap) ReportPictureNotPlain(file);
+  if (!pixmap && report) TypeReportXpmLeftOut(file);
   return pixmap;
 }
 
-Pixmap TypeCachedPicture(Widget ref, const char *name) {
+Pixmap TypeCachedPicture(Widget ref, const char *name, bool report) {
   if (!ref || !TypeTextSet(name) || ReportPictureNotPlain(name)) return 0;
-  return QGetBitmap(ref, const_cast<char *>(name));
+  Pixmap pixmap = QGetBitmap(ref, const_cast<char *>(name));
+  if (!pixmap && report) TypeReportCachedLeftOut(ref, name);
+  return pixmap;
 }
 
 namespace {

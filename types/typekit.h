@@ -105,15 +105,25 @@ void TypeExposeWithFile(Widget live, XtCallbackProc expose, char *file);
 
 /* The XPM picture a record names, for a preview on the screen of `ref`
    (QLoadXPM): 0 for no name or a file that does not load. A file that is
-   not a plain file is never waited on, and is named in the status line
-   (ReportPictureNotPlain). */
-Pixmap TypeLoadPicture(Widget ref, const char *file);
+   not a plain file is never waited on; with `report` a picture that does
+   not load is named in the status line with the reason
+   (TypeReportXpmLeftOut). */
+Pixmap TypeLoadPicture(Widget ref, const char *file, bool report = true);
 
 /* The picture of Motif's image cache that a record names, in the colours
    of `ref` (QGetBitmap): 0 for no name or none found. A name that stands
    for anything but a plain file is not looked up (Motif would read it by
-   itself) and is named in the status line. */
-Pixmap TypeCachedPicture(Widget ref, const char *name);
+   itself) and is named in the status line; with `report` so is a name for
+   which none is found, with the reason (TypeReportCachedLeftOut). */
+Pixmap TypeCachedPicture(Widget ref, const char *name, bool report = true);
+
+/* The status line names a picture left out of a preview and why
+   (ReportPictureLeftOut): the XPM file the name gives, or the file Motif's
+   image cache finds for it on the display of `ref`. A file that passes the
+   check of the file a library reads holds no picture that reader takes.
+   Nothing for no name. */
+void TypeReportXpmLeftOut(const char *file);
+void TypeReportCachedLeftOut(Widget ref, const char *name);
 
 /* The record of a live widget whose class has no userData resource (the
    system's SciPlot is a plain Core widget): kept beside the widget and

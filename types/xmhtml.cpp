@@ -339,7 +339,10 @@ const ExtraHandlers kHandlers = {WT_XMHTML, New,     CreateBare, AddFull, AddDia
 XmImageInfo *XmhtmlReadImage(Widget view, const char *path, const char *src) {
   int leftOut = 0;
   XmImageInfo *image = QHtmlReadImage(view, path, src, &leftOut);
-  if (leftOut && !ReportPictureNotPlain(path)) ReportPictureNotPlain(src);
+  if (leftOut == 2)
+    ReportPictureLeftOut(path, quonpicture::Verdict::kTooLarge);
+  else if (leftOut && !ReportPictureNotPlain(path))
+    ReportPictureNotPlain(src);
   return image;
 }
 

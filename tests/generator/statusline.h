@@ -60,9 +60,9 @@ inline bool ShowsWholeUpTo(Widget field, const std::string &part) {
 }
 
 // What the status line says of a picture left out because it is no plain
-// file: its name first.
-inline std::string PictureLeftOut(const std::string &path) {
-  return path + ": " + GetMessage(PICTURE_NOT_PLAIN);
+// file, or for the reason the message gives: its name first.
+inline std::string PictureLeftOut(const std::string &path, long message = PICTURE_NOT_PLAIN) {
+  return path + ": " + GetMessage(message);
 }
 
 // Destroys every dialog shell over the main window and lets the toolkit

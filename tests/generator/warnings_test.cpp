@@ -8,6 +8,8 @@
 #include "model/delete.h"
 #include "model/project.h"
 #include "model/saveload.h"
+#include "model/visitors.h"
+#include "generator/statusline.h"
 #include "support/files.h"
 #include "support/install.h"
 #include "support/process.h"
@@ -99,6 +101,22 @@ void WriteXpm(const std::string &dir, const std::string &name, bool cpp) {
   quontest::WriteBytes(dir + "/" + name + ".xpm", quontest::Bytes(text.begin(), text.end()));
 }
 
+// The picture files a project names to compile into its program.
+std::vector<std::string> PictureNames(PrjRec *prj) {
+  char *lines = nullptr;
+  size_t size = 0;
+  FILE *out = open_memstream(&lines, &size);
+  WritePixmapIncludes(prj, out);
+  fclose(out);
+  const std::string text(lines, size);
+  free(lines);
+  std::vector<std::string> names;
+  static const std::regex picture("#include \"([^\"]*)\"");
+  for (std::sregex_iterator i(text.begin(), text.end(), picture), end; i != end; ++i)
+    names.push_back((*i)[1]);
+  return names;
+}
+
 // The saved projects of the generated-program tests, which together hold
 // every widget type: the seeds of the project-file fuzz target but those
 // made for the loader alone (a newer file version, the older text layout,
@@ -161,15 +179,15 @@ TEST(GeneratedWarnings, EveryTypeCompilesWarningFreeInEachLanguage) {
         prj->Options->GenLan = b.genLan;
         prj->Options->FreeLabelStrings = b.freeLabels;
         SetCodeLine(1);
+        // Pictures compiled in stand beside the source; generation leaves
+        // out those it cannot find (the seeds' pictures of a folder that is
+        // not there) and says so in a box.
+        for (const std::string &name : PictureNames(prj))
+          if (name[0] != '/')
+            WriteXpm(dir.Path(), name.substr(0, name.find('.')), l.lan == LAN_CPP);
         ASSERT_EQ(1, GenerateProject(0)) << path;
+        quontest::CloseMainWindowBoxes();
         std::string src = dir.File(l.lan == LAN_CPP ? "prog.cc" : "prog.c");
-        // Pictures compiled in come from beside the source.
-        std::string text = ReadText(src);
-        static const std::regex picture("#include \"(?:[^\"]*/)?(\\w+)\\.xpm\"");
-        for (std::sregex_iterator i(text.begin(), text.end(), picture), end; i != end; ++i)
-          WriteXpm(dir.Path(), (*i)[1], l.lan == LAN_CPP);
-        text = std::regex_replace(text, picture, "#include \"$1.xpm\"");
-        ASSERT_TRUE(quontest::WriteBytes(src, quontest::Bytes(text.begin(), text.end())));
         std::vector<std::string> cmd = l.compile;
         for (std::string a : {std::string("-fsyntax-only"), std::string("-Wall"),
                               std::string("-Werror"), "-I" + install + "/include", src})

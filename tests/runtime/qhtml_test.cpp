@@ -294,10 +294,16 @@ TEST_F(HtmlView, BuilderPagesKeepTheWorkingDirectory) {
 // bytes of a plain one make the image; in place of a FIFO or a directory
 // (here, or at the name the page gives, which the view would read by
 // itself) an empty picture of one pixel stands in and the image is told
-// left out; without a file or with an empty one there is none.
+// left out; without a file or with an empty one there is none. A picture
+// whose first bytes tell that it is too big (a PNG picture 40000 pixels
+// wide) is not read, and an empty picture stands in for it, told left out
+// as too large.
 TEST_F(HtmlView, ImagesAreReadOnlyFromPlainFiles) {
   Write(dir_.File("p.xpm"),
         "/* XPM */\nstatic char *p[] = {\"3 2 1 1\", \". c #ff0000\", \"...\", \"...\"};\n");
+  Write(dir_.File("wide.png"), std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x9c\x40\0\0\0\x0a"
+                                           "\x08\x02\0\0\0",
+                                           29));
   Write(dir_.File("empty.gif"), "");
   ASSERT_EQ(0, mkfifo(dir_.File("pipe.gif").c_str(), 0600));
   ASSERT_EQ(0, mkdir(dir_.File("folder.gif").c_str(), 0700));
@@ -315,6 +321,7 @@ TEST_F(HtmlView, ImagesAreReadOnlyFromPlainFiles) {
       {"/nonexistent/pipe.gif", "pipe.gif", 1, 1},
       {dir_.File("none.gif"), "none.gif", 0, 0},
       {dir_.File("empty.gif"), "elsewhere.gif", 0, 0},
+      {dir_.File("wide.png"), "elsewhere.png", 1, 2},
   };
   for (const auto &c : cases) {
     int leftOut = 5;

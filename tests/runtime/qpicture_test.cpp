@@ -14,14 +14,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "runtime/picturefile.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/xtest.h"
@@ -61,6 +64,59 @@ void WriteXbm(const std::string &path, int width, int height) {
   int bytes = (width + 7) / 8 * height;
   for (int i = 0; i < bytes; i++) out << "0xff" << (i + 1 < bytes ? ", " : "\n");
   out << "};\n";
+}
+
+// The text of an XPM picture of two colours in rows of "ab", with the
+// text `before` (a comment) ahead of its values.
+std::string XpmText(int width, int height, const std::string &before = std::string()) {
+  std::string text = "/* XPM */\n" + before + "static char *p[] = {\n\"" + std::to_string(width) +
+                     " " + std::to_string(height) + " 2 1\",\n\"a c #ff0000\",\n\"b c #0000ff\",\n";
+  std::string row = "\"";
+  for (int x = 0; x < width; x++) row += x % 2 ? 'b' : 'a';
+  row += "\",\n";
+  for (int y = 0; y < height; y++) text += row;
+  return text + "};\n";
+}
+
+// A comment of about `bytes` bytes in lines.
+std::string LongComment(size_t bytes) {
+  std::string comment = "/*\n";
+  while (comment.size() < bytes) comment += " a comment line that is there to be read past\n";
+  return comment + "*/\n";
+}
+
+bool WriteText(const std::string &path, const std::string &text) {
+  return quontest::WriteBytes(path, quontest::Bytes(text.begin(), text.end()));
+}
+
+// The width and height of a pixmap, 0 x 0 for none.
+std::pair<unsigned, unsigned> SizeOf(Pixmap p) {
+  Window root;
+  int x, y;
+  unsigned w = 0, h = 0, border, depth;
+  if (!p || !XGetGeometry(Dpy(), p, &root, &x, &y, &w, &h, &border, &depth)) return {0, 0};
+  return {w, h};
+}
+
+// The pixels of a pixmap, row by row.
+std::vector<unsigned long> PixelsOf(Pixmap p) {
+  const auto size = SizeOf(p);
+  std::vector<unsigned long> pixels;
+  if (!size.first) return pixels;
+  XImage *image = XGetImage(Dpy(), p, 0, 0, size.first, size.second, AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  for (unsigned y = 0; y < size.second; y++)
+    for (unsigned x = 0; x < size.first; x++)
+      pixels.push_back(XGetPixel(image, static_cast<int>(x), static_cast<int>(y)));
+  XDestroyImage(image);
+  return pixels;
+}
+
+// The file packed by the command into `packed`.
+void Pack(const std::vector<std::string> &command, const std::string &packed) {
+  std::string bytes;
+  ASSERT_EQ(0, quontest::Capture(command, &bytes));
+  ASSERT_TRUE(quontest::WriteBytes(packed, quontest::Bytes(bytes.begin(), bytes.end())));
 }
 
 // Writes an XWD file of one colour.
@@ -379,11 +435,11 @@ TEST_F(Picture, AFifoInAPicturesPlaceIsNeverWaitedOn) {
   EXPECT_FALSE(watchFrame.Waited());
 }
 
-// A file that holds no picture, and a picture too big for the screen (too
-// long a side, or more pixels than the screen shows), are refused by every
-// reader after the first bytes, however long the file: a gigabyte is not
-// read on and gives no picture. A picture as big as the screen, and a PNG
-// and a JPEG picture for Motif's image cache, still load.
+// A file that holds no picture, and a picture too big (too long a side, or
+// a pixmap of more than 256 MiB), are refused by every reader after the
+// first bytes, however long the file: a gigabyte is not read on and gives
+// no picture. A picture as big as the screen, and a PNG and a JPEG picture
+// for Motif's image cache, still load.
 TEST_F(Picture, NoPictureAndOneTooBigAreRefusedAfterTheFirstBytes) {
   TempDir dir;
   const std::string name = dir.File("pic"), anim = dir.File("anim"), frames = dir.File("frames");
@@ -393,8 +449,10 @@ TEST_F(Picture, NoPictureAndOneTooBigAreRefusedAfterTheFirstBytes) {
       {"no picture", ""},
       {"an XPM picture too big",
        "/* XPM */\nstatic char *p[] = {\n\"40000 20 1 1\",\n\". c red\",\n"},
-      {"an XPM picture of more pixels than the screen",
+      {"an XPM picture of a pixmap past 256 MiB",
        "/* XPM */\nstatic char *p[] = {\n/* values */\n\"20000 20000 1 1\",\n"},
+      {"an XPM picture whose values come after the first bytes, then other bytes",
+       "/* XPM */\n/* a comment that runs on"},
       {"a bitmap too big",
        "#define b_width 20000\n#define b_height 20000\nstatic unsigned char b_bits[] = {\n"},
   };
@@ -431,6 +489,229 @@ TEST_F(Picture, NoPictureAndOneTooBigAreRefusedAfterTheFirstBytes) {
   }
   for (const char *tool : {"pnmtopng", "pnmtojpeg"})
     EXPECT_NE(QGetBitmap(form_, const_cast<char *>(formats.File(tool).c_str())), 0u) << tool;
+}
+
+// The bound of a picture is the memory of its pixmap, not the screen's
+// size: no side longer than X draws (32767) and at most 256 MiB at 32 bits
+// a pixel, for every kind of picture file; an XPM colour table may not be
+// longer than its pixels can use (with room for a small picture's palette
+// of up to 4096) nor than its file can hold. The files hold a head only
+// and are sparse.
+TEST(PictureBounds, TheMemoryOfThePixmapNotTheScreen) {
+  TempDir dir;
+  const std::string file = dir.File("pic");
+  auto xpm = [](const char *values) {
+    return std::string("/* XPM */\nstatic char *p[] = {\n\"") + values + "\",\n";
+  };
+  auto xbm = [](int w, int h) {
+    return "#define b_width " + std::to_string(w) + "\n#define b_height " + std::to_string(h) +
+           "\nstatic unsigned char b_bits[] = {\n";
+  };
+  auto png = [](uint32_t w, uint32_t h) {
+    std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+      for (int s = 24; s >= 0; s -= 8) head += static_cast<char>(v >> s);
+    return head + std::string("\x08\x02\0\0\0", 5);
+  };
+  using quonpicture::Verdict;
+  const struct {
+    const char *what;
+    std::string head;
+    off_t size;  // of the sparse file
+    Verdict verdict;
+  } cases[] = {
+      {"XPM 8000 x 8000", xpm("8000 8000 1 1"), 1 << 30, Verdict::kFits},
+      {"XPM 16000 x 16000", xpm("16000 16000 1 1"), 1 << 30, Verdict::kTooLarge},
+      {"XPM 32767 x 2048, 256 MiB less a little", xpm("32767 2048 1 1"), 1 << 30, Verdict::kFits},
+      {"XPM 32768 x 1", xpm("32768 1 1 1"), 1 << 30, Verdict::kTooLarge},
+      {"XPM 1 x 32768", xpm("1 32768 1 1"), 1 << 30, Verdict::kTooLarge},
+      {"bitmap 8000 x 8000", xbm(8000, 8000), 1 << 30, Verdict::kFits},
+      {"bitmap 16000 x 16000", xbm(16000, 16000), 1 << 30, Verdict::kTooLarge},
+      {"PNG 8000 x 8000", png(8000, 8000), 1 << 20, Verdict::kFits},
+      {"PNG 16000 x 16000", png(16000, 16000), 1 << 20, Verdict::kTooLarge},
+      {"1 x 1 of 300,000 colours", xpm("1 1 300000 3"), 1 << 30, Verdict::kTooLarge},
+      {"1 x 1 of a palette of 4096 colours", xpm("1 1 4096 2"), 1 << 20, Verdict::kFits},
+      {"1 x 1 of 4097 colours", xpm("1 1 4097 2"), 1 << 20, Verdict::kTooLarge},
+      {"100 x 100 of 10000 colours", xpm("100 100 10000 2"), 1 << 20, Verdict::kFits},
+      {"100 x 100 of 10001 colours", xpm("100 100 10001 2"), 1 << 20, Verdict::kTooLarge},
+      {"8000 x 8000 of more colours than 24 bits tell apart", xpm("8000 8000 16777217 4"), 1 << 30,
+       Verdict::kTooLarge},
+      {"more colours than the file holds", xpm("100 100 5000 2"), 4096, Verdict::kNotPicture},
+      {"no picture", "", 1 << 30, Verdict::kNotPicture},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(quontest::MakeGigabyte(file, c.head));
+    ASSERT_EQ(0, truncate(file.c_str(), c.size));
+    const unsigned long long before = quontest::BytesRead();
+    EXPECT_EQ(c.verdict, quonpicture::CheckFile(file));
+    EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
+  }
+  EXPECT_EQ(Verdict::kMissing, quonpicture::CheckFile(dir.File("none")));
+  EXPECT_EQ(Verdict::kNotPlain, quonpicture::CheckFile(dir.Path()));
+}
+
+// Pictures with more pixels than the 1280 x 1024 screen load, as pictures
+// of any size within the bounds do: in the XPM reader, in Motif's image
+// cache and in the drawn button.
+TEST_F(Picture, PicturesLargerThanTheScreenLoad) {
+  TempDir dir;
+  Screen *screen = XtScreen(form_);
+  const struct {
+    int width, height;
+  } sizes[] = {{1600, 1200}, {1281, 1024}, {4000, 400}, {4000, 300}};
+  // Motif's image cache keeps a picture by its name, and what a folder
+  // held when it first looked there: one name a size, all written first.
+  auto name = [&](int width, int height) {
+    return dir.File(std::to_string(width) + "x" + std::to_string(height) + ".xpm");
+  };
+  for (const auto &s : sizes)
+    ASSERT_TRUE(WriteText(name(s.width, s.height), XpmText(s.width, s.height)));
+  for (const auto &s : sizes) {
+    const std::string file = name(s.width, s.height);
+    SCOPED_TRACE(file);
+    const auto size = std::make_pair(unsigned(s.width), unsigned(s.height));
+    Pixmap xpm = QLoadXPM(form_, const_cast<char *>(file.c_str()));
+    EXPECT_EQ(size, SizeOf(xpm));
+    if (xpm) XFreePixmap(Dpy(), xpm);
+    Pixmap cached = QGetBitmap(form_, const_cast<char *>(file.c_str()));
+    EXPECT_EQ(size, SizeOf(cached));
+    if (cached) XmDestroyPixmap(screen, cached);
+    Widget drawn = QCreateDrawnButton(form_, const_cast<char *>("d"),
+                                      const_cast<char *>(file.c_str()), args_, 0);
+    EXPECT_EQ(XtCallbackHasSome, XtHasCallbacks(drawn, XmNexposeCallback));
+    XtDestroyWidget(drawn);
+  }
+}
+
+// The values of an XPM picture and the "#define" lines of a bitmap after a
+// comment of 70 KiB are found by reading on: the pictures load in every
+// reader of their kind, and so do the XPM picture packed by gzip and by
+// compress, as their plain twin (the same size and pixels), by the packed
+// file's name and by the name beside it.
+TEST_F(Picture, ASizeAfterTheFirst64KiBIsFound) {
+  TempDir dir;
+  const std::string comment = LongComment(70 * 1024);
+  const std::string xpm = dir.File("late.xpm"), xbm = dir.File("late.xbm");
+  ASSERT_TRUE(WriteText(xpm, XpmText(30, 20, comment)));
+  std::string bitmap = comment +
+                       "#define b_width 16\n#define b_height 2\nstatic unsigned char "
+                       "b_bits[] = {\n0xff, 0xff, 0xff, 0xff};\n";
+  ASSERT_TRUE(WriteText(xbm, bitmap));
+  Pixmap plain = QLoadXPM(form_, const_cast<char *>(xpm.c_str()));
+  ASSERT_EQ(std::make_pair(30u, 20u), SizeOf(plain));
+  for (const std::string &file : {xpm, xbm}) {
+    SCOPED_TRACE(file);
+    Pixmap cached = QGetBitmap(form_, const_cast<char *>(file.c_str()));
+    EXPECT_NE(0u, cached);
+    if (cached) XmDestroyPixmap(XtScreen(form_), cached);
+    Widget drawn = QCreateDrawnButton(form_, const_cast<char *>("d"),
+                                      const_cast<char *>(file.c_str()), args_, 0);
+    EXPECT_EQ(XtCallbackHasSome, XtHasCallbacks(drawn, XmNexposeCallback));
+    XtDestroyWidget(drawn);
+  }
+  const std::vector<unsigned long> pixels = PixelsOf(plain);
+  XFreePixmap(Dpy(), plain);
+  const struct {
+    const char *suffix;
+    std::vector<std::string> command;
+  } packers[] = {{".gz", {"gzip", "-n", "-c", xpm}}, {".Z", {"compress", "-c", xpm}}};
+  for (const auto &p : packers) {
+    TempDir packedDir;
+    const std::string packed = packedDir.File("late.xpm") + p.suffix;
+    Pack(p.command, packed);
+    for (const std::string &name : {packed, packedDir.File("late.xpm")}) {
+      SCOPED_TRACE(name);
+      Pixmap twin = QLoadXPM(form_, const_cast<char *>(name.c_str()));
+      EXPECT_EQ(std::make_pair(30u, 20u), SizeOf(twin));
+      EXPECT_EQ(pixels, PixelsOf(twin));
+      if (twin) XFreePixmap(Dpy(), twin);
+    }
+  }
+}
+
+// A compressed picture beyond the bounds is refused by every reader from
+// the head of its unpacked text, before it is read whole: of the 32 MB of
+// rows that the 16000 x 16000 picture begins with (a few hundred KB packed)
+// not a megabyte is read, where the XPM library would read all it unpacks.
+TEST_F(Picture, ACompressedPictureBeyondTheBoundsIsRefusedFromItsHead) {
+  TempDir dir;
+  const std::string text = dir.File("text");
+  {
+    std::ofstream out(text);
+    out << "/* XPM */\nstatic char *p[] = {\n\"16000 16000 1 1\",\n\". c #00ff00\",\n";
+    const std::string row = "\"" + std::string(16000, '.') + "\",\n";
+    for (int y = 0; y < 2000; y++) out << row;
+  }
+  const struct {
+    const char *suffix;
+    std::vector<std::string> command;
+  } packers[] = {{".gz", {"gzip", "-1", "-n", "-c", text}}, {".Z", {"compress", "-c", text}}};
+  for (const auto &p : packers) {
+    SCOPED_TRACE(p.suffix);
+    TempDir packedDir;
+    const std::string name = packedDir.File("big.xpm"), packed = name + p.suffix;
+    Pack(p.command, packed);
+    EXPECT_EQ(quonpicture::Verdict::kTooLarge, quonpicture::XpmVerdict(name));
+    for (const std::string &file : {packed, name}) {
+      const std::vector<Reader> readers =
+          Readers(file, packedDir.File("none"), packedDir.File("none"));
+      for (size_t i = 0; i < 5; i++) {  // the readers of the name itself
+        SCOPED_TRACE(readers[i].reader + std::string(" ") + file);
+        const unsigned long long before = quontest::BytesRead();
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(readers[i].pictureless());
+        testing::internal::GetCapturedStdout();
+        EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
+      }
+    }
+  }
+}
+
+// An XPM picture of one pixel with 300,000 colours (5 MB) is refused from
+// its values, before the XPM library reads its colour table, by every
+// reader; a small picture with a palette larger than its pixels (60
+// colours for 16 pixels) loads.
+TEST_F(Picture, AColourTableLongerThanThePixelsCanUseIsRefused) {
+  TempDir dir;
+  const std::string many = dir.File("many.xpm");
+  {
+    std::ofstream out(many);
+    out << "/* XPM */\nstatic char *p[] = {\n\"1 1 300000 3\",\n";
+    for (int i = 0; i < 300000; i++) {
+      char key[4] = {char('#' + i % 90), char('#' + i / 90 % 90), char('#' + i / 8100), 0};
+      for (char &k : key)
+        if (k == '\\') k = '!';
+      char colour[8];
+      snprintf(colour, sizeof colour, "%06x", i);
+      out << "\"" << key << " c #" << colour << "\",\n";
+    }
+    out << "\"###\"};\n";
+  }
+  for (const Reader &r : Readers(many, dir.File("none"), dir.File("none"))) {
+    SCOPED_TRACE(r.reader);
+    const unsigned long long before = quontest::BytesRead();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(r.pictureless());
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
+  }
+  const std::string palette = dir.File("palette.xpm");
+  {
+    const std::string keys = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::ofstream out(palette);
+    out << "/* XPM */\nstatic char *p[] = {\n\"4 4 60 1\",\n";
+    for (int i = 0; i < 60; i++) {
+      char colour[8];
+      snprintf(colour, sizeof colour, "%06x", 0x040404 * i);
+      out << "\"" << keys[i] << " c #" << colour << "\",\n";
+    }
+    for (int y = 0; y < 4; y++) out << "\"" << keys.substr(4 * y, 4) << "\",\n";
+    out << "};\n";
+  }
+  Pixmap shown = QLoadXPM(form_, const_cast<char *>(palette.c_str()));
+  EXPECT_EQ(std::make_pair(4u, 4u), SizeOf(shown));
+  if (shown) XFreePixmap(Dpy(), shown);
 }
 
 class Animation : public Picture {

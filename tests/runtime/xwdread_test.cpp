@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/xwdfile.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/xtest.h"
@@ -194,6 +196,40 @@ TEST_F(ReadXWDTest, VersionAndHeaderSizeAreCheckedFirst) {
     EXPECT_EQ(ReadXWD(place.c_str(), W()), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't open file '"), std::string::npos);
   }
+}
+
+// An image whose pixmap would pass the bounds of every picture reader
+// (32767 pixels a side, 256 MiB at 32 bits a pixel) is refused after its
+// header, however many bytes of data follow: 16000 x 16000 at 8 bits a
+// pixel is 256 MB of data, but a gigabyte as a pixmap of a 32-bit screen.
+// The file is sparse. Within the bounds the same file is read.
+TEST_F(ReadXWDTest, AnImageBeyondTheBoundsIsRefusedAfterItsHeader) {
+  struct Case {
+    uint32_t width, height;
+    quonpicture::Verdict verdict;
+  } cases[] = {{16000, 16000, quonpicture::Verdict::kTooLarge},
+               {32767, 2049, quonpicture::Verdict::kTooLarge},
+               {32767, 2048, quonpicture::Verdict::kFits}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    XWDFileHeader h = Pseudo8(0);
+    h.pixmap_width = h.window_width = c.width;
+    h.pixmap_height = h.window_height = c.height;
+    h.bytes_per_line = c.width;
+    const std::string path = Write("big.xwd", FileBytes(h, {}, Bytes()));
+    ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(FileSize(h))));
+    EXPECT_EQ(c.verdict, XwdFileVerdict(path.c_str()));
+    if (c.verdict == quonpicture::Verdict::kFits) continue;
+    const unsigned long long before = quontest::BytesRead();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadXWD(path.c_str(), W()), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
+  }
+  EXPECT_EQ(quonpicture::Verdict::kMissing, XwdFileVerdict(dir_.File("none.xwd").c_str()));
+  EXPECT_EQ(quonpicture::Verdict::kNotPlain, XwdFileVerdict(dir_.Path().c_str()));
+  const std::string text = Write("text.xwd", Bytes(200, 'x'));
+  EXPECT_EQ(quonpicture::Verdict::kNotPicture, XwdFileVerdict(text.c_str()));
 }
 
 TEST_F(ReadXWDTest, PseudoColorFileGetsTheDisplaysPixelValues) {

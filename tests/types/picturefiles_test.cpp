@@ -1,7 +1,8 @@
 // The picture files that a record names, read for the designer's preview
 // and for OK of the attribute page: a FIFO in a picture's place is never
 // waited on. The widget shows without that picture, and the main window's
-// status line names the file once, however often the preview is built.
+// status line names the file once, however often the preview is built;
+// so it does a picture left out for another reason, with that reason.
 #include "foundation/catalogue.h"
 #include "generator/statusline.h"
 #include "model/tree_builder.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -68,6 +70,25 @@ class PictureFiles : public quontest::TypeDialogTest {
     XtManageChild(w->Outer ? w->Outer : w->Live);
     quontest::Pump();
     return w;
+  }
+
+  // The reader's record shown at *x (moved on), and OK of its page where
+  // the reader reads the picture again there.
+  WidRec *PreviewAndApply(const Reader &r, int *x) {
+    WidRec *w = Preview(r, *x);
+    *x += 50;
+    if (w && (r.flags & kPage)) {
+      OpenPage(w, PURPOSE_EDIT).Apply(w, w->Live);
+      XClearArea(XtDisplay(w->Live), XtWindow(w->Live), 0, 0, 0, 0, True);
+    }
+    quontest::Pump();
+    return w;
+  }
+  // The page closed and the preview taken down.
+  void TakeDown(WidRec *w) {
+    page_.reset();
+    XtDestroyWidget(w->Outer ? w->Outer : w->Live);
+    w->Live = w->Outer = nullptr;
   }
 
   quontest::TempDir dir_{"quon-pictures"};
@@ -193,18 +214,10 @@ TEST_F(PictureFiles, AGigabyteInAPicturesPlaceIsNotReadOn) {
     ASSERT_TRUE(quontest::MakeGigabyte(big));
     std::unique_ptr<WorkingIn> here(r.flags & kRelative ? new WorkingIn(dir_.Path()) : nullptr);
     const unsigned long long before = quontest::BytesRead();
-    WidRec *w = Preview(r, x);
-    x += 50;
+    WidRec *w = PreviewAndApply(r, &x);
     ASSERT_NE(nullptr, w);
-    if (r.flags & kPage) {
-      OpenPage(w, PURPOSE_EDIT).Apply(w, w->Live);
-      XClearArea(XtDisplay(w->Live), XtWindow(w->Live), 0, 0, 0, 0, True);
-      quontest::Pump();
-    }
     EXPECT_LT(quontest::BytesRead() - before, 1u << 22);
-    page_.reset();
-    XtDestroyWidget(w->Outer ? w->Outer : w->Live);
-    w->Live = w->Outer = nullptr;
+    TakeDown(w);
     unlink(big.c_str());
   }
   const std::string tile = dir_.File("tile.xpm");
@@ -217,6 +230,100 @@ TEST_F(PictureFiles, AGigabyteInAPicturesPlaceIsNotReadOn) {
   EXPECT_LT(quontest::BytesRead() - before, 1u << 22) << "a background";
   XtDestroyWidget(w->Live);
   w->Live = nullptr;
+}
+
+// The head of an XWD file of 16000 x 16000 pixels at 8 bits (a gigabyte as
+// a pixmap of a 32-bit screen).
+std::string XwdTooLarge() {
+  const uint32_t fields[25] = {100,      7, ZPixmap, 8,     16000,       16000, 0, MSBFirst, 8,
+                               MSBFirst, 8, 8,       16000, PseudoColor, 0,     0, 0,        8,
+                               0,        0, 16000,   16000, 0,           0,     0};
+  std::string head;
+  for (uint32_t v : fields)
+    for (int s = 24; s >= 0; s -= 8) head += static_cast<char>(v >> s);
+  return head;
+}
+
+// Every reader of a preview names the picture it leaves out with the
+// reason: a file that is missing, that holds no picture, a picture too big
+// (16000 x 16000) and an XPM picture of one pixel with 300,000 colours,
+// each file (but the small one that is no picture) a sparse gigabyte of
+// which only the first bytes are read. A picture larger than the screen
+// within the bounds shows.
+TEST_F(PictureFiles, APictureLeftOutIsNamedWithItsReason) {
+  const std::string xpmTooLarge = "/* XPM */\nstatic char *p[] = {\n\"16000 16000 1 1\",\n";
+  const std::string xbmTooLarge = "#define b_width 16000\n#define b_height 16000\n";
+  const std::string colours = "/* XPM */\nstatic char *p[] = {\n\"1 1 300000 3\",\n";
+  const struct {
+    const char *what;
+    long message;
+    std::string xpm, xbm, xwd;  // the file's head for each kind of reader; none for missing
+    bool big;
+  } reasons[] = {
+      {"missing", PICTURE_MISSING, "", "", "", false},
+      {"no picture", PICTURE_NOT_PICTURE, "no picture here\n", "no picture here\n",
+       "no picture here\n", false},
+      {"too large", PICTURE_TOO_LARGE, xpmTooLarge, xbmTooLarge, XwdTooLarge(), true},
+      {"colour table", PICTURE_TOO_LARGE, colours, colours, "", true},
+  };
+  int x = 0, folder = 0;
+  for (const auto &reason : reasons) {
+    const std::string sub = "r" + std::to_string(folder++) + "/";
+    ASSERT_EQ(0, mkdir(dir_.File(sub).c_str(), 0700));
+    std::ofstream(dir_.File(sub + "plain.xpm"))
+        << "/* XPM */\nstatic char *p[] = {\"2 2 1 1\", \"a c #ff0000\", \"aa\", \"aa\"};\n";
+    for (Reader r : PreviewReaders()) {
+      if (r.type == WT_XMHTML || (r.flags & kRelative)) continue;
+      const bool xwd = r.type == WT_PIX_BUT;
+      const bool cached = r.type == WT_DRAWN_BUTTON || r.fifo == "bits.0";
+      const std::string &head = xwd ? reason.xwd : cached ? reason.xbm : reason.xpm;
+      if (reason.message != PICTURE_MISSING && head.empty()) continue;
+      SCOPED_TRACE(std::string(reason.what) + ", " + r.what);
+      for (auto &t : r.texts) t.second = sub + t.second;
+      const std::string file = dir_.File(sub + r.fifo);
+      if (reason.big)
+        ASSERT_TRUE(quontest::MakeGigabyte(file, head));
+      else if (!head.empty())
+        std::ofstream(file) << head;
+      // Without any of its first frames an animation names the first.
+      const std::string named = reason.message == PICTURE_MISSING && r.fifo == "frames_0"
+                                    ? dir_.File(sub + "frames.0")
+                                    : file;
+      const unsigned long long before = quontest::BytesRead();
+      WidRec *w = PreviewAndApply(r, &x);
+      ASSERT_NE(nullptr, w);
+      EXPECT_LT(quontest::BytesRead() - before, 1u << 22);
+      EXPECT_EQ(quontest::PictureLeftOut(named, reason.message), Named());
+      TakeDown(w);
+      unlink(file.c_str());
+    }
+  }
+  // Larger than the 1280 x 1024 screen, and shown.
+  const std::string large = dir_.File("large.xpm");
+  {
+    std::ofstream out(large);
+    out << "/* XPM */\nstatic char *p[] = {\"1600 1200 1 1\", \"a c #00ff00\",\n";
+    for (int y = 0; y < 1200; y++) out << "\"" << std::string(1600, 'a') << "\",\n";
+    out << "};\n";
+  }
+  WidRec *w = Preview({"push", WT_PUSH, {{PUSH_PIXNAME_WORD, "large.xpm"}}, {}, "", 0}, x);
+  ASSERT_NE(nullptr, w);
+  unsigned char type = 0;
+  XtVaGetValues(w->Live, XmNlabelType, &type, nullptr);
+  EXPECT_EQ(XmPIXMAP, type);
+  EXPECT_EQ("", Named());
+  XtDestroyWidget(w->Live);
+  w->Live = nullptr;
+  // A container's background.
+  const std::string tile = dir_.File("tile.xpm");
+  ASSERT_TRUE(quontest::MakeGigabyte(tile, xpmTooLarge));
+  WidRec *box = Place("box", WT_PUSH, 0, 0, 50, 50);
+  box->BgPixmap = S(tile.c_str());
+  box->Live = XmCreateForm(form_, const_cast<char *>("box"), nullptr, 0);
+  ManagerSetBackgroundPixmap(box);
+  EXPECT_EQ(quontest::PictureLeftOut(tile, PICTURE_TOO_LARGE), Named());
+  XtDestroyWidget(box->Live);
+  box->Live = nullptr;
 }
 
 // A container's background picture.

@@ -108,10 +108,12 @@ int QTextWriteFile(Widget w, char *path);
    a missing file, one that is not a plain file, such as a FIFO, which is
    never waited on, also where it stands as "<file>.Z" or "<file>.gz" that
    the XPM library would unpack, a file whose first bytes begin no picture,
-   one whose picture is longer than 32767 pixels a side or holds more
-   pixels than the screen, none of them read on, or any status but
-   success); QCheckXpmStatus gives 1 for success, 0 for the known failures,
-   a warning and 0 for anything else. */
+   one whose picture is longer than 32767 pixels a side or would make a
+   pixmap of more than 256 MiB at 32 bits a pixel, or has more colours
+   than its pixels can use (beyond a palette of 4096), none of them read
+   on, a compressed one found so from the head of its unpacked text, or
+   any status but success); QCheckXpmStatus gives 1 for success, 0 for the
+   known failures, a warning and 0 for anything else. */
 Pixmap QLoadXPM(Widget w, char *file);
 int QCheckXpmStatus(int status);
 /* Motif's image cache (bitmap files, registered images) in the widget's
