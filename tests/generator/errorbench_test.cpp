@@ -691,6 +691,29 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
       expected.emplace_back(Function(i), MarkLine(f.code));
     }
     EXPECT_EQ(OpenedByBuild(lan, &out), expected) << out;
+    // The error list says after each error about such a macro which
+    // function defines it and where a macro shared with them belongs, at
+    // the error's place; the functions' errors get no note.
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    const std::vector<std::string> items = Items(WbList());
+    int notes = 0;
+    for (size_t k = 1; k < items.size(); k++) {
+      if (items[k].find(": note: 'T9_") == std::string::npos) continue;
+      notes++;
+      const std::string name =
+          items[k - 1].find("T9_MAXLEN") != std::string::npos ? "T9_MAXLEN" : "T9_MINLEN";
+      EXPECT_NE(items[k - 1].find(name), std::string::npos) << items[k - 1];
+      std::string file;
+      int line = -2;
+      WbParseLine(items[k - 1].c_str(), &file, &line);
+      EXPECT_EQ(items[k], file + ":" + std::to_string(line) + ": note: '" + name +
+                              "' is a macro of the project function 't9len'. A project function's "
+                              "macros reach only the functions after it. A macro that callbacks, "
+                              "Init or Finit use belongs in the project header: Workbench > "
+                              "Functions > Edit Header");
+    }
+    EXPECT_EQ(notes, 3) << out;
+    WbClose();
     DBG_REPLACE(&dlg_->Init, nullptr);
     DBG_REPLACE(&dlg_->Finit, nullptr);
   }
