@@ -369,6 +369,63 @@ int FunctionTextLine(PrjRec *prj, const char *code, int range, int rel) {
   return rel >= 1 && rel <= static_cast<int>(lines.size()) ? lines[rel - 1] : rel;
 }
 
+/* Whether the macros of the project function `i` reach the generated
+   line: the prototypes and the code of it and of the functions after it. */
+bool MacrosOfFunctionReach(const PrjRec *prj, int i, int line) {
+  for (int j = i; j < prj->FuncCount; j++)
+    for (int range : {FUNC_PROTO_LINES, FUNC_CODE_LINES}) {
+      const LineRange *ranges = prj->FuncLines[range];
+      if (ranges && Holds(ranges[j], line)) return true;
+    }
+  return false;
+}
+
+/* Whether the message names the word in quotes, as the compiler quotes it
+   (in the C locale, and in a UTF-8 one). */
+bool Quotes(const std::string &message, const std::string &word) {
+  return message.find("'" + word + "'") != std::string::npos ||
+         message.find("\xe2\x80\x98" + word + "\xe2\x80\x99") != std::string::npos;
+}
+
+/* The messages with a note after each error or warning about a name that
+   only a project function's macro defines, at a line that macro does not
+   reach (a callback, Init or Finit, a dialog's code): which function
+   defines it, and where a macro shared with them belongs. The note has
+   the message's place, so that it opens the same line. */
+std::vector<std::string> WithMacroNotes(PrjRec *prj, const std::vector<std::string> &messages) {
+  struct Macro {
+    std::string name;
+    int function; /* the first that defines it */
+  };
+  std::vector<Macro> macros;
+  for (int i = 0; prj->FuncCode && i < prj->FuncCount; i++)
+    for (const std::string &name : DefinedMacros(prj->FuncCode[i], ProjectLanguage(prj)))
+      if (std::none_of(macros.begin(), macros.end(),
+                       [&](const Macro &m) { return m.name == name; }))
+        macros.push_back({name, i});
+  if (macros.empty() || !prj->FuncLines[FUNC_CODE_LINES]) return messages;
+  const std::string where = std::string(GetMessage(WORKBENCHMAIN)) + " > " +
+                            GetMessage(WB_FUNCTIONS_FUNC) + " > " +
+                            GetMessage(WB_FUNCTION_EDIT_HEADER);
+  std::vector<std::string> out;
+  for (const std::string &message : messages) {
+    out.push_back(message);
+    std::string file;
+    int line = -2;
+    WbParseLine(message.c_str(), &file, &line);
+    if (file.empty() || line <= 0 || IsContextLine(message)) continue;
+    for (const Macro &m : macros) {
+      if (!Quotes(message, m.name) || MacrosOfFunctionReach(prj, m.function, line)) continue;
+      const std::string function =
+          ProjectFunctionName(prj->FuncCode[m.function], ProjectLanguage(prj));
+      out.push_back(file + ":" + std::to_string(line) + ": note: '" + m.name + "' " +
+                    GetMessage(WB_FUNCTION_MACRO) + " '" + function + "'. " +
+                    GetMessage(WB_SHARED_MACROS) + " " + where);
+    }
+  }
+  return out;
+}
+
 /* The first callback of the widgets (their children at any depth) whose
    range holds the line and whose editor opens. */
 bool OpenInWidgets(WidRec *w, int line) {
@@ -475,7 +532,7 @@ int WbShowErrors(Widget parent, const char *name) {
     return 0;
   }
   if (!g_shell) CreateWindow(parent);
-  g_lines = lines;
+  g_lines = WithMacroNotes(prj, lines);
   g_current = -1;
   FillList();
   if (XtIsRealized(g_shell)) XMapRaised(XtDisplay(g_shell), XtWindow(g_shell));

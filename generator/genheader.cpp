@@ -16,6 +16,7 @@
 #include "shell/names.h"
 
 #include <X11/Intrinsic.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -204,26 +205,41 @@ std::vector<std::string> GenerateFunctions(FILE *file) {
   for (int i = 0; i <= n; i++) ranges[i].first = ranges[i].last = -1;
   DBG_FREE(prj->FuncLines[FUNC_PROTO_LINES]);
   prj->FuncLines[FUNC_PROTO_LINES] = ranges;
+  /* The functions stand in their order as in one C file: each one's
+     prototypes see the macros of those before it. Their macros reach no
+     further: the dialogs and callbacks after the prototypes read their
+     words as the project header left them. */
+  std::vector<FunctionCode> splits(static_cast<size_t>(n));
+  std::vector<std::string> macros;
+  for (int i = 0; i < n; i++) {
+    const char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
+    if (!code || !*code) continue;
+    splits[i] = SplitFunctionCode(code, ProjectLanguage(prj));
+    for (const std::string &name : splits[i].macros)
+      if (std::find(macros.begin(), macros.end(), name) == macros.end()) macros.push_back(name);
+  }
+  for (const std::string &name : macros)
+    WriteCode(file, "#pragma push_macro(\"%s\")\n", name.c_str());
   for (int i = 0; i < n; i++) {
     const char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
     if (!code || !*code) continue;
     /* The heads as the compiler reads them, after what they need of the
-       code before them, between the lines that keep the code's macros to
-       it. */
-    const FunctionCode split = SplitFunctionCode(code, ProjectLanguage(prj));
-    if (split.prototype.empty()) {
+       code before them, and the macros the code leaves to the functions
+       after it. */
+    const FunctionCode &split = splits[i];
+    if (!split.declares) {
       XtWarning("Error in GenerateFunctions");
       /* GetFuncName blanks the tabs of the text it reads. */
       std::string text = code;
       OwnedText name(GetFuncName(&text[0]));
       if (name.get() && *name.get()) undeclared.emplace_back(name.get());
-      continue;
     }
-    WriteCode(file, "%s", split.scopeOpen.c_str());
-    ranges[i].first = WriteCode(file, "%s\n", split.prototype.c_str());
+    if (split.prototype.empty()) continue;
+    ranges[i].first = WriteCode(file, "%s%s", split.prototype.c_str(), split.lineEnd.c_str());
     ranges[i].last = WriteCodeLine() - 1;
-    WriteCode(file, "%s", split.scopeClose.c_str());
   }
+  for (auto name = macros.rbegin(); name != macros.rend(); ++name)
+    WriteCode(file, "#pragma pop_macro(\"%s\")\n", name->c_str());
   return undeclared;
 }
 

@@ -33,10 +33,13 @@ std::vector<std::string> GenPrototypes(FILE *file, PrjRec *prj);
 
 /* The prototypes of the current project's functions, from the heads of
    their code texts (SplitFunctionCode, model/funcproto.h), recorded in the
-   function prototype ranges; the lines that keep a code's macros to it
-   stand around its range. Answers the names of the functions whose code
-   holds no head to declare (none for a text of blanks); each also draws the
-   toolkit warning "Error in GenerateFunctions". */
+   function prototype ranges, in the functions' order: each function's
+   prototypes see the macros of those before it. The push_macro and
+   pop_macro lines of every macro the functions define or undefine stand
+   around them all, so that the code after them reads its words as before.
+   Answers the names of the functions whose code holds no head to declare
+   (none for a text of blanks); each also draws the toolkit warning "Error
+   in GenerateFunctions". */
 std::vector<std::string> GenerateFunctions(FILE *file);
 
 /* The STATIC GLOBAL WIDGETS section from the first dialog on. */

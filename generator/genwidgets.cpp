@@ -298,13 +298,11 @@ void GenProjectFunctions(FILE *file, PrjRec *prj) {
       doku[i].last = WriteCodeLine() - 1;
     }
     if (code) {
-      /* Without what went up with its prototype, line for line, between
-         the lines that keep its macros to it. */
+      /* Without what went up with its prototype, line for line; its
+         macros reach the functions after it. */
       const FunctionCode split = SplitFunctionCode(text, ProjectLanguage(prj));
-      WriteCode(file, "%s", split.scopeOpen.c_str());
-      code[i].first = WriteCode(file, "%s\n", split.code.c_str());
+      code[i].first = WriteCode(file, "%s%s", split.code.c_str(), split.lineEnd.c_str());
       code[i].last = WriteCodeLine() - 1;
-      WriteCode(file, "%s", split.scopeClose.c_str());
     }
   }
 }

@@ -46,9 +46,9 @@ std::vector<std::string> GenCallbackBodies(FILE *file, PrjRec *prj);
 
 /* The project functions: for each function with a non-empty code text its
    documentation text (when non-empty) and its code text, each followed by a
-   newline, with their line ranges; the code text without what went up with
-   its prototype (SplitFunctionCode), each line where it stood, the lines
-   that keep its macros to it around its range. A project
+   newline (the code by its own line end), with their line ranges; the code
+   text without what went up with its prototype (SplitFunctionCode), each
+   line where it stood; its macros reach the functions after it. A project
    without functions keeps its range arrays; otherwise the code and
    documentation ranges are replaced by zero-filled arrays of function
    count + 1 entries. */

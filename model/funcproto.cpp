@@ -45,6 +45,15 @@ bool NeverAName(const CodeScan &s, const CodeToken &word) {
                          "_Generic",   "__extension__", "_Pragma"});
 }
 
+/* Whether the word is a keyword of the style's language, or one of the
+   compiler's own spellings of one. */
+bool Keyword(std::string_view w, int style) {
+  static const std::unordered_set<std::string_view> kSpellings = {
+      "__inline",     "__inline__",    "__restrict", "__restrict__", "__const",
+      "__volatile__", "__extension__", "__signed__", "__typeof__"};
+  return IsLanguageKeyword(w, style) || kSpellings.count(w) != 0;
+}
+
 /* The ">" that closes the template parameter list opening at `open`. */
 CodeToken AfterAngles(const CodeScan &s, const CodeToken &open) {
   const std::string_view t = s.Text();
@@ -243,6 +252,12 @@ size_t DefaultEnd(const CodeScan &s, const CodeToken &eq, size_t close, bool ang
   return angles && angle > 0 ? DefaultEnd(s, eq, close, false) : close;
 }
 
+/* What ends the code's lines: "\r\n" when its first line ends so. */
+std::string_view LineEndOf(std::string_view code) {
+  const size_t nl = code.find('\n');
+  return nl != std::string_view::npos && nl > 0 && code[nl - 1] == '\r' ? "\r\n" : "\n";
+}
+
 /* The line breaks of the text, which keep the lines of what is left out. */
 std::string LineBreaks(std::string_view piece) {
   std::string out;
@@ -305,18 +320,41 @@ std::string DefinitionHead(const CodeScan &s, const Head &h) {
   return out;
 }
 
+/* Whether the list that opens at `open` is a prototype macro's argument:
+   one bracketed list and nothing else ("P((int a))"). */
+bool MacroArgument(const CodeScan &s, const CodeToken &open) {
+  const CodeToken inner = s.NextCode(open.end);
+  if (!IsPunct(s.Text(), inner, '(')) return false;
+  const CodeToken innerClose = ClosingBracket(s, inner);
+  const CodeToken close = ClosingBracket(s, open);
+  return innerClose.kind != CODE_END && close.kind != CODE_END &&
+         s.NextCode(innerClose.end).begin == close.begin;
+}
+
 /* The name the head declares: the last word before its first parameter
-   list ("pick" of "int (*pick(int))(int)" as of "int (pick)(int)"). */
-std::string HeadName(const CodeScan &s, const Head &h) {
+   list ("pick" of "int (*pick(int))(int)" as of "int (pick)(int)"), or,
+   when that list is a prototype macro's argument and two words that are
+   no keywords stand before it, the word before the macro ("f" of "int f
+   P((int a))"). */
+std::string HeadName(const CodeScan &s, const Head &h, int style) {
   size_t list = kNone;
   ParameterLists(s, h.open, h.close, [&list](size_t open, size_t) {
     if (list == kNone) list = open;
   });
   if (list == kNone) list = h.open;
-  CodeToken name = kNoToken;
+  CodeToken name = kNoToken, last = kNoToken, before = kNoToken;
   for (CodeToken tok = s.NextCode(h.start); tok.kind != CODE_END && tok.begin < list;
-       tok = s.NextCode(tok.end))
+       tok = s.NextCode(tok.end)) {
     if (tok.kind == CODE_WORD) name = tok;
+    before = last;
+    last = tok;
+  }
+  std::string buffer;
+  auto plainWord = [&](const CodeToken &w) {
+    return w.kind == CODE_WORD && !Keyword(s.Spelling(w, &buffer), style);
+  };
+  if (plainWord(before) && plainWord(last) && MacroArgument(s, s.NextCode(list)))
+    return s.Spelling(before);
   return name.kind == CODE_WORD ? s.Spelling(name) : std::string();
 }
 
@@ -370,7 +408,8 @@ struct Version {
 /* Every head the code holds of the name, in order: the versions a
    conditional chooses among (#ifdef ... #else ... #endif), a declaration
    before the definition, the overloads of C++. */
-std::vector<Version> HeadsNamed(const CodeScan &s, bool cpp, const std::string &name) {
+std::vector<Version> HeadsNamed(const CodeScan &s, int style, const std::string &name) {
+  const bool cpp = style == 3;
   std::vector<Version> heads;
   VisitBrackets(s, [&](size_t start, const CodeToken &word, size_t open) {
     /* The K&R declarations of a version's parameters are no heads. */
@@ -379,7 +418,7 @@ std::vector<Version> HeadsNamed(const CodeScan &s, bool cpp, const std::string &
     Head h{start, open, DeclaratorEnd(s, open), 0};
     if (h.close == kNone) return true;
     h.end = cpp ? TrailerEnd(s, h.close) : h.close;
-    if (HeadName(s, h) == name) heads.push_back({h, BodyEnd(s, cpp, h.end)});
+    if (HeadName(s, h, style) == name) heads.push_back({h, BodyEnd(s, cpp, h.end)});
     return false;
   });
   return heads;
@@ -487,15 +526,6 @@ std::string Closers(const std::vector<Opener> &open) {
   return out;
 }
 
-/* Whether the word is a keyword of the style's language, or one of the
-   compiler's own spellings of one. */
-bool Keyword(std::string_view w, int style) {
-  static const std::unordered_set<std::string_view> kSpellings = {
-      "__inline",     "__inline__",    "__restrict", "__restrict__", "__const",
-      "__volatile__", "__extension__", "__signed__", "__typeof__"};
-  return IsLanguageKeyword(w, style) || kSpellings.count(w) != 0;
-}
-
 /* Where a token of the code stands: between the heads, in one, or in what
    follows one (BodyEnd). */
 enum Place { BETWEEN, IN_HEAD, IN_BODY };
@@ -532,6 +562,43 @@ bool NeedsCodeBefore(const CodeScan &s, const std::vector<Version> &heads, int s
   return false;
 }
 
+/* Places of the code: [begin, end) of each, in order. */
+using Spans = std::vector<std::pair<size_t, size_t>>;
+
+/* The outermost brackets and braces of the code, from the opening one to
+   one past the closing one (the text's end when none closes); the braces
+   of a linkage block (extern "C" { ... }) are none, as what they hold
+   stands at the top of the code. */
+Spans NestedSpans(const CodeScan &s) {
+  const std::string_view t = s.Text();
+  Spans spans;
+  int depth = 0, linkage = 0;
+  CodeToken word = kNoToken, before = kNoToken;
+  for (CodeToken tok = s.NextCode(0); tok.kind != CODE_END; tok = s.NextCode(tok.end)) {
+    if (depth == 0 && IsPunct(t, tok, '{') && word.kind == CODE_STRING &&
+        before.kind == CODE_WORD && s.Spelled(before, "extern")) {
+      linkage++;
+    } else if (depth == 0 && IsPunct(t, tok, '}') && linkage > 0) {
+      linkage--;
+    } else if (Opens(t, tok)) {
+      if (depth++ == 0) spans.emplace_back(tok.begin, t.size());
+    } else if (Closes(t, tok) && depth > 0) {
+      if (--depth == 0) spans.back().second = tok.end;
+    }
+    before = word;
+    word = tok;
+  }
+  return spans;
+}
+
+/* Whether the place lies inside one of the spans. */
+bool Within(const Spans &spans, size_t at) {
+  auto after =
+      std::upper_bound(spans.begin(), spans.end(), at,
+                       [](size_t a, const std::pair<size_t, size_t> &s) { return a < s.first; });
+  return after != spans.begin() && at < std::prev(after)->second;
+}
+
 bool IsInclude(const CodeScan &s, const CodeToken &tok) {
   const std::string line = s.Spelling(tok);
   const std::string_view name = DirectiveName(line);
@@ -542,15 +609,16 @@ bool IsConditional(const CodeScan &s, const CodeToken &tok) {
   return DirectiveOf(s.Spelling(tok)) != DIR_OTHER;
 }
 
-/* The macros the code's preprocessor lines define or undefine, each once. */
-std::vector<std::string> MacroNames(const CodeScan &s) {
+/* The macros the code's preprocessor lines define (or, unless `defined`,
+   undefine), each once. */
+std::vector<std::string> MacroNames(const CodeScan &s, bool defined) {
   std::vector<std::string> names;
   for (CodeToken tok = s.Next(0); tok.kind != CODE_END; tok = s.Next(tok.end)) {
     if (tok.kind != CODE_PREPROCESSOR) continue;
     const std::string line = s.Spelling(tok);
     size_t i = 0;
     const std::string_view directive = DirectiveName(line, &i);
-    if (directive != "define" && directive != "undef") continue;
+    if (directive != "define" && (defined || directive != "undef")) continue;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
     size_t e = i;
     while (e < line.size() && (isalnum(static_cast<unsigned char>(line[e])) || line[e] == '_')) e++;
@@ -589,20 +657,26 @@ std::vector<std::pair<size_t, size_t>> LinkageBraces(const CodeScan &s, size_t u
   return braces;
 }
 
-/* Text with the place in the code each of its lines starts at. */
+/* Text with the place in the code each of its lines starts at. Its lines
+   end as the code's do: a line break made here is "\r\n" in a code whose
+   lines end so, and the "\r" of the code's own "\r\n" is not written
+   twice after a line that ends in the "\r" of a preprocessor line. */
 class Mapped {
  public:
-  explicit Mapped(std::string_view code) : code_(code) {}
+  explicit Mapped(std::string_view code) : code_(code), crlf_(LineEndOf(code) == "\r\n") {}
   /* The code's own text [begin, end). */
   void Copy(size_t begin, size_t end) { Put(code_.substr(begin, end - begin), begin, true); }
   /* Text made here, whose lines stand for the place `at`. */
   void Make(std::string_view text, size_t at) { Put(text, at, false); }
   /* A line break unless the text ends a line already, for the place `at`. */
   void EndLine(size_t at) {
-    if (!text_.empty() && text_.back() != '\n') Make("\n", at);
+    if (!AtLineStart()) Make("\n", at);
   }
   bool AtLineStart() const { return text_.empty() || text_.back() == '\n'; }
-  const std::string &Text() const { return text_; }
+  /* The text; a line it ends is ended by the one who writes it. */
+  std::string Text() const {
+    return !text_.empty() && text_.back() == '\r' ? text_.substr(0, text_.size() - 1) : text_;
+  }
   /* The line of the code (from 1) each line of the text came from. */
   std::vector<int> Lines() const {
     std::vector<size_t> starts{0};
@@ -618,11 +692,15 @@ class Mapped {
  private:
   void Put(std::string_view piece, size_t at, bool own) {
     for (size_t k = 0; k < piece.size(); k++) {
+      const bool afterCr = !text_.empty() && text_.back() == '\r';
+      if (afterCr && piece[k] == '\r' && k + 1 < piece.size() && piece[k + 1] == '\n') continue;
       if (AtLineStart()) from_.push_back(own ? at + k : at);
+      if (!own && piece[k] == '\n' && crlf_ && !afterCr) text_ += '\r';
       text_ += piece[k];
     }
   }
   std::string_view code_;
+  bool crlf_;
   std::string text_;
   std::vector<size_t> from_;
 };
@@ -643,18 +721,69 @@ void PutPrototype(Mapped *out, const CodeScan &s, const Head &h, int style) {
   out->Make(";", h.end);
 }
 
+/* Whether the preprocessor line defines or undefines a macro. */
+bool IsMacroLine(const CodeScan &s, const CodeToken &tok) {
+  const std::string line = s.Spelling(tok);
+  const std::string_view name = DirectiveName(line);
+  return name == "define" || name == "undef";
+}
+
+/* The #define and #undef lines from `from` on, in the conditionals they
+   stand in, which open again as they stood there: the macros the code
+   leaves to the functions after it. Nothing when there are none. */
+void PutMacroLines(Mapped *out, const CodeScan &s, size_t from) {
+  std::vector<CodeToken> lines;
+  bool macros = false;
+  for (CodeToken tok = s.Next(from); tok.kind != CODE_END; tok = s.Next(tok.end)) {
+    if (tok.kind != CODE_PREPROCESSOR) continue;
+    if (IsMacroLine(s, tok))
+      macros = true;
+    else if (!IsConditional(s, tok))
+      continue;
+    lines.push_back(tok);
+  }
+  if (!macros) return;
+  const size_t end = s.Text().size();
+  int depth = 0;
+  for (const Opener &o : OpenAt(s, from)) {
+    if (o.linkage) continue;
+    for (const std::string &directive : o.directives) {
+      out->EndLine(from);
+      out->Make(directive, from);
+    }
+    depth++;
+  }
+  for (const CodeToken &tok : lines) {
+    const Directive d = DirectiveOf(s.Spelling(tok));
+    if ((d == DIR_ELSE || d == DIR_ENDIF) && depth == 0) continue;
+    if (d == DIR_IF) depth++;
+    if (d == DIR_ENDIF) depth--;
+    out->EndLine(tok.begin);
+    out->Copy(tok.begin, tok.end);
+  }
+  for (; depth > 0; depth--) {
+    out->EndLine(end);
+    out->Make("#endif", end);
+  }
+}
+
 /* The prototype and what stands before it: the code before the heads when
-   they need it (else its preprocessor lines), the prototype of each head,
-   and of the bodies of the versions before the last only their
-   conditionals; the conditionals and linkage blocks open at the last head
-   closed after it. */
+   they need it (else its preprocessor lines but an #include in brackets or
+   braces), the prototype of each head, and of the bodies of the versions
+   before the last only their conditionals and macro lines; the
+   conditionals and linkage blocks open at the last head closed after it;
+   then the macro lines after the last head (PutMacroLines). */
 Mapped Prototype(const CodeScan &s, const std::vector<Version> &heads, bool needs, int style) {
   const std::string_view t = s.Text();
   Mapped out(t);
-  auto directives = [&](size_t from, size_t to, bool all) {
+  const Spans nested = NestedSpans(s);
+  enum Which { BEFORE_HEAD, IN_BODY_OF_VERSION };
+  auto directives = [&](size_t from, size_t to, Which which) {
     for (CodeToken tok = s.Next(from); tok.kind != CODE_END && tok.end <= to;
          tok = s.Next(tok.end)) {
-      if (tok.kind != CODE_PREPROCESSOR || (!all && !IsConditional(s, tok))) continue;
+      if (tok.kind != CODE_PREPROCESSOR) continue;
+      if (which == BEFORE_HEAD && IsInclude(s, tok) && Within(nested, tok.begin)) continue;
+      if (which == IN_BODY_OF_VERSION && !IsConditional(s, tok) && !IsMacroLine(s, tok)) continue;
       out.EndLine(tok.begin);
       out.Copy(tok.begin, tok.end);
     }
@@ -665,26 +794,27 @@ Mapped Prototype(const CodeScan &s, const std::vector<Version> &heads, bool need
     if (needs) {
       out.Copy(from, h.start);
     } else {
-      directives(from, h.start, true);
+      directives(from, h.start, BEFORE_HEAD);
       if (!out.AtLineStart() && t[h.start] != '\n' && t.compare(h.start, 2, "\r\n") != 0)
         out.Make("\n", h.start);
     }
     PutPrototype(&out, s, h, style);
     if (i + 1 == heads.size()) break;
-    directives(h.end, heads[i].bodyEnd, false);
+    directives(h.end, heads[i].bodyEnd, IN_BODY_OF_VERSION);
     from = heads[i].bodyEnd;
   }
   const Head &last = heads.back().head;
   out.Make(Closers(OpenAt(s, last.start)), s.NextCode(last.start).begin);
+  PutMacroLines(&out, s, last.end);
   return out;
 }
 
 /* The code at the function's own place, line for line: what went up with
    the prototype (the code before the heads that they need, the #include
-   lines before the last head) taken out but its comments, its other
-   preprocessor lines and the braces of its linkage blocks; a line that
-   held nothing else is left empty. In C++ the heads leave their defaults
-   to the prototype. */
+   lines before the last head that stand outside brackets and braces) taken
+   out but its comments, its other preprocessor lines and the braces of
+   its linkage blocks; a line that held nothing else is left empty. In C++
+   the heads leave their defaults to the prototype. */
 std::string OwnCode(const CodeScan &s, const std::vector<Version> &heads, bool needs, int style) {
   const std::string_view t = s.Text();
   const size_t last = heads.back().head.end;
@@ -694,6 +824,7 @@ std::string OwnCode(const CodeScan &s, const std::vector<Version> &heads, bool n
       return b.first <= tok.begin && tok.end <= b.second;
     });
   };
+  const Spans nested = needs ? Spans() : NestedSpans(s);
   std::vector<std::string> lines(1);
   std::vector<bool> taken(1, false);
   auto append = [&](std::string_view piece, bool keep) {
@@ -726,10 +857,15 @@ std::string OwnCode(const CodeScan &s, const std::vector<Version> &heads, bool n
     }
     bool keep = true;
     if (place == BETWEEN && tok.kind == CODE_PREPROCESSOR)
-      keep = !IsInclude(s, tok);
+      keep = !IsInclude(s, tok) || Within(nested, tok.begin);
     else if (place == BETWEEN && tok.kind != CODE_COMMENT)
       keep = !needs || inLinkage(tok);
-    append(t.substr(tok.begin, tok.end - tok.begin), keep);
+    std::string_view piece = t.substr(tok.begin, tok.end - tok.begin);
+    /* A preprocessor line taken out leaves the "\r" of its "\r\n". */
+    const bool cr = !keep && !piece.empty() && piece.back() == '\r';
+    if (cr) piece.remove_suffix(1);
+    append(piece, keep);
+    if (cr) append("\r", true);
     at = tok.end;
   }
   std::string out;
@@ -769,29 +905,25 @@ std::string DeclaredName(const CodeScan &s, int style) {
   return std::string();
 }
 
-/* The #pragma lines that keep each macro as it was before them. */
-std::string MacroLines(const std::vector<std::string> &names, const char *pragma) {
-  std::string out;
-  for (const std::string &name : names)
-    out += "#pragma " + std::string(pragma) + "(\"" + name + "\")\n";
-  return out;
-}
-
 }  // namespace
 
 FunctionCode SplitFunctionCode(const char *code, int style) {
   FunctionCode out;
   if (!code) return out;
   const CodeScan s(code, LanguageOf(style));
-  const std::vector<std::string> macros = MacroNames(s);
-  out.scopeOpen = MacroLines(macros, "push_macro");
-  out.scopeClose = MacroLines(macros, "pop_macro");
+  out.lineEnd = std::string(LineEndOf(code));
+  out.macros = MacroNames(s, false);
   const std::optional<Head> first = FindHead(s, style == 3);
   if (!first) {
+    Mapped macros(s.Text());
+    PutMacroLines(&macros, s, 0);
+    out.prototype = macros.Text();
+    out.prototypeLines = macros.Lines();
     out.code = code;
     return out;
   }
-  std::vector<Version> heads = HeadsNamed(s, style == 3, HeadName(s, *first));
+  out.declares = true;
+  std::vector<Version> heads = HeadsNamed(s, style, HeadName(s, *first, style));
   if (heads.empty()) heads.push_back({*first, BodyEnd(s, style == 3, first->end)});
   /* A linkage block before the heads goes up whole: what it holds (an
      #include of C declarations, say) keeps its linkage. */
@@ -808,5 +940,11 @@ std::string FunctionName(const char *code, int style) {
   if (!code) return std::string();
   const CodeScan s(code, LanguageOf(style));
   const std::optional<Head> head = FindHead(s, style == 3);
-  return head ? HeadName(s, *head) : DeclaredName(s, style);
+  return head ? HeadName(s, *head, style) : DeclaredName(s, style);
+}
+
+std::vector<std::string> DefinedMacros(const char *code, int style) {
+  if (!code) return {};
+  const CodeScan s(code, LanguageOf(style));
+  return MacroNames(s, true);
 }

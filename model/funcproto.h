@@ -31,14 +31,28 @@
  * and "}", each line where it was. Otherwise only the preprocessor lines
  * stand before the prototypes. The preprocessor lines stand in both
  * places but the #include lines, which are read once, with the
- * prototypes; the conditionals and linkage blocks open at the last head
- * close after its prototype. The code at the function's place keeps the
+ * prototypes; an #include inside brackets or braces (the elements of an
+ * array, an enum's list) is part of the code it stands in and stays in it.
+ * The conditionals and linkage blocks open at the last head close after
+ * its prototype. The code at the function's place keeps the
  * code's lines, so that a line of it is the code's own.
  *
- * The macros the code defines or undefines are the function's own: its
- * prototypes and its code each stand between #pragma push_macro and
- * pop_macro lines of every such name, so the generated code around them
- * reads its words as they were.
+ * The project functions stand in the program in their order, as in one C
+ * file: the macros a function's code defines or undefines reach the
+ * functions after it, their prototypes as their code. So the prototype
+ * is followed by the #define and #undef lines that stand after the last
+ * head (in its body and after it), in the conditionals around them, and a
+ * code without a head has those lines in its prototype's place; the
+ * generator keeps the functions' macros to their prototypes and code, out
+ * of the generated code between them (the dialogs and callbacks), with
+ * #pragma push_macro and pop_macro lines of their names.
+ *
+ * The head of a prototype macro's form ("int f P((int a))", the macro's
+ * argument in double brackets) declares the word before the macro.
+ *
+ * Every line written from a code ends as the code's lines do: a line made
+ * here, and the line end after the prototype and the code, is "\r\n" in a
+ * code whose lines end so.
  */
 #ifndef QUON_MODEL_FUNCPROTO_H
 #define QUON_MODEL_FUNCPROTO_H
@@ -47,14 +61,22 @@
 #include <vector>
 
 struct FunctionCode {
-  std::string prototype; /* empty when the code holds no head to declare */
+  /* Whether the code holds a head to declare. */
+  bool declares = false;
+  /* The prototypes with what stands before them, and the macro lines the
+     code leaves to the functions after it; without a head those lines
+     alone (empty when there are none). */
+  std::string prototype;
   /* The line of the code (from 1) that each line of the prototype came
      from; lines made here stand for the head's. */
   std::vector<int> prototypeLines;
   std::string code; /* at the function's own place */
-  /* The lines before and after the prototype and the code that keep the
-     code's macros to them; empty when it defines none. */
-  std::string scopeOpen, scopeClose;
+  /* What ends a line of the code: "\r\n" when its first line ends so,
+     else "\n"; it follows the prototype and the code where they are
+     written. */
+  std::string lineEnd = "\n";
+  /* The macros the code's #define and #undef lines name, each once. */
+  std::vector<std::string> macros;
 };
 
 /* The parts of the code in the style (1 K&R C, 2 ANSI C, 3 C++); a null
@@ -66,5 +88,8 @@ FunctionCode SplitFunctionCode(const char *code, int style);
    (*fn)(int);", "limits" of "static int limits[] = { 1 };"); "" when it
    declares none. */
 std::string FunctionName(const char *code, int style);
+
+/* The macros the code's #define lines define, each once, in order. */
+std::vector<std::string> DefinedMacros(const char *code, int style);
 
 #endif

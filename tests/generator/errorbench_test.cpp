@@ -122,8 +122,9 @@ class ErrorBench : public quontest::XTest {
   }
   // Generates the program in the language and builds it with make; for
   // each compiler error, in order, the callback whose code it opens (for a
-  // project function's code "function" and its number) and the line it
-  // opens it at ("" and 0 when it opens none).
+  // project function's code "function" and its number, for the dialog's
+  // Init and Finit "Init" and "Finit") and the line it opens it at ("" and
+  // 0 when it opens none).
   std::vector<std::pair<std::string, int>> OpenedByBuild(int lan, std::string *out) {
     quontest::EnvOverride quon("QUON", quontest::InstallTree());
     std::vector<std::pair<std::string, int>> opened;
@@ -155,6 +156,12 @@ class ErrorBench : public quontest::XTest {
         if (!prj_->FuncCodeEd[i]) continue;
         found = {Function(i), prj_->FuncCodeEd[i]->startLine};
         EditDestroy(prj_->FuncCodeEd[i]);
+      }
+      for (auto part :
+           {std::make_pair("Init", &dlg_->InitEd), std::make_pair("Finit", &dlg_->FinitEd)}) {
+        if (!*part.second) continue;
+        found = {part.first, (*part.second)->startLine};
+        EditDestroy(*part.second);
       }
       quontest::Pump();
       EXPECT_NE(found.first, "") << l;
@@ -573,13 +580,13 @@ const struct {
     {"int len(const char *s = \")\", int from = 0)\n"
      "{\n  MARK;\n  return (int) strlen(s + from);\n}\n",
      "len(\"abc\", 1) + len()", 3, CPP_ONLY},
-    // The function's macros reach only its own prototype and code: the
-    // dialog's code (XtSetArg's "value", the "args" it passes) and the
-    // next function's parameter keep their words.
+    // The functions' macros reach no code but theirs: the dialog's code
+    // (XtSetArg's "value", the "args" it passes) and the function before
+    // keep their words.
     {"#define value 3\nint three(void)\n{\n  MARK;\n  return value;\n}\n#undef value\n", "three()",
      3},
-    {"#define args 2\nint two(void)\n{\n  MARK;\n  return args;\n}\n", "two()", 2},
     {"int plusone(int args)\n{\n  MARK;\n  return args + 1;\n}\n", "plusone(1)", 2},
+    {"#define args 2\nint two(void)\n{\n  MARK;\n  return args;\n}\n", "two()", 2},
     // A header without an include guard is read once.
     {"#include \"once.h\"\nint fromheader(void)\n{\n  MARK;\n  return once_value;\n}\n",
      "fromheader()", 4},
@@ -599,17 +606,46 @@ const struct {
     {"int scale(int v, int factor = 2,\n          int offset = 1)\n{\n  MARK;\n"
      "  return v * factor + offset;\n}\n",
      "scale(20)", 41, CPP_ONLY},
+    // The functions stand in one program in their order, as in one C file:
+    // each sees the macros of those before it, in its prototype and its
+    // code, those defined before a head as those after it. A head in a
+    // prototype macro's form is named by the word before the macro.
+    {"#define SCALE 10\n#define P(args) args\nint sa(int x)\n{\n  MARK;\n  return x * SCALE;\n}\n",
+     "sa(2)", 20},
+    {"int sb P((int x))\n{\n  MARK;\n  return x + SCALE;\n}\n", "sb(1)", 11},
+    {"int sc P((int y))\n{\n  MARK;\n  return 2 * sb(y);\n}\n", "sc(1)", 22},
+    {"int sd(void)\n{\n  MARK;\n  return 4;\n}\n#define SLOTS 3\n", "sd()", 4},
+    {"int se(int a[SLOTS])\n{\n  MARK;\n  return SLOTS + (a == 0);\n}\n", "se(0)", 4},
+    // A callback, Init and Finit do not see them (the build's messages say
+    // so; the error pass uses these there).
+    {"#define T9_MAXLEN 9\n#define T9_MINLEN 1\nint t9len(void)\n{\n  MARK;\n"
+     "  return T9_MAXLEN - T9_MINLEN;\n}\n",
+     "t9len()", 8},
+    // CRLF line ends, a directive and declarations the head does not use
+    // before it: every later line of the program keeps its number.
+    {"#define CR_ONE 1\r\nstatic int crcount;\r\nstruct crpt { int x; };\r\ntypedef int crint;\r\n"
+     "int crf(void)\r\n{\r\n  MARK;\r\n  return CR_ONE + crcount;\r\n}\r\n",
+     "crf()", 1},
+    // An #include in an array's or an enum's braces stays where it stands.
+    {"static const int tab[] = {\n#include \"tab.inc\"\n};\nint tabsum(void)\n{\n  MARK;\n"
+     "  return tab[0] + tab[1];\n}\n",
+     "tabsum()", 7},
+    {"enum {\n#include \"list.def\"\n};\nint listlen(void)\n{\n  MARK;\n  return LIST_COUNT;\n}\n",
+     "listlen()", 2},
 };
 
 // Each project function's code reaches the program in each language: its
 // prototype declares it before the button's callback calls it, the
 // program builds without a message and a click on the button runs every
 // function, and an error at the mark opens the function's code at the
-// mark's line.
+// mark's line, as an error in the dialog's Init and Finit and in the
+// callback after them opens those at theirs.
 TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
   MakeBuildable();
   DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n");
   std::ofstream(dir_.File("once.h")) << "static int once_value = 4;\n";
+  std::ofstream(dir_.File("tab.inc")) << "3, 4\n";
+  std::ofstream(dir_.File("list.def")) << "LIST_RED, LIST_GREEN, LIST_COUNT\n";
   const int n = static_cast<int>(sizeof kFunctionCode / sizeof kFunctionCode[0]);
   Functions(prj_, std::vector<const char *>(n, nullptr));
   for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
@@ -637,7 +673,16 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
     EXPECT_EQ(quontest::ReadText(dir_.File("errorlog")), "") << out;
     ASSERT_NO_FATAL_FAILURE(RunBuiltProgram(out, true));
     EXPECT_EQ(quontest::ReadText(dir_.File("ran")), ran);
-    std::vector<std::pair<std::string, int>> expected;
+    // An error at each function's mark; the dialog's Init and Finit and
+    // the callback use macros only a function defines.
+    DBG_REPLACE(&dlg_->Init, "  (void) T9_MAXLEN;\n");
+    DBG_REPLACE(&dlg_->Finit, "  (void) T9_MINLEN;\n");
+    DBG_REPLACE(&cb_->Code,
+                ("static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct "
+                 "*cbs)\n{\n  (void) T9_MAXLEN;\n" +
+                 calls + "  (void) parent; (void) data; (void) cbs;\n}\n")
+                    .c_str());
+    std::vector<std::pair<std::string, int>> expected{{"Init", 1}, {"Finit", 1}, {"pushCb", 3}};
     for (int i = 0; i < n; i++) {
       const auto &f = kFunctionCode[i];
       if (!in(f)) continue;
@@ -646,6 +691,31 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
       expected.emplace_back(Function(i), MarkLine(f.code));
     }
     EXPECT_EQ(OpenedByBuild(lan, &out), expected) << out;
+    // The error list says after each error about such a macro which
+    // function defines it and where a macro shared with them belongs, at
+    // the error's place; the functions' errors get no note.
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    const std::vector<std::string> items = Items(WbList());
+    int notes = 0;
+    for (size_t k = 1; k < items.size(); k++) {
+      if (items[k].find(": note: 'T9_") == std::string::npos) continue;
+      notes++;
+      const std::string name =
+          items[k - 1].find("T9_MAXLEN") != std::string::npos ? "T9_MAXLEN" : "T9_MINLEN";
+      EXPECT_NE(items[k - 1].find(name), std::string::npos) << items[k - 1];
+      std::string file;
+      int line = -2;
+      WbParseLine(items[k - 1].c_str(), &file, &line);
+      EXPECT_EQ(items[k], file + ":" + std::to_string(line) + ": note: '" + name +
+                              "' is a macro of the project function 't9len'. A project function's "
+                              "macros reach only the functions after it. A macro that callbacks, "
+                              "Init or Finit use belongs in the project header: Workbench > "
+                              "Functions > Edit Header");
+    }
+    EXPECT_EQ(notes, 3) << out;
+    WbClose();
+    DBG_REPLACE(&dlg_->Init, nullptr);
+    DBG_REPLACE(&dlg_->Finit, nullptr);
   }
 }
 

@@ -217,13 +217,26 @@ TEST(FunctionCode, PrototypeLinesAreTheCodesLines) {
        "__cplusplus\n}\n#endif\n",
        CPP,
        {1, 2, 3, 4, 4, 4, 4}},
+      // A directive, then declarations the head does not use, then the head.
+      {"#define X 1\nstatic int n;\nstruct s { int a; };\ntypedef int t;\nint f(void)\n{ return n; "
+       "}\n",
+       ANSI,
+       {1, 5}},
+      {"#include <stdio.h>\n#if 1\nstatic int n;\n#endif\nint f(void)\n{ return n; }\n",
+       KR,
+       {1, 2, 4, 5}},
+      // The macro lines after the head, and the conditional opened again
+      // for them, which stands for the head.
+      {"int f(void) { return 0; }\n\n#define LATE 5\n", ANSI, {1, 3}},
+      {"#ifdef A\nint f(void) {\n#define X 1\n  return 0; }\n#endif\n", ANSI, {1, 2, 2, 2, 3, 5}},
   };
   for (const auto &c : cases) {
     // The same in the text's CRLF twin.
     std::string crlf;
     for (const char *p = c.text; *p; p++)
       crlf += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
-    for (const std::string &text : {std::string(c.text), crlf}) {
+    for (const bool twin : {false, true}) {
+      const std::string text = twin ? crlf : std::string(c.text);
       const FunctionCode got = SplitFunctionCode(text.c_str(), c.style);
       EXPECT_EQ(got.prototypeLines, c.lines) << text << "\n" << got.prototype;
       EXPECT_EQ(
@@ -234,36 +247,101 @@ TEST(FunctionCode, PrototypeLinesAreTheCodesLines) {
       EXPECT_EQ(std::count(got.code.begin(), got.code.end(), '\n'),
                 std::count(text.begin(), text.end(), '\n'))
           << got.code;
+      // Every line ends as the text's lines do; a carriage return of its
+      // own would be a line of its own to the compiler.
+      EXPECT_EQ(got.lineEnd, twin ? "\r\n" : "\n");
+      for (const std::string *part : {&got.prototype, &got.code})
+        for (size_t i = 0; i < part->size(); i++) {
+          if ((*part)[i] == '\r') {
+            EXPECT_EQ(part->substr(i, 2), "\r\n") << *part;
+          }
+          if ((*part)[i] == '\n' && twin) {
+            EXPECT_TRUE(i > 0 && (*part)[i - 1] == '\r') << *part;
+          }
+        }
     }
   }
 }
 
-// The macros the code defines or undefines, and only those, are kept to
-// the function's prototype and code.
-TEST(FunctionCode, TheCodesMacrosAreItsOwn) {
+// The macros the code defines or undefines, each once: the generator
+// keeps them to the functions' prototypes and code. Those it defines name
+// the function in the error list's notes.
+TEST(FunctionCode, TheMacrosTheCodeNames) {
   const struct {
     const char *text;
-    std::vector<std::string> names;
+    std::vector<std::string> names, defined;
   } cases[] = {
-      {"#define value 3\nint three(void) { return value; }\n#undef value\n", {"value"}},
+      {"#define value 3\nint three(void) { return value; }\n#undef value\n", {"value"}, {"value"}},
       {"# /* x */ define  args(a) a\n#undef max\n#if 0\n#define dead 1\n#endif\n"
        "int f(void) {\n#define inner \\\n  1\n  return inner; }\n",
-       {"args", "max", "inner"}},
-      {"#include <stdio.h>\n#ifdef X\n#endif\nint f(void) { return 0; }\n", {}},
-      {"#define TABLE 4\nstatic int t[TABLE];\n", {"TABLE"}},
+       {"args", "max", "inner"},
+       {"args", "inner"}},
+      {"#include <stdio.h>\n#ifdef X\n#endif\nint f(void) { return 0; }\n", {}, {}},
+      {"#define TABLE 4\nstatic int t[TABLE];\n", {"TABLE"}, {"TABLE"}},
   };
-  for (const auto &c : cases) {
-    std::string open, close;
-    for (const std::string &n : c.names) {
-      open += "#pragma push_macro(\"" + n + "\")\n";
-      close += "#pragma pop_macro(\"" + n + "\")\n";
-    }
+  for (const auto &c : cases)
     for (int style : {KR, ANSI, CPP}) {
-      const FunctionCode got = SplitFunctionCode(c.text, style);
-      EXPECT_EQ(got.scopeOpen, open) << c.text;
-      EXPECT_EQ(got.scopeClose, close) << c.text;
+      EXPECT_EQ(SplitFunctionCode(c.text, style).macros, c.names) << c.text;
+      EXPECT_EQ(DefinedMacros(c.text, style), c.defined) << c.text;
     }
-  }
+  EXPECT_EQ(DefinedMacros(nullptr, ANSI), std::vector<std::string>{});
+}
+
+// The functions after this one see the macros it defines or undefines
+// after its head, in its body or after it, as in one C file: the
+// prototype is followed by those lines, in the conditionals they stand in;
+// a code without a head has those lines alone in the prototype's place.
+TEST(FunctionCode, TheMacrosAfterTheHeadFollowThePrototype) {
+  const Split cases[] = {
+      {"int f(void) { return 0; }\n#define LATE 5\n", ANSI, "int f(void);\n#define LATE 5", ""},
+      {"int f(void) {\n#define inner \\\n  1\n  return inner; }\n#undef inner\n", KR,
+       "int f();\n#define inner \\\n  1\n#undef inner", ""},
+      {"#ifndef N\n#define N 2\n#endif\nint scale(int a) { return N * a; }\n#undef N\n", ANSI,
+       "#ifndef N\n#define N 2\n#endif\nint scale(int a);\n#undef N", ""},
+      // The conditional open at the head opens again for the lines after it.
+      {"#ifdef A\nint f(void) {\n#define X 1\n  return X; }\n#endif\n", ANSI,
+       "#ifdef A\nint f(void);\n#endif\n#ifdef A\n#define X 1\n#endif", ""},
+      {"#ifdef BIG\nint f(void) { return 1; }\n#define SIZE 2\n#else\nint f(void) { return 0; "
+       "}\n#define SIZE 1\n#endif\n",
+       ANSI,
+       "#ifdef BIG\nint f(void);\n#define SIZE 2\n#else\nint f(void);\n#endif\n#ifdef BIG\n#else\n"
+       "#define SIZE 1\n#endif",
+       ""},
+      // A version's body before the last head: its conditionals and macros.
+      {"#ifdef BIG\nlong half(long a)\n{\n#define HALF 2\n#include \"x.h\"\n  return a / HALF;\n}\n"
+       "#else\nint half(int a) { return a / 2; }\n#endif\n",
+       ANSI, "#ifdef BIG\nlong half(long a);\n#define HALF 2\n#else\nint half(int a);\n#endif", ""},
+      // Conditionals without macro lines add nothing.
+      {"int f(void) {\n#ifdef TRACE\n  puts(\"f\");\n#endif\n  return 0; }\n", ANSI, "int f(void);",
+       ""},
+      // Without a head, the macro lines alone.
+      {"#define TABLE 4\nstatic int t[TABLE];\n#ifdef BIG\n#undef TABLE\n#endif\n", ANSI,
+       "#define TABLE 4\n#ifdef BIG\n#undef TABLE\n#endif", ""},
+      {"static int table[] = { 1, 2 };\n", ANSI, "", ""},
+  };
+  for (const Split &c : cases) Check(c, c.text);
+}
+
+// An #include inside brackets or braces before the head (an array's
+// elements, an enum's list) belongs to the code it stands in: it stays
+// there and does not go up alone; with the code that goes up, it goes too.
+TEST(FunctionCode, AnIncludeInsideBracesStaysInItsCode) {
+  const Split cases[] = {
+      {"static const int tab[] = {\n#include \"tab.inc\"\n};\nint sum(void) { return tab[0]; }\n",
+       ANSI, "\nint sum(void);", ""},
+      {"enum {\n#include \"list.def\"\n};\nint count(void) { return 3; }\n", KR, "\nint count();",
+       ""},
+      {"#include <stdio.h>\nstatic const char *names[] = {\n#include \"names.inc\"\n};\n"
+       "int first(void) { return names[0][0]; }\n",
+       CPP, "#include <stdio.h>\nint first(void);",
+       "\nstatic const char *names[] = {\n#include \"names.inc\"\n};\n"
+       "int first(void) { return names[0][0]; }\n"},
+      // The head names the enum's type: the whole code goes up.
+      {"enum colour {\n#include \"colours.def\"\n};\nint hue(enum colour c) { return c; }\n", ANSI,
+       "enum colour {\n#include \"colours.def\"\n};\nint hue(enum colour c);",
+       "\n\n\nint hue(enum colour c) { return c; }\n"},
+  };
+  for (const Split &c : cases) Check(c, c.text);
 }
 
 // A function's name is the name its head declares; without a head, the
@@ -292,6 +370,11 @@ TEST(FunctionName, TheNameTheHeadDeclares) {
       {"typedef struct { int x; } box;\n", ANSI, "box"},
       {"static std::vector<int> table;\n", CPP, "table"},
       {"setup", ANSI, "setup"},
+      // A head in a prototype macro's form names the word before the macro.
+      {"#define P(args) args\nint f P((int a)) { return a; }\n", ANSI, "f"},
+      {"int g P((int b, char *c));\n", KR, "g"},
+      {"static char *\nh __P((void))\n{ return 0; }\n", CPP, "h"},
+      {"static int (*pick P((int which)))(int) { return 0; }\n", ANSI, "pick"},
       {"#define N 1\n/* only */\n", ANSI, ""},
       {"", ANSI, ""},
   };
