@@ -127,31 +127,60 @@ bool LockOpenFile(int fd) {
   return fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
 
-/* Locks the project file itself; *fd is its descriptor when locked. Such a
-   lock needs the file open for writing: a file this user may not write
-   takes none, and no save can replace it either. */
-FileLock LockTheFile(const std::string &file, int *fd) {
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FILE_UNLOCKABLE;
-  *fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (*fd < 0) return FILE_UNLOCKABLE;
-  if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && LockOpenFile(*fd)) return FILE_LOCKED;
-  FileLock answer = errno == EAGAIN || errno == EACCES ? FILE_BUSY : FILE_UNLOCKABLE;
-  close(*fd);
-  *fd = -1;
-  return answer;
+/* Whether the name still leads to the open file. */
+bool NameIsFile(const std::string &name, int fd) {
+  struct stat named, opened;
+  return stat(name.c_str(), &named) == 0 && fstat(fd, &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-/* Whether another holder has the project file itself locked. */
+/* How often the file at a name is looked at again when a save put another
+   file there meanwhile; a name that changes every time is being saved by
+   another builder, which holds it. */
+constexpr int kNameChanges = 5;
+
+/* Locks the project file itself; *fd is its descriptor when locked. Such a
+   lock needs the file open for writing: a file this user may not write
+   takes none, and no save can replace it either. A save of another builder
+   may put its new file at the name between the open and the lock: the lock
+   is then on the previous file (its backup now), which nobody edits, so the
+   file at the name is opened and locked again. */
+FileLock LockTheFile(const std::string &file, int *fd) {
+  for (int attempt = 0; attempt < kNameChanges; attempt++) {
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FILE_UNLOCKABLE;
+    *fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (*fd < 0) return FILE_UNLOCKABLE;
+    if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && LockOpenFile(*fd)) {
+      if (NameIsFile(file, *fd)) return FILE_LOCKED;
+      close(*fd); /* the lock on the previous file goes with it */
+      *fd = -1;
+      continue;
+    }
+    FileLock answer = errno == EAGAIN || errno == EACCES ? FILE_BUSY : FILE_UNLOCKABLE;
+    close(*fd);
+    *fd = -1;
+    return answer;
+  }
+  return FILE_BUSY;
+}
+
+/* Whether another holder has the project file itself locked: the file at
+   the name when the lock was asked (a save may have put another one there
+   after the open, as above). */
 bool FileLockedElsewhere(const std::string &file) {
-  int fd = OpenPlainFile(file.c_str(), O_NOFOLLOW);
-  if (fd < 0) return false;
-  struct stat st;
-  struct flock whole = WholeFile();
-  bool busy = fstat(fd, &st) == 0 && HeldFileIndex(st.st_dev, st.st_ino) < 0 &&
-              fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
-  close(fd);
-  return busy;
+  for (int attempt = 0; attempt < kNameChanges; attempt++) {
+    int fd = OpenPlainFile(file.c_str(), O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st;
+    struct flock whole = WholeFile();
+    bool busy = fstat(fd, &st) == 0 && HeldFileIndex(st.st_dev, st.st_ino) < 0 &&
+                fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    bool same = NameIsFile(file, fd);
+    close(fd);
+    if (same) return busy;
+  }
+  return true;
 }
 
 /* The held lock keeps the project file by the locked descriptor, in place

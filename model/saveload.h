@@ -108,8 +108,10 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
  * and a builder that reaches the file by another name (a hard link, with a
  * lock file of its own) finds the file locked. A save puts the lock on the
  * new file before it takes the name (saved by another name than the lock's,
- * that name takes the lock). The lock file exists only while the lock is
- * held: releasing the lock removes it. A lock file left by a builder that
+ * that name takes the lock). Where a save puts its new file at the name
+ * between another builder's open of the file and its lock, that builder
+ * locks the file at the name again. The lock file exists only while the
+ * lock is held: releasing the lock removes it. A lock file left by a builder that
  * died holds nothing (the system dropped its lock) and is taken over by the
  * next builder, also another user's (a lock needs only reading it). Where
  * no lock file can be had (another user's that this user may not read, a

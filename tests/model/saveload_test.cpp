@@ -31,11 +31,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -1573,6 +1576,80 @@ TEST_F(SaveLoadTest, AFileAnotherBuilderHoldsIsRefusedWhateverHappenedToItsLockF
     EXPECT_EQ(second.Run(1), 1);
     EXPECT_EQ(first.Run(1), 0);
     second.Run(2);
+  }
+  std::filesystem::remove(lock);
+}
+
+/* Two users' builders of one project, the second without a lock file to
+   hold (a directory at its name, or the first one's lock file that the
+   first user's umask 077 keeps from the second user): the second takes the
+   lock just as the first saves, the save falling between the second's open
+   of the project file and its lock. That lock would be on the previous
+   file, the backup now, which nobody edits: the second looks at the file at
+   the name again and is refused. */
+TEST_F(SaveLoadTest, ALockTakenDuringTheHoldersSaveIsOnTheFileAtTheName) {
+  if (geteuid() != 0) GTEST_SKIP() << "the builders of two users need root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj"), lock = file + ".lock";
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  const struct {
+    const char *what;
+    std::function<void()> at_lock;
+    mode_t mask;
+  } cases[] = {
+      {"a directory at the lock file's name", [&] { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); },
+       022},
+      {"the first user's private lock file", [] {}, 077},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(lock);
+    c.at_lock();
+    /* The first builder: its user, the lock, a save, letting go. */
+    quontest::PeerProcess first({
+        [&] {
+          umask(c.mask);
+          return quontest::BecomeUser(quontest::kSecondUid, quontest::kSecondGid) ? 0 : 125;
+        },
+        [&] { return TakeProjectLock(file.c_str(), nullptr); },
+        [&] { return SaveProject(prj, file.c_str(), 0); },
+        [&] {
+          ReleaseProjectLock(file.c_str());
+          return 0;
+        },
+    });
+    ASSERT_EQ(first.Run(0), 0);
+    ASSERT_EQ(first.Run(1), 1);
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    bool saved_between = false;
+    const int stops = quontest::TraceChild(
+        [&] {
+          close(answer[0]);
+          if (!quontest::BecomeUser(quontest::kUnprivilegedUid, quontest::kUnprivilegedGid))
+            _exit(125);
+          const char taken = static_cast<char>('0' + TakeProjectLock(file.c_str(), nullptr));
+          if (write(answer[1], &taken, 1) != 1) _exit(1);
+        },
+        [&](int, pid_t pid) {
+          unsigned long long args[6];
+          if (saved_between || quontest::CallAtStop(pid, &args) != SYS_fcntl ||
+              args[1] != F_OFD_SETLK)
+            return;
+          /* The second builder has the file open and is about to lock it. */
+          saved_between = first.Run(2) == 1;
+        });
+    close(answer[1]);
+    char taken = '?';
+    EXPECT_EQ(read(answer[0], &taken, 1), 1);
+    close(answer[0]);
+    EXPECT_GT(stops, 0) << "the second builder could not be traced";
+    EXPECT_TRUE(saved_between) << "the second builder never locked the file itself";
+    EXPECT_EQ(taken, '0') << "the second builder was told it holds the project";
+    first.Run(3);
   }
   std::filesystem::remove(lock);
 }
