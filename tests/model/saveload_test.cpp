@@ -1778,6 +1778,104 @@ TEST_F(SaveLoadTest, TheBackupOfAnotherUsersProjectStaysTheirs) {
   chmod(dir_.Path().c_str(), 0755);
 }
 
+/* A save by a user whom an ACL lets write another user's project learns
+   whether it may give a backup copy the owner before it copies a byte of
+   the project into it: stopped before any of its system calls, the folder
+   holds no hidden file of the saving user's with the project in it (which
+   the owner's builder could neither read nor remove). */
+TEST_F(SaveLoadTest, ASharingUsersSaveCopiesNothingItCannotGiveTheOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj");
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  DBG_REPLACE(&prj->Docu, "changed by the sharing user");
+  std::vector<std::string> found;
+  const int stops = quontest::TraceSystemCalls(
+      [&] {
+        if (!quontest::BecomeUser(quontest::kUnprivilegedUid, quontest::kUnprivilegedGid))
+          _exit(125);
+        if (SaveProject(prj, file.c_str(), 0) != 1) _exit(1);
+      },
+      [&](int n) {
+        for (const std::string &name : dir_.List()) {
+          struct stat st;
+          if (name.rfind(".p.prj.", 0) != 0 || lstat(dir_.File(name).c_str(), &st) != 0) continue;
+          if (st.st_uid != quontest::kSecondUid && st.st_size > 0)
+            found.push_back(name + " at stop " + std::to_string(n));
+        }
+      });
+  ASSERT_GT(stops, 0) << "the save could not be traced, or failed";
+  EXPECT_EQ(found, std::vector<std::string>{}) << "the project in a file the owner cannot reach";
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, quontest::kSecondUid);
+}
+
+/* The owner's own project that a new file cannot replace with all it has
+   (an attribute only root sets, a group the owner is not in) is written in
+   place, and still keeps its backup, the owner's alone: stopped before any
+   system call of the save, the file is the previous or the new version, or
+   else its backup holds the previous one. */
+TEST_F(SaveLoadTest, TheOwnersProjectWrittenInPlaceKeepsItsBackup) {
+  if (geteuid() != 0) GTEST_SKIP() << "an attribute or group the owner cannot give needs root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj"), backup = file + ".BAK";
+  ASSERT_EQ(chown(dir_.Path().c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  const struct {
+    const char *what;
+    std::function<bool()> apply;
+  } cases[] = {
+      {"an attribute only root sets",
+       [&] { return setxattr(file.c_str(), "security.quon", "1", 1, 0) == 0; }},
+      {"a group the owner is not in",
+       [&] { return chown(file.c_str(), quontest::kSecondUid, quontest::kThirdGid) == 0; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(backup.c_str());
+    unlink(file.c_str());
+    DBG_REPLACE(&prj->Docu, "the previous version");
+    ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+    unlink(backup.c_str());
+    ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    if (!c.apply()) {
+      std::cout << "left out (the file system refused it): " << c.what << "\n";
+      continue;
+    }
+    const Bytes previous = ReadBytes(file);
+    std::string header(20000, 'x');
+    DBG_REPLACE(&prj->Header, header.c_str());
+    std::vector<std::pair<Bytes, Bytes>> seen;
+    const int stops = quontest::TraceSystemCalls(
+        [&] {
+          if (!quontest::BecomeUser(quontest::kSecondUid, quontest::kSecondGid)) _exit(125);
+          if (SaveProject(prj, file.c_str(), 0) != 1) _exit(1);
+          int error = 0;
+          if (!SaveBackupFailure(&error).empty()) _exit(2);
+        },
+        [&](int) { seen.emplace_back(ReadBytes(file), ReadBytes(backup)); });
+    DBG_REPLACE(&prj->Header, "#include <stdio.h>\n");
+    EXPECT_GT(stops, 0) << "the save could not be traced, failed or kept no backup";
+    if (stops <= 0) continue;
+    const Bytes written = ReadBytes(file);
+    ASSERT_NE(written, previous);
+    int torn = 0;
+    for (const auto &at : seen)
+      if (at.first != previous && at.first != written && at.second != previous) torn++;
+    EXPECT_EQ(torn, 0) << "stops with the file neither version and no backup of the previous";
+    EXPECT_EQ(ReadBytes(backup), previous);
+    struct stat st;
+    ASSERT_EQ(stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, quontest::kSecondUid);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the backup is open to others than its owner";
+  }
+}
+
 /* Tests with the main window: the saved text, the version warning and the
    autosave timer. */
 class SaveLoadXTest : public quontest::XTest {
