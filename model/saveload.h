@@ -45,6 +45,28 @@ enum {
 int SaveProject(PrjRec *prj, const char *name, int join);
 
 /*
+ * SaveProject for a copy of the project beside its file: the autosave copy
+ * and the emergency copy. The copy gives nobody more than the project file
+ * does: a new file takes the project file's owner, group, attributes (its
+ * ACL) and permissions where this user may give them all, else it is this
+ * user's alone with an ACL entry for the project file's owner
+ * (GiveCopyAccess, foundation/fileaccess.h); an existing copy that is
+ * written in place (another user's) is written only where whoever may read
+ * it may read the project file too, else the copy fails (EACCES). A
+ * project without a file yet is copied as SaveProject writes it.
+ */
+int SaveProjectCopy(PrjRec *prj, const char *name, int join);
+
+/*
+ * The project file at `path` was found cut short and the project has been
+ * read from its backup: the next save of that file, while the file at the
+ * name is still the one found cut short, replaces it without keeping it as
+ * the backup, which stays the whole version it is. Releasing the file's
+ * lock forgets it.
+ */
+void MarkProjectFileCut(const char *path);
+
+/*
  * After SaveProject answered 0 because the previous file could not be kept
  * as "<file>.BAK" (nothing was written then), or answered 1 for another
  * user's file written without a new backup (the backup could not be that
@@ -57,7 +79,9 @@ std::string SaveBackupFailure(int *error);
 /*
  * After SaveProject answered 0: the file it could not write and why, as
  * one line ("<file>: <reason>"; the file alone where no reason is known);
- * "" after a save that succeeded.
+ * where the file's folder refused (no new file can be made there), the
+ * folder takes the file's place (RefusingName). "" after a save that
+ * succeeded.
  */
 std::string SaveFailure(void);
 
