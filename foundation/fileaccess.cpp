@@ -130,11 +130,10 @@ Decided DecidedFor(const Readers &r, uid_t user) {
   return {false, false};
 }
 
-/* Whether the groups (and others) of `a` let read only whom those of `b`
-   let read, for every set of groups a user may be in. A user of no group
-   that either names reads by the others' entry; one of some of those groups
-   by the entries of the groups among them that name him, where there are
-   such. */
+/* Whether, whatever groups a user is in, `b` lets read by its groups and
+   its others' entry everyone whom `a` lets read so: a user in none of the
+   groups a file names reads it by its others' entry, one in some of them
+   where the entry of one of those lets him. */
 bool GroupsWithin(const Readers &a, const Readers &b) {
   bool someBGroupRefuses = false;
   for (const auto &g : b.groups) someBGroupRefuses = someBGroupRefuses || !g.second;

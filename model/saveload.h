@@ -47,13 +47,16 @@ int SaveProject(PrjRec *prj, const char *name, int join);
 /*
  * SaveProject for a copy of the project beside its file: the autosave copy
  * and the emergency copy. The copy gives nobody more than the project file
- * does: a new file takes the project file's owner, group, attributes (its
- * ACL) and permissions where this user may give them all, else it is this
+ * does, before it takes a byte: a new file keeps the access it has (the
+ * previous copy's, or what a new file gets) where whoever may read it may
+ * read the project file too (ReadersWithin, foundation/fileaccess.h), and
+ * otherwise takes the project file's owner, group, attributes (its ACL)
+ * and permissions where this user may give them all, else it is this
  * user's alone with an ACL entry for the project file's owner
- * (GiveCopyAccess, foundation/fileaccess.h); an existing copy that is
- * written in place (another user's) is written only where whoever may read
- * it may read the project file too, else the copy fails (EACCES). A
- * project without a file yet is copied as SaveProject writes it.
+ * (GiveCopyAccess); an existing copy that is written in place (another
+ * user's) is written only where whoever may read it may read the project
+ * file too, else the copy fails (EACCES). A project without a file yet is
+ * copied as SaveProject writes it.
  */
 int SaveProjectCopy(PrjRec *prj, const char *name, int join);
 
