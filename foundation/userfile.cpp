@@ -1,6 +1,7 @@
 #include "foundation/userfile.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/fileaccess.h"
 #include "foundation/texthelp.h"
 
 #include <cerrno>
@@ -11,12 +12,13 @@ namespace {
 bool NoPlainFile(const std::string &path) { return GetPathKind(path.c_str()) == PATH_OTHER; }
 
 /* For a place that holds no plain file the refusal and the path; otherwise
-   the catalogue text of `lead`, the path and the reason. */
+   the catalogue text of `lead`, what refused (the path, or its folder where
+   no new file can be made there) and the reason. */
 std::string FileNotWrittenText(long lead, const std::string &path, int error) {
   if (NoPlainFile(path)) return std::string(GetMessageNl(FILE_NOT_REGULAR)) + "\n\n" + path;
   std::string text = GetMessageNl(lead);
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  text += "\n\n" + path;
+  text += "\n\n" + RefusingName(path, error);
   if (error) text += std::string(": ") + strerror(error);
   return text;
 }
@@ -50,8 +52,9 @@ std::string UserFileWriter::FailureText(long openLead, long writeLead) const {
 std::string UserFileWriter::FailureStatusText(long openLead, long writeLead) const {
   if (NoPlainFile(path_)) return FileFirstText(path_, GetMessageNl(FILE_NOT_REGULAR));
   std::string what = GetMessageNl(opened_ ? writeLead : openLead);
-  if (int error = Error()) what = std::string(strerror(error)) + " - " + what;
-  return FileFirstText(path_, what);
+  const int error = Error();
+  if (error) what = std::string(strerror(error)) + " - " + what;
+  return FileFirstText(RefusingName(path_, error), what);
 }
 
 std::string UserFileWriter::BackupNotKeptText() const {

@@ -47,7 +47,7 @@ class UserFileWriter {
   /* The text of the box that says why the file was not written: the
      refusal of a place that holds no plain file, or `lead` (a catalogue id:
      `openLead` while no stream was made, `writeLead` after) with the path
-     and the reason. */
+     (its folder where that refused: RefusingName) and the reason. */
   std::string FailureText(long openLead, long writeLead) const;
   /* The same for a status line: the path first (FileFirstText), then the
      reason and the lead. */

@@ -662,7 +662,9 @@ int OpenProjectFile(const char *path, int mode) {
   g.backupFailed.clear();
   g.backupError = 0;
   g.writeError = 0;
-  if (mode != PRJ_OPEN_READ && mode != PRJ_OPEN_WRITE && mode != PRJ_OPEN_WRITE_NEW) return 0;
+  if (mode != PRJ_OPEN_READ && mode != PRJ_OPEN_WRITE && mode != PRJ_OPEN_WRITE_NEW &&
+      mode != PRJ_OPEN_WRITE_OVER)
+    return 0;
   /* A write that nobody closed is unfinished: it never replaces its target. */
   if (g.file && !g.reading) FinishWrite(false);
   CloseProjectFile();
@@ -687,7 +689,8 @@ int OpenProjectFile(const char *path, int mode) {
 
   /* The new version goes to a new file beside the target; closing puts it
      in place and keeps the previous version as "<path>.BAK". */
-  auto writer = std::make_unique<ReplacingFile>(path, ReplacingFile::KEEP_BACKUP);
+  auto writer = std::make_unique<ReplacingFile>(
+      path, mode == PRJ_OPEN_WRITE_OVER ? ReplacingFile::NO_BACKUP : ReplacingFile::KEEP_BACKUP);
   if (!writer->Stream()) {
     g.writeError = writer->Error();
     return 0;
@@ -698,6 +701,12 @@ int OpenProjectFile(const char *path, int mode) {
   g.writer = std::move(writer);
   return 1;
 }
+
+void AbandonProjectFile(void) {
+  if (g.file && !g.reading) ResetEngine();
+}
+
+int ProjectFileInPlace(void) { return g.writer && !g.reading && g.writer->InPlace() ? 1 : 0; }
 
 std::string ProjectBackupFailure(int *error) {
   if (error) *error = g.backupError;

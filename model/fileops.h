@@ -59,7 +59,12 @@
 #include <string>
 
 /* Modes of OpenProjectFile. */
-enum { PRJ_OPEN_READ = 10, PRJ_OPEN_WRITE = 20, PRJ_OPEN_WRITE_NEW = 21 };
+enum {
+  PRJ_OPEN_READ = 10,
+  PRJ_OPEN_WRITE = 20,
+  PRJ_OPEN_WRITE_NEW = 21,
+  PRJ_OPEN_WRITE_OVER = 22 /* as 20, but the file replaced is not kept as the backup */
+};
 
 /* Layout of the file being read (GetProjectFileLayout). */
 enum { PRJ_LAYOUT_NONE = 0, PRJ_LAYOUT_BINARY = 1, PRJ_LAYOUT_TEXT = 2 };
@@ -188,7 +193,7 @@ extern FileOpsTable FileOps;
 
 /*
  * Opens `path`. Mode 10 reads the whole file into memory (readers are
- * installed by CheckProjectHeader). Modes 20 and 21 write a new version of
+ * installed by CheckProjectHeader). Modes 20, 21 and 22 write a new version of
  * the file through ReplacingFile (foundation/replacefile.h): the data goes
  * to a hidden new file in the same directory (with the owner, group, ACL
  * and permissions of the file it replaces; where it could not have them,
@@ -212,6 +217,19 @@ int OpenProjectFile(const char *path, int mode);
  * else 1.
  */
 int CloseProjectFile(void);
+
+/*
+ * The file opened for writing goes without replacing anything: its target
+ * stays as it was. Safe without an open file.
+ */
+void AbandonProjectFile(void);
+
+/*
+ * While a file opened for writing is open: 1 when its text goes into the
+ * file at the path itself (written in place, as it could not be replaced
+ * by a file with all it has), 0 when a new file takes the path.
+ */
+int ProjectFileInPlace(void);
 
 /*
  * After CloseProjectFile answered 0 because the previous file could not be

@@ -2,6 +2,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/fileaccess.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/replacefile.h"
@@ -127,31 +128,60 @@ bool LockOpenFile(int fd) {
   return fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
 
-/* Locks the project file itself; *fd is its descriptor when locked. Such a
-   lock needs the file open for writing: a file this user may not write
-   takes none, and no save can replace it either. */
-FileLock LockTheFile(const std::string &file, int *fd) {
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FILE_UNLOCKABLE;
-  *fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (*fd < 0) return FILE_UNLOCKABLE;
-  if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && LockOpenFile(*fd)) return FILE_LOCKED;
-  FileLock answer = errno == EAGAIN || errno == EACCES ? FILE_BUSY : FILE_UNLOCKABLE;
-  close(*fd);
-  *fd = -1;
-  return answer;
+/* Whether the name still leads to the open file. */
+bool NameIsFile(const std::string &name, int fd) {
+  struct stat named, opened;
+  return stat(name.c_str(), &named) == 0 && fstat(fd, &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-/* Whether another holder has the project file itself locked. */
+/* How often the file at a name is looked at again when a save put another
+   file there meanwhile; a name that changes every time is being saved by
+   another builder, which holds it. */
+constexpr int kNameChanges = 5;
+
+/* Locks the project file itself; *fd is its descriptor when locked. Such a
+   lock needs the file open for writing: a file this user may not write
+   takes none, and no save can replace it either. A save of another builder
+   may put its new file at the name between the open and the lock: the lock
+   is then on the previous file (its backup now), which nobody edits, so the
+   file at the name is opened and locked again. */
+FileLock LockTheFile(const std::string &file, int *fd) {
+  for (int attempt = 0; attempt < kNameChanges; attempt++) {
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FILE_UNLOCKABLE;
+    *fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (*fd < 0) return FILE_UNLOCKABLE;
+    if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && LockOpenFile(*fd)) {
+      if (NameIsFile(file, *fd)) return FILE_LOCKED;
+      close(*fd); /* the lock on the previous file goes with it */
+      *fd = -1;
+      continue;
+    }
+    FileLock answer = errno == EAGAIN || errno == EACCES ? FILE_BUSY : FILE_UNLOCKABLE;
+    close(*fd);
+    *fd = -1;
+    return answer;
+  }
+  return FILE_BUSY;
+}
+
+/* Whether another holder has the project file itself locked: the file at
+   the name when the lock was asked (a save may have put another one there
+   after the open, as above). */
 bool FileLockedElsewhere(const std::string &file) {
-  int fd = OpenPlainFile(file.c_str(), O_NOFOLLOW);
-  if (fd < 0) return false;
-  struct stat st;
-  struct flock whole = WholeFile();
-  bool busy = fstat(fd, &st) == 0 && HeldFileIndex(st.st_dev, st.st_ino) < 0 &&
-              fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
-  close(fd);
-  return busy;
+  for (int attempt = 0; attempt < kNameChanges; attempt++) {
+    int fd = OpenPlainFile(file.c_str(), O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st;
+    struct flock whole = WholeFile();
+    bool busy = fstat(fd, &st) == 0 && HeldFileIndex(st.st_dev, st.st_ino) < 0 &&
+                fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    bool same = NameIsFile(file, fd);
+    close(fd);
+    if (same) return busy;
+  }
+  return true;
 }
 
 /* The held lock keeps the project file by the locked descriptor, in place
@@ -345,6 +375,33 @@ bool LockedElsewhere(const std::string &path) {
   return FileLockedElsewhere(LockedFile(path));
 }
 
+/* The project files found cut short whose projects were opened from their
+   backups, as the files they were then: a save of one replaces it without
+   keeping it as the backup. */
+struct CutFile {
+  std::string path; /* its links followed */
+  dev_t dev;
+  ino_t ino;
+};
+
+std::vector<CutFile> g_cut;
+
+void ForgetCutFile(const std::string &file) {
+  g_cut.erase(std::remove_if(g_cut.begin(), g_cut.end(),
+                             [&](const CutFile &cut) { return cut.path == file; }),
+              g_cut.end());
+}
+
+/* Whether the file at the path is one found cut short, as it was then. */
+bool IsCutFile(const std::string &path) {
+  const std::string file = LockedFile(path);
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return false;
+  for (const CutFile &cut : g_cut)
+    if (cut.path == file && cut.dev == st.st_dev && cut.ino == st.st_ino) return true;
+  return false;
+}
+
 }  // namespace
 
 int AskProjectLock(const char *path, int flag) {
@@ -384,12 +441,14 @@ void ReleaseProjectLock(const char *path) {
   if (!path || !*path) return;
   auto unlocked = std::find(g_unlocked.begin(), g_unlocked.end(), LockedFile(path));
   if (unlocked != g_unlocked.end()) g_unlocked.erase(unlocked);
+  ForgetCutFile(LockedFile(path));
   long index = HeldIndexOf(path);
   if (index >= 0) DropLock(static_cast<size_t>(index));
 }
 
 void ReleaseProjectLocks(void) {
   g_unlocked.clear();
+  g_cut.clear();
   while (!g_locks.empty()) DropLock(g_locks.size() - 1);
 }
 
@@ -414,8 +473,12 @@ void SaveFailed(const char *message, const std::string &path, const std::string 
   g_save_failed = path.empty() || reason.empty() ? path : path + ": " + reason;
 }
 
-/* The errno's text, or "" for none. */
-std::string ErrorText(int error) { return error ? strerror(error) : ""; }
+/* The same for a save the system refused with the errno: the box names
+   what refused, the file or its folder (RefusingName). */
+void SaveRefused(const char *message, const std::string &path, int error) {
+  SaveFailed(message, path, std::string());
+  if (!path.empty() && error) g_save_failed = RefusingName(path, error) + ": " + strerror(error);
+}
 
 }  // namespace
 
@@ -438,17 +501,65 @@ std::string AutosavePath(const std::string &projectFile) {
   return projectFile.empty() ? projectFile : FittingName(projectFile, "", ".sav");
 }
 
-int SaveProject(PrjRec *prj, const char *name, int join) {
+void MarkProjectFileCut(const char *path) {
+  if (!path || !*path) return;
+  const std::string file = LockedFile(path);
+  struct stat st;
+  ForgetCutFile(file);
+  if (stat(file.c_str(), &st) == 0) g_cut.push_back(CutFile{file, st.st_dev, st.st_ino});
+}
+
+namespace {
+
+/* The file of a save as SaveProject names it. */
+std::string SavedPath(const PrjRec *prj, const char *name, int join) {
+  if (!prj) return std::string();
+  return join ? JoinPath(name ? name : prj->Path, prj->ProDir) : JoinPath(name, nullptr);
+}
+
+/* A copy of the project file `model` about to be written at `path` gives
+   nobody more than the model does, before any byte goes into it: a new
+   file keeps the access it has (the previous copy's, or what a new file
+   gets) where its readers may all read the model, and is given the model's
+   otherwise (GiveCopyAccess); a copy written in place (another user's,
+   which this user may write) is written only where its readers may all
+   read the model. False (errno set) when the copy may not be written. */
+bool CopyKeepsToReaders(const std::string &path, const std::string &model) {
+  if (ProjectFileInPlace()) {
+    if (ReadersWithin(path, model)) return true;
+    errno = EACCES;
+    return false;
+  }
+  const int fd = NewProjectFileDescriptor();
+  if (fd < 0) return false;
+  const bool given = ReadersWithin(fd, model) || GiveCopyAccess(fd, model);
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return given;
+}
+
+/* Writes the project to the file at `path`; a copy of the project file
+   `model` (none: "") takes no wider access than it. */
+int WriteProject(PrjRec *prj, const std::string &path, const std::string &model) {
   g_backup_failed.clear();
   g_backup_error = 0;
   g_save_failed.clear();
   g_lock_lost = false;
-  std::string path;
-  if (prj) path = join ? JoinPath(name ? name : prj->Path, prj->ProDir) : JoinPath(name, nullptr);
-  if (path.empty() || !OpenProjectFile(path.c_str(), PRJ_OPEN_WRITE)) {
+  /* A file found cut short, whose project came from its backup, is not the
+     version the backup keeps. */
+  const bool over = !path.empty() && model.empty() && IsCutFile(path);
+  if (path.empty() || !OpenProjectFile(path.c_str(), over ? PRJ_OPEN_WRITE_OVER : PRJ_OPEN_WRITE)) {
     int error = path.empty() ? 0 : ProjectFileWriteError();
     if (error) errno = error;
-    SaveFailed("Error: can't open file", path, ErrorText(error));
+    SaveRefused("Error: can't open file", path, error);
+    return 0;
+  }
+  if (!model.empty() && !CopyKeepsToReaders(path, model)) {
+    const int error = errno ? errno : EACCES;
+    AbandonProjectFile();
+    errno = error;
+    SaveRefused("Error: can't open file", path, error);
     return 0;
   }
 
@@ -476,13 +587,29 @@ int SaveProject(PrjRec *prj, const char *name, int join) {
     if (newLock >= 0) close(newLock);
     int error = ProjectFileWriteError();
     if (error) errno = error;
-    SaveFailed("Error: can't write file", path, ErrorText(error));
+    SaveRefused("Error: can't write file", path, error);
     return 0;
   }
   if (held >= 0) g_lock_lost = !FollowSavedFile(static_cast<size_t>(held), path, newLock);
+  if (over) ForgetCutFile(LockedFile(path));
 
   if (Widget line = GetMainQuickHelpLine()) SetQuickHelpText(line, GetMessage(AB_PROJECT_SAVED));
   return 1;
+}
+
+}  // namespace
+
+int SaveProject(PrjRec *prj, const char *name, int join) {
+  return WriteProject(prj, SavedPath(prj, name, join), std::string());
+}
+
+int SaveProjectCopy(PrjRec *prj, const char *name, int join) {
+  const std::string path = SavedPath(prj, name, join);
+  std::string model = ProjectFilePath(prj);
+  struct stat st;
+  if (!model.empty()) model = LockedFile(model);
+  if (model.empty() || stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) model.clear();
+  return WriteProject(prj, path, model);
 }
 
 namespace {

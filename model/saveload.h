@@ -45,6 +45,31 @@ enum {
 int SaveProject(PrjRec *prj, const char *name, int join);
 
 /*
+ * SaveProject for a copy of the project beside its file: the autosave copy
+ * and the emergency copy. The copy gives nobody more than the project file
+ * does, before it takes a byte: a new file keeps the access it has (the
+ * previous copy's, or what a new file gets) where whoever may read it may
+ * read the project file too (ReadersWithin, foundation/fileaccess.h), and
+ * otherwise takes the project file's owner, group, attributes (its ACL)
+ * and permissions where this user may give them all, else it is this
+ * user's alone with an ACL entry for the project file's owner
+ * (GiveCopyAccess); an existing copy that is written in place (another
+ * user's) is written only where whoever may read it may read the project
+ * file too, else the copy fails (EACCES). A project without a file yet is
+ * copied as SaveProject writes it.
+ */
+int SaveProjectCopy(PrjRec *prj, const char *name, int join);
+
+/*
+ * The project file at `path` was found cut short and the project has been
+ * read from its backup: the next save of that file, while the file at the
+ * name is still the one found cut short, replaces it without keeping it as
+ * the backup, which stays the whole version it is. Releasing the file's
+ * lock forgets it.
+ */
+void MarkProjectFileCut(const char *path);
+
+/*
  * After SaveProject answered 0 because the previous file could not be kept
  * as "<file>.BAK" (nothing was written then), or answered 1 for another
  * user's file written without a new backup (the backup could not be that
@@ -57,7 +82,9 @@ std::string SaveBackupFailure(int *error);
 /*
  * After SaveProject answered 0: the file it could not write and why, as
  * one line ("<file>: <reason>"; the file alone where no reason is known);
- * "" after a save that succeeded.
+ * where the file's folder refused (no new file can be made there), the
+ * folder takes the file's place (RefusingName). "" after a save that
+ * succeeded.
  */
 std::string SaveFailure(void);
 
@@ -115,8 +142,10 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
  * and a builder that reaches the file by another name (a hard link, with a
  * lock file of its own) finds the file locked. A save puts the lock on the
  * new file before it takes the name (saved by another name than the lock's,
- * that name takes the lock). The lock file exists only while the lock is
- * held: releasing the lock removes it. A lock file left by a builder that
+ * that name takes the lock). Where a save puts its new file at the name
+ * between another builder's open of the file and its lock, that builder
+ * locks the file at the name again. The lock file exists only while the
+ * lock is held: releasing the lock removes it. A lock file left by a builder that
  * died holds nothing (the system dropped its lock) and is taken over by the
  * next builder, also another user's (a lock needs only reading it). Where
  * no lock file can be had (another user's that this user may not read, a

@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <linux/magic.h>
 #include <unistd.h>
@@ -639,40 +640,56 @@ bool ReplacingFile::KeepBackup() {
 
 // The backup of a file written in place: a copy of its contents before,
 // under a hidden name and renamed over the older backup, with the owner,
-// group, attributes and permissions of the file. Where this process may
-// not give the copy all of them (another user's file), the backup must not
-// become this process's own file: the existing backup is written in place
-// and keeps its own, or else there is no new backup.
+// group, attributes and permissions of the file, given to the hidden file
+// before it takes a byte of the file. Where this process may not give it
+// all of them, the owner's own file still has its backup, the owner's
+// alone (OwnersAlone); another user's must not have one of this process's:
+// the existing backup is written in place where it is that user's own, or
+// else there is no new backup.
 bool ReplacingFile::KeepBackupCopy(const std::string &bak) {
-  if (in_ < 0) {
+  struct stat st;
+  if (in_ < 0 || fstat(in_, &st) != 0) {
     errno = EACCES;  // the file could not be read
     return Failed();
   }
   std::string name;
   const int fd = MakeHidden(stem_, &name);
   if (fd < 0) return Failed();
-  struct stat st;
-  off_t done;
-  bool ok = fstat(in_, &st) == 0 && CopyAt(in_, 0, fd, 0, st.st_size, &done);
-  if (ok && !KeepsAccess(fd, st)) {
+  if (!KeepsAccess(fd, st)) {
     const int refused = errno;
-    unlink(name.c_str());
-    close(fd);
-    return KeepBackupInPlace(bak, st, refused);
+    if (!OwnersAlone(fd, st)) {
+      unlink(name.c_str());
+      close(fd);
+      return KeepBackupInPlace(bak, st, refused);
+    }
   }
-  ok = ok && fsync(fd) == 0 && rename(name.c_str(), bak.c_str()) == 0;
-  if (!ok) {
-    Failed();
-    unlink(name.c_str());
-  }
+  off_t done;
+  const bool ok = (CopyAt(in_, 0, fd, 0, st.st_size, &done) && fsync(fd) == 0 &&
+                   rename(name.c_str(), bak.c_str()) == 0) ||
+                  Failed();
+  if (!ok) unlink(name.c_str());
   close(fd);
   return ok;
 }
 
+// The backup of the process's own file that could not be given all the
+// file has (an attribute only root sets, a group the user is not in): the
+// user's alone, without an ACL and without access for group or others.
+// False for another user's file.
+bool ReplacingFile::OwnersAlone(int fd, const struct stat &st) const {
+  if (st.st_uid != geteuid()) return false;
+  if (fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
+    return false;
+  return fchmod(fd, st.st_mode & 0700) == 0;
+}
+
 // The previous contents (of the target, as `target` describes it) over
-// those of the existing backup, which stays the file it was. Where there is
-// none, or this process may not write it, the file is written without a
-// new backup, and `refused` (or the refusal of the backup) says why.
+// those of the existing backup, which stays the file it was: only the
+// owner's own backup with no other name, as another user's file (or one
+// that a link shares with another name) may be read by users the target
+// keeps out. Where there is none, or no such one, or this process may not
+// write it, the file is written without a new backup, and `refused` (or
+// the refusal of the backup) says why.
 bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat &target,
                                       int refused) {
   struct stat st;
@@ -681,13 +698,13 @@ bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat 
     backup_not_kept_ = refused;
     return true;
   }
-  if (!S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return Failed();
-  }
   // A backup that is the file itself (a link) is rewritten with it.
   if (SameFile(st, target)) {
     backup_not_kept_ = refused;
+    return true;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_uid != target.st_uid || st.st_nlink != 1) {
+    backup_not_kept_ = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EPERM : EINVAL;
     return true;
   }
   const int fd = OpenSame(bak, O_WRONLY | O_NOFOLLOW, st);

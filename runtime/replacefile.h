@@ -58,10 +58,13 @@
 // With a backup, the
 // previous contents are first copied on the disk as "<target>.BAK" (the
 // file itself is rewritten): a new file with the owner, group, attributes
-// and permissions of the target; where the process may not give it those,
-// the existing backup is rewritten in place and stays what it was, its
-// owner's; without one it may write, the file is written without a new
-// backup, which BackupNotKept tells. Commit writes the text over the old
+// and permissions of the target, given before it takes a byte of the file.
+// Where the process may not give it those, the process's own file has a
+// backup of its alone (no ACL, no access for group or others); another
+// user's file has its existing backup rewritten in place, which stays what
+// it was, where that backup is the same user's own file with no other name;
+// otherwise the file is written without a new backup, which BackupNotKept
+// tells. Commit writes the text over the old
 // bytes from the start, a piece at a time, keeping the old bytes of each
 // piece in a file of its own before they are overwritten (so what is kept
 // grows with what is overwritten, never with the file), flushes it to the
@@ -169,6 +172,7 @@ class ReplacingFile {
   bool Finish();
   bool KeepBackup();
   bool KeepBackupCopy(const std::string &bak);
+  bool OwnersAlone(int fd, const struct stat &st) const;
   bool KeepBackupInPlace(const std::string &bak, const struct stat &target, int refused);
   bool Place(bool cut = true);
   bool PlaceInPlace(bool cut);

@@ -66,7 +66,7 @@ void AutosaveTimer(XtPointer client, XtIntervalId *) {
   SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(MSG_AUTOSAVE_PERFORM));
   /* The status line does not go on saying that it saves when the copy
      could not be written. */
-  if (prj->Path && !SaveProject(prj, AutosavePath(ProjectFilePath(prj)).c_str(), 0))
+  if (prj->Path && !SaveProjectCopy(prj, AutosavePath(ProjectFilePath(prj)).c_str(), 0))
     SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(SAVE_ERROR));
   /* The interval is read again: a changed one applies from now on. */
   StartAutosaveTimer(mainWindow, Interval(prj));

@@ -1,7 +1,8 @@
 /*
  * Autosave: while a project is open with autosave on, a copy of it is saved
  * every Prj.SaveTime minutes to "<project file>.sav" beside the project
- * file (a shorter name for a name too long to take ".sav": AutosavePath).
+ * file (a shorter name for a name too long to take ".sav": AutosavePath),
+ * readable by nobody who may not read the project file.
  * One timer serves the open project: arming it again replaces the pending
  * one, so reopening a project or switching autosave off and on never
  * starts a second chain.
@@ -37,9 +38,10 @@ void SetAutosaveTimeUnits(unsigned long minute, unsigned long retry);
 /*
  * Xt timer procedure; client data: the main window. With autosave on and
  * an interval of at least 2 minutes it shows MSG_AUTOSAVE_PERFORM in the
- * main quick-help line, saves the current project with SaveProject under
- * AutosavePath of the project file (a copy that could not be written
- * leaves SAVE_ERROR in the line) and arms itself for the next interval;
+ * main quick-help line, saves the current project with SaveProjectCopy
+ * under AutosavePath of the project file (a copy that gives nobody more
+ * than the project file; one that could not be written leaves SAVE_ERROR
+ * in the line) and arms itself for the next interval;
  * while the project is locked (Prj.AutoSaveLocked) it only shows
  * MSG_AUTOSAVE_LOCKED and tries again after 10 seconds. Otherwise it stops.
  */

@@ -63,7 +63,7 @@ int RescueProject(const char *message) {
     fprintf(stderr, "No project open: nothing saved.\n");
     return 0;
   }
-  if (!SaveProject(prj, const_cast<char *>("Panic.prj"), 1)) {
+  if (!SaveProjectCopy(prj, "Panic.prj", 1)) {
     fprintf(stderr, "Unable to save the project as Panic.prj: nothing saved.\n");
     return 0;
   }

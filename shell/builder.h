@@ -35,7 +35,8 @@ void CheckInstallDir(void);
 void QuonErrorHandler(String message) _X_NORETURN;
 
 /* What the fatal error handler does before it exits: prints the report on
-   standard error and saves the current project as "Panic.prj". Answers 1
+   standard error and saves the current project as "Panic.prj", a copy
+   that gives nobody more than the project file (SaveProjectCopy). Answers 1
    when the project was saved, 0 when there was none or saving failed. */
 int RescueProject(const char *message);
 

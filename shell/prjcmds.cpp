@@ -3,6 +3,7 @@
 #include "designer/editor.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/fileaccess.h"
 #include "foundation/msgbox.h"
 #include "foundation/quickhelp.h"
 #include "foundation/replacefile.h"
@@ -194,6 +195,15 @@ void ShowNotLocked(const std::string &path) {
   AskBox(WARNING, GetMessageNl(id), OK, nullptr, 0, nullptr, 0);
 }
 
+/* A project whose folder takes no new file of this user's cannot be saved
+   there: a box says so when it is opened, naming the folder. */
+void ShowFolderClosed(const std::string &path) {
+  const std::string folder = FolderTakingNoNewFile(path);
+  if (!folder.empty())
+    AskBox(WARNING, GetMessageNl(AB_PROJECT_FOLDER_CLOSED) + std::string("\n") + folder, OK,
+           nullptr, 0, nullptr, 0);
+}
+
 /* What a save that succeeded did not do: put the lock back on the file,
    or keep the previous version as a backup of its owner's. */
 void ShowSaveWarnings(void) {
@@ -255,14 +265,16 @@ void ShowOpenFailed(void) {
 
 void FreeTextCb(Widget, XtPointer text, XtPointer) { DbgFree(text, __FILE__, __LINE__); }
 
-void OpenBackupCb(Widget, XtPointer path, XtPointer) { OpenProject(nullptr, path, nullptr); }
+void OpenBackupCb(Widget, XtPointer path, XtPointer);
 
-/* Takes the lock of the file at `path`, reads it into a new record and
-   adopts it with directory `dir` and label text `label`. On failure a box
-   has said why, the lock taken here is released and the current project
-   is untouched. A file that cannot be read while the backup beside it can
-   (a save that died in the middle of the file) offers that backup. */
-bool OpenLocked(const std::string &path, const std::string &dir, const std::string &label) {
+/* Takes the lock of the file at `path`, reads it (or the file `from`, its
+   backup, in its place) into a new record and adopts it as the project at
+   `path` with directory `dir` and label text `label`. On failure a box has
+   said why, the lock taken here is released and the current project is
+   untouched. A file that cannot be read while the backup beside it can (a
+   save that died in the middle of the file) offers that backup. */
+bool OpenLocked(const std::string &path, const std::string &dir, const std::string &label,
+                const std::string &from = std::string()) {
   int fresh = 0;
   int locked = TakeProjectLock(path.c_str(), &fresh);
   if (!locked) {
@@ -271,19 +283,44 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
   }
   PrjRec *prj = DBG_NEW(PrjRec);
   std::string backup;
-  if (!LoadProjectChecked(path.c_str(), dir.c_str(), prj, &backup)) {
+  if (!LoadProjectChecked(from.empty() ? path.c_str() : from.c_str(), dir.c_str(), prj,
+                          from.empty() ? &backup : nullptr)) {
     DiscardProject(prj);
     if (fresh) ReleaseProjectLock(path.c_str());
     if (!backup.empty())
       AskBox(ERROR,
              GetMessageNl(AB_BAD_PROJECT) + std::string("\n\n") +
-                 GetMessageNl(AB_BAD_PROJECT_BACKUP) + "\n" + backup,
-             AB_LOAD, OpenBackupCb, CANCEL, nullptr, 0, DBG_STRDUP(backup), FreeTextCb);
+                 GetMessageNl(AB_BAD_PROJECT_BACKUP) + "\n" + backup + "\n\n" +
+                 GetMessageNl(AB_BACKUP_TAKES_PLACE),
+             AB_LOAD, OpenBackupCb, CANCEL, nullptr, 0, DBG_STRDUP(path), FreeTextCb);
     return false;
   }
+  if (!from.empty()) {
+    /* The backup stands for the project file cut short: its first save
+       writes that file whole and leaves the backup as it is. */
+    DBG_REPLACE(&prj->Path, path.c_str());
+    MarkProjectFileCut(path.c_str());
+  }
   AdoptProject(prj, dir.c_str(), label.c_str(), path.c_str(), true);
-  if (locked == 2) ShowNotLocked(path);
+  /* Said when the project is opened, not again for the project open. */
+  if (locked == 2)
+    ShowNotLocked(path);
+  else if (fresh)
+    ShowFolderClosed(path);
   return true;
+}
+
+/* The backup of the project file cut short at `path`, opened as that
+   project. */
+void OpenBackupCb(Widget, XtPointer client, XtPointer) {
+  const std::string path = static_cast<const char *>(client);
+  const std::string file = ReplacedFile(path);
+  OwnedText dir(PathDirName(path.c_str()));
+  Widget main = GetMainWindow();
+  BusyCursorScope busy(main);
+  ShowStatus(LOAD_PROJECT);
+  if (!OpenLocked(path, dir ? dir.get() : "", path, (file.empty() ? path : file) + ".BAK"))
+    ShowOpenFailed();
 }
 
 /* Opens the chosen file of a file box: read into a new record, adopted on

@@ -31,11 +31,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -1577,6 +1580,80 @@ TEST_F(SaveLoadTest, AFileAnotherBuilderHoldsIsRefusedWhateverHappenedToItsLockF
   std::filesystem::remove(lock);
 }
 
+/* Two users' builders of one project, the second without a lock file to
+   hold (a directory at its name, or the first one's lock file that the
+   first user's umask 077 keeps from the second user): the second takes the
+   lock just as the first saves, the save falling between the second's open
+   of the project file and its lock. That lock would be on the previous
+   file, the backup now, which nobody edits: the second looks at the file at
+   the name again and is refused. */
+TEST_F(SaveLoadTest, ALockTakenDuringTheHoldersSaveIsOnTheFileAtTheName) {
+  if (geteuid() != 0) GTEST_SKIP() << "the builders of two users need root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj"), lock = file + ".lock";
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  const struct {
+    const char *what;
+    std::function<void()> at_lock;
+    mode_t mask;
+  } cases[] = {
+      {"a directory at the lock file's name", [&] { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); },
+       022},
+      {"the first user's private lock file", [] {}, 077},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(lock);
+    c.at_lock();
+    /* The first builder: its user, the lock, a save, letting go. */
+    quontest::PeerProcess first({
+        [&] {
+          umask(c.mask);
+          return quontest::BecomeUser(quontest::kSecondUid, quontest::kSecondGid) ? 0 : 125;
+        },
+        [&] { return TakeProjectLock(file.c_str(), nullptr); },
+        [&] { return SaveProject(prj, file.c_str(), 0); },
+        [&] {
+          ReleaseProjectLock(file.c_str());
+          return 0;
+        },
+    });
+    ASSERT_EQ(first.Run(0), 0);
+    ASSERT_EQ(first.Run(1), 1);
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    bool saved_between = false;
+    const int stops = quontest::TraceChild(
+        [&] {
+          close(answer[0]);
+          if (!quontest::BecomeUser(quontest::kUnprivilegedUid, quontest::kUnprivilegedGid))
+            _exit(125);
+          const char taken = static_cast<char>('0' + TakeProjectLock(file.c_str(), nullptr));
+          if (write(answer[1], &taken, 1) != 1) _exit(1);
+        },
+        [&](int, pid_t pid) {
+          unsigned long long args[6];
+          if (saved_between || quontest::CallAtStop(pid, &args) != SYS_fcntl ||
+              args[1] != F_OFD_SETLK)
+            return;
+          /* The second builder has the file open and is about to lock it. */
+          saved_between = first.Run(2) == 1;
+        });
+    close(answer[1]);
+    char taken = '?';
+    EXPECT_EQ(read(answer[0], &taken, 1), 1);
+    close(answer[0]);
+    EXPECT_GT(stops, 0) << "the second builder could not be traced";
+    EXPECT_TRUE(saved_between) << "the second builder never locked the file itself";
+    EXPECT_EQ(taken, '0') << "the second builder was told it holds the project";
+    first.Run(3);
+  }
+  std::filesystem::remove(lock);
+}
+
 /* A save of a locked project puts the lock on the new file before the file
    takes the name: a builder that reaches the file by a link made at any
    step of the save finds it held. */
@@ -1699,6 +1776,104 @@ TEST_F(SaveLoadTest, TheBackupOfAnotherUsersProjectStaysTheirs) {
         0);
   }
   chmod(dir_.Path().c_str(), 0755);
+}
+
+/* A save by a user whom an ACL lets write another user's project learns
+   whether it may give a backup copy the owner before it copies a byte of
+   the project into it: stopped before any of its system calls, the folder
+   holds no hidden file of the saving user's with the project in it (which
+   the owner's builder could neither read nor remove). */
+TEST_F(SaveLoadTest, ASharingUsersSaveCopiesNothingItCannotGiveTheOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj");
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  DBG_REPLACE(&prj->Docu, "changed by the sharing user");
+  std::vector<std::string> found;
+  const int stops = quontest::TraceSystemCalls(
+      [&] {
+        if (!quontest::BecomeUser(quontest::kUnprivilegedUid, quontest::kUnprivilegedGid))
+          _exit(125);
+        if (SaveProject(prj, file.c_str(), 0) != 1) _exit(1);
+      },
+      [&](int n) {
+        for (const std::string &name : dir_.List()) {
+          struct stat st;
+          if (name.rfind(".p.prj.", 0) != 0 || lstat(dir_.File(name).c_str(), &st) != 0) continue;
+          if (st.st_uid != quontest::kSecondUid && st.st_size > 0)
+            found.push_back(name + " at stop " + std::to_string(n));
+        }
+      });
+  ASSERT_GT(stops, 0) << "the save could not be traced, or failed";
+  EXPECT_EQ(found, std::vector<std::string>{}) << "the project in a file the owner cannot reach";
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, quontest::kSecondUid);
+}
+
+/* The owner's own project that a new file cannot replace with all it has
+   (an attribute only root sets, a group the owner is not in) is written in
+   place, and still keeps its backup, the owner's alone: stopped before any
+   system call of the save, the file is the previous or the new version, or
+   else its backup holds the previous one. */
+TEST_F(SaveLoadTest, TheOwnersProjectWrittenInPlaceKeepsItsBackup) {
+  if (geteuid() != 0) GTEST_SKIP() << "an attribute or group the owner cannot give needs root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj"), backup = file + ".BAK";
+  ASSERT_EQ(chown(dir_.Path().c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  const struct {
+    const char *what;
+    std::function<bool()> apply;
+  } cases[] = {
+      {"an attribute only root sets",
+       [&] { return setxattr(file.c_str(), "security.quon", "1", 1, 0) == 0; }},
+      {"a group the owner is not in",
+       [&] { return chown(file.c_str(), quontest::kSecondUid, quontest::kThirdGid) == 0; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(backup.c_str());
+    unlink(file.c_str());
+    DBG_REPLACE(&prj->Docu, "the previous version");
+    ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+    unlink(backup.c_str());
+    ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    if (!c.apply()) {
+      std::cout << "left out (the file system refused it): " << c.what << "\n";
+      continue;
+    }
+    const Bytes previous = ReadBytes(file);
+    std::string header(20000, 'x');
+    DBG_REPLACE(&prj->Header, header.c_str());
+    std::vector<std::pair<Bytes, Bytes>> seen;
+    const int stops = quontest::TraceSystemCalls(
+        [&] {
+          if (!quontest::BecomeUser(quontest::kSecondUid, quontest::kSecondGid)) _exit(125);
+          if (SaveProject(prj, file.c_str(), 0) != 1) _exit(1);
+          int error = 0;
+          if (!SaveBackupFailure(&error).empty()) _exit(2);
+        },
+        [&](int) { seen.emplace_back(ReadBytes(file), ReadBytes(backup)); });
+    DBG_REPLACE(&prj->Header, "#include <stdio.h>\n");
+    EXPECT_GT(stops, 0) << "the save could not be traced, failed or kept no backup";
+    if (stops <= 0) continue;
+    const Bytes written = ReadBytes(file);
+    ASSERT_NE(written, previous);
+    int torn = 0;
+    for (const auto &at : seen)
+      if (at.first != previous && at.first != written && at.second != previous) torn++;
+    EXPECT_EQ(torn, 0) << "stops with the file neither version and no backup of the previous";
+    EXPECT_EQ(ReadBytes(backup), previous);
+    struct stat st;
+    ASSERT_EQ(stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, quontest::kSecondUid);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the backup is open to others than its owner";
+  }
 }
 
 /* Tests with the main window: the saved text, the version warning and the

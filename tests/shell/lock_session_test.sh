@@ -9,8 +9,9 @@
 # user's builder is refused it although it may not write the first one's
 # lock file. Once the first has quit, the other user opens and saves it:
 # the backup is rewritten and stays the owner's. A project cut short
-# beside its whole backup offers the backup, which Return opens. No lock
-# file is left once both have quit.
+# beside its whole backup offers the backup, which Return opens as the
+# project: Save writes the project file whole and leaves the backup as it
+# is. No lock file is left once both have quit.
 . "$(dirname "$0")/../support/session.sh"
 long=$(printf 'p%.0s' $(seq 251))
 export LONG_NAME=$long
@@ -81,10 +82,11 @@ two_builders() {
   wait_file "$T/work/shared.prj.BAK" || return 15
   cp "$T/work/shared.prj" "$T/saved.prj"
   # A project cut short beside its whole backup, as this builder saves it
-  # (the other user may write the backup, which it saves as it quits).
+  # (the other user may write both).
   cp "$T/saved.prj" "$T/work/cut.prj.BAK"
   setfacl -m "u:$OTHER_USER:rw" "$T/work/cut.prj.BAK"
   head -c "$(($(stat -c %s "$T/saved.prj") / 2))" "$T/saved.prj" >"$T/work/cut.prj"
+  setfacl -m "u:$OTHER_USER:rw" "$T/work/cut.prj"
   second_builder "$OTHER_USER" || return 16
   open_locked "$SECOND" "$T/work/shared.prj" || { kill $SECOND_PID; return 17; }
   # The first builder quits.
@@ -99,12 +101,16 @@ two_builders() {
   menu_entry "$SECOND" 0 3 || { kill $SECOND_PID; return 20; }
   wait_until 20 "the backup of the other user's save" --file "$T/work/shared.prj.BAK" \
     cmp -s "$T/saved.prj" "$T/work/shared.prj.BAK" || { kill $SECOND_PID; return 21; }
-  # The project cut short: Return to the box opens its backup.
+  # The project cut short: Return to the box opens its backup as the
+  # project, which Save writes whole again.
   open_over "$SECOND" "$T/work/cut.prj" || { kill $SECOND_PID; return 22; }
   box=$(window Error) || { kill $SECOND_PID; return 23; }
   answer "$box" Return || { kill $SECOND_PID; return 23; }
-  wait_file "$T/work/cut.prj.BAK.lock" || { kill $SECOND_PID; return 24; }
-  second_builder_quits || return 25
+  wait_file "$T/work/cut.prj.lock" || { kill $SECOND_PID; return 24; }
+  menu_entry "$SECOND" 0 3 || { kill $SECOND_PID; return 25; }
+  wait_until 20 "the project cut short saved whole" --file "$T/work/cut.prj" \
+    "$QUON_LOADCHECK" "$T/work/cut.prj" calc || { kill $SECOND_PID; return 26; }
+  second_builder_quits || return 27
 }
 SH
 
@@ -122,6 +128,9 @@ if [ -n "$OTHER_USER" ]; then
   test "$(stat -c %u "$tmp/work/shared.prj")" -eq 0 || fail "the shared project changed its owner"
   test "$(stat -c %u "$tmp/work/shared.prj.BAK")" -eq 0 || fail "the backup became the other user's"
   cmp -s "$tmp/saved.prj" "$tmp/work/shared.prj.BAK" || fail "the backup is not the previous save"
+  "$QUON_LOADCHECK" "$tmp/work/cut.prj" calc || fail "the project cut short was not saved whole"
+  cmp -s "$tmp/saved.prj" "$tmp/work/cut.prj.BAK" || fail "the backup of the project cut short changed"
+  test ! -e "$tmp/work/cut.prj.BAK.BAK" || fail "the backup was saved as a project of its own"
 fi
 locks=$(ls -A "$tmp/work" | grep '\.lock$' || true)
 test -z "$locks" || fail "lock files left after quit: $locks"

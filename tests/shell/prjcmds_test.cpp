@@ -51,12 +51,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -1108,7 +1110,8 @@ TEST_F(PrjCmds, AProjectFileThatCannotBeReadOffersItsBackup) {
   CloseProject(nullptr, nullptr, nullptr);
   ASSERT_TRUE(Exists(backup));
   ASSERT_EQ(truncate(calc.c_str(), std::filesystem::file_size(calc) / 2), 0);
-  const std::string offer = Shown(AB_BAD_PROJECT) + Shown(AB_BAD_PROJECT_BACKUP) + backup;
+  const std::string offer =
+      Shown(AB_BAD_PROJECT) + Shown(AB_BAD_PROJECT_BACKUP) + backup + Shown(AB_BACKUP_TAKES_PLACE);
   for (unsigned char button : {XmDIALOG_CANCEL_BUTTON, XmDIALOG_OK_BUTTON}) {
     OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
     Pump();
@@ -1119,10 +1122,11 @@ TEST_F(PrjCmds, AProjectFileThatCannotBeReadOffersItsBackup) {
     Pump();
     EXPECT_EQ(AllMessages(), "");
   }
+  /* The backup opened is the project at its own file's name. */
   ASSERT_NE(GetCurrentProject(), nullptr);
-  EXPECT_EQ(ProjectFilePath(GetCurrentProject()), backup);
-  EXPECT_TRUE(HoldsProjectLock(backup.c_str()));
-  EXPECT_FALSE(HoldsProjectLock(calc.c_str()));
+  EXPECT_EQ(ProjectFilePath(GetCurrentProject()), calc);
+  EXPECT_TRUE(HoldsProjectLock(calc.c_str()));
+  EXPECT_FALSE(HoldsProjectLock(backup.c_str()));
   CloseProject(nullptr, nullptr, nullptr);
 
   ASSERT_EQ(truncate(backup.c_str(), std::filesystem::file_size(backup) / 2), 0);
@@ -1130,6 +1134,277 @@ TEST_F(PrjCmds, AProjectFileThatCannotBeReadOffersItsBackup) {
   Pump();
   EXPECT_EQ(AllMessages(), "[" + Shown(AB_BAD_PROJECT) + "]");
   EXPECT_EQ(GetCurrentProject(), nullptr);
+}
+
+/* Opening the backup of a project file cut short restores the project:
+   Save writes the project file whole again, the backup stays the version
+   opened (the file cut short is kept nowhere), and no backup of the backup
+   is made; the saves after it keep backups as before. */
+TEST_F(PrjCmds, TheBackupOpenedForAFileCutShortIsSavedAsTheProject) {
+  const std::string calc = dir_ + "calc.prj", backup = calc + ".BAK";
+  NewProject("calc");
+  DBG_REPLACE(&GetCurrentProject()->Docu, "the version kept");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  const quontest::Bytes kept = quontest::ReadBytes(backup);
+  ASSERT_EQ(truncate(calc.c_str(), std::filesystem::file_size(calc) / 2), 0);
+  OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  Pump();
+  PrjRec *prj = GetCurrentProject();
+  ASSERT_NE(prj, nullptr);
+  EXPECT_STREQ(prj->Docu, "the version kept");
+  EXPECT_EQ(ProjectFilePath(prj), calc);
+  ASSERT_NE(GetRecentProject(0), nullptr);
+  EXPECT_EQ(std::string(GetRecentProject(0)), calc);
+
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(AllMessages(), "");
+  EXPECT_EQ(ProjectMatchesFile(prj, calc.c_str()), 1) << "the project file is not whole";
+  EXPECT_EQ(quontest::ReadBytes(backup), kept);
+  EXPECT_FALSE(Exists(backup + ".BAK"));
+  /* A second save keeps the first as the backup, as any save does. */
+  const quontest::Bytes first = quontest::ReadBytes(calc);
+  DBG_REPLACE(&prj->Docu, "changed after");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  EXPECT_EQ(quontest::ReadBytes(backup), first);
+  EXPECT_FALSE(Exists(backup + ".BAK"));
+}
+
+/* Whether the user may open the file for reading. */
+bool ReadableBy(const std::string &path, uid_t uid, gid_t gid) {
+  bool readable = false;
+  quontest::AsUser(uid, gid, [&] {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    readable = fd >= 0;
+    if (fd >= 0) close(fd);
+  });
+  return readable;
+}
+
+/* A project in a folder every user shares (sticky): its owner's (a second
+   user's) private file, 0600, which an ACL lets the unprivileged user write.
+   Opens the project as `calc` with autosave on, saved once by its owner. */
+class SharedProject : public PrjCmds {
+ protected:
+  void SetUp() override {
+    PrjCmds::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "the files of several users need root";
+    calc_ = dir_ + "calc.prj";
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 01777), 0);
+    NewProject("calc");
+    DestroyPopups();  // the new project's info box
+    GetCurrentProject()->Options->AutoSaveOn = 1;
+    GetCurrentProject()->Options->SaveTime = 2;
+    ASSERT_TRUE(AsOwner([] { SaveProjectCb(nullptr, nullptr, nullptr); }));
+    struct stat st;
+    ASSERT_EQ(stat(calc_.c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, quontest::kSecondUid);
+    ASSERT_EQ(chmod(calc_.c_str(), 0600), 0);
+    ASSERT_TRUE(quontest::GrantThroughAcl(calc_)) << "setfacl is missing (Debian package acl)";
+    ASSERT_EQ(stat(calc_.c_str(), &st), 0);
+    mode_ = st.st_mode & 07777;  // the ACL's mask in the group's place
+    ASSERT_EQ(AllMessages(), "");
+  }
+  void TearDown() override {
+    StopAutosaveTimer();
+    PrjCmds::TearDown();
+  }
+  bool AsOwner(const std::function<void()> &work) {
+    return quontest::AsUser(quontest::kSecondUid, quontest::kSecondGid, [&] {
+      work();
+      Pump();
+    });
+  }
+  bool AsSharer(const std::function<void()> &work) {
+    return quontest::AsUnprivileged([&] {
+      work();
+      Pump();
+    });
+  }
+  bool AsThird(const std::function<void()> &work) {
+    return quontest::AsUser(quontest::kThirdUid, quontest::kThirdGid, work);
+  }
+  std::string calc_;
+  mode_t mode_ = 0;
+};
+
+/* A third user has put a file of their own at the backup's name. The
+   sharing user's Save writes the project and says that it kept no new
+   backup: the third user's file is not the owner's, and it is left as it
+   was, without the owner's project. */
+TEST_F(SharedProject, ASaveNeverGivesTheBackupToAThirdUsersFile) {
+  const std::string backup = calc_ + ".BAK", planted = "the third user's file";
+  ASSERT_TRUE(AsThird([&] {
+    const int fd = open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, planted.data(), planted.size()), static_cast<ssize_t>(planted.size()));
+    fchmod(fd, 0666);
+    close(fd);
+  }));
+  DBG_REPLACE(&GetCurrentProject()->Docu, "the sharing user's change");
+  ASSERT_TRUE(AsSharer([] { SaveProjectCb(nullptr, nullptr, nullptr); }));
+  EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) + "]");
+  EXPECT_EQ(quontest::ReadText(backup), planted);
+  EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), calc_.c_str()), 1) << "not saved";
+  struct stat st;
+  ASSERT_EQ(stat(calc_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, quontest::kSecondUid);
+  EXPECT_EQ(st.st_mode & 07777, mode_);
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+}
+
+/* The autosave copy and the emergency copy of the private project are
+   readable only by whom the project is: made by the owner they have the
+   project's access; written by the sharing user into the owner's copy
+   they stay the owner's; made anew by the sharing user they are that
+   user's, with the owner let in. A copy that everyone may read (left from
+   before) is not written by the sharing user, who cannot make it private. */
+TEST_F(SharedProject, ItsCopiesAreReadableOnlyByWhomTheProjectIs) {
+  Widget line = StatusLine();
+  SetMainQuickHelpLine(line);
+  const struct {
+    const char *what;
+    std::string copy;
+    std::function<bool()> write;
+  } copies[] = {
+      {"autosave", calc_ + ".sav",
+       [this, line] {
+         SetQuickHelpText(line, "");
+         AutosaveTimer(main_, nullptr);
+         StopAutosaveTimer();
+         return TextOf(line) != GetMessage(SAVE_ERROR);
+       }},
+      {"emergency copy", dir_ + "Panic.prj", [] { return RescueProject("boom") == 1; }},
+  };
+  const uid_t owner = quontest::kSecondUid, sharer = quontest::kUnprivilegedUid;
+  const gid_t owners = quontest::kSecondGid, sharers = quontest::kUnprivilegedGid;
+  auto readers = [&](const std::string &copy) {
+    return std::vector<bool>{ReadableBy(copy, owner, owners), ReadableBy(copy, sharer, sharers),
+                             ReadableBy(copy, quontest::kThirdUid, quontest::kThirdGid)};
+  };
+  const std::vector<bool> whom = {true, true, false};
+  testing::internal::CaptureStderr();
+  for (const auto &c : copies) {
+    SCOPED_TRACE(c.what);
+    struct stat st;
+    bool written = false;
+    /* Made by the owner. */
+    ASSERT_TRUE(AsOwner([&] { written = c.write(); }));
+    EXPECT_TRUE(written);
+    ASSERT_EQ(stat(c.copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_mode & 07777, mode_);
+    EXPECT_EQ(quontest::AclOf(c.copy), quontest::AclOf(calc_));
+    EXPECT_EQ(readers(c.copy), whom);
+    /* Written again by the sharing user: the owner's still. */
+    DBG_REPLACE(&GetCurrentProject()->Docu, "the sharing user's change");
+    ASSERT_TRUE(AsSharer([&] { written = c.write(); }));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), c.copy.c_str()), 1);
+    ASSERT_EQ(stat(c.copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(readers(c.copy), whom);
+    /* Made anew by the sharing user. */
+    ASSERT_EQ(unlink(c.copy.c_str()), 0);
+    unlink((c.copy + ".BAK").c_str());
+    ASSERT_TRUE(AsSharer([&] { written = c.write(); }));
+    EXPECT_TRUE(written);
+    ASSERT_EQ(stat(c.copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, sharer);
+    EXPECT_EQ(readers(c.copy), whom);
+    /* An old copy of the owner's that everyone may read. */
+    ASSERT_EQ(unlink(c.copy.c_str()), 0);
+    unlink((c.copy + ".BAK").c_str());
+    ASSERT_TRUE(quontest::WriteBytes(c.copy, quontest::Bytes(10, 'o')));
+    ASSERT_EQ(chown(c.copy.c_str(), owner, owners), 0);
+    ASSERT_EQ(chmod(c.copy.c_str(), 0644), 0);
+    ASSERT_TRUE(quontest::GrantThroughAcl(c.copy));
+    ASSERT_TRUE(AsSharer([&] { written = c.write(); }));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(quontest::ReadBytes(c.copy), quontest::Bytes(10, 'o'));
+    unlink(c.copy.c_str());
+    unlink((c.copy + ".BAK").c_str());
+  }
+  testing::internal::GetCapturedStderr();
+  SetMainQuickHelpLine(nullptr);
+}
+
+/* The owner's own project, which a new file cannot replace with all it has
+   (a group the owner is not in, an attribute only root sets), is saved in
+   place with a backup of its owner's: no box says that it was saved
+   without one. */
+TEST_F(PrjCmds, TheOwnersOwnProjectKeepsItsBackupWhereItIsWrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "a group or attribute the owner cannot give needs root";
+  const std::string calc = dir_ + "calc.prj", backup = calc + ".BAK";
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(chown(dir_.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  NewProject("calc");
+  DestroyPopups();  // the new project's info box
+  auto save = [this] {
+    EXPECT_TRUE(quontest::AsUser(quontest::kSecondUid, quontest::kSecondGid, [this] {
+      SaveProjectCb(nullptr, nullptr, nullptr);
+      Pump();
+    }));
+  };
+  save();
+  ASSERT_EQ(chown(calc.c_str(), quontest::kSecondUid, quontest::kThirdGid), 0);
+  ASSERT_EQ(chmod(calc.c_str(), 0640), 0);
+  const bool attribute = setxattr(calc.c_str(), "security.quon", "1", 1, 0) == 0;
+  for (int round = 0; round < 2; round++) {
+    const quontest::Bytes previous = quontest::ReadBytes(calc);
+    DBG_REPLACE(&GetCurrentProject()->Docu, round ? "second" : "first");
+    save();
+    EXPECT_EQ(AllMessages(), "") << "round " << round;
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(quontest::ReadBytes(backup), previous) << "round " << round;
+    struct stat st;
+    ASSERT_EQ(stat(calc.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, quontest::kThirdGid) << "not written in place";
+    ASSERT_EQ(stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, quontest::kSecondUid);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+  }
+  if (!attribute) std::cout << "the attribute was left out: the file system refused it\n";
+}
+
+/* A user whom an ACL lets write a project in a folder only root may write:
+   opening it says once that no new file can be made in its folder, which it
+   names, and Save's box names the folder as what refused, as the box of a
+   generated file does. */
+TEST_F(PrjCmds, AProjectWhoseFolderTakesNoNewFileIsToldWhenOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "a folder only root may write needs root";
+  const std::string calc = dir_ + "calc.prj", doc = dir_ + "calc.doc";
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  NewProject("calc");
+  SaveProjectCb(nullptr, nullptr, nullptr);
+  CloseProject(nullptr, nullptr, nullptr);
+  DestroyPopups();
+  std::ofstream(doc) << "older documentation";
+  ASSERT_TRUE(quontest::GrantThroughAcl(calc)) << "setfacl is missing (Debian package acl)";
+  ASSERT_TRUE(quontest::GrantThroughAcl(doc));
+  const std::string refused = dir_ + ": " + strerror(EACCES);
+  EXPECT_TRUE(quontest::AsUnprivileged([&] {
+    OpenProject(nullptr, const_cast<char *>(calc.c_str()), nullptr);
+    Pump();
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    EXPECT_EQ(AllMessages(), "[" + Shown(AB_PROJECT_FOLDER_CLOSED) + dir_ + "]");
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+    SaveProjectCb(nullptr, nullptr, nullptr);
+    Pump();
+    EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_AS_ERROR) + refused + "]");
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+    Gen_Doku(GetCurrentProject());
+    Pump();
+    EXPECT_NE(LastMessage().find(refused), std::string::npos) << AllMessages();
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  }));
 }
 
 /* A save by a user whom an ACL lets write another user's project keeps the

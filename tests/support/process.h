@@ -122,6 +122,20 @@ class RunningProgram {
 constexpr uid_t kUnprivilegedUid = 65534;
 constexpr gid_t kUnprivilegedGid = 65534;
 
+// Two more users, each with a group of its own, for the tests of files that
+// two or three users share (they need no account).
+constexpr uid_t kSecondUid = 65533;
+constexpr gid_t kSecondGid = 65533;
+constexpr uid_t kThirdUid = 65532;
+constexpr gid_t kThirdGid = 65532;
+
+// Makes this process (a child of the test) the user with the group alone,
+// when the tests run as root; false when that was refused.
+inline bool BecomeUser(uid_t uid, gid_t gid) {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+}
+
 // Runs `body` in a child process that, when the tests run as root, first
 // gives up root for the unprivileged user (a member of the further `groups`
 // too), so that file permissions apply to it. Answers the body's result
@@ -147,19 +161,30 @@ inline int RunUnprivileged(const std::function<int()> &body,
   return WEXITSTATUS(status);
 }
 
-// Runs `work` in this process under the unprivileged user's effective user
-// and group when the tests run as root, so that file permissions apply to
-// it while it keeps the process's display connection; root comes back
-// afterwards. Answers false (nothing run) when the change is refused.
-inline bool AsUnprivileged(const std::function<void()> &work) {
+// Runs `work` in this process under the effective user and group given
+// when the tests run as root, so that file permissions apply to it while it
+// keeps the process's display connection; root comes back afterwards. The
+// process keeps root's further groups (group 0): a test whose files belong
+// to group 0 gives that group no access. Answers false (nothing run) when
+// the change is refused.
+inline bool AsUser(uid_t uid, gid_t gid, const std::function<void()> &work) {
   const bool root = geteuid() == 0;
-  if (root && (setegid(kUnprivilegedGid) != 0 || seteuid(kUnprivilegedUid) != 0)) {
+  if (root && (setegid(gid) != 0 || seteuid(uid) != 0)) {
+    seteuid(0);
     setegid(0);
     return false;
   }
   work();
   if (root && (seteuid(0) != 0 || setegid(0) != 0)) abort();
   return true;
+}
+
+// Runs `work` in this process under the unprivileged user's effective user
+// and group when the tests run as root, so that file permissions apply to
+// it while it keeps the process's display connection; root comes back
+// afterwards. Answers false (nothing run) when the change is refused.
+inline bool AsUnprivileged(const std::function<void()> &work) {
+  return AsUser(kUnprivilegedUid, kUnprivilegedGid, work);
 }
 
 // Runs `body` in a child process and collects what it writes to the

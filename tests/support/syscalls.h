@@ -100,15 +100,26 @@ inline bool KillAtEveryCall(const std::function<void()> &work, const std::functi
   }
 }
 
+// The system call a child stopped by TraceChild is about to make: its
+// number (SYS_...), and its arguments when `args` is given; -1 when it
+// cannot be read.
+inline long CallAtStop(pid_t pid, unsigned long long (*args)[6] = nullptr) {
+  struct __ptrace_syscall_info info;
+  if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0 ||
+      info.op != PTRACE_SYSCALL_INFO_ENTRY)
+    return -1;
+  if (args)
+    for (int i = 0; i < 6; i++) (*args)[i] = info.entry.args[i];
+  return static_cast<long>(info.entry.nr);
+}
+
 // The numbers (SYS_...) of the system calls `work` makes in a child
 // process traced as above, in order; empty when it could not be traced.
 inline std::vector<long> SystemCallsOf(const std::function<void()> &work) {
   std::vector<long> numbers;
   const int stops = TraceChild(work, [&](int, pid_t pid) {
-    struct __ptrace_syscall_info info;
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 &&
-        info.op == PTRACE_SYSCALL_INFO_ENTRY)
-      numbers.push_back(static_cast<long>(info.entry.nr));
+    const long number = CallAtStop(pid);
+    if (number >= 0) numbers.push_back(number);
   });
   if (stops < 0) numbers.clear();
   return numbers;

@@ -81,10 +81,11 @@ inline std::string AclOf(const std::string &path) {
   return n > 0 ? value.substr(0, static_cast<size_t>(n)) : std::string();
 }
 
-// Gives the unprivileged user of AsUnprivileged read and write access to
-// the file through an ACL entry; false when setfacl is missing.
-inline bool GrantThroughAcl(const std::string &path) {
-  return RunProgram({"setfacl", "-m", "u:" + std::to_string(kUnprivilegedUid) + ":rw", path}) == 0;
+// Gives a user (the unprivileged user of AsUnprivileged when none is
+// named) read and write access to the file through an ACL entry; false
+// when setfacl is missing.
+inline bool GrantThroughAcl(const std::string &path, uid_t uid = kUnprivilegedUid) {
+  return RunProgram({"setfacl", "-m", "u:" + std::to_string(uid) + ":rw", path}) == 0;
 }
 
 // Limits the address space of this process (a child of the test) to what
