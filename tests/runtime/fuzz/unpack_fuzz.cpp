@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -47,10 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  FILE *f = fopen(g_path.c_str(), "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
+  if (!quontest::WriteBytes(g_path, quontest::Bytes(data, data + size))) abort();
   const int fd = open(g_path.c_str(), O_RDONLY);
   if (fd < 0) abort();
   const std::string whole = Unpacked(fd, 16384, 4096);
