@@ -2,7 +2,8 @@
 # The session tests' window lookups beside a program that makes and destroys
 # windows as fast as the server takes them: every lookup of the window that
 # stays finds it, and prints that window only; a wait that finds nothing
-# says what it looked for and lists what the screen held.
+# says what it looked for and lists what the screen held; a wait whose
+# condition hangs ends at its deadline.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -44,6 +45,20 @@ XWAIT_LOG=$QUON_TMP/log
 if wait_window '^absent$' 1 >/dev/null; then exit 6; fi
 grep -q "waiting for a window named '^absent\$'; on the screen:" "$XWAIT_LOG" || exit 7
 grep -q "\"stays\" 60x40" "$XWAIT_LOG" || exit 8
+# A wait whose condition hangs ends as a timeout at its deadline, and the
+# condition is stopped with what it started.
+rc=0
+timeout 120 "$QUON_XWAIT" 1 bash -c 'sleep 600 & echo $! >"$1"; wait' hangs "$QUON_TMP/pid" ||
+  rc=$?
+[ "$rc" -eq 1 ] || exit 9
+wait_exit "$(cat "$QUON_TMP/pid")" || exit 10
+# xwininfo asked about window 0 (no keyboard focus) or no window names none
+# instead of waiting for a click.
+for args in "-id 0" "-id 0x0" "-id ''" "-tree"; do
+  rc=0
+  timeout 60 bash -c "xwininfo $args" >/dev/null 2>&1 || rc=$?
+  [ "$rc" -eq 1 ] || exit 11
+done
 SH
 
 # Leaks of the lookup tools are checked where every session test runs them;

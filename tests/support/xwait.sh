@@ -25,6 +25,24 @@ wait_until() {
   fi
 }
 
+# xwininfo given no window, or window 0 (what `xdotool getwindowfocus -f`
+# prints while no window has the keyboard focus), asks for a click and grabs
+# the pointer until one comes, which in a test is never. Here such an id
+# names no window: it answers 1 at once.
+xwininfo() {
+  local prev= a chosen=
+  for a in "$@"; do
+    case $prev in
+      -id) [[ $a =~ ^(0[xX])?0*$ ]] && return 1; chosen=1 ;;
+      -name) chosen=1 ;;
+    esac
+    [ "$a" = -root ] && chosen=1
+    prev=$a
+  done
+  [ -n "$chosen" ] || return 1
+  command xwininfo "$@"
+}
+
 # What a wait that timed out saw: the window with the keyboard focus and
 # every mapped top-level window (id, name, geometry).
 describe_screen() {
@@ -142,4 +160,4 @@ process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/st
 wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
 
 # The conditions run in the shell quon_xwait starts.
-export -f find_windows visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_gone
+export -f xwininfo find_windows visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_gone

@@ -4,8 +4,10 @@
  * only when something it may look at has changed: a top-level window of the
  * display was created, mapped, unmapped, destroyed, renamed or got or lost
  * the keyboard focus; an entry of PATH's directory changed; process PID
- * ended; something was drawn in WINDOW (or a window inside it). Answers 0 once COMMAND succeeded, 1 after the timeout, 2 on a usage
- * or set-up error. The session test scripts wait through it (xwait.sh), so
+ * ended; something was drawn in WINDOW (or a window inside it). Answers 0
+ * once COMMAND succeeded, 1 after the timeout (a COMMAND still running
+ * then is stopped with everything it started), 2 on a usage or set-up
+ * error. The session test scripts wait through it (xwait.sh), so
  * they never pause for a fixed time.
  */
 #define _GNU_SOURCE
@@ -13,6 +15,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -66,16 +69,48 @@ static int Drain(Display *dpy) {
   return count;
 }
 
-static int Run(char **argv) {
-  pid_t pid = fork();
-  int status;
+/* Runs the command in a process group of its own and answers its exit
+   status, -1 where it could not run, or -2 where it still ran at the
+   deadline: then it is stopped with everything it started, so that a
+   condition that hangs (a tool waiting for a click that never comes) ends
+   the wait as a timeout instead of holding the test until its limit. */
+static int Run(char **argv, long deadline) {
+  pid_t pid = fork(), got;
+  int status, done;
   if (pid < 0) return -1;
   if (pid == 0) {
+    setpgid(0, 0);
     execvp(argv[0], argv);
     _exit(127);
   }
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
+  setpgid(pid, pid);
+  done = (int)syscall(SYS_pidfd_open, pid, 0);
+  for (;;) {
+    long left;
+    got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) break;
+    if (got < 0 && errno != EINTR) {
+      if (done >= 0) close(done);
+      return -1;
+    }
+    left = deadline - NowMs();
+    if (left <= 0) {
+      fprintf(stderr, "quon_xwait: %s still ran at the deadline and was stopped\n", argv[0]);
+      kill(-pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (done >= 0) close(done);
+      return -2;
+    }
+    if (done >= 0) {
+      struct pollfd ended = {done, POLLIN, 0};
+      poll(&ended, 1, (int)left);
+    } else {
+      /* No process descriptor (an old kernel): look again a little later. */
+      poll(NULL, 0, left < 50 ? (int)left : 50);
+    }
+  }
+  if (done >= 0) close(done);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -87,8 +122,9 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, long 
   int i;
   for (;;) {
     long left;
-    int ready;
-    if (Run(cmd) == 0) return 0;
+    int ready, rc = Run(cmd, deadline);
+    if (rc == 0) return 0;
+    if (rc == -2) return 1;
     /* The deadline holds however busy the display is. */
     left = deadline - NowMs();
     if (left <= 0) return 1;
