@@ -17,6 +17,9 @@ static void DrawReady(Widget w, XtPointer client, XtPointer call) {
   FILE *eps;
   (void)client;
   if (reported++) return;
+  /* Another client (the test's xwd) sees the drawing only once its last
+     requests have reached the server. */
+  XSync(XtDisplay(w), False);
   eps = fopen(eps_name, "w");
   if (eps) {
     printf("print %d\n", ZelvPrint(w, eps));
