@@ -738,10 +738,13 @@ TEST_F(FontEditorTest, ColourAndFontReachTheRunningProgram) {
   ASSERT_FALSE(window.empty()) << "no window of the program";
   /* The button at (10,10)-(120,40) of the dialog: right of its label. */
   unsigned shown = 0;
-  for (int tries = 0; tries < 50 && shown != 0xff0000u; tries++) {
-    if (tries) usleep(200 * 1000);  // until the program has drawn it
-    shown = quontest::Shot(quontest::Dpy(), std::stoul(window)).At(108, 25);
-  }
+  // Until the program has drawn it.
+  quontest::WaitUntil(
+      [&] {
+        shown = quontest::Shot(quontest::Dpy(), std::stoul(window)).At(108, 25);
+        return shown == 0xff0000u;
+      },
+      10000);
   EXPECT_EQ(shown, 0xff0000u) << std::hex << shown;
 }
 

@@ -7,7 +7,6 @@
 #include "support/writeplaces.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <csignal>
 #include <cstring>
@@ -923,8 +922,8 @@ TEST_F(ReplacingFileTest, APipeAndAFifoGetTheTextAsItComes) {
     size_t got = 0, before_commit = 0;
     bool told = false;
     std::vector<char> buf(65536);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
+    quontest::WaitClock clock(60000);
+    while (!clock.Out()) {
       struct pollfd p[2] = {{data[0], POLLIN, 0}, {said[0], POLLIN, 0}};
       if (poll(p, told ? 1 : 2, 100) <= 0) continue;
       if (!told && (p[1].revents & (POLLIN | POLLHUP))) {

@@ -226,7 +226,7 @@ TEST_F(BuildRun, MakeBuildsAndStartsTheProgramThenListsTheCompilersErrors) {
   EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
   EXPECT_EQ(WbWindow(), nullptr);
   ASSERT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
-                                  20000))
+                                  quontest::kFirstWindowMs))
       << FileText(printed);
   Window button = 0;
   ASSERT_TRUE(quontest::PumpUntil(
@@ -288,8 +288,8 @@ TEST_F(BuildRun, MakeBuildsAndStartsTheProgramThenListsTheCompilersErrors) {
   }
   ASSERT_TRUE(made);
   EXPECT_EQ(WbWindow(), nullptr);
-  EXPECT_TRUE(
-      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+                                  quontest::kFirstWindowMs));
 }
 
 /* The process has ended (gone, or a zombie nobody reaped yet). */
@@ -643,8 +643,8 @@ TEST_F(BuildRun, ALinkLineEditThatCannotBeWrittenLeavesTheMakefileAndSaysSo) {
   EXPECT_NE(FileText(dir_.File("Makefile")).find("-lWidgets "), std::string::npos);
   EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
   Display *dpy = quontest::Dpy();
-  EXPECT_TRUE(
-      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+                                  quontest::kFirstWindowMs));
 }
 
 /* A Makefile that is a FIFO (or a directory) is neither read nor written:
@@ -698,8 +698,8 @@ TEST_F(BuildRun, ADanglingLinkNamedMakefileStaysALink) {
   EXPECT_NE(FileText(target).find("ALL = mainpush"), std::string::npos);
   EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
   Display *dpy = quontest::Dpy();
-  EXPECT_TRUE(
-      quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); }, 20000));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+                                  quontest::kFirstWindowMs));
 }
 
 TEST_F(BuildRun, GenerateInModeZeroSetsTheDefaultsAndTheResourceName) {

@@ -35,16 +35,7 @@ using namespace treetest;
 
 using quontest::ReadText;
 
-/* Waits for a condition, looking again every 50 ms, at most `ms`. */
-template <class Pred>
-bool WaitFor(Pred pred, int ms) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (pred()) return true;
-    struct timespec t = {0, 50 * 1000 * 1000};
-    nanosleep(&t, nullptr);
-  }
-  return pred();
-}
+using quontest::WaitUntil;
 
 WidRec *Entry(int typ, const char *id, const char *label = nullptr) {
   WidRec *w = W(id, typ);
@@ -229,7 +220,7 @@ TEST_F(MenuProgram, BuildsShowsItsMenusAndPostsThePopup) {
                                    &ignored, true))
         << ignored;
     EXPECT_TRUE(
-        WaitFor([&] { return ReadText(printed).find("posted\n") != std::string::npos; }, 20000))
+        WaitUntil([&] { return ReadText(printed).find("posted\n") != std::string::npos; }, 20000))
         << ReadText(printed);
     EXPECT_EQ(0, quontest::Capture(
                      {"xdotool", "mousemove_relative", "--sync", "12", "12", "mouseup", "3"},

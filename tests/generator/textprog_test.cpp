@@ -67,16 +67,7 @@ quontest::Bytes AfterName(const quontest::Bytes &b) {
   return at <= b.size() ? quontest::Bytes(b.begin() + static_cast<long>(at), b.end()) : b;
 }
 
-/* Waits for a condition, looking again every 50 ms, at most `ms`. */
-template <class Pred>
-bool WaitFor(Pred pred, int ms) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (pred()) return true;
-    struct timespec t = {0, 50 * 1000 * 1000};
-    nanosleep(&t, nullptr);
-  }
-  return pred();
-}
+using quontest::WaitUntil;
 
 class TextProgram : public ::testing::Test {
  protected:
@@ -209,13 +200,13 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
   quontest::WindowQuery query;
   query.name = "^prog$";
   query.first_only = true;
-  bool shown = WaitFor(
+  bool shown = WaitUntil(
       [&] {
         std::vector<Window> found = quontest::FindWindows(quontest::Dpy(), query);
         if (!found.empty()) window = std::to_string(found.front());
         return !found.empty();
       },
-      20000);
+      quontest::kFirstWindowMs);
   int status = -1;
   if (shown) {
     std::string ignored;
@@ -226,7 +217,7 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
         << ignored;
     EXPECT_EQ(0, quontest::Capture({"xdotool", "type", "--delay", "20", "7a8"}, &ignored, true));
     EXPECT_EQ(0, quontest::Capture({"xdotool", "key", "Return"}, &ignored, true));
-    WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+    WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
   }
   if (status == -1) {
     kill(pid, SIGTERM);

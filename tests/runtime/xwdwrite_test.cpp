@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -224,13 +223,12 @@ TEST(WriteXWD, ImageMagickReadsTheFiles) {
 
 // Takes the next event of the connection, waiting for one until the deadline;
 // false once the deadline has passed without one.
-bool NextEvent(Display *dpy, std::chrono::steady_clock::time_point deadline) {
+bool NextEvent(Display *dpy, quontest::WaitClock &clock) {
   while (!XPending(dpy)) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    const long left = clock.LeftMs();
+    if (left <= 0) return false;
     pollfd fd = {ConnectionNumber(dpy), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left.count()));
+    poll(&fd, 1, static_cast<int>(std::min(left, 250L)));
   }
   XEvent event;
   XNextEvent(dpy, &event);
@@ -243,8 +241,9 @@ class XwudShows : public ::testing::Test {
  protected:
   // Starts xwud on the file, waits for its window and answers the colours
   // (0xRRGGBB) of the given pixels of it once they are the expected ones, or
-  // what they are after five seconds (xwud draws at its first exposure; the
-  // pixels are read again whenever the window's contents change);
+  // what they are when the time given to a program's first window is out
+  // (xwud draws at its first exposure; the pixels are read again whenever
+  // the window's contents change);
   // stops xwud again.
   std::vector<unsigned long> Show(const std::string &path, const std::vector<std::pair<int, int>> &at,
                                   const std::vector<unsigned long> &expected) {
@@ -278,9 +277,9 @@ class XwudShows : public ::testing::Test {
       if (children) XFree(children);
       return hit;
     };
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    quontest::WaitClock clock(quontest::kFirstWindowMs);
     Window found = 0;
-    while (!(found = named_window()) && NextEvent(dpy, deadline)) {
+    while (!(found = named_window()) && NextEvent(dpy, clock)) {
     }
     // Then its pixels, read again whenever xwud has drawn into it.
     int damage_event = 0, damage_error = 0;
@@ -301,7 +300,7 @@ class XwudShows : public ::testing::Test {
         colours.push_back(((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8));
         XDestroyImage(img);
       }
-      if (colours == expected || !damage || !NextEvent(dpy, deadline)) break;
+      if (colours == expected || !damage || !NextEvent(dpy, clock)) break;
       XDamageSubtract(dpy, damage, None, None);
     }
     kill(pid, SIGTERM);

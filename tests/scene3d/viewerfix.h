@@ -73,12 +73,14 @@ struct Counter {
 };
 
 // Processes events, timers and work procedures (the drawing runs in one)
-// until the predicate holds or `max_ms` passed; answers the predicate. A
+// until the predicate holds or `max_ms` passed on the tests' wait clock;
+// answers the predicate. A
 // short timer keeps every wait bounded.
 template <class Pred>
 bool RunUntil(Pred pred, int max_ms = 5000) {
   XtAppContext app = quontest::App();
-  for (int waited = 0; waited < max_ms; waited += 10) {
+  quontest::WaitClock clock(max_ms);
+  for (int waited = 0; waited < max_ms || !clock.Out(); waited += 10) {
     if (pred()) return true;
     XtIntervalId timer = XtAppAddTimeOut(
         app, 10, [](XtPointer, XtIntervalId *) {}, nullptr);

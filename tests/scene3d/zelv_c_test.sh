@@ -35,7 +35,7 @@ ASAN_OPTIONS=detect_leaks=0 "$tmp/viewer" "$here/viewer/plate.scn" "$tmp/print.e
 pid=\$!
 ready_or_gone() { grep -q '^ready' "$tmp/out" 2>/dev/null || ! kill -0 "\$1" 2>/dev/null; }
 export -f ready_or_gone
-wait_until 20 "the viewer's ready line" --file "$tmp/out" --pid \$pid ready_or_gone \$pid || true
+wait_until first "the viewer's ready line (its first window shown)" --file "$tmp/out" --pid \$pid ready_or_gone \$pid || true
 cat "$tmp/out"
 window=\$(awk '/^ready/ {print \$3}' "$tmp/out")
 [ -n "\$window" ] || { cat "$tmp/err"; kill \$pid; exit 1; }

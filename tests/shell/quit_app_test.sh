@@ -40,7 +40,7 @@ help_shell_unmapped() {
 }
 no_intro() { ! visible_window '^Welcome$' >/dev/null; }
 export -f main_window help_shell_unmapped no_intro
-w=$(wait_until 30 "the main window" main_window) || { kill $pid; exit 90; }
+w=$(wait_until first "the main window" main_window) || { kill $pid; exit 90; }
 # The help browser's shell exists, unmapped; the intro goes once the main
 # window is drawn.
 wait_until 10 "an unmapped help browser shell" help_shell_unmapped || { kill $pid; exit 90; }

@@ -274,7 +274,7 @@ class ToolbarRun : public quontest::MainParts {
   bool ProgramShows() {
     return quontest::PumpUntil(
         [&] { return (program_ = quontest::FindClientWindow(quontest::Dpy(), "Prog")) != 0; },
-        20000);
+        quontest::kFirstWindowMs);
   }
   quontest::TempDir dir_;
   Window program_ = 0;

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/waitclock.h"
+
 namespace quontest {
 
 using Bytes = std::vector<unsigned char>;
@@ -233,9 +235,9 @@ void WithFileSizeLimit(rlim_t bytes, Work work) {
 }
 
 // While it lives, a reader that opened the FIFO at the path and waits for
-// a writer is given an end after ten seconds (a writer comes and goes at
-// once), so that a reader that would wait for good fails its test instead
-// of holding it; Waited tells whether that happened. Watching for a
+// a writer is given an end after ten seconds of the wait clock
+// (support/waitclock.h: a writer comes and goes at once), so that a reader
+// that would wait for good fails its test instead of holding it; Waited tells whether that happened. Watching for a
 // writer, the same for a writer that waits for a reader: after ten seconds
 // a reader comes and takes what is written until the watch ends.
 class FifoWatch {
@@ -243,11 +245,11 @@ class FifoWatch {
   enum Waiting { kReader, kWriter };
   explicit FifoWatch(const std::string &path, Waiting waiting = kReader)
       : thread_([this, path, waiting] {
-          const auto start = std::chrono::steady_clock::now();
+          WaitClock clock(10000);
           int fd = -1;
           while (!stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) continue;
+            if (!clock.Out()) continue;
             if (waiting == kReader) {
               // Opens only while a reader has it open.
               int w = open(path.c_str(), O_WRONLY | O_NONBLOCK);

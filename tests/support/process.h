@@ -93,8 +93,9 @@ class RunningProgram {
   // The program's viewable window of the class (its id in decimal, as
   // xdotool takes it), once it shows; empty when it does not within the
   // time or the program ends.
-  std::string Window(const std::string &x_class, int max_ms = 20000) {
-    for (int waited = 0; waited <= max_ms && Running(); waited += 50) {
+  std::string Window(const std::string &x_class, int max_ms = kFirstWindowMs) {
+    WaitClock clock(max_ms);
+    for (int waited = 0; (waited <= max_ms || !clock.Out()) && Running(); waited += 50) {
       if (::Window found = FindClientWindow(Dpy(), x_class.c_str())) return std::to_string(found);
       usleep(50 * 1000);
     }
@@ -103,7 +104,9 @@ class RunningProgram {
   // Waits for the program to end by itself; its wait status, -1 when it
   // still runs after the time (it is then killed).
   int Wait(int max_ms = 20000) {
-    for (int waited = 0; waited <= max_ms && Running(); waited += 50) usleep(50 * 1000);
+    WaitClock clock(max_ms);
+    for (int waited = 0; (waited <= max_ms || !clock.Out()) && Running(); waited += 50)
+      usleep(50 * 1000);
     if (Running()) return -1;
     return status_;
   }
@@ -204,7 +207,8 @@ inline int RunBounded(const std::function<void(int)> &body, std::string *out, in
   close(fds[1]);
   out->clear();
   bool ended = false;
-  for (int waited = 0; waited < max_ms;) {
+  WaitClock clock(max_ms);
+  for (int waited = 0; waited < max_ms || !clock.Out();) {
     struct pollfd pfd = {fds[0], POLLIN, 0};
     int r = poll(&pfd, 1, 100);
     waited += 100;

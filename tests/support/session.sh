@@ -181,7 +181,7 @@ main_windows() {
 # The first visible main window; fails when there is none.
 first_main_window() { main_windows | head -n 1 | grep .; }
 # main_window: prints the main window once it is shown.
-main_window() { wait_until 30 "the main window" first_main_window; }
+main_window() { wait_until first "the main window" first_main_window; }
 # The main window that is not in the list $1.
 new_main_window() {
   local w
@@ -204,7 +204,7 @@ second_builder() {
   others=$(main_windows | tr '\n' ' ')
   HOME=$home QUON=$T/inst "${as[@]}" "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
   SECOND_PID=$!
-  if ! SECOND=$(wait_until 30 "a second main window" new_main_window "$others"); then
+  if ! SECOND=$(wait_until first "a second main window" new_main_window "$others"); then
     kill $SECOND_PID
     return 1
   fi
@@ -245,9 +245,12 @@ fi
 ) >>"$T/out" 2>>"$T/err" &
 pid=$!
 status=0
-if [ -n "$wm" ]; then
-  main=$(window quon) && wait_until 20 "twm's frame around the main window" framed "$main" ||
-    status=$?
+# The steps start once the builder shows its main window (the first window
+# of a program just started is given the longest time), under twm once twm
+# has framed it.
+main=$(wait_first_window '^quon$') || status=$?
+if [ $status -eq 0 ] && [ -n "$wm" ]; then
+  wait_until 20 "twm's frame around the main window" framed "$main" || status=$?
 fi
 [ $status -ne 0 ] || "$1" || status=$?
 if [ $status -ne 0 ]; then

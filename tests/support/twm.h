@@ -46,7 +46,8 @@ class Twm {
     // which may never come. So the signal is given again until it ends.
     int status = 0;
     bool ended = false;
-    for (int waited = 0; waited < 10000 && !ended; waited += 100) {
+    WaitClock clock(10000);
+    for (int waited = 0; (waited < 10000 || !clock.Out()) && !ended; waited += 100) {
       kill(pid_, SIGTERM);
       PumpUntil([&] { return ended = waitpid(pid_, &status, WNOHANG) == pid_; }, 100);
     }

@@ -3,7 +3,8 @@
 # windows as fast as the server takes them: every lookup of the window that
 # stays finds it, and prints that window only; a wait that finds nothing
 # says what it looked for and lists what the screen held; a wait whose
-# condition hangs ends at its deadline.
+# condition hangs ends when its time is out, and says its condition still
+# ran.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -43,15 +44,24 @@ done
 # screen held.
 XWAIT_LOG=$QUON_TMP/log
 if wait_window '^absent$' 1 >/dev/null; then exit 6; fi
-grep -q "waiting for a window named '^absent\$'; on the screen:" "$XWAIT_LOG" || exit 7
+grep -Eq "^timed out after 1 s of the wait clock \([0-9.]+ s, factor [0-9.]+\) waiting for a window named '\^absent\\\$': its condition (ran [0-9]+ times and found nothing|'s only run)" "$XWAIT_LOG" ||
+  exit 7
+grep -qx "on the screen:" "$XWAIT_LOG" || exit 7
 grep -q "\"stays\" 60x40" "$XWAIT_LOG" || exit 8
-# A wait whose condition hangs ends as a timeout at its deadline, and the
-# condition is stopped with what it started.
+# A wait whose condition hangs ends as a timeout when its time is out, the
+# condition is stopped with what it started, and the wait says so.
 rc=0
 timeout 120 "$QUON_XWAIT" 1 bash -c 'sleep 600 & echo $! >"$1"; wait' hangs "$QUON_TMP/pid" ||
   rc=$?
-[ "$rc" -eq 1 ] || exit 9
+[ "$rc" -eq 3 ] || exit 9
 wait_exit "$(cat "$QUON_TMP/pid")" || exit 10
+hangs() { sleep 600; }
+export -f hangs
+if XWAIT_LOG=$XWAIT_LOG timeout 120 bash -c '. "$XWAIT"; wait_until 1 "a condition that hangs" hangs'; then
+  exit 12
+fi
+grep -q "waiting for a condition that hangs: its condition's only run still went on and was stopped\$" \
+  "$XWAIT_LOG" || exit 13
 # xwininfo asked about window 0 (no keyboard focus) or no window names none
 # instead of waiting for a click.
 for args in "-id 0" "-id 0x0" "-id ''" "-tree"; do

@@ -5,6 +5,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/waitclock.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ namespace quontest {
 // A process that reads the FIFO at the path: its end is open from the
 // start, and a thread takes what comes, `chunk` bytes a read (a few make a
 // slow reader), until the writer closes its end. Bytes() waits for that
-// (twenty seconds at most, so that a writer that never comes fails the
+// (twenty seconds of the wait clock at most, so that a writer that never comes fails the
 // test instead of holding it); the reader's end goes with it.
 class FifoReader {
  public:
@@ -56,9 +57,9 @@ class FifoReader {
 
  private:
   void Read() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    WaitClock clock(20000);
     std::vector<unsigned char> buf(chunk_);
-    while (fd_ >= 0 && !stop_ && std::chrono::steady_clock::now() < end) {
+    while (fd_ >= 0 && !stop_ && !clock.Out()) {
       // Linux reports no end before a writer has come.
       struct pollfd p = {fd_, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;
@@ -186,8 +187,8 @@ inline int WriteThroughDescriptor(Through kind, int fd, const std::string &file,
   }
   if (theirs >= 0) close(theirs);
   bool ended = pid < 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (ours >= 0 && std::chrono::steady_clock::now() < end) {
+  WaitClock clock(20000);
+  while (ours >= 0 && !clock.Out()) {
     struct pollfd p = {ours, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     unsigned char buf[4096];
@@ -197,7 +198,8 @@ inline int WriteThroughDescriptor(Through kind, int fd, const std::string &file,
   }
   if (ours >= 0) close(ours);
   int status = 0;
-  for (int waited = 0; !ended && waited < 20000; waited += 10) {
+  WaitClock ending(20000);
+  for (int waited = 0; !ended && (waited < 20000 || !ending.Out()); waited += 10) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       ended = true;
       break;

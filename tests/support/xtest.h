@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "support/waitclock.h"
+
 namespace quontest {
 
 // The process-wide application context and display on the private Xvfb
@@ -38,7 +40,9 @@ void Pump(int max_ms = 2000);
 // Processes events (timers included) for the given time.
 void PumpFor(int ms);
 
-// Pumps until the predicate holds or `max_ms` passed; answers the predicate.
+// Pumps until the predicate holds or `max_ms` passed on the tests' wait
+// clock (support/waitclock.h), and never before the predicate was asked
+// every 20 ms of it; answers the predicate.
 template <class Pred>
 bool PumpUntil(Pred pred, int max_ms = 5000);
 
@@ -178,7 +182,8 @@ class XTest : public ::testing::Test {
 
 template <class Pred>
 bool PumpUntil(Pred pred, int max_ms) {
-  for (int waited = 0; waited < max_ms; waited += 20) {
+  WaitClock clock(max_ms);
+  for (int waited = 0; waited < max_ms || !clock.Out(); waited += 20) {
     if (pred()) return true;
     PumpFor(20);
   }

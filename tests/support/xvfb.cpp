@@ -1,7 +1,6 @@
 #include "support/xvfb.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,9 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <fcntl.h>
+#include <algorithm>
+
+#include "support/waitclock.h"
 
 namespace quontest {
 namespace {
@@ -101,13 +103,12 @@ std::string StartOnce(const std::string &screen, pid_t *server, int log) {
   std::string number;
   struct pollfd pfd = {fds[0], POLLIN, 0};
   // A signal (a child of an earlier test ending) must not cut the wait short.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  WaitClock clock(20000);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now())
-                          .count();
+    const long left = clock.LeftMs();
     if (left <= 0) break;
-    int r = poll(&pfd, 1, static_cast<int>(left));
+    int r = poll(&pfd, 1, static_cast<int>(std::min(left, 250L)));
+    if (r == 0) continue;
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     char c;

@@ -2,27 +2,29 @@
 # Xvfb through xdotool (sourced). Each wait runs its condition through
 # quon_xwait ($QUON_XWAIT), which evaluates it again only when a top-level
 # window, a watched file's directory or a watched process changes, or when
-# something is drawn in a watched window, until it
-# holds or a generous timeout passes; then it says what it waited for. No test
-# waits a fixed time. Messages go to $XWAIT_LOG (default standard error).
+# something is drawn in a watched window, until it holds or its time is out;
+# then it says what it waited for, how often the condition ran and found
+# nothing, and whether its last run still went on, and lists the screen. No test waits a fixed time. A wait's time
+# is counted on the tests' wait clock (waitclock.h): QUON_WAIT_FACTOR
+# multiplies it, and it runs slower while the machine has more runnable
+# tasks than processors. Messages go to $XWAIT_LOG (default standard error).
 
 # wait_until SECONDS WHAT [--file PATH] [--pid PID] [--damage WINDOW]
 # COMMAND...: COMMAND (a command or one of the functions below) succeeds;
-# --damage looks again whenever something is drawn in the window.
+# --damage looks again whenever something is drawn in the window. SECONDS
+# "first" is the time for a program's first window, the longest wait.
 wait_until() {
-  local seconds=$1 what=$2
+  local seconds=$1 what=$2 log=${XWAIT_LOG:-/dev/stderr}
   shift 2
   local watch=()
   while [[ ${1:-} == --file || ${1:-} == --pid || ${1:-} == --damage ]]; do
     watch+=("$1" "$2")
     shift 2
   done
-  if ! "${QUON_XWAIT:?QUON_XWAIT names the quon_xwait tool}" "$seconds" "${watch[@]}" \
-    bash -c '"$@"' wait_until "$@"; then
-    { echo "timed out after ${seconds}s waiting for $what; on the screen:"; describe_screen; } \
-      >>"${XWAIT_LOG:-/dev/stderr}"
-    return 1
-  fi
+  "${QUON_XWAIT:?QUON_XWAIT names the quon_xwait tool}" "$seconds" --what "$what" --log "$log" \
+    "${watch[@]}" bash -c '"$@"' wait_until "$@" && return 0
+  { echo "on the screen:"; describe_screen; } >>"$log"
+  return 1
 }
 
 # xwininfo given no window, or window 0 (what `xdotool getwindowfocus -f`
@@ -77,6 +79,10 @@ visible_window() { find_windows --onlyvisible --first --name "$1"; }
 wait_window() {
   wait_until "${2:-20}" "a window named '$1'" visible_window "$1"
 }
+
+# wait_first_window PATTERN: the same for the first window of a program that
+# has just been started.
+wait_first_window() { wait_window "$1" first; }
 
 # No visible window's name matches the pattern.
 no_visible_window() { ! visible_window "$1" >/dev/null; }

@@ -1,14 +1,20 @@
-/* quon_xwait SECONDS [--file PATH] [--pid PID] [--damage WINDOW] COMMAND [ARGS...]
+/* quon_xwait SECONDS [--what TEXT] [--log PATH] [--file PATH] [--pid PID]
+ *            [--damage WINDOW] COMMAND [ARGS...]
  *
- * Runs COMMAND until it succeeds, at most SECONDS long, and runs it again
- * only when something it may look at has changed: a top-level window of the
- * display was created, mapped, unmapped, destroyed, renamed or got or lost
- * the keyboard focus; an entry of PATH's directory changed; process PID
- * ended; something was drawn in WINDOW (or a window inside it). Answers 0
- * once COMMAND succeeded, 1 after the timeout (a COMMAND still running
- * then is stopped with everything it started), 2 on a usage or set-up
- * error. The session test scripts wait through it (xwait.sh), so
- * they never pause for a fixed time.
+ * Runs COMMAND until it succeeds, for at most SECONDS of the tests' wait
+ * clock (waitclock.h: multiplied by QUON_WAIT_FACTOR, and slower while the
+ * machine has more runnable tasks than processors; SECONDS "first" is the
+ * time given to a program's first window), and runs it again only when
+ * something it may look at has changed: a top-level window of the display
+ * was created, mapped, unmapped, destroyed, renamed or got or lost the
+ * keyboard focus; an entry of PATH's directory changed; process PID ended;
+ * something was drawn in WINDOW (or a window inside it). Answers 0 once
+ * COMMAND succeeded; when the time is out, 1 where its last run had ended
+ * and found nothing, 3 where a run still went on (it is then stopped with
+ * everything it started), and says so in a line that names what it waited
+ * for (TEXT) and how often the condition ran, on standard error or at the
+ * end of the file PATH; 2 on a usage or set-up error. The session test
+ * scripts wait through it (xwait.sh), so they never pause for a fixed time.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -25,6 +31,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "waitclock.h"
+
 #define TOP_MASK (StructureNotifyMask | PropertyChangeMask | FocusChangeMask)
 
 /* Windows come and go while they are watched: a window gone before its
@@ -33,12 +41,6 @@ static int IgnoreErrors(Display *dpy, XErrorEvent *e) {
   (void)dpy;
   (void)e;
   return 0;
-}
-
-static long NowMs(void) {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
 static void WatchTop(Display *dpy, Window w) { XSelectInput(dpy, w, TOP_MASK); }
@@ -69,12 +71,18 @@ static int Drain(Display *dpy) {
   return count;
 }
 
+/* The longest a poll sleeps before the wait's clock is read again, so that
+   it counts the machine's share as it changes (milliseconds). */
+#define CLOCK_LOOK_MS 250
+
+static int PollMs(long left) { return left < CLOCK_LOOK_MS ? (int)left : CLOCK_LOOK_MS; }
+
 /* Runs the command in a process group of its own and answers its exit
-   status, -1 where it could not run, or -2 where it still ran at the
-   deadline: then it is stopped with everything it started, so that a
+   status, -1 where it could not run, or -2 where it still ran when the time
+   was out: then it is stopped with everything it started, so that a
    condition that hangs (a tool waiting for a click that never comes) ends
    the wait as a timeout instead of holding the test until its limit. */
-static int Run(char **argv, long deadline) {
+static int Run(char **argv, QuonWaitClock *clock) {
   pid_t pid = fork(), got;
   int status, done;
   if (pid < 0) return -1;
@@ -93,9 +101,8 @@ static int Run(char **argv, long deadline) {
       if (done >= 0) close(done);
       return -1;
     }
-    left = deadline - NowMs();
+    left = QuonWaitClockLeft(clock);
     if (left <= 0) {
-      fprintf(stderr, "quon_xwait: %s still ran at the deadline and was stopped\n", argv[0]);
       kill(-pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
@@ -104,7 +111,7 @@ static int Run(char **argv, long deadline) {
     }
     if (done >= 0) {
       struct pollfd ended = {done, POLLIN, 0};
-      poll(&ended, 1, (int)left);
+      poll(&ended, 1, PollMs(left));
     } else {
       /* No process descriptor (an old kernel): look again a little later. */
       poll(NULL, 0, left < 50 ? (int)left : 50);
@@ -114,26 +121,36 @@ static int Run(char **argv, long deadline) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-/* Runs the command until it succeeds (0), the deadline passes (1) or the
-   wait fails (2). The descriptor after the display's, if any, is the file
-   watch. */
-static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, long deadline,
-                   int watching_file) {
-  int i;
+/* Runs the command until it succeeds (0), the time is out after a run that
+   found nothing (1) or while a run still went on (3), or the wait fails (2);
+   counts the runs that ended and found nothing. The descriptor after the
+   display's, if any, is the file watch. */
+static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonWaitClock *clock,
+                   int watching_file, int *runs) {
+  int i, changed = 1;
   for (;;) {
     long left;
-    int ready, rc = Run(cmd, deadline);
-    if (rc == 0) return 0;
-    if (rc == -2) return 1;
-    /* The deadline holds however busy the display is. */
-    left = deadline - NowMs();
+    int ready;
+    if (changed) {
+      int rc = Run(cmd, clock);
+      if (rc == 0) return 0;
+      if (rc == -2) return 3;
+      ++*runs;
+      changed = 0;
+      /* Something that arrived while the command ran is a change to look
+         at. */
+      if (dpy && Drain(dpy) > 0) changed = 1;
+    }
+    /* The time holds however busy the display is. */
+    left = QuonWaitClockLeft(clock);
     if (left <= 0) return 1;
-    /* Something that arrived while the command ran is a change to look at. */
-    if (dpy && Drain(dpy) > 0) continue;
-    ready = poll(fds, (nfds_t)nfds, (int)left);
+    if (changed) continue;
+    ready = poll(fds, (nfds_t)nfds, PollMs(left));
     if (ready < 0 && errno != EINTR) return 2;
+    if (ready <= 0) continue;
     for (i = 0; i < nfds; ++i) {
       if (!(fds[i].revents & POLLIN)) continue;
+      changed = 1;
       if (dpy && fds[i].fd == ConnectionNumber(dpy)) {
         Drain(dpy);
       } else if (watching_file && i == (dpy ? 1 : 0)) {
@@ -151,14 +168,39 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, long 
 
 static void Usage(void) {
   fprintf(stderr,
-          "usage: quon_xwait SECONDS [--file PATH] [--pid PID] [--damage WINDOW] "
-          "COMMAND [ARGS...]\n");
+          "usage: quon_xwait SECONDS [--what TEXT] [--log PATH] [--file PATH] [--pid PID] "
+          "[--damage WINDOW] COMMAND [ARGS...]\n");
+}
+
+/* The line of a wait whose time is out: what it waited for, the time on the
+   clock and the real time it took, and what the condition's runs found. */
+static void SayTimedOut(const char *log, const char *what, int first, long seconds,
+                        QuonWaitClock *clock, int runs, int stopped) {
+  FILE *out = log ? fopen(log, "a") : stderr;
+  char times[32], ran[160];
+  if (!out) out = stderr;
+  if (runs == 1)
+    snprintf(times, sizeof times, "once");
+  else
+    snprintf(times, sizeof times, "%d times", runs);
+  if (runs == 0)
+    snprintf(ran, sizeof ran, "its condition's only run %s",
+             stopped ? "still went on and was stopped" : "ended and found nothing");
+  else
+    snprintf(ran, sizeof ran, "its condition ran %s and found nothing%s", times,
+             stopped ? ", and its last run still went on and was stopped" : "");
+  fprintf(out, "timed out after %ld s of the wait clock%s (%.1f s, factor %g) waiting for %s: %s\n",
+          seconds, first ? " given a program's first window" : "",
+          QuonWaitClockElapsedMs(clock) / 1000.0, QuonWaitFactor(), what ? what : "the condition",
+          ran);
+  if (out != stderr) fclose(out);
 }
 
 int main(int argc, char **argv) {
-  int arg = 2, nfds = 0, i, rc;
-  const char *file = NULL;
-  long pid = 0, deadline;
+  int arg = 2, nfds = 0, i, rc, runs = 0;
+  const char *file = NULL, *what = NULL, *log = NULL;
+  long pid = 0, seconds;
+  QuonWaitClock clock;
   Window drawn = 0;
   struct pollfd fds[3];
   Display *dpy = NULL;
@@ -166,9 +208,14 @@ int main(int argc, char **argv) {
     Usage();
     return 2;
   }
-  deadline = NowMs() + atol(argv[1]) * 1000L;
+  seconds = strcmp(argv[1], "first") == 0 ? QUON_FIRST_WINDOW_SECONDS : atol(argv[1]);
+  QuonWaitClockStart(&clock, seconds * 1000L);
   for (; arg + 1 < argc && strncmp(argv[arg], "--", 2) == 0; arg += 2) {
-    if (strcmp(argv[arg], "--file") == 0) {
+    if (strcmp(argv[arg], "--what") == 0) {
+      what = argv[arg + 1];
+    } else if (strcmp(argv[arg], "--log") == 0) {
+      log = argv[arg + 1];
+    } else if (strcmp(argv[arg], "--file") == 0) {
       file = argv[arg + 1];
     } else if (strcmp(argv[arg], "--pid") == 0) {
       pid = atol(argv[arg + 1]);
@@ -218,7 +265,9 @@ int main(int argc, char **argv) {
     }
     /* No such process: it has ended already, which COMMAND will see. */
   }
-  rc = WaitFor(argv + arg, dpy, fds, nfds, deadline, file != NULL);
+  rc = WaitFor(argv + arg, dpy, fds, nfds, &clock, file != NULL, &runs);
+  if (rc == 1 || rc == 3)
+    SayTimedOut(log, what, strcmp(argv[1], "first") == 0, seconds, &clock, runs, rc == 3);
   for (i = dpy ? 1 : 0; i < nfds; ++i) close(fds[i].fd);
   if (dpy) XCloseDisplay(dpy);
   return rc;

@@ -1,0 +1,77 @@
+#!/bin/bash
+# The tests' wait clock, through quon_xwait on a condition that never
+# holds: QUON_WAIT_FACTOR multiplies a wait's time (anything but a number of
+# at least 1 counts as 1); while the machine has more runnable tasks than
+# processors the clock runs at their share, never slower than a quarter; a
+# wait whose time is out says whether its condition's last run ended and
+# found nothing or still went on and was stopped. The machine's load is
+# read from a file the test writes (QUON_WAIT_LOADAVG), on one processor.
+set -euo pipefail
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+unset DISPLAY
+export QUON_WAIT_LOADAVG=$tmp/loadavg
+quiet='0.50 0.40 0.30 1/300 4242'
+
+# run_wait LOADAVG FACTOR SECONDS COMMAND...: quon_xwait on one processor;
+# prints its answer, the real time it took in tenths of a second and the
+# line it wrote.
+run_wait() {
+  local rc=0 start end
+  printf '%s\n' "$1" >"$QUON_WAIT_LOADAVG"
+  start=$(date +%s%N)
+  QUON_WAIT_FACTOR=$2 taskset -c 0 "$QUON_XWAIT" "$3" "${@:4}" 2>"$tmp/said" || rc=$?
+  end=$(date +%s%N)
+  echo "$rc $(((end - start) / 100000000)) $(cat "$tmp/said")"
+}
+failed=0
+check() {
+  local what=$1 got=$2 pattern=$3
+  if [[ ! $got =~ $pattern ]]; then
+    echo "FAIL: $what: got '$got'"
+    failed=1
+  fi
+}
+at_least() {
+  local what=$1 got=$2 tenths=$3 took
+  took=$(cut -d' ' -f2 <<<"$got")
+  if [ "$took" -lt "$tenths" ]; then
+    echo "FAIL: $what: took $took tenths of a second, less than $tenths"
+    failed=1
+  fi
+}
+
+# A quiet machine and no factor: one second, and the condition found nothing.
+got=$(run_wait "$quiet" '' 1 false)
+check "no factor" "$got" "^1 [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran once and found nothing$"
+at_least "no factor" "$got" 10
+# The factor multiplies the time.
+got=$(run_wait "$quiet" 3 1 false)
+check "factor 3" "$got" "^1 [0-9]+ .*\([0-9.]+ s, factor 3\)"
+at_least "factor 3" "$got" 30
+got=$(run_wait "$quiet" 1.5 2 false)
+check "factor 1.5" "$got" "factor 1.5\)"
+at_least "factor 1.5" "$got" 30
+# What is not a number of at least 1 counts as 1.
+for factor in abc 0.5 0 -2 3x ''; do
+  check "factor '$factor'" "$(run_wait "$quiet" "$factor" 0 false)" "factor 1\)"
+done
+# Two runnable tasks a processor over the last minute: the clock runs at
+# half speed. Seven runnable now (six besides the one that looks), though
+# the minute's load is low: at a sixth, which is below the slowest the clock
+# runs, so at a quarter. A hundred: still a quarter, the wait ends.
+got=$(run_wait '2.00 1.00 0.50 1/300 4242' 1 1 false)
+at_least "load 2 on one processor" "$got" 20
+got=$(run_wait '0.10 0.10 0.10 7/300 4242' 1 1 false)
+at_least "seven runnable on one processor" "$got" 40
+got=$(run_wait '100.00 100.00 100.00 101/300 4242' 1 1 false)
+at_least "load 100 on one processor" "$got" 40
+took=$(cut -d' ' -f2 <<<"$got")
+[ "$took" -lt 300 ] || { echo "FAIL: a wait of one second at load 100 took $took tenths"; failed=1; }
+# A condition that still runs when the time is out is stopped, and said so.
+got=$(run_wait "$quiet" '' 1 sleep 600)
+check "a condition that hangs" "$got" "^3 [0-9]+ .*its condition's only run still went on and was stopped$"
+# A condition that holds at once ends the wait at once, whatever the load.
+got=$(run_wait '100.00 100.00 100.00 101/300 4242' 3 5 true)
+check "a condition that holds" "$got" "^0 "
+[ $failed -eq 0 ] && echo ok
