@@ -51,7 +51,7 @@ wait_until 20 "the intro to go" no_intro || { kill $pid; exit 90; }
 box=$(wait_window '^(Question|Frage)$') || { kill $pid; exit 92; }
 wait_focus "$box" || { kill $pid; exit 93; }
 xdotool key Return
-if ! wait_exit $pid 30; then kill $pid; exit 91; fi
+if ! wait_exit $pid 30; then describe_process $pid >&2; kill $pid; exit 91; fi
 wait $pid
 SH
 

@@ -215,6 +215,7 @@ second_builder_quits() {
   local box
   "$WMCLOSE" "$SECOND"
   if ! { box=$(window Question) && answer "$box" Return && wait_exit $SECOND_PID; }; then
+    { echo "the second builder did not end:"; describe_process $SECOND_PID; } >>"$T/err"
     kill $SECOND_PID
     return 1
   fi
@@ -259,7 +260,7 @@ if [ $status -ne 0 ]; then
   exit 90
 fi
 if ! wait_exit $pid 30; then
-  echo "builder still running after $1" >>"$T/err"
+  { echo "builder still running after $1:"; describe_process $pid; } >>"$T/err"
   kill $pid
   exit 91
 fi

@@ -4,8 +4,9 @@
 # at least 1 counts as 1); while the machine has more runnable tasks than
 # processors the clock runs at their share, never slower than a quarter; a
 # wait whose time is out says whether its condition's last run ended and
-# found nothing or still went on and was stopped. The machine's load is
-# read from a file the test writes (QUON_WAIT_LOADAVG), on one processor.
+# found nothing or still went on and was stopped; a change the wait has no
+# event for is seen too. The machine's load is read from a file the test
+# writes (QUON_WAIT_LOADAVG), on one processor.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -43,7 +44,7 @@ at_least() {
 
 # A quiet machine and no factor: one second, and the condition found nothing.
 got=$(run_wait "$quiet" '' 1 false)
-check "no factor" "$got" "^1 [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran once and found nothing$"
+check "no factor" "$got" "^1 [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran ([0-9]+ times|once) and found nothing$"
 at_least "no factor" "$got" 10
 # The factor multiplies the time.
 got=$(run_wait "$quiet" 3 1 false)
@@ -71,6 +72,11 @@ took=$(cut -d' ' -f2 <<<"$got")
 # A condition that still runs when the time is out is stopped, and said so.
 got=$(run_wait "$quiet" '' 1 sleep 600)
 check "a condition that hangs" "$got" "^3 [0-9]+ .*its condition's only run still went on and was stopped$"
+# A change that makes no event the wait watches (here: there is no display
+# and no file or process to watch) is seen all the same: the condition runs
+# again after a quiet second. Its first run makes the file it looks for.
+got=$(run_wait "$quiet" '' 20 bash -c '[ -e "$1" ] || { : >"$1"; false; }' look "$tmp/made")
+check "a change that makes no event" "$got" "^0 "
 # A condition that holds at once ends the wait at once, whatever the load.
 got=$(run_wait '100.00 100.00 100.00 101/300 4242' 3 5 true)
 check "a condition that holds" "$got" "^0 "

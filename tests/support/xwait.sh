@@ -160,6 +160,23 @@ wait_menu_moved() {
 # wait_file PATH: the file exists.
 wait_file() { wait_until 20 "the file $1" --file "$1" test -e "$1"; }
 
+# What a process that should have ended is doing: its state, what it waits
+# in, the time it has had, and, where gdb is at hand, its threads' stacks.
+describe_process() {
+  local stat
+  [ -r "/proc/$1/stat" ] || { echo "  process $1 has ended"; return 0; }
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  set -- "$1" $stat
+  echo "  process $1: state $2, waiting in $(cat "/proc/$1/wchan" 2>/dev/null || echo '?'), user time $((${13} / $(getconf CLK_TCK))) s, system time $((${14} / $(getconf CLK_TCK))) s, $(ls "/proc/$1/task" 2>/dev/null | wc -l) threads"
+  for t in /proc/"$1"/task/*/; do
+    echo "  thread $(basename "$t"): $(awk '{print $3}' "$t/stat" 2>/dev/null) in $(cat "$t/wchan" 2>/dev/null)"
+  done
+  command -v gdb >/dev/null && timeout 60 gdb -batch -nx -p "$1" -ex 'thread apply all bt 12' 2>/dev/null |
+    grep -E '^(Thread|#)' | sed 's/^/  /'
+  return 0
+}
+
 # wait_exit PID [SECONDS]: the process has ended.
 # A process that has ended but is not yet reaped by its parent counts as gone.
 process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }

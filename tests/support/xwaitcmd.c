@@ -4,17 +4,19 @@
  * Runs COMMAND until it succeeds, for at most SECONDS of the tests' wait
  * clock (waitclock.h: multiplied by QUON_WAIT_FACTOR, and slower while the
  * machine has more runnable tasks than processors; SECONDS "first" is the
- * time given to a program's first window), and runs it again only when
- * something it may look at has changed: a top-level window of the display
- * was created, mapped, unmapped, destroyed, renamed or got or lost the
- * keyboard focus; an entry of PATH's directory changed; process PID ended;
- * something was drawn in WINDOW (or a window inside it). Answers 0 once
- * COMMAND succeeded; when the time is out, 1 where its last run had ended
- * and found nothing, 3 where a run still went on (it is then stopped with
- * everything it started), and says so in a line that names what it waited
- * for (TEXT) and how often the condition ran, on standard error or at the
- * end of the file PATH; 2 on a usage or set-up error. The session test
- * scripts wait through it (xwait.sh), so they never pause for a fixed time.
+ * time given to a program's first window). It runs it again when something
+ * it may look at has changed: a top-level window of the display was
+ * created, mapped, unmapped, destroyed, renamed or got or lost the keyboard
+ * focus; an entry of PATH's directory changed; process PID ended; something
+ * was drawn in WINDOW (or a window inside it); and after a second in which
+ * none of these came (a change inside a window makes no event here).
+ * Answers 0 once COMMAND succeeded; when the time is out, 1 where its last
+ * run had ended and found nothing, 3 where a run still went on (it is then
+ * stopped with everything it started), and says so in a line that names
+ * what it waited for (TEXT) and how often the condition ran, on standard
+ * error or at the end of the file PATH; 2 on a usage or set-up error. The
+ * session test scripts wait through it (xwait.sh), so they never pause for
+ * a fixed time.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -75,6 +77,12 @@ static int Drain(Display *dpy) {
    it counts the machine's share as it changes (milliseconds). */
 #define CLOCK_LOOK_MS 250
 
+/* A change inside a window (a child window made, mapped or moved), or in a
+   file or process the wait was not told to watch, makes no event here: the
+   condition runs again when nothing else made it run for this long (real
+   milliseconds), so such a change is seen all the same. */
+#define QUIET_LOOK_MS 1000
+
 static int PollMs(long left) { return left < CLOCK_LOOK_MS ? (int)left : CLOCK_LOOK_MS; }
 
 /* Runs the command in a process group of its own and answers its exit
@@ -128,6 +136,7 @@ static int Run(char **argv, QuonWaitClock *clock) {
 static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonWaitClock *clock,
                    int watching_file, int *runs) {
   int i, changed = 1;
+  long ran = 0;
   for (;;) {
     long left;
     int ready;
@@ -136,6 +145,7 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
       if (rc == 0) return 0;
       if (rc == -2) return 3;
       ++*runs;
+      ran = QuonWaitNowMs();
       changed = 0;
       /* Something that arrived while the command ran is a change to look
          at. */
@@ -147,7 +157,10 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
     if (changed) continue;
     ready = poll(fds, (nfds_t)nfds, PollMs(left));
     if (ready < 0 && errno != EINTR) return 2;
-    if (ready <= 0) continue;
+    if (ready <= 0) {
+      changed = QuonWaitNowMs() - ran >= QUIET_LOOK_MS;
+      continue;
+    }
     for (i = 0; i < nfds; ++i) {
       if (!(fds[i].revents & POLLIN)) continue;
       changed = 1;
