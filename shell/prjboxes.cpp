@@ -115,6 +115,7 @@ void LoadProjectCb(Widget, XtPointer client, XtPointer) {
   if (main) XFlush(XtDisplay(main));
   bool link = reinterpret_cast<intptr_t>(client) == LOAD_BOX_LINK_MODE;
   if (!link && GetCurrentProject() && main) {
+    if (AskToSaveBeforeReplacing(OVERWRITE_PROJECT, LoadProjectBoxCb)) return;
     AttentionBox(main, OVERWRITE_PROJECT, LoadProjectBoxCb, CloseBoxCb, nullptr);
     return;
   }
