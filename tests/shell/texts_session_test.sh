@@ -24,7 +24,7 @@ fi
 open_box_at_once() {
   local box
   menu_entry "$1" 0 1 || return 1
-  box=$(window LoadProject) || return 1
+  box=$(window "$LOAD_TITLE") || return 1
   answer "$box" Escape
 }
 run() {
