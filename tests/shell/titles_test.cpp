@@ -15,11 +15,11 @@
 
 #include <X11/Shell.h>
 #include <Xm/MenuShell.h>
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,7 +33,6 @@ std::string ShellTitle(Widget shell) {
 
 class Titles : public quontest::MainParts {
  protected:
-  // The shells below the test's application shell.
   // The shells of windows below the test's application shell (menus
   // left out).
   std::set<Widget> Shells() {
