@@ -924,7 +924,7 @@ int EditOpenByName(const char *name, int line, int elementKind) {
         return 1;
       }
       kind = EDIT_HEADER;
-      title = "Project Header";
+      title = GetMessage(DIALOG_GLOBAL);
       break;
     case ELEMENT_CALLBACK:
     case ELEMENT_CALLBACK_DOKU: {

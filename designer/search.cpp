@@ -2,6 +2,7 @@
 
 #include "designer/editor.h"
 #include "editors/editkit.h"
+#include "foundation/catalogue.h"
 #include "foundation/dbg.h"
 #include "model/namecheck.h"
 #include "model/project.h"
@@ -298,7 +299,7 @@ void SrProjectSearch(WorkbenchRec *wb) {
         carrier->replaceAll = 0;
         wb->searchPhase = 2;
         wb->searchIndex = -1;
-        if (Visit(wb, prj->Header, prj->HeaderEd, "Project Header", nullptr, EDIT_HEADER,
+        if (Visit(wb, prj->Header, prj->HeaderEd, GetMessage(DIALOG_GLOBAL), nullptr, EDIT_HEADER,
                   EDIT_CONTEXT_MAIN))
           return;
         break;

@@ -298,7 +298,7 @@ int CheckRestriction(ResRec *res) {
   }
   XmString text = XmStringCreateLtoR(const_cast<char *>(GetMessageNl(message)),
                                      const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
-  XmString title = XmStringCreateLocalized(const_cast<char *>("Information"));
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(INFORMATION)));
   XmString ok = EdText(GetMessage(OK));
   XmString cancel = EdText(GetMessage(CANCEL));
   XmString help = EdText(GetMessage(HELP));

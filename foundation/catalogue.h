@@ -1272,6 +1272,10 @@ enum CatalogueId : long {
   LINK_DIALOGS_LIST = 101114L,
   HTML_LINK_TARGETS = 101115L,
   DELETE_DIALOGS_TITLE = 101116L,
+  PROJECT_FILE_NOT_AS_LEFT = 101130L,
+  SAVE_PROJECT_FIRST = 101131L,
+  REF_CHOOSE_PROJECT = 101132L,
+  PROJECT_VERSION_TITLE = 101133L,
 };
 
 /* Length of the longest text and quick-help text of the built-in table,

@@ -182,8 +182,8 @@ void Attach(Widget w, Widget top, int top_offset, Widget bottom, int bottom_offs
 
 Widget CreateWindow(Widget parent) {
   g_shell = XtVaCreatePopupShell("Dynamic_Dialog", xmDialogShellWidgetClass, parent, XmNtitle,
-                                 "Workbench", XmNwidth, 735, XmNheight, 379, XmNallowShellResize,
-                                 False, nullptr);
+                                 GetMessage(WORKBENCHMAIN), XmNwidth, 735, XmNheight, 379,
+                                 XmNallowShellResize, False, nullptr);
   InstallCloseHandler(g_shell, CancelCb, nullptr);
   XtAddCallback(g_shell, XmNdestroyCallback, GoneCb, nullptr);
   Widget form = XtVaCreateWidget("Dynamic", xmFormWidgetClass, g_shell, XmNwidth, 735, XmNheight,
@@ -330,7 +330,7 @@ void NotFoundBox(int line) {
   XmString ok = TextLines(GetMessageNl(WB_SHOW_SOURCE));
   XmString back = TextLines(GetMessageNl(WB_BACK));
   XmString help = Text(GetMessage(HELP));
-  XmString title = Text("Information");
+  XmString title = Text(GetMessage(INFORMATION));
   Arg args[6];
   XtSetArg(args[0], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
   XtSetArg(args[1], XmNmessageString, msg);

@@ -254,7 +254,8 @@ void GenPrjDialog_Create(Widget parent, XtPointer) {
   XmString help = EdText(GetMessage(HELP));
   Arg args[11];
   Cardinal n = 0;
-  XtSetArg(args[n], XmNtitle, "GenPrjDialog"); n++;
+  XtSetArg(args[n], XmNtitle, GetMessage(EDIT_PRJ_OPTIONS));
+  n++;
   XtSetArg(args[n], XmNwidth, 474); n++;
   XtSetArg(args[n], XmNheight, 349); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
@@ -486,7 +487,7 @@ Widget GenResourceDialog_Create(Widget parent, PrjRec *prj) {
   if (!parent || !prj) return nullptr;
   /* One resource dialog at a time: OK reads the controls of this one. */
   if (g_res.form) QCloseDialog(g_res.form);
-  Widget form = EdDialog(parent, "Generate Resource", 497, 314, false, CloseCb);
+  Widget form = EdDialog(parent, GetMessage(GEN_RESOURCE_HEADER), 497, 314, false, CloseCb);
   g_res = GenResState{};
   g_res.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetGenResCb, nullptr);
@@ -603,7 +604,7 @@ void GenHtmlDialog_Create(Widget parent) {
   PrjRec *prj = GetCurrentProject();
   if (!parent || !prj) return;
   if (g_html.form) QCloseDialog(g_html.form);
-  Widget form = EdDialog(parent, "Html erzeugen", 500, 328, true, CloseCb);
+  Widget form = EdDialog(parent, GetMessage(AB_G_HTML), 500, 328, true, CloseCb);
   g_html = GenHtmlState{};
   g_html.form = form;
   XtAddCallback(form, XmNdestroyCallback, ForgetGenHtmlCb, nullptr);

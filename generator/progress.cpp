@@ -52,19 +52,17 @@ Widget GenProgressDialog_Create(Widget parent) {
   std::string message = std::string(GetMessage(GENERATE_PROJECT)) + ": " +
                         (prj && prj->Path ? prj->Path : "");
   XmString msg = XmStringCreateLocalized(const_cast<char *>(message.c_str()));
-  XmString title = XmStringCreateLocalized(const_cast<char *>("GenShowProgress"));
   Arg args[8];
   int n = 0;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   XtSetArg(args[n], XmNmessageString, msg); n++;
-  XtSetArg(args[n], XmNdialogTitle, title); n++;
   XtSetArg(args[n], XmNwidth, 400); n++;
   XtSetArg(args[n], XmNheight, 210); n++;
   XtSetArg(args[n], XmNnoResize, True); n++;
   XtSetArg(args[n], XmNautoUnmanage, False); n++;
   Widget box = XmCreateMessageDialog(parent, const_cast<char *>("messageBox1"), args, n);
   XmStringFree(msg);
-  XmStringFree(title);
+  SetBoxTitle(box, PLEASE_WAIT);
   XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
   XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));
   /* The window manager's close must not take the display from the

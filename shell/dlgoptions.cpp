@@ -207,7 +207,8 @@ void HeaderCb(Widget, XtPointer, XtPointer) {
     RaiseEditor(prj->HeaderEd);
     return;
   }
-  EditCreate(g.shell, FieldText(g.id).c_str(), nullptr, kEditHeader, -1, EDIT_CONTEXT_DESIGNER);
+  /* The project's header, whichever dialog's options open it. */
+  EditCreate(g.shell, GetMessage(DIALOG_GLOBAL), nullptr, kEditHeader, -1, EDIT_CONTEXT_DESIGNER);
 }
 
 void HtmlCb(Widget w, XtPointer, XtPointer) {

@@ -120,7 +120,7 @@ std::string VersionBoxText(void) {
 
 Widget VersionBox_Create(Widget parent) {
   if (!parent) return nullptr;
-  XmString title = Localized("Version");
+  XmString title = Localized(GetMessage(AB_VERSION));
   std::string text = VersionBoxText();
   XmString message = XmStringCreateLtoR(&text[0], const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
   Arg args[8];
@@ -146,8 +146,8 @@ void ProductInfoOkCb(Widget w, XtPointer, XtPointer) { QCloseDialog(w); }
 Widget ProductInfo_Create(Widget parent) {
   if (!parent) return nullptr;
   Widget shell = XtVaCreatePopupShell("form_Dialog", xmDialogShellWidgetClass, parent, XmNtitle,
-                                      "Info", XmNwidth, 500, XmNheight, 263, XmNdeleteResponse,
-                                      XmDESTROY, nullptr);
+                                      GetMessage(AB_INFO), XmNwidth, 500, XmNheight, 263,
+                                      XmNdeleteResponse, XmDESTROY, nullptr);
   Widget form = XtVaCreateWidget("form", xmFormWidgetClass, shell, XmNwidth, 500, XmNheight, 263,
                                  XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL,
                                  XmNautoUnmanage, False, XmNnoResize, True, nullptr);

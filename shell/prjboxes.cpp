@@ -50,16 +50,18 @@ struct BoxArgs : FileBoxArgs {
   BoxArgs() { Add(XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); }
 };
 
-Widget MakeShell(const char *name) {
+/* The box's shell, titled with the text of title_id in the builder's
+   language. */
+Widget MakeShell(const char *name, long title_id) {
   Widget main = GetMainWindow();
   if (!main) return nullptr;
-  return XtVaCreatePopupShell(name, xmDialogShellWidgetClass, main, XmNwidth, 300, XmNheight,
-                              300, nullptr);
+  return XtVaCreatePopupShell(name, xmDialogShellWidgetClass, main, XmNtitle, GetMessage(title_id),
+                              XmNwidth, 300, XmNheight, 300, nullptr);
 }
 
 /* The "LoadProject" box: open mode, or link mode. */
 void BuildLoadBox(bool link) {
-  Widget shell = MakeShell("LoadProject");
+  Widget shell = MakeShell("LoadProject", link ? REF_CHOOSE_PROJECT : ABMENU_LOAD_EXIST);
   if (!shell) return;
   KeepFileBoxShell(shell);
   BoxArgs a;
@@ -115,6 +117,7 @@ void LoadProjectCb(Widget, XtPointer client, XtPointer) {
   if (main) XFlush(XtDisplay(main));
   bool link = reinterpret_cast<intptr_t>(client) == LOAD_BOX_LINK_MODE;
   if (!link && GetCurrentProject() && main) {
+    if (AskToSaveBeforeReplacing(OVERWRITE_PROJECT, LoadProjectBoxCb)) return;
     AttentionBox(main, OVERWRITE_PROJECT, LoadProjectBoxCb, CloseBoxCb, nullptr);
     return;
   }
@@ -130,7 +133,7 @@ void LoadProjectBoxCb(Widget w, XtPointer, XtPointer) {
 void LoadProjectCancelCb(Widget, XtPointer, XtPointer) { DestroyFileBoxShell(); }
 
 void CreateProjectBox_Create(void) {
-  Widget shell = MakeShell("CreateProject");
+  Widget shell = MakeShell("CreateProject", WB_APP_NEWPRJ);
   if (!shell) return;
   KeepFileBoxShell(shell);
   BoxArgs a;
@@ -195,17 +198,18 @@ void ProjectPreviewForm_Create(Widget box) {
   }
   struct LabelGeo {
     const char *name;
-    const char *text;
+    long text;
     int x, y;
   };
-  static const LabelGeo labels[5] = {{"label1", "Name", 10, 2},
-                                     {"label2", "Designer", 142, 2},
-                                     {"label4", "Version", 10, 61},
-                                     {"label3", "Date", 142, 61},
-                                     {"label5", "Info", 10, 97}};
+  /* Labelled as the project information dialog labels the same fields. */
+  static const LabelGeo labels[5] = {{"label1", PRJ_NAME, 10, 2},
+                                     {"label2", PRJ_DESIGNER, 142, 2},
+                                     {"label4", GEN_VERSION, 10, 61},
+                                     {"label3", GEN_DATE, 142, 61},
+                                     {"label5", PRJ_INFO, 10, 97}};
   Widget label[5];
   for (int i = 0; i < 5; ++i) {
-    XmString s = XmStringCreateLocalized(const_cast<char *>(labels[i].text));
+    XmString s = XmStringCreateLocalized(const_cast<char *>(GetMessage(labels[i].text)));
     label[i] = XtVaCreateManagedWidget(labels[i].name, xmLabelWidgetClass, form, XmNx,
                                        labels[i].x, XmNy, labels[i].y, XmNlabelString, s,
                                        XmNrecomputeSize, True, XmNalignment,

@@ -70,12 +70,58 @@ bool SameFile(const std::string &a, const std::string &b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-/* The project last opened, as it stood once read (what SaveProject would
-   write for it), until it is saved: a project still the same has nothing
-   to save, also where its file would change were it written now (a
-   project read in another folder than it was saved in holds the new one). */
-PrjRec *g_opened = nullptr;
-std::string g_opened_image;
+/* The whole file at `path` as it stands now; false where no plain file
+   there can be read (a FIFO is refused at once, never waited on). */
+bool ReadFileBytes(const std::string &path, std::string *bytes) {
+  bytes->clear();
+  if (path.empty()) return false;
+  FILE *f = FopenPlainFile(path.c_str());
+  if (!f) return false;
+  std::vector<char> chunk(65536);
+  size_t n;
+  while ((n = fread(chunk.data(), 1, chunk.size(), f)) > 0) bytes->append(chunk.data(), n);
+  const bool read = !ferror(f);
+  fclose(f);
+  return read;
+}
+
+/* What this builder knows of the current project's file. A project read
+   and still the same as read has nothing to save while its file is still
+   the one read, also where that file would change were the project written
+   now (a project read in another folder than it was saved in holds the new
+   one). A project whose file is no longer what was read or last saved (it
+   was removed, replaced, or found cut short and the backup opened in its
+   place) exists nowhere else. */
+struct ProjectFileState {
+  PrjRec *prj = nullptr;
+  /* What SaveProject would have written for it once read; "" once saved
+     or when it was not read. */
+  std::string image;
+  /* Whether it was read from or saved to its file. */
+  bool has_file = false;
+  /* Whether `bytes` is what stood at the project's name when it was read
+     or last saved. */
+  bool known = false;
+  std::string bytes;
+};
+ProjectFileState g_file;
+
+/* Whether the file at the project's name is still what was read or last
+   saved there. */
+bool FileAsLeft(PrjRec *prj) {
+  if (!prj || prj != g_file.prj || !g_file.known) return false;
+  std::string now;
+  return ReadFileBytes(ProjectFilePath(prj), &now) && now == g_file.bytes;
+}
+
+/* After a save that succeeded: the file at `path` is what this builder
+   wrote. */
+void NoteSavedFile(PrjRec *prj, const std::string &path) {
+  if (!prj || prj != g_file.prj) return;
+  g_file.image.clear();
+  g_file.has_file = true;
+  g_file.known = ReadFileBytes(path, &g_file.bytes);
+}
 
 /* Frees the current project (its editors closed first) unless it is
    `keep`; its file lock goes unless the file is the one at keep_path. */
@@ -86,18 +132,17 @@ void DropCurrentProject(PrjRec *keep, const std::string &keep_path) {
   DestroyDialogThumbnails(old->Dialogs);
   std::string old_path = ProjectFilePath(old);
   SetCurrentProject(nullptr);
-  if (old == g_opened) {
-    g_opened = nullptr;
-    g_opened_image.clear();
-  }
+  if (old == g_file.prj) g_file = ProjectFileState();
   DiscardProject(old);
   if (!old_path.empty() && !SameFile(old_path, keep_path)) ReleaseProjectLock(old_path.c_str());
 }
 
 /* Makes the record the current project: directory, label text and the
-   path that goes into the recent list. */
-void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *path,
-                  bool opened) {
+   path that goes into the recent list. An opened project was read from
+   its file, whose bytes as read are `read` (none where they are not known
+   to be what stands at the project's name). */
+void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *path, bool opened,
+                  const std::string *read = nullptr) {
   DropCurrentProject(prj, path ? path : "");
   SetCurrentProject(prj);
   /* One autosave chain, for this project's options. */
@@ -111,8 +156,12 @@ void AdoptProject(PrjRec *prj, const char *dir, const char *label, const char *p
   AddRecentProject(path);
   const char *install = getenv("QUON");
   DBG_REPLACE(&prj->InstallDir, install ? install : kDefaultInstallDir);
-  g_opened = opened ? prj : nullptr;
-  g_opened_image = opened ? ProjectImage(prj) : std::string();
+  g_file = ProjectFileState();
+  g_file.prj = prj;
+  g_file.has_file = opened;
+  g_file.image = opened ? ProjectImage(prj) : std::string();
+  g_file.known = opened && read;
+  if (g_file.known) g_file.bytes = *read;
   if (!opened) return;
   for (DlgRec *dlg = prj->Dialogs; dlg; dlg = dlg->Next) CreateDialogThumbnail(dlg);
   SetThumbScaleValue(prj);
@@ -228,7 +277,7 @@ SaveOutcome SaveLocked(PrjRec *prj, const std::string &path, const char *name, i
   if (!locked) return SAVE_LOCKED;
   if (SaveProject(prj, name, join)) {
     /* From now on its file tells what it holds. */
-    if (prj == g_opened) g_opened_image.clear();
+    NoteSavedFile(prj, path);
     if (locked == 2) ShowNotLocked(path);
     ShowSaveWarnings();
     return SAVE_DONE;
@@ -283,6 +332,9 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
   }
   PrjRec *prj = DBG_NEW(PrjRec);
   std::string backup;
+  /* The file as read: the same bytes before and after the read. */
+  std::string before, after;
+  const bool before_read = from.empty() && ReadFileBytes(path, &before);
   if (!LoadProjectChecked(from.empty() ? path.c_str() : from.c_str(), dir.c_str(), prj,
                           from.empty() ? &backup : nullptr)) {
     DiscardProject(prj);
@@ -301,7 +353,10 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
     DBG_REPLACE(&prj->Path, path.c_str());
     MarkProjectFileCut(path.c_str());
   }
-  AdoptProject(prj, dir.c_str(), label.c_str(), path.c_str(), true);
+  /* A backup opened in place of the file cut short is not what stands at
+     the file's name: until it is saved the project exists nowhere else. */
+  const bool as_read = before_read && ReadFileBytes(path, &after) && after == before;
+  AdoptProject(prj, dir.c_str(), label.c_str(), path.c_str(), true, as_read ? &before : nullptr);
   /* Said when the project is opened, not again for the project open. */
   if (locked == 2)
     ShowNotLocked(path);
@@ -489,13 +544,75 @@ void CloseProjectEditors(PrjRec *prj) {
 Widget GetEditorQuestionBox(void) { return g_editor_question; }
 
 /* True when the project as it stands, counting changes still in open
-   editors, is neither what its file holds nor what was read when it was
-   opened. */
+   editors, is not what its file holds, nor what was read from the file
+   that still stands at its name unchanged. */
 static bool HasUnsavedChanges(PrjRec *prj) {
   for (const EditorText &entry : ProjectEditorTexts(prj))
     if (entry.editor && *entry.editor && EditHasChanges(*entry.editor)) return true;
   if (ProjectMatchesFile(prj, ProjectFilePath(prj).c_str())) return false;
-  return prj != g_opened || g_opened_image.empty() || ProjectImage(prj) != g_opened_image;
+  return prj != g_file.prj || g_file.image.empty() || ProjectImage(prj) != g_file.image ||
+         !FileAsLeft(prj);
+}
+
+/* True when the project was read from or saved to its file and that file
+   no longer holds what was read or saved there (nor the project as it
+   stands): it exists nowhere else. A project never saved is not counted:
+   New and Open warn that they replace it. */
+static bool KeptNowhereElse(PrjRec *prj) {
+  return prj && prj == g_file.prj && g_file.has_file && !FileAsLeft(prj) &&
+         !ProjectMatchesFile(prj, ProjectFilePath(prj).c_str());
+}
+
+/* ---- Replacing the open project ------------------------------------------- */
+
+namespace {
+
+/* What a command that puts another project in the current one's place
+   does once the question before it is answered. */
+struct ReplaceRequest {
+  XtCallbackProc go_on;
+  std::string path;
+};
+
+void GoOn(ReplaceRequest *req) {
+  req->go_on(nullptr, req->path.empty() ? nullptr : const_cast<char *>(req->path.c_str()), nullptr);
+}
+
+void SaveThenReplaceCb(Widget, XtPointer data, XtPointer) {
+  auto *req = static_cast<ReplaceRequest *>(data);
+  PrjRec *prj = GetCurrentProject();
+  if (!prj) return;
+  /* Changes still held in editors go into the project before it is saved. */
+  CloseProjectEditors(prj);
+  SaveOutcome saved = SaveCurrent();
+  if (saved != SAVE_DONE) {
+    ShowSaveFailure(saved);
+    return;
+  }
+  ShowStatus(AB_PROJECT_SAVED);
+  GoOn(req);
+}
+
+void DiscardThenReplaceCb(Widget, XtPointer data, XtPointer) {
+  GoOn(static_cast<ReplaceRequest *>(data));
+}
+
+void FreeReplaceRequestCb(Widget, XtPointer data, XtPointer) {
+  delete static_cast<ReplaceRequest *>(data);
+}
+
+}  // namespace
+
+bool AskToSaveBeforeReplacing(long warning_id, XtCallbackProc go_on, const char *path) {
+  PrjRec *prj = GetCurrentProject();
+  if (!GetMainWindow() || !KeptNowhereElse(prj)) return false;
+  std::string text = GetMessageNl(warning_id);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  text += "\n\n" + std::string(GetMessageNl(PROJECT_FILE_NOT_AS_LEFT)) + "\n" +
+          ProjectFilePath(prj) + "\n\n" + GetMessageNl(SAVE_PROJECT_FIRST);
+  AskBox(QUESTION, text, SAVE_AND_CLOSE, SaveThenReplaceCb, EDIT_DISCARD, DiscardThenReplaceCb,
+         CANCEL, new ReplaceRequest{go_on, path ? path : ""}, FreeReplaceRequestCb);
+  return true;
 }
 
 /* ---- New ------------------------------------------------------------------ */
@@ -509,6 +626,7 @@ static void OpenCreateBoxCb(Widget w, XtPointer, XtPointer) {
 void NewProjectCb(Widget, XtPointer, XtPointer) {
   Widget main = GetMainWindow();
   if (GetCurrentProject() && main) {
+    if (AskToSaveBeforeReplacing(OVERWRITE_PROJECT, OpenCreateBoxCb)) return;
     AttentionBox(main, OVERWRITE_PROJECT, OpenCreateBoxCb, CloseBoxCb, nullptr);
     return;
   }
@@ -595,6 +713,8 @@ void RecentProjectCb(Widget w, XtPointer path, XtPointer call) {
     return;
   }
   if (!GetMainWindow() || !path) return;
+  if (AskToSaveBeforeReplacing(AB_OVERWRITE_NEW, RecentOkCb, static_cast<const char *>(path)))
+    return;
   AskBox(WARNING, GetMessageNl(AB_OVERWRITE_NEW), OK, RecentOkCb, CANCEL, nullptr, 0,
          DBG_STRDUP(static_cast<const char *>(path)), FreeTextCb);
 }

@@ -34,6 +34,16 @@ void RecentProjectCb(Widget w, XtPointer path, XtPointer call);
 /* OK of the open box. */
 void OpenProjectOkCb(Widget w, XtPointer client, XtPointer call);
 
+/* Before New, Open or a recent project replaces the current project: where
+   that project exists nowhere else (it was read from or saved to its file,
+   and the file at its name no longer holds what was read or saved there:
+   removed, replaced, no project, or cut short with the backup opened in
+   its place), a question offers to save it first (Save, Discard, Cancel)
+   with the command's own warning text `warning_id`, and answers true;
+   Save, once it succeeded, and Discard run `go_on` with `path` (may be
+   NULL) as client data. Answers false, asking nothing, otherwise. */
+bool AskToSaveBeforeReplacing(long warning_id, XtCallbackProc go_on, const char *path = nullptr);
+
 /* Close with its question (Save, Close, Cancel). */
 void CloseProjectCb(Widget w, XtPointer client, XtPointer call);
 void SaveAndCloseCb(Widget w, XtPointer client, XtPointer call);

@@ -74,8 +74,8 @@ void ProjectInfoCancelCb(Widget w, XtPointer, XtPointer) { QCloseDialog(w); }
 
 Widget ProjectInfo_Create(Widget parent, PrjRec *prj) {
   if (!parent || !prj) return nullptr;
-  Widget shell = XtVaCreatePopupShell("form1_Dialog", xmDialogShellWidgetClass, parent,
-                                      XmNtitle, "Project Info", XmNwidth, 479, XmNheight, 257,
+  Widget shell = XtVaCreatePopupShell("form1_Dialog", xmDialogShellWidgetClass, parent, XmNtitle,
+                                      GetMessage(PRJ_INFO_DLG), XmNwidth, 479, XmNheight, 257,
                                       XmNdeleteResponse, XmDESTROY, nullptr);
   Widget form1 = XtVaCreateWidget("form1", xmFormWidgetClass, shell, XmNwidth, 479, XmNheight,
                                   257, XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL,

@@ -168,7 +168,7 @@ Widget SearchDialog_Create(Widget parent, EditorRec *ed) {
     return form;
   }
   Widget shell = XtVaCreatePopupShell("Static_Dialog", xmDialogShellWidgetClass, parent, XmNtitle,
-                                      "Search & Replace", XmNwidth, 555, XmNheight, 269,
+                                      GetMessage(PELK_SEARCHREPLACE), XmNwidth, 555, XmNheight, 269,
                                       XmNdeleteResponse, XmDO_NOTHING, nullptr);
   Widget form = XtVaCreateWidget("Static", xmFormWidgetClass, shell, XmNwidth, 555, XmNheight, 269,
                                  XmNautoUnmanage, False, XmNresizePolicy, XmRESIZE_NONE, nullptr);
@@ -270,9 +270,9 @@ void SearchStartCb(Widget, XtPointer client, XtPointer) {
 }
 
 Widget SearchContinue_Create(Widget parent, EditorRec *ed) {
-  return ContinueBox(parent, ed, "Search", WB_ASK_SEARCH_CONTINUE, false);
+  return ContinueBox(parent, ed, GetMessage(PELK_SEARCH), WB_ASK_SEARCH_CONTINUE, false);
 }
 
 Widget ReplaceContinue_Create(Widget parent, EditorRec *ed) {
-  return ContinueBox(parent, ed, "Replace", WB_ASK_REPLACE_CONTINUE, true);
+  return ContinueBox(parent, ed, GetMessage(WB_SEARCH_DO_REPLACE), WB_ASK_REPLACE_CONTINUE, true);
 }

@@ -14,7 +14,7 @@ void ProjectVersionOkCb(Widget w, XtPointer, XtPointer) {
 
 Widget ProjectVersion_Create(Widget parent) {
   if (!parent) return nullptr;
-  XmString title = XmStringCreateLocalized(const_cast<char *>("Project Version"));
+  XmString title = XmStringCreateLocalized(const_cast<char *>(GetMessage(PROJECT_VERSION_TITLE)));
   XmString text = XmStringGenerate(const_cast<char *>(GetMessageNl(VR_TEXT)), nullptr,
                                    XmCHARSET_TEXT, nullptr);
   Arg args[8];

@@ -361,7 +361,8 @@ void QuickHelp(Widget w, Widget line, long id) { QuickhelpAttach(w, line, GetMes
 Widget Build(Widget parent, WorkbenchRec *wb) {
   Arg args[4];
   Cardinal n = 0;
-  XtSetArg(args[n], XmNtitle, "Functions"); n++;
+  XtSetArg(args[n], XmNtitle, GetMessage(WB_FUNCTIONS_FUNC));
+  n++;
   XtSetArg(args[n], XmNwidth, 536); n++;
   XtSetArg(args[n], XmNheight, 578); n++;
   XtSetArg(args[n], XmNdeleteResponse, XmDO_NOTHING); n++;
@@ -782,7 +783,8 @@ void WorkbenchItemDoc(Widget, XtPointer client, XtPointer) {
 void WorkbenchEditHeader(Widget, XtPointer client, XtPointer) {
   PrjRec *prj = GetCurrentProject();
   if (!prj) return;
-  Open(static_cast<WorkbenchRec *>(client), prj->HeaderEd, "Project Header", nullptr, EDIT_HEADER);
+  Open(static_cast<WorkbenchRec *>(client), prj->HeaderEd, GetMessage(DIALOG_GLOBAL), nullptr,
+       EDIT_HEADER);
 }
 
 void WorkbenchCloseAll(WorkbenchRec *wb) {
@@ -823,8 +825,9 @@ void WorkbenchSearchCb(Widget, XtPointer client, XtPointer) {
 }
 
 Widget GotoLine_Create(Widget parent) {
-  Widget shell = XtVaCreatePopupShell("form_Dialog", xmDialogShellWidgetClass, parent, XmNtitle,
-                                      "Goto Line", XmNwidth, 286, XmNheight, 91, nullptr);
+  Widget shell =
+      XtVaCreatePopupShell("form_Dialog", xmDialogShellWidgetClass, parent, XmNtitle,
+                           GetMessage(FUNCTIONS_GOTO), XmNwidth, 286, XmNheight, 91, nullptr);
   Widget form = XtVaCreateWidget("form", xmFormWidgetClass, shell, XmNwidth, 286, XmNheight, 91,
                                  XmNautoUnmanage, False, XmNresizePolicy, XmRESIZE_NONE,
                                  XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, nullptr);

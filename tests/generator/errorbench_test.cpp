@@ -16,6 +16,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/Shell.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushBG.h>
@@ -946,6 +947,38 @@ TEST_F(ErrorBench, ALineOutsideTheCodeTextsOffersTheSource) {
     quontest::Pump();
     EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
   }
+}
+
+/* The list's window and the box for a line outside the code texts are
+   titled in the builder's language. */
+TEST_F(ErrorBench, TheWindowAndItsBoxAreTitledInTheBuildersLanguage) {
+  const struct {
+    int language;
+    const char *window, *box;
+  } languages[] = {{0, "Workbench", "Information"}, {1, "Werkbank", "Information"}};
+  auto title = [](Widget shell) {
+    char *t = nullptr;
+    XtVaGetValues(shell, XtNtitle, &t, nullptr);
+    return std::string(t ? t : "");
+  };
+  for (const auto &l : languages) {
+    SCOPED_TRACE(l.window);
+    SetLanguage(l.language);
+    Errorlog("calc.c:45:1: outside\n");
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    ASSERT_NE(WbWindow(), nullptr);
+    EXPECT_EQ(title(WbWindow()), l.window);
+    WbOpenElementAtLine("calc.c", 45);
+    quontest::Pump();
+    Widget box = quontest::NewestBox(main_, "Warning");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(title(XtParent(box)), l.box);
+    quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+    quontest::Pump();
+    WbClose();
+    quontest::Pump();
+  }
+  SetLanguage(0);
 }
 
 // A person's click on the button of the list's window with the label.

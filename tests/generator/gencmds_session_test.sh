@@ -39,7 +39,7 @@ session() {
   wait_file "$T/work/calc.prj.lock" || return 2
   # Options > Sourcecode options: the program name becomes calc2.
   menu_entry "$main" 4 1 || return 3
-  box=$(window GenPrjDialog) || return 3
+  box=$(window "Sourcecode options") || return 3
   at=$(wait_until 20 "the program-name field" inner_at "$box" '176x[0-9]+[+]20[+]92') || return 3
   xdotool mousemove $at click 1
   xdotool key End
@@ -60,14 +60,14 @@ session() {
   # Generate > Resource file with "Create link" (set for the project since
   # its start); then again: the question, answered with OK.
   menu_entry "$main" 2 5 || return 5
-  box=$(window "Generate Resource") || return 5
+  box=$(window "Generate resource file") || return 5
   xdotool mousemove --window "$box" 70 252 click 1
   wait_gone "$box" || return 5
   wait_file "$T/work/Calc" || return 5
   wait_file "$T/appres/Calc" || return 5
   echo old >"$T/work/Calc"
   menu_entry "$main" 2 5 || return 6
-  box=$(window "Generate Resource") || return 6
+  box=$(window "Generate resource file") || return 6
   xdotool mousemove --window "$box" 70 252 click 1
   notice=$(window WARNING) || return 6
   wait_focus "$notice" || return 6
@@ -75,7 +75,7 @@ session() {
   wait_until 20 "the resource file rewritten" not_old "$T/work/Calc" || return 6
   # Generate > HTML documentation: Generate.
   menu_entry "$main" 2 6 || return 7
-  box=$(window "Html erzeugen") || return 7
+  box=$(window "HTML Documentation") || return 7
   xdotool mousemove --window "$box" 80 284 click 1
   wait_gone "$box" || return 7
   wait_file "$T/work/calc2_Index.html" || return 7
@@ -83,7 +83,7 @@ session() {
   # progress window shows while the source is written and goes at the end.
   menu_entry "$main" 2 1 || return 8
   wait_file "$T/work/calc2.cc" || return 8
-  wait_no_window '^GenShowProgress$' 30 || return 8
+  wait_no_window '^Work in progress\.\.\.$' 30 || return 8
   # File > Save and quit.
   menu_entry "$main" 0 5
 }

@@ -1,5 +1,6 @@
 #include "shell/dlgoptions.h"
 
+#include "designer/editor.h"
 #include "foundation/dbg.h"
 #include "foundation/texthelp.h"
 #include "shell/mainwindow.h"
@@ -135,6 +136,30 @@ TEST_F(DialogOptions, FirstNewDialogFromTheTitle) {
   EXPECT_NE(root->ResName, nullptr);  // the type filled in its defaults
   EXPECT_NE(dlg->Thumb, nullptr);
   EXPECT_EQ(prj->Options->AutoSaveLocked, 0);
+}
+
+/* The Project Header button of a dialog's options opens the project's
+   header, titled as the project header in the builder's language whichever
+   dialog's options opened it, not with the dialog's name. */
+TEST_F(DialogOptions, TheProjectHeaderIsTitledAsTheProjectsHeader) {
+  PrjRec *prj = Project();
+  DlgRec *dlg = Dialog("Hello");
+  for (const auto &l : {std::make_pair(0, "Project Header"), std::make_pair(1, "Projektkopf")}) {
+    SCOPED_TRACE(l.second);
+    SetLanguage(l.first);
+    Open(dlg);
+    quontest::Click(buttons_[1]);
+    Pump();
+    ASSERT_NE(prj->HeaderEd, nullptr);
+    EXPECT_EQ(prj->HeaderEd->kind, EDIT_HEADER);
+    char *title = nullptr;
+    XtVaGetValues(prj->HeaderEd->shell, XmNtitle, &title, nullptr);
+    EXPECT_STREQ(title, l.second);
+    EditDiscard(prj->HeaderEd);
+    prj->HeaderEd = nullptr;
+    DialogOptions_Close();
+    Pump();
+  }
 }
 
 TEST_F(DialogOptions, RowColumnRootAndLaterMainDialog) {

@@ -48,7 +48,7 @@ open_over() {
   menu_entry "$1" 0 1 || return 1
   box=$(window "Attention") || return 1
   answer "$box" Return || return 1
-  box=$(window LoadProject) || return 1
+  box=$(window "$LOAD_TITLE") || return 1
   type_path "$box" "$2"
 }
 two_builders() {

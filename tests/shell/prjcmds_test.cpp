@@ -904,6 +904,268 @@ TEST_F(PrjCmds, QuitWithAFifoInThePlaceOfTheProjectFileAsksAtOnce) {
   EXPECT_NE(GetCurrentProject(), nullptr);
 }
 
+/* What can take the place of an open project's file: after the project
+   was opened, or saved, its file removed, replaced by another project, by
+   a FIFO, a directory or a text that is no project, or the file found cut
+   short and its backup opened instead (the file stays cut until a save). */
+struct FileFate {
+  const char *what;
+  bool saved_first;
+  bool cut;  // the backup opened for the file cut short, nothing more
+  void (*apply)(const std::string &calc, const std::string &other);
+  bool writable;  // a save can put the project there
+};
+
+const FileFate kFileFates[] = {
+    {"removed", false, false,
+     [](const std::string &calc, const std::string &) { ASSERT_EQ(unlink(calc.c_str()), 0); },
+     true},
+    {"removed after a save", true, false,
+     [](const std::string &calc, const std::string &) { ASSERT_EQ(unlink(calc.c_str()), 0); },
+     true},
+    {"another project", false, false,
+     [](const std::string &calc, const std::string &other) {
+       std::filesystem::copy_file(other, calc + ".new");
+       ASSERT_EQ(rename((calc + ".new").c_str(), calc.c_str()), 0);
+     },
+     true},
+    {"no project", false, false,
+     [](const std::string &calc, const std::string &) {
+       std::ofstream(calc, std::ios::trunc) << "no project at all\n";
+     },
+     true},
+    {"a FIFO", false, false,
+     [](const std::string &calc, const std::string &) {
+       ASSERT_EQ(unlink(calc.c_str()), 0);
+       ASSERT_EQ(mkfifo(calc.c_str(), 0600), 0);
+     },
+     false},
+    {"a directory", false, false,
+     [](const std::string &calc, const std::string &) {
+       ASSERT_EQ(unlink(calc.c_str()), 0);
+       ASSERT_EQ(mkdir(calc.c_str(), 0700), 0);
+     },
+     false},
+    {"cut short, the backup opened", false, true, [](const std::string &, const std::string &) {},
+     true},
+};
+
+/* The project `calc` (designer "Ann") in dir_, saved twice (so it has a
+   backup) and opened again from its file, or from its backup where the file
+   is cut short; `other` another project beside it. */
+class LostFile : public PrjCmds {
+ protected:
+  void SetUp() override {
+    PrjCmds::SetUp();
+    calc_ = dir_ + "calc.prj";
+    other_ = dir_ + "other.prj";
+    NewProject("other");
+    SaveProjectCb(nullptr, nullptr, nullptr);
+    CloseProject(nullptr, nullptr, nullptr);
+    DestroyPopups();
+  }
+
+  void Open(const FileFate &fate) {
+    std::filesystem::remove_all(calc_);
+    NewProject("calc");
+    DBG_REPLACE(&GetCurrentProject()->Designer, "Ann");
+    SaveProjectCb(nullptr, nullptr, nullptr);
+    SaveProjectCb(nullptr, nullptr, nullptr);
+    CloseProject(nullptr, nullptr, nullptr);
+    DestroyPopups();
+    if (fate.cut) {
+      ASSERT_EQ(truncate(calc_.c_str(), std::filesystem::file_size(calc_) / 2), 0);
+    }
+    OpenProject(nullptr, const_cast<char *>(calc_.c_str()), nullptr);
+    Pump();
+    if (fate.cut) {
+      ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+      Press(Boxes().back(), XmDIALOG_OK_BUTTON);  // Open the backup instead
+      Pump();
+    }
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    ASSERT_TRUE(Boxes().empty()) << AllMessages();
+    if (fate.saved_first) SaveProjectCb(nullptr, nullptr, nullptr);
+    fate.apply(calc_, other_);
+  }
+
+  void Close() {
+    CloseProject(nullptr, nullptr, nullptr);
+    DestroyFileBoxShell();
+    DestroyPopups();
+  }
+
+  /* Whether the file at calc_ holds the project `calc` as saved. */
+  bool HoldsCalc() {
+    PrjRec *prj = DBG_NEW(PrjRec);
+    const bool read = LoadProject(calc_.c_str(), dir_.c_str(), prj, LOAD_INFO, 0) == LOAD_READ &&
+                      prj->Designer && std::string(prj->Designer) == "Ann";
+    DiscardProject(prj);
+    return read;
+  }
+
+  std::string calc_, other_;
+};
+
+/* Whatever took the place of the open project's file, every way out of the
+   project offers to save it first, in the builder's language: Close and
+   Quit (the File menu's entries; the main window's close box runs Quit),
+   and New, Open and a recent project, which would replace it. Cancel keeps
+   it open. Close's Save puts the project back at its name where a save can
+   (a FIFO or a directory there refuses it, and the project stays open). */
+TEST_F(LostFile, EveryWayOutOfTheProjectOffersToSaveIt) {
+  SetLanguage(1);
+  Widget bar = XmCreateMenuBar(form_, const_cast<char *>("menubar"), nullptr, 0);
+  CreateMainMenus(bar);
+  XtManageChild(bar);
+  Pump();
+  Widget file_pane = nullptr;
+  XtVaGetValues(CascadeLabelled(bar, GetMessage(AB_FILE)), XmNsubMenuId, &file_pane, nullptr);
+  ASSERT_NE(file_pane, nullptr);
+  auto entry = [&](const char *name) {
+    return [file_pane, name] { quontest::ChooseFromMenu(XtNameToWidget(file_pane, name)); };
+  };
+  const std::string replace = Shown(PROJECT_FILE_NOT_AS_LEFT) + calc_ + Shown(SAVE_PROJECT_FIRST);
+  const struct {
+    const char *what;
+    std::function<void()> run;
+    std::string message;
+    long discard;  // the label of the answer that ends the project unsaved
+  } ways[] = {
+      {"Close", entry("Close_Project"), Shown(CLOSE_NOW), CLOSE_WITHOUT_SAVE},
+      {"Quit", entry("QuitQuon"), Shown(AB_REALLY_QUIT_NEW), AB_QUIT},
+      {"New", entry("New_Project"), Shown(OVERWRITE_PROJECT) + replace, EDIT_DISCARD},
+      {"Open", entry("Load_Project"), Shown(OVERWRITE_PROJECT) + replace, EDIT_DISCARD},
+      {"a recent project",
+       [&] { RecentProjectCb(nullptr, const_cast<char *>(other_.c_str()), nullptr); },
+       Shown(AB_OVERWRITE_NEW) + replace, EDIT_DISCARD},
+  };
+  for (const FileFate &fate : kFileFates) {
+    SCOPED_TRACE(fate.what);
+    for (const auto &way : ways) {
+      SCOPED_TRACE(way.what);
+      ASSERT_NO_FATAL_FAILURE(Open(fate));
+      PrjRec *prj = GetCurrentProject();
+      {
+        std::optional<quontest::FifoWatch> watch;
+        if (!fate.writable && std::filesystem::is_fifo(calc_)) watch.emplace(calc_);
+        way.run();
+        Pump();
+        if (watch) {
+          EXPECT_FALSE(watch->Waited()) << "waited for a writer of the FIFO";
+        }
+      }
+      EXPECT_EQ(Boxes().size(), 1u) << AllMessages();
+      if (Boxes().size() != 1) {
+        Close();
+        continue;
+      }
+      Widget box = Boxes().back();
+      EXPECT_EQ(Message(box), way.message);
+      EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)), GetMessage(SAVE_AND_CLOSE));
+      EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)),
+                GetMessage(way.discard));
+      EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)), GetMessage(CANCEL));
+      Press(box, XmDIALOG_HELP_BUTTON);
+      Pump();
+      EXPECT_TRUE(Boxes().empty()) << AllMessages();
+      EXPECT_EQ(GetCurrentProject(), prj);
+      Close();
+    }
+    /* Close's Save. */
+    ASSERT_NO_FATAL_FAILURE(Open(fate));
+    quontest::ChooseFromMenu(XtNameToWidget(file_pane, "Close_Project"));
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+    Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+    Pump();
+    if (fate.writable) {
+      EXPECT_TRUE(Boxes().empty()) << AllMessages();
+      EXPECT_EQ(GetCurrentProject(), nullptr);
+      EXPECT_TRUE(HoldsCalc());
+    } else {
+      EXPECT_EQ(LastMessage().rfind(Shown(SAVE_AS_ERROR), 0), 0u) << AllMessages();
+      EXPECT_NE(GetCurrentProject(), nullptr);
+    }
+    Close();
+  }
+  XtDestroyWidget(bar);
+  Pump();
+}
+
+/* Where the file at the project's name is still what was read, only its
+   bytes come back under a new file (a copy put in its place), nothing is
+   lost: Close closes at once and New only warns, as for any open project. */
+TEST_F(LostFile, AFileCopiedBackUnchangedAsksNothingMore) {
+  const FileFate copied{"copied back", false, false,
+                        [](const std::string &calc, const std::string &) {
+                          std::filesystem::copy_file(calc, calc + ".copy");
+                          ASSERT_EQ(rename((calc + ".copy").c_str(), calc.c_str()), 0);
+                        },
+                        true};
+  ASSERT_NO_FATAL_FAILURE(Open(copied));
+  NewProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(AllMessages(), "[" + Shown(OVERWRITE_PROJECT) + "]");
+  DestroyPopups();
+  CloseProjectCb(nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+}
+
+/* The answers of the question New, Open and a recent project ask over a
+   project kept nowhere else: Save writes it, then the command goes on (its
+   file box comes, the project stays open until another replaces it); a
+   save that fails stops the command; Discard goes on without writing. */
+TEST_F(LostFile, SaveOrDiscardThenTheCommandGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(Open(kFileFates[0]));
+  PrjRec *prj = GetCurrentProject();
+  for (XtCallbackProc command : {NewProjectCb, LoadProjectCb}) {
+    SCOPED_TRACE(command == NewProjectCb ? "New" : "Open");
+    command(nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+    Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+    Pump();
+    EXPECT_TRUE(HoldsCalc());
+    EXPECT_NE(GetFileBoxShell(), nullptr);
+    EXPECT_EQ(GetCurrentProject(), prj);
+    DestroyFileBoxShell();
+    Pump();
+    ASSERT_EQ(unlink(calc_.c_str()), 0);
+    command(nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+    Press(Boxes().back(), XmDIALOG_CANCEL_BUTTON);
+    Pump();
+    EXPECT_FALSE(Exists(calc_));
+    EXPECT_NE(GetFileBoxShell(), nullptr);
+    EXPECT_EQ(GetCurrentProject(), prj);
+    DestroyFileBoxShell();
+    Pump();
+  }
+  /* A recent project: a save that fails keeps the project, Discard opens
+     the other one. */
+  ASSERT_EQ(mkdir(calc_.c_str(), 0700), 0);
+  RecentProjectCb(nullptr, const_cast<char *>(other_.c_str()), nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+  Pump();
+  EXPECT_EQ(LastMessage().rfind(Shown(SAVE_AS_ERROR), 0), 0u) << AllMessages();
+  EXPECT_EQ(GetCurrentProject(), prj);
+  DestroyPopups();
+  RecentProjectCb(nullptr, const_cast<char *>(other_.c_str()), nullptr);
+  Pump();
+  ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+  Press(Boxes().back(), XmDIALOG_CANCEL_BUTTON);
+  Pump();
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_EQ(ProjectFilePath(GetCurrentProject()), other_);
+  EXPECT_TRUE(Boxes().empty()) << AllMessages();
+}
+
 TEST_F(PrjCmds, SaveFailuresShowTheErrorAndChangeNothing) {
   Widget line = StatusLine();
   NewProject("calc");

@@ -72,10 +72,10 @@ third_run() {
   MAIN=$(main_window) || return 1
   # New, with a path outside the box's directory.
   file_entry 0 || return 2
-  box=$(window CreateProject) || return 2
+  box=$(window "$CREATE_TITLE") || return 2
   type_path "$box" "$T/other/typed" || return 3
   # The new project's info dialog comes up; the window manager closes it.
-  box=$(window "Project Info") || return 3
+  box=$(window "$INFO_TITLE") || return 3
   "$WMCLOSE" "$box"
   wait_gone "$box" || return 3
   # Options > Language, closed as a window manager closes it.
@@ -91,7 +91,7 @@ third_run() {
   file_entry 1 || return 8
   box=$(window "Attention") || return 8
   answer "$box" Return || return 8
-  box=$(window LoadProject) || return 9
+  box=$(window "$LOAD_TITLE") || return 9
   type_path "$box" "$T/work/calc.prj" || return 9
   wait_file "$T/work/calc.prj.lock" || return 10
   wait_until 20 "the lock of the project left" --file "$T/other/typed.prj.lock" no_file "$T/other/typed.prj.lock" || return 11
@@ -99,7 +99,7 @@ third_run() {
   second_builder || return 12
   MAIN=$SECOND
   file_entry 1 || { kill $SECOND_PID; return 13; }
-  box=$(window LoadProject) || { kill $SECOND_PID; return 13; }
+  box=$(window "$LOAD_TITLE") || { kill $SECOND_PID; return 13; }
   type_path "$box" "$T/work/calc.prj" || { kill $SECOND_PID; return 13; }
   box=$(window "Error") || { kill $SECOND_PID; return 14; }
   answer "$box" Return || { kill $SECOND_PID; return 15; }

@@ -18,8 +18,13 @@
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
-# The questions' title in the builder's language.
-if [ "${QUON_SESSION_LANG:-1}" = 2 ]; then QTITLE=Frage; else QTITLE=Question; fi
+# The questions' and the functions window's titles in the builder's
+# language.
+if [ "${QUON_SESSION_LANG:-1}" = 2 ]; then
+  QTITLE=Frage FTITLE=Funktionen
+else
+  QTITLE=Question FTITLE=Functions
+fi
 export QTITLE
 # The question box once it holds the keyboard.
 question() {
@@ -69,7 +74,7 @@ click_save_now() {
 new_function() {
   local bench editor
   menu_entry "$1" 3 0 || return 1
-  bench=$(window Functions) || return 1
+  bench=$(window "$FTITLE") || return 1
   xdotool mousemove --window "$bench" 137 365 click 1
   wait_focus "$bench" || return 1
   xdotool type --delay 20 "tally"
@@ -145,7 +150,7 @@ run() {
   ask "$main" cancel || return 12
   # The function's editor again, changed; Save and close quits.
   menu_entry "$main" 3 0 || return 13
-  bench=$(window Functions) || return 13
+  bench=$(window "$FTITLE") || return 13
   replace_field "$bench" 137 365 tally
   xdotool key Return
   editor=$(window tally) || return 13

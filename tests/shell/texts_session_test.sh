@@ -6,8 +6,10 @@
 # Generate > Makefile asks before it touches an existing Makefile in a box
 # titled as warnings are. A project closed right after it was saved, and
 # again right after it was opened, closes without asking whether to save
-# it: File > Open then opens its file box at once, as nothing is open. Once
-# in English, once in German under twm.
+# it: File > Open then opens its file box at once, as nothing is open. A
+# project whose file was removed after it was opened exists nowhere else:
+# Close and Quit (the main window's close box) ask whether to save it, and
+# Save writes it again. Once in English, once in German under twm.
 . "$(dirname "$0")/../support/session.sh"
 printf 'no project at all\n' >"$tmp/work/junk.prj"
 
@@ -22,7 +24,7 @@ fi
 open_box_at_once() {
   local box
   menu_entry "$1" 0 1 || return 1
-  box=$(window LoadProject) || return 1
+  box=$(window "$LOAD_TITLE") || return 1
   answer "$box" Escape
 }
 run() {
@@ -58,16 +60,38 @@ run() {
   wait_until 20 "the project's thumbnail" thumbnail_centre "$main" >/dev/null || return 10
   menu_entry "$main" 0 2 || return 11
   open_box_at_once "$main" || return 11
-  # Quitting without a project asks whether to quit.
+  # Quitting without a project asks whether to quit; Escape cancels.
   "$WMCLOSE" "$main"
   box=$(window "$QUESTION_TITLE") || return 12
+  answer "$box" Escape || return 12
+  # Opened, its file removed: the project exists nowhere else, so Close
+  # asks whether to save it, and Save writes it again.
+  open_project "$main" "$T/work/calc.prj" || return 13
+  wait_until 20 "the project's thumbnail" thumbnail_centre "$main" >/dev/null || return 13
+  rm "$T/work/calc.prj"
+  menu_entry "$main" 0 2 || return 14
+  box=$(window "$QUESTION_TITLE") || return 14
+  answer "$box" Return || return 14
+  wait_file "$T/work/calc.prj" || return 14
+  open_box_at_once "$main" || return 14
+  # The same through the close box: Quit asks whether to save (Return),
+  # saves and ends.
+  open_project "$main" "$T/work/calc.prj" || return 15
+  wait_until 20 "the project's thumbnail" thumbnail_centre "$main" >/dev/null || return 15
+  rm "$T/work/calc.prj"
+  "$WMCLOSE" "$main"
+  box=$(window "$QUESTION_TITLE") || return 16
   answer "$box" Return
 }
 SH
 
+# The project removed before Quit was saved again on the way out.
+saved_again() { "$QUON_LOADCHECK" "$tmp/work/calc.prj" calc; }
+
 status=0
 run_session run || status=$?
 test "$status" -eq 0 || fail "in English: status $status"
+saved_again || fail "in English: Quit did not save the project whose file was removed"
 
 command -v twm >/dev/null || fail "twm is not installed"
 rm -f "$tmp/work/calc.prj" "$tmp/work/calc.prj.BAK" "$tmp/work/Makefile"
@@ -75,4 +99,5 @@ rm -f "$tmp/work/calc.prj" "$tmp/work/calc.prj.BAK" "$tmp/work/Makefile"
 : >"$tmp/err"
 QUON_SESSION_WM=twm QUON_SESSION_LANG=2 run_session run || status=$?
 test "$status" -eq 0 || fail "in German under twm: status $status"
+saved_again || fail "in German: Quit did not save the project whose file was removed"
 echo "ok"

@@ -41,6 +41,13 @@ T=$QUON_TMP
 . "$XWAIT"
 # The visible window with that title.
 window() { wait_window "^$1\$"; }
+# The titles of the project boxes in the builder's language: File > Open,
+# File > New and the new project's information.
+if [ "${QUON_SESSION_LANG:-1}" = 2 ]; then
+  LOAD_TITLE='Projekt laden' CREATE_TITLE='Neues Projekt' INFO_TITLE=Projektinfo
+else
+  LOAD_TITLE='Load project' CREATE_TITLE='New project' INFO_TITLE='Project info'
+fi
 # Raises window $1 (without a window manager another window may cover its
 # menu bar), posts the menu bar from the first cascade and types the keys
 # that follow (the last one chooses); the menu is gone afterwards. Left and
@@ -114,7 +121,7 @@ type_path() {
 open_project() {
   local box
   menu_entry "$1" 0 1 || return 1
-  box=$(window LoadProject) || return 1
+  box=$(window "$LOAD_TITLE") || return 1
   type_path "$box" "$2"
 }
 # File > New in the main window: the project $1; the new project's info
@@ -123,13 +130,13 @@ new_project() {
   local main box
   main=$(window quon) || return 1
   menu_entry "$main" 0 0 || return 1
-  box=$(window CreateProject) || return 1
+  box=$(window "$CREATE_TITLE") || return 1
   wait_focus "$box" || return 1
   xdotool key End
   xdotool type --delay 20 "$1"
   xdotool key Return
   wait_gone "$box" || return 1
-  box=$(window "Project Info") || return 1
+  box=$(window "$INFO_TITLE") || return 1
   "$WMCLOSE" "$box"
   wait_gone "$box"
 }
