@@ -8,6 +8,7 @@
 #include "foundation/windows.h"
 #include "generator/statusline.h"
 #include "support/process.h"
+#include "support/windowfit.h"
 #include "support/xvfb.h"
 #include "types/programfixture.h"
 #include "types/toggle.h"
@@ -282,7 +283,12 @@ TEST_F(PictureProgram, TheCompilersFoldersAreSearchedAndUnreadableFormsNamed) {
       ASSERT_EQ(1, GenerateProject(0));
       fflush(stdout);
       printed = testing::internal::GetCapturedStdout();
-      box = quontest::MessageText(quontest::NewestBox(GetMainWindow(), "Warning"));
+      Widget shown = quontest::NewestBox(GetMainWindow(), "Warning");
+      ASSERT_NE(shown, nullptr);
+      box = quontest::MessageText(shown);
+      quontest::Pump();
+      EXPECT_EQ(quontest::WindowFitProblems(XtParent(shown), 1280, 1024),
+                std::vector<std::string>{});
       quontest::CloseMainWindowBoxes();
     }
     std::string heading = GetMessageNl(GEN_PICTURES_LEFT_OUT);
