@@ -852,6 +852,51 @@ TEST_F(ErrorBench, TheMacroNoteComesOnlyUnderAnUndeclaredNameAndFitsTheList) {
   }
 }
 
+// The messages that say a name is not declared or not defined, as gcc,
+// g++, clang and clang++ word them (in the C locale and in a UTF-8 one,
+// -Wundef's too), get the note on a function's macro of that name; a
+// message that quotes the name otherwise, or suggests it, does not.
+TEST_F(ErrorBench, TheMacroNoteFollowsEveryWordingOfAnUndeclaredName) {
+  Functions(prj_, {"#define T10_N 1\nint t10n(void)\n{\n  return T10_N;\n}\n"});
+  prj_->FuncLines[FUNC_PROTO_LINES][0] = {5, 6};
+  prj_->FuncLines[FUNC_CODE_LINES][0] = {60, 64};
+  const struct {
+    const char *message;
+    bool note;
+  } cases[] = {
+      {"calc.c:52:3: error: 'T10_N' undeclared (first use in this function)", true},
+      {"calc.c:52:3: error: \xe2\x80\x98T10_N\xe2\x80\x99 undeclared here (not in a function)",
+       true},
+      {"calc.c:52:3: warning: implicit declaration of function 'T10_N' "
+       "[-Wimplicit-function-declaration]",
+       true},
+      {"calc.c:52:3: error: unknown type name 'T10_N'", true},
+      {"calc.cc:52:3: error: 'T10_N' was not declared in this scope; did you mean 'T10_M'?", true},
+      {"calc.cc:52:3: error: 'T10_N' has not been declared", true},
+      {"calc.cc:52:3: error: 'T10_N' does not name a type", true},
+      {"calc.c:52:3: warning: \"T10_N\" is not defined, evaluates to 0 [-Wundef]", true},
+      {"calc.c:52:3: error: use of undeclared identifier 'T10_N'", true},
+      {"calc.c:52:3: error: call to undeclared function 'T10_N'; ISO C99 and later do not support "
+       "implicit function declarations",
+       true},
+      {"calc.c:52:3: error: redeclaration of 'T10_N' with no linkage", false},
+      {"calc.c:52:3: error: called object 'T10_N' is not a function or function pointer", false},
+      {"calc.c:52:3: error: 'T10_M' undeclared (first use in this function); did you mean 'T10_N'?",
+       false},
+      {"calc.c:52:3: error: use of undeclared identifier 'T10_NX'", false},
+      // Where the macro reaches, the compiler saw it.
+      {"calc.c:62:3: error: 'T10_N' undeclared (first use in this function)", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    Errorlog(std::string(c.message) + "\n");
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    const auto notes = ListedMacroNotes();
+    EXPECT_EQ(notes.size(), c.note ? 1u : 0u);
+    WbClose();
+  }
+}
+
 // A function's text of directives alone (macros shared with the functions
 // after it) has no name and asks nothing: every generation leaves no box,
 // the program builds and runs, in each language.
