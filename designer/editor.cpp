@@ -22,6 +22,7 @@
 #include "model/namecheck.h"
 #include "model/project.h"
 #include "model/undo.h"
+#include "model/visitors.h"
 #include "shell/cbheader.h"
 #include "shell/dlgoptions.h"
 #include "shell/funcstore.h"
@@ -703,13 +704,23 @@ int SaveCallback(EditorRec *ed, PrjRec *prj) {
   return EDIT_SAVED;
 }
 
+/* The project function whose code or documentation the editor shows:
+   found by the editor itself, as a text without a name has no name to
+   find it by; else by the editor's name. -1 for none. */
+int EditedFunction(EditorRec *ed, PrjRec *prj) {
+  EditorRec **editors = ed->kind == EDIT_FUNCTION_DOKU ? prj->FuncDokuEd : prj->FuncCodeEd;
+  for (int i = 0; editors && i < prj->FuncCount; i++)
+    if (editors[i] == ed) return i;
+  return GetFuncNo(prj, ed->name);
+}
+
 int SaveFunction(EditorRec *ed, PrjRec *prj) {
   char *name = DeclaredName(ed->buffer);
-  if (!name || !*name) {
-    DbgFree(name, __FILE__, __LINE__);
-    return EDIT_NOT_SAVED;
-  }
-  if (strcmp(name, ed->name) != 0) {
+  if (!name) return EDIT_NOT_SAVED;
+  /* A text of directives alone (macros shared with the functions after
+     it) has no name: it stays the function it is. */
+  const bool named = *name != '\0';
+  if (named && strcmp(name, ed->name) != 0) {
     int code = CheckNameInProjectNoExtern(prj, name);
     if (code != 0) {
       AttentionBox(ed->shell, RenameMessage(code), nullptr, nullptr, nullptr);
@@ -717,16 +728,28 @@ int SaveFunction(EditorRec *ed, PrjRec *prj) {
       return EDIT_RENAME_REFUSED;
     }
   }
-  int i = GetFuncNo(prj, ed->name);
+  int i = EditedFunction(ed, prj);
   if (i < 0) {
     DbgFree(name, __FILE__, __LINE__);
     return EDIT_NOT_SAVED;
   }
   EditorRec *doku = prj->FuncDokuEd ? prj->FuncDokuEd[i] : nullptr;
-  SetFuncText(prj, ed->name, DBG_STRDUP(ed->buffer));
+  if (*ed->name && GetFuncNo(prj, ed->name) == i) {
+    SetFuncText(prj, ed->name, DBG_STRDUP(ed->buffer));
+  } else {
+    /* Its name is gone: the event handlers keep the name they had. */
+    DBG_REPLACE(&prj->FuncCode[i], ed->buffer);
+    if (named && *ed->name) RenameEventHandler(prj, ed->name, name);
+  }
   if (strcmp(name, ed->name) != 0) {
-    SetEditorName(ed, name);
-    if (doku) SetEditorName(doku, name);
+    /* A function without a name keeps its windows' titles. */
+    if (named) {
+      SetEditorName(ed, name);
+      if (doku) SetEditorName(doku, name);
+    } else {
+      DBG_REPLACE(&ed->name, name);
+      if (doku) DBG_REPLACE(&doku->name, name);
+    }
     WorkbenchUpdateFunctions();
   }
   DbgFree(name, __FILE__, __LINE__);
@@ -788,11 +811,13 @@ int EditSaveText(EditorRec *ed) {
     case EDIT_FUNCTION:
       return prj ? SaveFunction(ed, prj) : EDIT_NOT_SAVED;
     case EDIT_FUNCTION_DOKU: {
-      if (!prj || GetFuncNo(prj, ed->name) < 0) {
+      const int i = prj ? EditedFunction(ed, prj) : -1;
+      if (i < 0 || !prj->FuncDoku) {
         MissingOwner(ed);
         return EDIT_NOT_SAVED;
       }
-      return SetFuncDoc(prj, ed->name, DBG_STRDUP(text)) ? EDIT_SAVED : EDIT_NOT_SAVED;
+      DBG_REPLACE(&prj->FuncDoku[i], text);
+      return EDIT_SAVED;
     }
     case EDIT_CALLBACK_DOKU:
     case EDIT_INIT:

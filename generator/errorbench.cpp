@@ -38,7 +38,10 @@ namespace {
 
 Widget g_shell = nullptr;
 Widget g_list = nullptr;
-std::vector<std::string> g_lines; /* the messages as read */
+std::vector<std::string> g_lines; /* the messages as read, a long note in lines */
+/* For each line, the line whose place it opens: its own, or for a line of
+   a note after its first the note's first. */
+std::vector<size_t> g_place;
 int g_current = -1;
 
 /* The source button's picture: a page of code with a magnifier. */
@@ -156,6 +159,7 @@ void GoneCb(Widget w, XtPointer, XtPointer) {
   g_shell = nullptr;
   g_list = nullptr;
   g_lines.clear();
+  g_place.clear();
   g_current = -1;
 }
 
@@ -236,6 +240,7 @@ Widget CreateWindow(Widget parent) {
    Previous step through (gcc's "In function" lines and the like have no
    line to open). */
 bool HasLocation(size_t index) {
+  if (index < g_place.size() && g_place[index] != index) return false;
   std::string file;
   int line = -2;
   WbParseLine(g_lines[index].c_str(), &file, &line);
@@ -301,9 +306,11 @@ void MarkCurrent() {
   if (top > pos) top = pos;
   if (top < 1) top = 1;
   XmListSetPos(g_list, top);
+  size_t place = static_cast<size_t>(g_current);
+  if (place < g_place.size()) place = g_place[place];
   std::string file;
   int line = -2;
-  WbParseLine(g_lines[static_cast<size_t>(g_current)].c_str(), &file, &line);
+  WbParseLine(g_lines[place].c_str(), &file, &line);
   WbOpenElementAtLine(file.c_str(), line);
 }
 
@@ -380,19 +387,41 @@ bool MacrosOfFunctionReach(const PrjRec *prj, int i, int line) {
   return false;
 }
 
-/* Whether the message names the word in quotes, as the compiler quotes it
-   (in the C locale, and in a UTF-8 one). */
-bool Quotes(const std::string &message, const std::string &word) {
-  return message.find("'" + word + "'") != std::string::npos ||
-         message.find("\xe2\x80\x98" + word + "\xe2\x80\x99") != std::string::npos;
+/* Whether the compiler says in the message that the name, in quotes, is
+   not declared or not defined (gcc and clang, C and C++): only there can a
+   macro that does not reach the line be what is missing. A message that
+   quotes the name otherwise (a redeclaration, a call of a variable, a
+   qualifier) is about a name the code has. */
+bool SaysUndeclared(const std::string &message, const std::string &name) {
+  static const char *const kBefore[] = {"unknown type name ", "implicit declaration of function ",
+                                        "undeclared identifier ", "undeclared function ",
+                                        "there are no arguments to "};
+  static const char *const kAfter[] = {" undeclared", " was not declared", " has not been declared",
+                                       " does not name a type", " is not defined"};
+  for (const std::string &quoted :
+       {"'" + name + "'", "\xe2\x80\x98" + name + "\xe2\x80\x99", "\"" + name + "\""}) {
+    for (size_t at = message.find(quoted); at != std::string::npos;
+         at = message.find(quoted, at + 1)) {
+      for (const char *before : kBefore) {
+        const size_t n = strlen(before);
+        if (at >= n && message.compare(at - n, n, before) == 0) return true;
+      }
+      for (const char *after : kAfter)
+        if (message.compare(at + quoted.size(), strlen(after), after) == 0) return true;
+    }
+  }
+  return false;
 }
 
-/* The messages with a note after each error or warning about a name that
-   only a project function's macro defines, at a line that macro does not
-   reach (a callback, Init or Finit, a dialog's code): which function
-   defines it, and where a macro shared with them belongs. The note has
-   the message's place, so that it opens the same line. */
-std::vector<std::string> WithMacroNotes(PrjRec *prj, const std::vector<std::string> &messages) {
+/* The messages with a note after each error or warning that says a name
+   is not declared which only a project function's macro defines, at a
+   line that macro does not reach (a callback, Init or Finit, a dialog's
+   code): which function defines it, and where a macro shared with them
+   belongs. The note has the message's place, so that it opens the same
+   line; `notes` tells the notes apart. */
+std::vector<std::string> WithMacroNotes(PrjRec *prj, const std::vector<std::string> &messages,
+                                        std::vector<bool> *notes) {
+  notes->assign(messages.size(), false);
   struct Macro {
     std::string name;
     int function; /* the first that defines it */
@@ -408,22 +437,84 @@ std::vector<std::string> WithMacroNotes(PrjRec *prj, const std::vector<std::stri
                             GetMessage(WB_FUNCTIONS_FUNC) + " > " +
                             GetMessage(WB_FUNCTION_EDIT_HEADER);
   std::vector<std::string> out;
+  notes->clear();
   for (const std::string &message : messages) {
     out.push_back(message);
+    notes->push_back(false);
     std::string file;
     int line = -2;
     WbParseLine(message.c_str(), &file, &line);
     if (file.empty() || line <= 0 || IsContextLine(message)) continue;
     for (const Macro &m : macros) {
-      if (!Quotes(message, m.name) || MacrosOfFunctionReach(prj, m.function, line)) continue;
+      if (!SaysUndeclared(message, m.name) || MacrosOfFunctionReach(prj, m.function, line))
+        continue;
       const std::string function =
           ProjectFunctionName(prj->FuncCode[m.function], ProjectLanguage(prj));
-      out.push_back(file + ":" + std::to_string(line) + ": note: '" + m.name + "' " +
-                    GetMessage(WB_FUNCTION_MACRO) + " '" + function + "'. " +
+      // A text of directives alone has no name to give.
+      const std::string whose =
+          function.empty() ? std::string(GetMessage(WB_NAMELESS_FUNCTION_MACRO)) + "."
+                           : std::string(GetMessage(WB_FUNCTION_MACRO)) + " '" + function + "'.";
+      out.push_back(file + ":" + std::to_string(line) + ": note: '" + m.name + "' " + whose + " " +
                     GetMessage(WB_SHARED_MACROS) + " " + where);
+      notes->push_back(true);
     }
   }
   return out;
+}
+
+/* The width the list shows of a line's text: its own less its margins,
+   shadow and highlight, and less the vertical scroll bar that a long list
+   shows beside it. */
+int ListTextWidth() {
+  Dimension width = 0, margin = 0, shadow = 0, highlight = 0;
+  XtVaGetValues(g_list, XmNwidth, &width, XmNlistMarginWidth, &margin, XmNshadowThickness, &shadow,
+                XmNhighlightThickness, &highlight, nullptr);
+  int shown = static_cast<int>(width) - 2 * (margin + shadow + highlight);
+  Widget bar = nullptr;
+  Dimension spacing = 0;
+  XtVaGetValues(XtParent(g_list), XmNverticalScrollBar, &bar, XmNspacing, &spacing, nullptr);
+  if (bar && !XtIsManaged(bar)) {
+    Dimension barWidth = 0;
+    XtVaGetValues(bar, XmNwidth, &barWidth, nullptr);
+    shown -= barWidth + spacing;
+  }
+  return shown;
+}
+
+/* The line's width in the list's font, marked as the current line. */
+int MarkedWidth(const std::string &line) {
+  XmRenderTable fonts = nullptr;
+  XtVaGetValues(g_list, XmNrenderTable, &fonts, nullptr);
+  if (!fonts) return 0;
+  XmString s = Text("==> " + line);
+  const int width = XmStringWidth(fonts, s);
+  XmStringFree(s);
+  return width;
+}
+
+/* A note in lines of words that fit the list's width, each after its
+   first indented; a word wider than the list has a line of its own. */
+std::vector<std::string> WrappedToList(const std::string &note) {
+  const int width = ListTextWidth();
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < note.size()) {
+    size_t end = note.find(' ', start);
+    if (end == std::string::npos) end = note.size();
+    const std::string word = note.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && width > 0 && MarkedWidth(longer) > width) {
+      lines.push_back(line);
+      line = "    " + word;
+    } else {
+      line = longer;
+    }
+  }
+  lines.push_back(line);
+  return lines;
 }
 
 /* The first callback of the widgets (their children at any depth) whose
@@ -532,7 +623,19 @@ int WbShowErrors(Widget parent, const char *name) {
     return 0;
   }
   if (!g_shell) CreateWindow(parent);
-  g_lines = WithMacroNotes(prj, lines);
+  std::vector<bool> notes;
+  const std::vector<std::string> listed = WithMacroNotes(prj, lines, &notes);
+  /* A note's advice is read whole: it is wrapped to the list's width. */
+  g_lines.clear();
+  g_place.clear();
+  for (size_t i = 0; i < listed.size(); i++) {
+    const size_t first = g_lines.size();
+    for (const std::string &piece :
+         notes[i] ? WrappedToList(listed[i]) : std::vector<std::string>{listed[i]}) {
+      g_lines.push_back(piece);
+      g_place.push_back(first);
+    }
+  }
   g_current = -1;
   FillList();
   if (XtIsRealized(g_shell)) XMapRaised(XtDisplay(g_shell), XtWindow(g_shell));

@@ -227,7 +227,9 @@ std::vector<std::string> GenerateFunctions(FILE *file) {
        code before them, and the macros the code leaves to the functions
        after it. */
     const FunctionCode &split = splits[i];
-    if (!split.declares) {
+    /* A text of directives alone (macros shared with the functions after
+       it) has nothing to declare and asks for nothing. */
+    if (!split.declares && HoldsCode(code, ProjectLanguage(prj))) {
       XtWarning("Error in GenerateFunctions");
       /* GetFuncName blanks the tabs of the text it reads. */
       std::string text = code;

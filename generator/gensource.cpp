@@ -325,17 +325,26 @@ void ReportAfterGeneration(const std::vector<std::string> &callbacks,
   report(GEN_CALLBACK_NO_HEAD, callbacks);
   report(GEN_FUNCTION_NO_HEAD, functions);
   // Each picture left out by its name first, as the status line names one
-  // the designer leaves out.
+  // the designer leaves out; where the compiler cannot include a picture
+  // the designer shows, the box names the setting that shows it.
   if (!pictures.empty()) {
     if (!text.empty()) text += "\n\n";
     text += GetMessageNl(GEN_PICTURES_LEFT_OUT);
     std::string heading = GetMessageNl(GEN_PICTURES_LEFT_OUT);
     std::replace(heading.begin(), heading.end(), '\n', ' ');
+    bool loadable = false;
     for (const LeftOutPicture &p : pictures) {
-      const std::string line = FileFirstText(p.name, GetMessage(PictureLeftOutMessage(p.why)));
+      long message = PictureLeftOutMessage(p.why);
+      if (p.form == LeftOutPicture::Form::kPacked) message = PICTURE_PACKED;
+      if (p.form == LeftOutPicture::Form::kNotC) message = PICTURE_NOT_C;
+      loadable = loadable || p.form != LeftOutPicture::Form::kC;
+      const std::string line = FileFirstText(p.name, GetMessage(message));
       printf("%s %s\n", heading.c_str(), line.c_str());
       text += "\n" + line;
     }
+    if (loadable)
+      text += std::string("\n\n") + GetMessageNl(GEN_PICTURES_LOAD_WHEN_NEEDED) + "\n" +
+              GetMessage(TOGGLE_GRAPHICS) + ": " + GetMessage(TOGGLE_LOAD);
   }
   if (text.empty()) return;
   fflush(stdout);

@@ -943,6 +943,12 @@ std::string FunctionName(const char *code, int style) {
   return head ? HeadName(s, *head, style) : DeclaredName(s, style);
 }
 
+bool HoldsCode(const char *code, int style) {
+  if (!code) return false;
+  const CodeScan s(code, LanguageOf(style));
+  return s.NextCode(0).kind != CODE_END;
+}
+
 std::vector<std::string> DefinedMacros(const char *code, int style) {
   if (!code) return {};
   const CodeScan s(code, LanguageOf(style));

@@ -89,6 +89,11 @@ FunctionCode SplitFunctionCode(const char *code, int style);
    declares none. */
 std::string FunctionName(const char *code, int style);
 
+/* Whether the code holds code: anything but comments and preprocessor
+   lines (a text of #define lines shares macros with the functions after
+   it and declares nothing). */
+bool HoldsCode(const char *code, int style);
+
 /* The macros the code's #define lines define, each once, in order. */
 std::vector<std::string> DefinedMacros(const char *code, int style);
 

@@ -81,6 +81,9 @@ std::string FirstBracketName(const char *text) {
 std::string ProjectFunctionName(const char *text, int lan) {
   if (!text) return std::string();
   const std::string name = FunctionName(text, lan);
+  /* A text of comments and directives alone (macros shared with the
+     functions after it) names nothing. */
+  if (name.empty() && !HoldsCode(text, lan)) return name;
   return name.empty() ? FirstBracketName(text) : name;
 }
 

@@ -64,10 +64,12 @@ char *MakeIdentifier(const char *text);
    keeps the name an older reading gave it, as the files of a project name
    it: the last word before the first "(" (a word ends backwards at a blank
    or '*'), or the first word when there is no "("; newlines removed, made
-   an identifier. "" for no text. */
+   an identifier. "" for no text, and for a text of nothing but comments
+   and preprocessor lines (HoldsCode, model/funcproto.h), which has no
+   name. */
 std::string ProjectFunctionName(const char *text, int lan);
-/* The same in the current project's language, as a new text; NULL for no
-   text or blanks only. Every tab before the first "(" becomes a blank in
+/* The same in the current project's language, as a new text ("" for a
+   text without a name); NULL for no text or blanks only. Every tab before the first "(" becomes a blank in
    the text itself. */
 char *GetFuncName(char *text);
 

@@ -3,7 +3,10 @@
  * (with #include)"): each is checked as the designer checks the picture it
  * shows, and one it refuses (missing, not a plain file, no XPM picture, too
  * large) is left out of the program rather than handed to the compiler,
- * which would stop at it or read a gigabyte.
+ * which would stop at it or read a gigabyte. So is a picture the designer
+ * shows that is no C text the compiler can include: a packed one (".Z",
+ * ".gz") and an XPM picture of another form (XPM 1, plain XPM 2, Lisp),
+ * which the program shows when it loads the picture when needed.
  */
 #ifndef QUON_MODEL_PICTUREINCLUDE_H
 #define QUON_MODEL_PICTUREINCLUDE_H
@@ -12,20 +15,36 @@
 #include "runtime/picturefile.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-/* A picture file generation left out, as the project names it, and why. */
+/* A picture file generation left out, as the project names it, and why:
+   the verdict of its check, or, for a picture that passes it, the form the
+   compiler cannot include. */
 struct LeftOutPicture {
+  enum class Form { kC, kPacked, kNotC };
   std::string name;
   quonpicture::Verdict why;
+  Form form = Form::kC;
 };
+
+/* The folders the compiler searches for `#include "name"` after the
+   source's own folder, in its order, for the project's language, as the
+   Makefile runs it (make in the project's folder): the compiler's own list
+   for the include options of the Makefile's flags, -I$(QUON)/include and
+   those of EXTRA_CFLAGS in the environment (-I, -iquote, -isystem,
+   -idirafter and their kin; a relative folder is the project folder's),
+   with the folders of the compiler's environment and its system folders.
+   Where the compiler cannot be asked, those options' folders and
+   /usr/local/include and /usr/include. */
+std::vector<std::string> CompilerIncludeFolders(const PrjRec *prj);
 
 /* The file the compiler includes for the name `#include "name"` in the
    program source: a name with a leading '/' itself; another first in the
-   source's folder (the project's), then in the include folders the
-   Makefile and the compiler give (the installation's, /usr/local/include,
-   /usr/include); the one in the source's folder where none of them has it. */
+   source's folder (the project's), then in the include folders
+   (CompilerIncludeFolders); the one in the source's folder where none of
+   them has it. */
 std::string IncludedPictureFile(const PrjRec *prj, const char *name);
 
 /*
@@ -44,15 +63,19 @@ class PictureIncludeScope {
 
  private:
   friend bool PictureIncluded(const PrjRec *prj, const char *name);
+  friend std::string IncludedPictureFile(const PrjRec *prj, const char *name);
   PictureIncludeScope *outer_;
   std::map<std::string, bool> checked_;
   std::vector<LeftOutPicture> leftOut_;
+  /* The compiler is asked once a generation, when a picture is not in
+     the source's folder. */
+  std::unique_ptr<std::vector<std::string>> folders_;
 };
 
 /* Whether the generation under way compiles the picture the project names
    into the program: its file (IncludedPictureFile) holds an XPM picture
-   that passes the designer's check (quonpicture::XpmVerdict). True outside
-   a generation and for an empty name. */
+   in C that passes the designer's check (quonpicture::CheckFile). True
+   outside a generation and for an empty name. */
 bool PictureIncluded(const PrjRec *prj, const char *name);
 
 #endif

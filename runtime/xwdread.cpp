@@ -56,6 +56,8 @@ void Warn(const std::string &text) { XtWarning(const_cast<char *>(text.c_str()))
 // The answers of the header check that tell an image too big.
 const char kUnusableSize[] = "XWD file: unusable image size.";
 const char kTooLarge[] = "XWD file: image too large.";
+// An image without a pixel is none, whatever its other side.
+const char kNoPixels[] = "XWD file: the image has no pixels.";
 
 int Shift(unsigned long mask) {
   int shift = 0;
@@ -83,8 +85,8 @@ extern "C" const char *CheckXWDHeader(const XWDFileHeader *h, unsigned long long
   rest -= colours;
   if (h->pixmap_format != XYBitmap && h->pixmap_format != XYPixmap && h->pixmap_format != ZPixmap)
     return "XWD file: unknown pixmap format.";
-  if (h->pixmap_width == 0 || h->pixmap_height == 0 || h->pixmap_width > 32767 ||
-      h->pixmap_height > 32767 || h->xoffset > 32767)
+  if (h->pixmap_width == 0 || h->pixmap_height == 0) return kNoPixels;
+  if (h->pixmap_width > 32767 || h->pixmap_height > 32767 || h->xoffset > 32767)
     return kUnusableSize;
   // The pixmap made of it stays within the bounds of every picture reader.
   if (!quonpicture::FitsBounds(h->pixmap_width, h->pixmap_height)) return kTooLarge;

@@ -4,6 +4,7 @@
 #include "foundation/dbg.h"
 #include "generator/gensource.h"
 #include "model/delete.h"
+#include "model/namecheck.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
@@ -341,6 +342,38 @@ TEST_F(Editor, FunctionRenameChecksNamesAndRenamesItsDocumentation) {
   EditDestroy(code);
   EXPECT_EQ(prj_->FuncCodeEd[0], nullptr);
   EXPECT_EQ(prj_->FuncDokuEd[0], nullptr);
+}
+
+// A function's text of directives alone (macros shared with the functions
+// after it) has no name: it is saved where it stands, and so is its
+// documentation, with no question and no rename; a head saved later names
+// the function and both its editors again.
+TEST_F(Editor, AFunctionTextOfDirectivesAloneIsSavedWithoutAName) {
+  EditorRec *code = EditCreate(main_, "sum", nullptr, EDIT_FUNCTION, -1, EDIT_CONTEXT_MAIN);
+  EditorRec *doku = EditCreate(main_, "sum", nullptr, EDIT_FUNCTION_DOKU, -1, EDIT_CONTEXT_MAIN);
+  quontest::Pump();
+  const std::string directives = "#define SUM_F(x) ((x) + 1)\n#define SUM_N 2\n";
+  for (const std::string &text : {directives, directives + "/* more */\n#define SUM_M 3\n"}) {
+    XmTextSetString(code->text, const_cast<char *>(text.c_str()));
+    EXPECT_EQ(EditSaveText(code), EDIT_SAVED);
+    EXPECT_EQ(Box(code->shell, "Warning"), nullptr);
+    EXPECT_STREQ(prj_->FuncCode[0], text.c_str());
+    std::string copy = text;
+    OwnedText name(GetFuncName(&copy[0]));
+    EXPECT_STREQ(name.get(), "");
+    EXPECT_STREQ(code->name, "");
+    XmTextSetString(doku->text, const_cast<char *>(("about " + text).c_str()));
+    EXPECT_EQ(EditSaveText(doku), EDIT_SAVED);
+    EXPECT_STREQ(prj_->FuncDoku[0], ("about " + text).c_str());
+  }
+  const char *named = "static int total(void)\n{\n  return SUM_N;\n}\n";
+  XmTextSetString(code->text, const_cast<char *>(named));
+  EXPECT_EQ(EditSaveText(code), EDIT_SAVED);
+  EXPECT_STREQ(prj_->FuncCode[0], named);
+  EXPECT_STREQ(code->name, "total");
+  EXPECT_STREQ(doku->name, "total");
+  EditDestroy(doku);
+  EditDestroy(code);
 }
 
 TEST_F(Editor, StoredGeometryComesBack) {

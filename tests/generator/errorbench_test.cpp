@@ -7,6 +7,8 @@
 #include "foundation/catalogue.h"
 #include "model/codewriter.h"
 #include "model/delete.h"
+#include "model/namecheck.h"
+#include "foundation/dbg.h"
 #include "model/project.h"
 #include "model/tree_builder.h"
 #include "shell/queries.h"
@@ -35,6 +37,13 @@
 namespace {
 
 using namespace treetest;
+
+// Whether the text quotes the name as the compiler does (in the C locale,
+// or in a UTF-8 one).
+bool Quoted(const std::string &text, const std::string &name) {
+  return text.find("'" + name + "'") != std::string::npos ||
+         text.find("\xe2\x80\x98" + name + "\xe2\x80\x99") != std::string::npos;
+}
 
 std::vector<std::string> Items(Widget list) {
   int count = 0;
@@ -211,6 +220,32 @@ class ErrorBench : public quontest::XTest {
       if (opened.first == cb_->Name) lines.push_back(opened.second);
     }
     return lines;
+  }
+  // The error list's notes on a function's macro, each with the index of
+  // its first line and its lines joined as a person reads them (its later
+  // lines are indented). Each line fits the list's width, also when it is
+  // marked as the current line.
+  std::vector<std::pair<size_t, std::string>> ListedMacroNotes() {
+    Widget list = WbList();
+    const std::vector<std::string> items = Items(list);
+    XmRenderTable fonts = nullptr;
+    Dimension width = 0, margin = 0, shadow = 0, highlight = 0;
+    XtVaGetValues(list, XmNrenderTable, &fonts, XmNwidth, &width, XmNlistMarginWidth, &margin,
+                  XmNshadowThickness, &shadow, XmNhighlightThickness, &highlight, nullptr);
+    const int shown = width - 2 * (margin + shadow + highlight);
+    std::vector<std::pair<size_t, std::string>> notes;
+    for (size_t k = 0; k < items.size(); k++) {
+      if (items[k].find(" is a macro of ") == std::string::npos) continue;
+      std::string note = items[k];
+      for (size_t m = k; m < items.size() && (m == k || items[m].compare(0, 4, "    ") == 0); m++) {
+        if (m > k) note += " " + items[m].substr(4);
+        XmString marked = XmStringCreateLocalized(const_cast<char *>(("==> " + items[m]).c_str()));
+        EXPECT_LE(XmStringWidth(fonts, marked), shown) << items[m];
+        XmStringFree(marked);
+      }
+      notes.emplace_back(k, note);
+    }
+    return notes;
   }
   quontest::TempDir dir_;
   Widget main_ = nullptr;
@@ -698,8 +733,9 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
     ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
     const std::vector<std::string> items = Items(WbList());
     int notes = 0;
-    for (size_t k = 1; k < items.size(); k++) {
-      if (items[k].find(": note: 'T9_") == std::string::npos) continue;
+    for (const auto &note : ListedMacroNotes()) {
+      const size_t k = note.first;
+      ASSERT_GT(k, 0u);
       notes++;
       const std::string name =
           items[k - 1].find("T9_MAXLEN") != std::string::npos ? "T9_MAXLEN" : "T9_MINLEN";
@@ -707,11 +743,11 @@ TEST_F(ErrorBench, ProjectFunctionTextsBuildAndOpenAtTheirLinesInEachLanguage) {
       std::string file;
       int line = -2;
       WbParseLine(items[k - 1].c_str(), &file, &line);
-      EXPECT_EQ(items[k], file + ":" + std::to_string(line) + ": note: '" + name +
-                              "' is a macro of the project function 't9len'. A project function's "
-                              "macros reach only the functions after it. A macro that callbacks, "
-                              "Init or Finit use belongs in the project header: Workbench > "
-                              "Functions > Edit Header");
+      EXPECT_EQ(note.second, file + ":" + std::to_string(line) + ": note: '" + name +
+                                 "' is a macro of the project function 't9len'. A project "
+                                 "function's macros reach only the functions after it. A macro "
+                                 "that callbacks, Init or Finit use belongs in the project header: "
+                                 "Workbench > Functions > Edit Header");
     }
     EXPECT_EQ(notes, 3) << out;
     WbClose();
@@ -753,6 +789,139 @@ TEST_F(ErrorBench, AnErrorInAFunctionsHeadOpensItsHeadInEachLanguage) {
     for (int c : count) EXPECT_GE(c, 2) << out;
   }
   EXPECT_EQ(quontest::NewestBox(main_, "Warning"), nullptr);
+}
+
+// The note on a function's macro comes only under a message that says the
+// name is not declared: not under a callback's redeclaration of its own
+// variable of a macro's name, its call of its own variable of a macro's
+// name, nor a warning about the qualifier a function's macro defines away.
+// Wrapped to the list's width, each of its lines opens the message's place.
+// In K&R C, ANSI C and C++.
+TEST_F(ErrorBench, TheMacroNoteComesOnlyUnderAnUndeclaredNameAndFitsTheList) {
+  MakeBuildable();
+  Functions(prj_, {"#define count 3\n#define T10_K2(x) ((x) + 2)\n#define T10_LIMIT 10\n"
+                   "#define const\nint t10f(void)\n{\n  return count + T10_K2(1) + T10_LIMIT;\n}\n",
+                   "#define T10_ONLY_N 5\n"});
+  DBG_REPLACE(&cb_->Code,
+              "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct *cbs)\n"
+              "{\n  int count;\n  int count;\n  int T10_K2 = 1;\n  const char *s = \"x\";\n"
+              "  char *t = s;\n  (void) T10_K2(3);\n  (void) T10_LIMIT;\n  (void) T10_ONLY_N;\n"
+              "  (void) t; (void) parent; (void) data; (void) cbs;\n}\n");
+  for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
+    SCOPED_TRACE(lan);
+    std::string out;
+    OpenedByBuild(lan, &out);
+    // The messages quote the macros' names (g++ quotes "int count" and
+    // "const char*").
+    const std::string log = quontest::ReadText(dir_.File("errorlog"));
+    for (const char *name : {"count", "T10_K2", "const", "T10_LIMIT", "T10_ONLY_N"})
+      if (lan != LAN_CPP || name[0] == 'T') {
+        EXPECT_TRUE(Quoted(log, name)) << name << "\n" << log;
+      }
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    const std::vector<std::string> items = Items(WbList());
+    const auto notes = ListedMacroNotes();
+    ASSERT_EQ(notes.size(), 2u) << out;
+    const size_t k = notes[0].first;
+    ASSERT_GT(k, 0u);
+    EXPECT_TRUE(Quoted(items[k - 1], "T10_LIMIT")) << items[k - 1];
+    EXPECT_NE(
+        notes[0].second.find(": note: 'T10_LIMIT' is a macro of the project function 't10f'."),
+        std::string::npos)
+        << notes[0].second;
+    // A function of directives alone has no name to give.
+    EXPECT_TRUE(Quoted(items[notes[1].first - 1], "T10_ONLY_N")) << items[notes[1].first - 1];
+    EXPECT_NE(notes[1].second.find(": note: 'T10_ONLY_N' is a macro of a project function "
+                                   "without a name (its text holds only directives). "),
+              std::string::npos)
+        << notes[1].second;
+    ASSERT_GT(items.size(), k + 1);
+    ASSERT_EQ(items[k + 1].compare(0, 4, "    "), 0) << "a note of one line";
+    // The message, the note and its last line open the callback at the
+    // line of the message.
+    std::vector<int> opened;
+    for (size_t at : {k - 1, k, k + 1}) {
+      WbSelect(static_cast<int>(at));
+      quontest::Pump();
+      ASSERT_NE(cb_->CodeEd, nullptr) << items[at];
+      opened.push_back(cb_->CodeEd->startLine);
+      EditDestroy(cb_->CodeEd);
+      quontest::Pump();
+    }
+    EXPECT_EQ(opened, std::vector<int>(3, 9));
+    WbClose();
+  }
+}
+
+// The messages that say a name is not declared or not defined, as gcc,
+// g++, clang and clang++ word them (in the C locale and in a UTF-8 one,
+// -Wundef's too), get the note on a function's macro of that name; a
+// message that quotes the name otherwise, or suggests it, does not.
+TEST_F(ErrorBench, TheMacroNoteFollowsEveryWordingOfAnUndeclaredName) {
+  Functions(prj_, {"#define T10_N 1\nint t10n(void)\n{\n  return T10_N;\n}\n"});
+  prj_->FuncLines[FUNC_PROTO_LINES][0] = {5, 6};
+  prj_->FuncLines[FUNC_CODE_LINES][0] = {60, 64};
+  const struct {
+    const char *message;
+    bool note;
+  } cases[] = {
+      {"calc.c:52:3: error: 'T10_N' undeclared (first use in this function)", true},
+      {"calc.c:52:3: error: \xe2\x80\x98T10_N\xe2\x80\x99 undeclared here (not in a function)",
+       true},
+      {"calc.c:52:3: warning: implicit declaration of function 'T10_N' "
+       "[-Wimplicit-function-declaration]",
+       true},
+      {"calc.c:52:3: error: unknown type name 'T10_N'", true},
+      {"calc.cc:52:3: error: 'T10_N' was not declared in this scope; did you mean 'T10_M'?", true},
+      {"calc.cc:52:3: error: 'T10_N' has not been declared", true},
+      {"calc.cc:52:3: error: 'T10_N' does not name a type", true},
+      {"calc.c:52:3: warning: \"T10_N\" is not defined, evaluates to 0 [-Wundef]", true},
+      {"calc.c:52:3: error: use of undeclared identifier 'T10_N'", true},
+      {"calc.c:52:3: error: call to undeclared function 'T10_N'; ISO C99 and later do not support "
+       "implicit function declarations",
+       true},
+      {"calc.c:52:3: error: redeclaration of 'T10_N' with no linkage", false},
+      {"calc.c:52:3: error: called object 'T10_N' is not a function or function pointer", false},
+      {"calc.c:52:3: error: 'T10_M' undeclared (first use in this function); did you mean 'T10_N'?",
+       false},
+      {"calc.c:52:3: error: use of undeclared identifier 'T10_NX'", false},
+      // Where the macro reaches, the compiler saw it.
+      {"calc.c:62:3: error: 'T10_N' undeclared (first use in this function)", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    Errorlog(std::string(c.message) + "\n");
+    ASSERT_EQ(WbShowErrors(main_, "errorlog"), 1);
+    const auto notes = ListedMacroNotes();
+    EXPECT_EQ(notes.size(), c.note ? 1u : 0u);
+    WbClose();
+  }
+}
+
+// A function's text of directives alone (macros shared with the functions
+// after it) has no name and asks nothing: every generation leaves no box,
+// the program builds and runs, in each language.
+TEST_F(ErrorBench, AFunctionTextOfDirectivesAloneHasNoNameAndAsksNothing) {
+  MakeBuildable();
+  DBG_REPLACE(&prj_->Header, "#include <stdio.h>\n#include <stdlib.h>\n");
+  const char *directives = "/* shared */\n#define T10_ONLY_F(x) ((x) * 2)\n#define T10_ONLY_N 5\n";
+  Functions(prj_, {directives, "int t10g(void)\n{\n  return T10_ONLY_F(T10_ONLY_N);\n}\n"});
+  for (int lan : {LAN_KR_C, LAN_ANSI_C, LAN_CPP}) {
+    SCOPED_TRACE(lan);
+    prj_->Options->Lan = lan;
+    std::string text = directives;
+    OwnedText name(GetFuncName(&text[0]));
+    ASSERT_NE(name.get(), nullptr);
+    EXPECT_STREQ(name.get(), "");
+    DBG_REPLACE(&cb_->Code,
+                "static void pushCb(Widget parent, XtPointer data, XmPushButtonCallbackStruct "
+                "*cbs)\n{\n  (void) parent; (void) data; (void) cbs;\n}\n");
+    DBG_REPLACE(&dlg_->Finit, "  printf(\"%d\\n\", t10g());\n  fflush(stdout);\n  exit(0);\n");
+    std::string out;
+    ExpectCleanBuild(lan, &out, GEN_FUNCTION_NO_HEAD);
+    ASSERT_NO_FATAL_FAILURE(RunBuiltProgram(out));
+    EXPECT_EQ(quontest::ReadText(dir_.File("ran")), "10\n");
+  }
 }
 
 // Code without a function of the callback's name is written as it is, and

@@ -202,14 +202,19 @@ TEST_F(ReadXWDTest, VersionAndHeaderSizeAreCheckedFirst) {
 // (32767 pixels a side, 256 MiB at 32 bits a pixel) is refused after its
 // header, however many bytes of data follow: 16000 x 16000 at 8 bits a
 // pixel is 256 MB of data, but a gigabyte as a pixmap of a 32-bit screen.
-// The file is sparse. Within the bounds the same file is read.
+// The file is sparse. Within the bounds the same file is read. An image
+// with no pixels (a side of 0) is no picture, however long its other side.
 TEST_F(ReadXWDTest, AnImageBeyondTheBoundsIsRefusedAfterItsHeader) {
   struct Case {
     uint32_t width, height;
     quonpicture::Verdict verdict;
   } cases[] = {{16000, 16000, quonpicture::Verdict::kTooLarge},
                {32767, 2049, quonpicture::Verdict::kTooLarge},
-               {32767, 2048, quonpicture::Verdict::kFits}};
+               {32767, 2048, quonpicture::Verdict::kFits},
+               {40000, 1, quonpicture::Verdict::kTooLarge},
+               {0, 100, quonpicture::Verdict::kNotPicture},
+               {100, 0, quonpicture::Verdict::kNotPicture},
+               {0, 40000, quonpicture::Verdict::kNotPicture}};
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     XWDFileHeader h = Pseudo8(0);

@@ -232,12 +232,12 @@ TEST_F(PictureFiles, AGigabyteInAPicturesPlaceIsNotReadOn) {
   w->Live = nullptr;
 }
 
-// The head of an XWD file of 16000 x 16000 pixels at 8 bits (a gigabyte as
-// a pixmap of a 32-bit screen).
-std::string XwdTooLarge() {
-  const uint32_t fields[25] = {100,      7, ZPixmap, 8,     16000,       16000, 0, MSBFirst, 8,
-                               MSBFirst, 8, 8,       16000, PseudoColor, 0,     0, 0,        8,
-                               0,        0, 16000,   16000, 0,           0,     0};
+// The head of an XWD file of that many pixels at 8 bits; by default
+// 16000 x 16000 (a gigabyte as a pixmap of a 32-bit screen).
+std::string XwdTooLarge(uint32_t width = 16000, uint32_t height = 16000) {
+  const uint32_t fields[25] = {100,      7, ZPixmap, 8,      width,       height, 0, MSBFirst, 8,
+                               MSBFirst, 8, 8,       width,  PseudoColor, 0,      0, 0,        8,
+                               0,        0, width,   height, 0,           0,      0};
   std::string head;
   for (uint32_t v : fields)
     for (int s = 24; s >= 0; s -= 8) head += static_cast<char>(v >> s);
@@ -245,8 +245,9 @@ std::string XwdTooLarge() {
 }
 
 // Every reader of a preview names the picture it leaves out with the
-// reason: a file that is missing, that holds no picture, a picture too big
-// (16000 x 16000) and an XPM picture of one pixel with 300,000 colours,
+// reason: a file that is missing, that holds no picture (also an XWD image
+// without pixels), a picture too big (16000 x 16000) and an XPM picture of
+// one pixel with 300,000 colours,
 // each file (but the small one that is no picture) a sparse gigabyte of
 // which only the first bytes are read. A picture larger than the screen
 // within the bounds shows.
@@ -263,6 +264,7 @@ TEST_F(PictureFiles, APictureLeftOutIsNamedWithItsReason) {
       {"missing", PICTURE_MISSING, "", "", "", false},
       {"no picture", PICTURE_NOT_PICTURE, "no picture here\n", "no picture here\n",
        "no picture here\n", false},
+      {"no pixels", PICTURE_NOT_PICTURE, "", "", XwdTooLarge(0, 16), false},
       {"too large", PICTURE_TOO_LARGE, xpmTooLarge, xbmTooLarge, XwdTooLarge(), true},
       {"colour table", PICTURE_TOO_LARGE, colours, colours, "", true},
   };

@@ -5,16 +5,21 @@
 // than its pixels can use is left out of the program, neither included
 // nor used, and generation names each with its reason. The program builds
 // with make in K&R C, ANSI C and C++ and shows the pictures it kept.
+#include "foundation/windows.h"
 #include "generator/statusline.h"
 #include "support/process.h"
+#include "support/windowfit.h"
 #include "support/xvfb.h"
 #include "types/programfixture.h"
 #include "types/toggle.h"
+#include "model/pictureinclude.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace treetest;
 
@@ -146,6 +151,175 @@ TEST_F(PictureProgram, RefusedPicturesAreLeftOutOfTheProgramAndNamed) {
         out);
   }
   EXPECT_FALSE(watch.Waited());
+}
+
+// The folders the compiler searches, in its order, for the include options
+// of the Makefile's flags in every form the compiler takes (joined, apart,
+// the long forms, a folder relative to the project's): those of -iquote
+// and -I before the system's, -idirafter after them; -nostdinc leaves the
+// system's out.
+TEST(CompilerIncludeFolders, FollowTheOptionsInTheCompilersOrder) {
+  quontest::TempDir dir("quon-includefolders");
+  for (const char *folder : {"q", "i", "long", "rel", "after", "sys"})
+    ASSERT_EQ(0, mkdir(dir.File(folder).c_str(), 0700));
+  PrjRec *prj = Prj();
+  prj->ProDir = S((dir.File("rel") + "/").c_str());
+  // No installation's folder among them.
+  quontest::EnvOverride quon("QUON", dir.File("none"));
+  const std::string usual = "/usr/include";
+  for (int lan : {LAN_ANSI_C, LAN_CPP}) {
+    prj->Options->Lan = lan;
+    quontest::EnvOverride flags("EXTRA_CFLAGS",
+                                "-idirafter" + dir.File("after") + " -g --include-directory=" +
+                                    dir.File("long") + " -iquote \"" + dir.File("q") + "\" -I " +
+                                    dir.File("i") + " -O2 -I. -isystem " + dir.File("sys"));
+    const std::vector<std::string> folders = CompilerIncludeFolders(prj);
+    auto at = [&](const std::string &folder) {
+      return std::find(folders.begin(), folders.end(), folder) - folders.begin();
+    };
+    const std::vector<std::string> expected = {
+        dir.File("q"), dir.File("long"), dir.File("i"), dir.File("rel") + "/.", dir.File("sys"),
+        usual,         dir.File("after")};
+    for (size_t k = 0; k < expected.size(); k++) {
+      ASSERT_LT(at(expected[k]), static_cast<long>(folders.size())) << expected[k];
+      if (k) {
+        EXPECT_LT(at(expected[k - 1]), at(expected[k])) << expected[k];
+      }
+    }
+    quontest::EnvOverride alone("EXTRA_CFLAGS", "-nostdinc -I" + dir.File("i"));
+    EXPECT_EQ(std::vector<std::string>{dir.File("i")}, CompilerIncludeFolders(prj)) << lan;
+  }
+  FreeProject(prj);
+}
+
+// An XPM picture in C of 6 x 4 pixels whose data is named `name`.
+std::string CPicture(const std::string &name) {
+  return "/* XPM */\nstatic char *" + name +
+         "[] = {\n\"6 4 1 1\",\n\"a c #00ff00\",\n\"aaaaaa\",\n\"aaaaaa\",\n\"aaaaaa\",\n"
+         "\"aaaaaa\"};\n";
+}
+
+// The compiler finds a picture where the Makefile's flags tell it to look:
+// the include options of EXTRA_CFLAGS (joined to their folder or apart, a
+// folder relative to the project's), and generation compiles it in. A
+// picture the designer shows that is no C text the compiler can read (a
+// packed file beside the name or named itself, a plain XPM 2 picture, an
+// XPM 1 picture) is left out for that reason, and the box after the
+// generation names the setting that shows it; with that setting ("Load
+// when needed") the program shows each. Through make in K&R C, ANSI C and
+// C++ (the box in German there).
+TEST_F(PictureProgram, TheCompilersFoldersAreSearchedAndUnreadableFormsNamed) {
+  for (const char *folder : {"pics", "quoted", "rel"})
+    ASSERT_EQ(0, mkdir(dir_.File(folder).c_str(), 0700));
+  std::ofstream(dir_.File("pics/ipic.xpm")) << CPicture("ipic");
+  std::ofstream(dir_.File("quoted/qpic.xpm")) << CPicture("qpic");
+  std::ofstream(dir_.File("rel/rpic.xpm")) << CPicture("rpic");
+  const std::string packed = dir_.File("packed.xpm"), z = dir_.File("zpic.xpm"),
+                    plain = dir_.File("plain.xpm"), old = dir_.File("old.xpm");
+  std::string said;
+  for (const auto &pack : {std::make_pair(packed, "gzip"), std::make_pair(z, "compress")}) {
+    std::ofstream(pack.first) << CPicture("packed");
+    ASSERT_EQ(0, quontest::Capture({pack.second, "-f", pack.first}, &said, true)) << said;
+  }
+  const std::string zNamed = z + ".Z";
+  std::ofstream(plain) << "! XPM2\n6 4 1 1\na c #ff0000\naaaaaa\naaaaaa\naaaaaa\naaaaaa\n";
+  std::ofstream(old) << "#define old_format 1\n#define old_width 6\n#define old_height 4\n"
+                        "#define old_ncolors 1\n#define old_chars_per_pixel 1\n"
+                        "static char *old_colors[] = {\n\"a\", \"#0000ff\"\n};\n"
+                        "static char *old_pixels[] = {\n\"aaaaaa\",\n\"aaaaaa\",\n\"aaaaaa\",\n"
+                        "\"aaaaaa\"\n};\n";
+  const std::string includes =
+      "-I" + dir_.File("pics") + " -iquote '" + dir_.File("quoted") + "' -isystem ../rel";
+
+  DlgRec *dlg = quontest::ProgramDialog(prj, 400, 500);
+  CtRec *form = dlg->Containers;
+  struct Button {
+    const char *id;
+    std::string file;
+    bool include;
+  } const buttons[] = {
+      {"iPush", "ipic.xpm", true},  {"qPush", "qpic.xpm", true},   {"rPush", "rpic.xpm", true},
+      {"packedPush", packed, true}, {"zPush", zNamed, true},       {"plainPush", plain, true},
+      {"oldPush", old, true},       {"packedLoad", packed, false}, {"zLoad", zNamed, false},
+      {"plainLoad", plain, false},  {"oldLoad", old, false}};
+  int y = 10;
+  std::string finit = "  {\n    unsigned char type;\n";
+  for (const Button &b : buttons) {
+    WidRec *w = quontest::ProgramWidget(form, b.id, WT_PUSH, 10, y, 100, y + 30);
+    y += 40;
+    SetPayloadText(w, PUSH_PIXNAME_WORD, S(b.file.c_str()));
+    SetPayloadInt(w, PUSH_INCL_WORD, b.include ? 1 : 0);
+    finit += std::string("    XtVaGetValues(") + b.id + ", XmNlabelType, &type, NULL);\n" +
+             "    printf(\"" + b.id + " %s\\n\", type == XmPIXMAP ? \"picture\" : \"text\");\n";
+  }
+  finit += "    fflush(stdout);\n    exit(0);\n  }\n";
+  dlg->Finit = S(finit.c_str());
+  prj->Options->GenMain = 1;
+  prj->Options->GenXm = 1;
+  prj->Options->GenXpm = 1;
+  prj->Options->UseLXquon = 1;
+  prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n");
+
+  const struct {
+    int lan, language;
+    const char *name, *suffix, *flags, *setting;
+  } languages[] = {
+      {LAN_KR_C, 0, "knr", ".c", "", "Pixmaps: Load when needed"},
+      {LAN_ANSI_C, 0, "ansi", ".c", " -Wall -Werror", "Pixmaps: Load when needed"},
+      {LAN_CPP, 1, "cpp", ".cc", " -Wall -Werror -Wno-write-strings", "Pixmaps: Bei Bedarf laden"}};
+  for (const auto &l : languages) {
+    SCOPED_TRACE(l.name);
+    SetLanguage(l.language);
+    prj->Options->Lan = l.lan;
+    const std::string dir = dir_.File(l.name);
+    ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+    DBG_REPLACE(&prj->ProDir, (dir + "/").c_str());
+    DBG_REPLACE(&prj->ProName, l.name);
+    std::string printed, box;
+    {
+      // The builder's environment, which make and the compiler get.
+      quontest::MakeFlags flags(includes + l.flags);
+      testing::internal::CaptureStdout();
+      ASSERT_EQ(1, GenerateProject(0));
+      fflush(stdout);
+      printed = testing::internal::GetCapturedStdout();
+      Widget shown = quontest::NewestBox(GetMainWindow(), "Warning");
+      ASSERT_NE(shown, nullptr);
+      box = quontest::MessageText(shown);
+      quontest::Pump();
+      EXPECT_EQ(quontest::WindowFitProblems(XtParent(shown), 1280, 1024),
+                std::vector<std::string>{});
+      quontest::CloseMainWindowBoxes();
+    }
+    std::string heading = GetMessageNl(GEN_PICTURES_LEFT_OUT);
+    std::replace(heading.begin(), heading.end(), '\n', ' ');
+    std::string expected;
+    for (const auto &left :
+         {std::make_pair(packed, PICTURE_PACKED), std::make_pair(zNamed, PICTURE_PACKED),
+          std::make_pair(plain, PICTURE_NOT_C), std::make_pair(old, PICTURE_NOT_C)})
+      expected += heading + " " + quontest::PictureLeftOut(left.first, left.second) + "\n";
+    EXPECT_EQ(expected, printed);
+    const std::string setting =
+        std::string(GetMessageNl(GEN_PICTURES_LOAD_WHEN_NEEDED)) + "\n" + l.setting;
+    EXPECT_EQ(box.size() - setting.size(), box.rfind(setting)) << box;
+    SetLanguage(0);
+    const std::string source = ReadText(dir + "/" + l.name + l.suffix);
+    for (const char *found : {"ipic.xpm", "qpic.xpm", "rpic.xpm"})
+      EXPECT_NE(std::string::npos, source.find(std::string("#include \"") + found + "\"\n"));
+    {
+      quontest::EnvOverride quon("QUON", quontest::InstallTree());
+      ASSERT_EQ(1, GenerateMakefile(prj));
+    }
+    std::string out;
+    ASSERT_EQ(0, quontest::BuildWithMake(dir, &out, includes + l.flags)) << out << "\n" << source;
+    quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
+    ASSERT_EQ(0, quontest::Capture({dir + "/" + l.name}, &out)) << out;
+    EXPECT_EQ(
+        "iPush picture\nqPush picture\nrPush picture\n"
+        "packedPush text\nzPush text\nplainPush text\noldPush text\n"
+        "packedLoad picture\nzLoad picture\nplainLoad picture\noldLoad picture\n",
+        out);
+  }
 }
 
 }  // namespace
