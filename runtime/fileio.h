@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace quonfile {
 
@@ -32,6 +33,31 @@ bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done);
 // other user can reach it, and it goes with its last descriptor) and is
 // this user's alone (0600). Its descriptor, closed on exec, or -1.
 int MakeScratch(const std::string &folder);
+
+// Who may read a file: of the one at the path (its links followed) where
+// `fd` is -1, else of the open file.
+struct FileRef {
+  std::string path;
+  int fd = -1;
+};
+
+// Whether every user who may read `copy` may read `model` as well, by
+// their owners, ACL entries and permissions, whatever groups the user is
+// in (root, who reads every file, aside). A file's owner reads it always,
+// whatever its permissions say, as he may give himself read at any time.
+// False when either cannot be examined.
+bool ReadersWithin(const FileRef &copy, const FileRef &model);
+
+// Whether `file` may be written in place with what `model` holds: a plain
+// file of the model's owner with one name (no other name reaches it), that
+// only those may read who may read the model (ReadersWithin).
+bool TakesModelInPlace(const FileRef &file, const FileRef &model);
+
+// Gives the open file of this user's an ACL that lets `user` (another
+// user) read and write it as `perms` (4 read, 2 write) says, and nobody
+// but this user besides: no group, no others. True where the file system
+// takes no ACL.
+bool LetUserIn(int fd, uid_t user, unsigned perms);
 
 // Opens the file at the path (with O_NOCTTY and closed on exec), which must
 // still be the one examined (else EAGAIN: another file took its name

@@ -21,7 +21,11 @@
 // one takes the name: a hard link to it (a copy where the file system has no
 // links) made under a hidden name and renamed over the older backup, so the
 // backup too is whole at every instant (all but one that is rewritten in
-// place, below). A name too long to take ".BAK" has no backup.
+// place, below). A name too long to take ".BAK" has no backup. Another
+// user's file, link, FIFO or directory at the backup's name that the rename
+// may not replace (in a folder with the sticky bit) does not stop the
+// write: it goes on without a new backup (BackupNotKept), and that file
+// stays as it was.
 //
 // A symbolic link at the target's name stays: the file it leads to is
 // replaced, and a link that leads nowhere stays as well: the file it names
@@ -62,7 +66,8 @@
 // Where the process may not give it those, the process's own file has a
 // backup of its alone (no ACL, no access for group or others); another
 // user's file has its existing backup rewritten in place, which stays what
-// it was, where that backup is the same user's own file with no other name;
+// it was, where that backup is the same user's own file with no other name
+// whose readers may all read the file (its owner counts as one always);
 // otherwise the file is written without a new backup, which BackupNotKept
 // tells. Commit writes the text over the old
 // bytes from the start, a piece at a time, keeping the old bytes of each
@@ -122,8 +127,14 @@ class ReplacingFile {
   // The places the writer writes besides a plain file it may replace (see
   // above): none, or those fopen(path, "w") writes.
   enum Reach { PLAIN_FILE, AS_OPEN_WRITES };
+  // The access of the new file: the target's (a file not there yet gets
+  // what fopen gives it), or its maker's alone (0600, as made, never the
+  // target's) for a caller that gives it its access itself before any
+  // byte goes in (ReopenNewFile); such a writer replaces only the maker's
+  // own file (root: any file) and writes another user's in place.
+  enum Access { LIKE_TARGET, MAKERS_ALONE };
   explicit ReplacingFile(const std::string &target, Backup backup = NO_BACKUP,
-                         Reach reach = PLAIN_FILE);
+                         Reach reach = PLAIN_FILE, Access access = LIKE_TARGET);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile &) = delete;
   ReplacingFile &operator=(const ReplacingFile &) = delete;
@@ -172,6 +183,7 @@ class ReplacingFile {
   bool Finish();
   bool KeepBackup();
   bool KeepBackupCopy(const std::string &bak);
+  bool NotReplaced(const std::string &bak);
   bool OwnersAlone(int fd, const struct stat &st) const;
   bool KeepBackupInPlace(const std::string &bak, const struct stat &target, int refused);
   bool Place(bool cut = true);
@@ -185,6 +197,7 @@ class ReplacingFile {
   int hold_ = -1;  // holds the lock of the new file until it has its name
   Backup backup_;
   Reach reach_;
+  Access access_;
   int error_ = 0;
   bool backup_failed_ = false;
   int backup_not_kept_ = 0;
