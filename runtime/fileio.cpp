@@ -123,22 +123,95 @@ int ScratchIn(const std::string &folder) {
   return fd;
 }
 
-}  // namespace
-
-int MakeScratch(const std::string &folder) {
+// The places of the scratch files, in the order they are tried.
+std::vector<std::string> ScratchPlaces(const std::string &folder) {
   std::vector<std::string> places;
   if (!folder.empty()) places.push_back(folder);
   const char *tmp = getenv("TMPDIR");
   if (tmp && tmp[0] == '/') places.push_back(tmp);
   places.push_back("/tmp");
+  return places;
+}
+
+bool NoRoomLeft(int error) { return error == ENOSPC || error == EDQUOT; }
+
+}  // namespace
+
+int MakeScratch(const std::string &folder) {
   int first = 0;
-  for (const std::string &place : places) {
+  for (const std::string &place : ScratchPlaces(folder)) {
     const int fd = ScratchIn(place);
     if (fd >= 0) return fd;
     if (!first) first = errno;
   }
   errno = first;
   return -1;
+}
+
+ScratchFile::ScratchFile(const std::string &folder) : places_(ScratchPlaces(folder)) {}
+
+ScratchFile::~ScratchFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool ScratchFile::Open() {
+  int first = 0;
+  for (place_ = 0; place_ < places_.size(); place_++) {
+    fd_ = ScratchIn(places_[place_]);
+    if (fd_ >= 0) return true;
+    if (!first) first = errno;
+  }
+  errno = first;
+  return false;
+}
+
+// What the file holds goes into a new file in a later place with room,
+// which takes its place; false (ENOSPC) where none has. Places on the file
+// system that has no room are passed by.
+bool ScratchFile::MoveOn() {
+  struct stat full;
+  if (fd_ < 0 || fstat(fd_, &full) != 0) return false;
+  while (++place_ < places_.size()) {
+    struct stat there;
+    if (stat(places_[place_].c_str(), &there) == 0 && there.st_dev == full.st_dev) continue;
+    const int fd = ScratchIn(places_[place_]);
+    if (fd < 0) continue;
+    off_t done;
+    if (CopyAt(fd_, 0, fd, 0, size_, &done) && done == size_) {
+      close(fd_);
+      fd_ = fd;
+      return true;
+    }
+    close(fd);
+  }
+  errno = ENOSPC;
+  return false;
+}
+
+bool ScratchFile::WriteAt(const char *buf, size_t len, off_t at) {
+  for (;;) {
+    size_t done;
+    if (fd_ >= 0 && quonfile::WriteAt(fd_, buf, len, at, &done)) {
+      size_ = std::max(size_, at + static_cast<off_t>(len));
+      return true;
+    }
+    if (fd_ < 0 || !NoRoomLeft(errno) || !MoveOn()) return false;
+  }
+}
+
+bool ScratchFile::CopyFrom(int in, off_t from, off_t to, off_t len, off_t *done) {
+  *done = 0;
+  std::vector<char> buf(65536);
+  while (*done < len) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(len - *done, buf.size()));
+    const ssize_t n = pread(in, buf.data(), want, from + *done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAt(buf.data(), static_cast<size_t>(n), to + *done)) return false;
+    *done += n;
+  }
+  return true;
 }
 
 namespace {

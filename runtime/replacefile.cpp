@@ -563,12 +563,13 @@ std::string ReplacingFile::ScratchFolder() const {
 }
 
 // The stream of a write in place: a file on the disk that gathers the text
-// (MakeScratch), so that the caller may use it as any file. Where none can
-// be made anywhere, a runtime writer writes the file as fopen(path, "w")
-// does: emptied now, the text as it comes.
+// (ScratchFile: where its place has no room left, it moves to one that has),
+// so that the caller may use it as any file, seeking and reading included.
+// Where none can be made anywhere, a runtime writer writes the file as
+// fopen(path, "w") does: emptied now, the text as it comes.
 void ReplacingFile::GatherText() {
-  const int fd = MakeScratch(ScratchFolder());
-  if (fd < 0 && reach_ == AS_OPEN_WRITES) {
+  text_ = std::make_unique<ScratchFile>(ScratchFolder());
+  if (!text_->Open() && reach_ == AS_OPEN_WRITES) {
     const int err = errno;
     if (ftruncate(out_, 0) != 0) {
       Failed();
@@ -579,10 +580,44 @@ void ReplacingFile::GatherText() {
     StreamOut();
     return;
   }
-  if (fd < 0 || (text_fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0 || !(stream_ = fdopen(fd, "w+"))) {
+  const cookie_io_functions_t io = {&ReplacingFile::ReadText, &ReplacingFile::WriteText,
+                                    &ReplacingFile::SeekText, nullptr};
+  if (text_->Fd() < 0 || !(stream_ = fopencookie(this, "w+", io))) {
     Failed();
-    if (fd >= 0) close(fd);
+    text_.reset();
   }
+}
+
+ssize_t ReplacingFile::ReadText(void *cookie, char *buf, size_t size) {
+  auto *self = static_cast<ReplacingFile *>(cookie);
+  for (;;) {
+    const ssize_t n = pread(self->text_->Fd(), buf, size, self->text_at_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) self->text_at_ += n;
+    return n;
+  }
+}
+
+ssize_t ReplacingFile::WriteText(void *cookie, const char *buf, size_t size) {
+  auto *self = static_cast<ReplacingFile *>(cookie);
+  if (!self->text_->WriteAt(buf, size, self->text_at_)) return 0;
+  self->text_at_ += static_cast<off_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+int ReplacingFile::SeekText(void *cookie, off64_t *offset, int whence) {
+  auto *self = static_cast<ReplacingFile *>(cookie);
+  const off_t from = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? self->text_at_
+                     : whence == SEEK_END ? self->text_->Size()
+                                          : -1;
+  if (from < 0 || *offset < -from) {
+    errno = EINVAL;
+    return -1;
+  }
+  self->text_at_ = from + *offset;
+  *offset = self->text_at_;
+  return 0;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -601,10 +636,12 @@ bool ReplacingFile::Failed() {
 void ReplacingFile::Discard() {
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
-  for (int *fd : {&hold_, &out_, &in_, &text_fd_, &kept_fd_}) {
+  for (int *fd : {&hold_, &out_, &in_}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
+  text_.reset();
+  kept_file_.reset();
 }
 
 // The new text, whole on the disk (for a write in place, in the file that
@@ -715,9 +752,10 @@ bool ReplacingFile::OwnersAlone(int fd, const struct stat &st) const {
 // those of the existing backup, which stays the file it was: only the
 // owner's own backup with no other name whose readers all read the target,
 // as another user's file (or one that a link shares with another name, or
-// one wider than the target) may be read by users the target keeps out. Where there is none, or no such one, or this process may not
-// write it, the file is written without a new backup, and `refused` (or
-// the refusal of the backup) says why.
+// one wider than the target) may be read by users the target keeps out.
+// Where there is none, or no such one, or this process may not write it,
+// the file is written without a new backup, and `refused` (or the refusal
+// of the backup) says why.
 bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat &target,
                                       int refused) {
   struct stat st;
@@ -800,12 +838,16 @@ bool ReplacingFile::PlaceInPlace(bool cut) {
 // Writes the text over the target a piece at a time; the old bytes that a
 // piece covers are kept first, where the target can be read.
 bool ReplacingFile::WriteOver() {
-  if (in_ >= 0 && (kept_fd_ = MakeScratch(ScratchFolder())) < 0) return false;
-  return EachPiece(text_fd_, [this](const char *piece, size_t n, off_t at) {
+  if (!text_) return false;
+  if (in_ >= 0) {
+    kept_file_ = std::make_unique<ScratchFile>(ScratchFolder());
+    if (!kept_file_->Open()) return false;
+  }
+  return EachPiece(text_->Fd(), [this](const char *piece, size_t n, off_t at) {
     if (in_ >= 0 && at < old_size_) {
       off_t kept;
       const off_t keep = std::min<off_t>(static_cast<off_t>(n), old_size_ - at);
-      if (!CopyAt(in_, at, kept_fd_, at, keep, &kept) || kept != keep) return false;
+      if (!kept_file_->CopyFrom(in_, at, at, keep, &kept) || kept != keep) return false;
       kept_ = at + keep;
     }
     size_t done;
@@ -833,7 +875,8 @@ bool ReplacingFile::CutInPlace() {
 bool ReplacingFile::PutBackInPlace() {
   if (in_ < 0 || out_ < 0 || cut_) return false;
   off_t done;
-  return CopyAt(kept_fd_, 0, out_, 0, std::min(touched_, kept_), &done) &&
+  const off_t back = std::min(touched_, kept_);
+  return (back == 0 || (kept_file_ && CopyAt(kept_file_->Fd(), 0, out_, 0, back, &done))) &&
          ftruncate(out_, old_size_) == 0 && fsync(out_) == 0;
 }
 

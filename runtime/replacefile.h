@@ -55,10 +55,12 @@
 // kept, on the disk (MakeScratch, fileio.h): in files without a name and
 // only this user's, in the file's own folder where it takes them, else in
 // $TMPDIR or /tmp, gone when the write ends, so that the writer's memory
-// stays small whatever the size of the text or of the file (the disk needs
-// room for them beside the file). Where no such file can be made anywhere,
-// a runtime writer (AS_OPEN_WRITES) writes the file as fopen does: emptied
-// at once, the text as it comes, nothing kept.
+// stays small whatever the size of the text or of the file. Where such a
+// file finds its place full, what it holds moves on to the next place that
+// has room (ScratchFile, fileio.h), so that a write in place on a full file
+// system fails only where no place has room. Where no such file can be
+// made anywhere, a runtime writer (AS_OPEN_WRITES) writes the file as fopen
+// does: emptied at once, the text as it comes, nothing kept.
 // With a backup, the
 // previous contents are first copied on the disk as "<target>.BAK" (the
 // file itself is rewritten): a new file with the owner, group, attributes
@@ -114,12 +116,15 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
 namespace quonfile {
+
+class ScratchFile;
 
 class ReplacingFile {
  public:
@@ -176,6 +181,9 @@ class ReplacingFile {
   void OpenStream(const struct stat &st);
   void StreamOut();
   static ssize_t WriteOut(void *cookie, const char *buf, size_t size);
+  static ssize_t ReadText(void *cookie, char *buf, size_t size);
+  static ssize_t WriteText(void *cookie, const char *buf, size_t size);
+  static int SeekText(void *cookie, off64_t *offset, int whence);
   std::string ScratchFolder() const;
   void GatherText();
   bool KeepsAccess(int fd, const struct stat &st) const;
@@ -204,8 +212,9 @@ class ReplacingFile {
   Way way_ = Way::kReplace;
   int out_ = -1;          // the target itself, written in place
   int in_ = -1;           // the target read, for what is kept; -1: unreadable
-  int text_fd_ = -1;      // the file on the disk that gathers the text
-  int kept_fd_ = -1;      // the old bytes the write in place overwrites
+  std::unique_ptr<ScratchFile> text_;       // the file that gathers the text
+  off_t text_at_ = 0;                       // where the stream is in it
+  std::unique_ptr<ScratchFile> kept_file_;  // the old bytes the write in place overwrites
   off_t old_size_ = 0;    // the target's length before the write in place
   off_t kept_ = 0;        // how many old bytes are kept from the start
   off_t touched_ = 0;     // how much of the target the write in place changed
