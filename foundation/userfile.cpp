@@ -59,6 +59,6 @@ std::string UserFileWriter::FailureStatusText(long openLead, long writeLead) con
 
 std::string UserFileWriter::BackupNotKeptText() const {
   if (!file_ || !file_->BackupNotKept()) return std::string();
-  return std::string(GetMessageNl(SAVE_NO_NEW_BACKUP)) + "\n" + file_->BackupPath() + ": " +
-         strerror(file_->BackupNotKept());
+  return std::string(GetMessageNl(SAVE_NO_NEW_BACKUP)) + "\n" +
+         BackupNotKeptLines(file_->BackupPath(), file_->BackupNotKept());
 }

@@ -663,7 +663,7 @@ int OpenProjectFile(const char *path, int mode) {
   g.backupError = 0;
   g.writeError = 0;
   if (mode != PRJ_OPEN_READ && mode != PRJ_OPEN_WRITE && mode != PRJ_OPEN_WRITE_NEW &&
-      mode != PRJ_OPEN_WRITE_OVER)
+      mode != PRJ_OPEN_WRITE_OVER && mode != PRJ_OPEN_WRITE_COPY)
     return 0;
   /* A write that nobody closed is unfinished: it never replaces its target. */
   if (g.file && !g.reading) FinishWrite(false);
@@ -690,7 +690,9 @@ int OpenProjectFile(const char *path, int mode) {
   /* The new version goes to a new file beside the target; closing puts it
      in place and keeps the previous version as "<path>.BAK". */
   auto writer = std::make_unique<ReplacingFile>(
-      path, mode == PRJ_OPEN_WRITE_OVER ? ReplacingFile::NO_BACKUP : ReplacingFile::KEEP_BACKUP);
+      path, mode == PRJ_OPEN_WRITE_OVER ? ReplacingFile::NO_BACKUP : ReplacingFile::KEEP_BACKUP,
+      ReplacingFile::PLAIN_FILE,
+      mode == PRJ_OPEN_WRITE_COPY ? ReplacingFile::MAKERS_ALONE : ReplacingFile::LIKE_TARGET);
   if (!writer->Stream()) {
     g.writeError = writer->Error();
     return 0;

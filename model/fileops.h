@@ -63,7 +63,10 @@ enum {
   PRJ_OPEN_READ = 10,
   PRJ_OPEN_WRITE = 20,
   PRJ_OPEN_WRITE_NEW = 21,
-  PRJ_OPEN_WRITE_OVER = 22 /* as 20, but the file replaced is not kept as the backup */
+  PRJ_OPEN_WRITE_OVER = 22, /* as 20, but the file replaced is not kept as the backup */
+  PRJ_OPEN_WRITE_COPY = 23  /* as 20 for a copy of another file: a new file is its maker's
+                               alone until the caller gives it its access (another user's
+                               file is written in place) */
 };
 
 /* Layout of the file being read (GetProjectFileLayout). */
@@ -193,12 +196,14 @@ extern FileOpsTable FileOps;
 
 /*
  * Opens `path`. Mode 10 reads the whole file into memory (readers are
- * installed by CheckProjectHeader). Modes 20, 21 and 22 write a new version of
+ * installed by CheckProjectHeader). Modes 20 to 23 write a new version of
  * the file through ReplacingFile (foundation/replacefile.h): the data goes
  * to a hidden new file in the same directory (with the owner, group, ACL
  * and permissions of the file it replaces; where it could not have them,
- * the file is written in place at the close), and only CloseProjectFile
- * puts it in place. Answers 1, or 0
+ * the file is written in place at the close; mode 23: this user's alone,
+ * 0600, until the caller gives it its access through
+ * NewProjectFileDescriptor, and another user's file written in place), and
+ * only CloseProjectFile puts it in place. Answers 1, or 0
  * for another mode or a file that cannot be opened, read or created. A read
  * still open is closed first; a write still open is abandoned (its target
  * stays as it was).

@@ -519,20 +519,22 @@ std::string SavedPath(const PrjRec *prj, const char *name, int join) {
 
 /* A copy of the project file `model` about to be written at `path` gives
    nobody more than the model does, before any byte goes into it: a new
-   file keeps the access it has (the previous copy's, or what a new file
-   gets) where its readers may all read the model, and is given the model's
-   otherwise (GiveCopyAccess); a copy written in place (another user's,
-   which this user may write) is written only where its readers may all
-   read the model. False (errno set) when the copy may not be written. */
+   file, this user's alone from its first instant, is given the previous
+   copy's access where that lets nobody read whom the model does not
+   (KeepCopyAccess), else the model's (GiveCopyAccess); a copy written in
+   place (another user's, which this user may write) is written only into
+   the model owner's own file with one name whose readers may all read the
+   model (TakesCopyInPlace). False (errno set) when the copy may not be
+   written. */
 bool CopyKeepsToReaders(const std::string &path, const std::string &model) {
   if (ProjectFileInPlace()) {
-    if (ReadersWithin(path, model)) return true;
+    if (TakesCopyInPlace(path, model)) return true;
     errno = EACCES;
     return false;
   }
   const int fd = NewProjectFileDescriptor();
   if (fd < 0) return false;
-  const bool given = ReadersWithin(fd, model) || GiveCopyAccess(fd, model);
+  const bool given = KeepCopyAccess(fd, path, model) || GiveCopyAccess(fd, model);
   const int error = errno;
   close(fd);
   errno = error;
@@ -549,7 +551,10 @@ int WriteProject(PrjRec *prj, const std::string &path, const std::string &model)
   /* A file found cut short, whose project came from its backup, is not the
      version the backup keeps. */
   const bool over = !path.empty() && model.empty() && IsCutFile(path);
-  if (path.empty() || !OpenProjectFile(path.c_str(), over ? PRJ_OPEN_WRITE_OVER : PRJ_OPEN_WRITE)) {
+  const int mode = over            ? PRJ_OPEN_WRITE_OVER
+                   : model.empty() ? PRJ_OPEN_WRITE
+                                   : PRJ_OPEN_WRITE_COPY;
+  if (path.empty() || !OpenProjectFile(path.c_str(), mode)) {
     int error = path.empty() ? 0 : ProjectFileWriteError();
     if (error) errno = error;
     SaveRefused("Error: can't open file", path, error);

@@ -47,16 +47,18 @@ int SaveProject(PrjRec *prj, const char *name, int join);
 /*
  * SaveProject for a copy of the project beside its file: the autosave copy
  * and the emergency copy. The copy gives nobody more than the project file
- * does, before it takes a byte: a new file keeps the access it has (the
- * previous copy's, or what a new file gets) where whoever may read it may
- * read the project file too (ReadersWithin, foundation/fileaccess.h), and
- * otherwise takes the project file's owner, group, attributes (its ACL)
- * and permissions where this user may give them all, else it is this
- * user's alone with an ACL entry for the project file's owner
- * (GiveCopyAccess); an existing copy that is written in place (another
- * user's) is written only where whoever may read it may read the project
- * file too, else the copy fails (EACCES). A project without a file yet is
- * copied as SaveProject writes it.
+ * does, before it takes a byte: a new file is this user's alone (0600)
+ * from its first instant and then takes the previous copy's access where
+ * whoever that lets read may read the project file too (KeepCopyAccess,
+ * foundation/fileaccess.h), else the project file's owner, group,
+ * attributes (its ACL) and permissions where this user may give them all,
+ * else it stays this user's alone with an ACL entry for the project file's
+ * owner (GiveCopyAccess); an existing copy of
+ * another user's, which a new file of this user's may not replace, is
+ * written in place only where it is the project file owner's own with one
+ * name and whoever may read it may read the project file too
+ * (TakesCopyInPlace), else the copy fails (EACCES) and the file stays as
+ * it was. A project without a file yet is copied as SaveProject writes it.
  */
 int SaveProjectCopy(PrjRec *prj, const char *name, int join);
 

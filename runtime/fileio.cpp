@@ -2,6 +2,7 @@
 #include "runtime/fileio.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <set>
+#include <sys/stat.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/xattr.h>
@@ -119,22 +123,272 @@ int ScratchIn(const std::string &folder) {
   return fd;
 }
 
-}  // namespace
-
-int MakeScratch(const std::string &folder) {
+// The places of the scratch files, in the order they are tried.
+std::vector<std::string> ScratchPlaces(const std::string &folder) {
   std::vector<std::string> places;
   if (!folder.empty()) places.push_back(folder);
   const char *tmp = getenv("TMPDIR");
   if (tmp && tmp[0] == '/') places.push_back(tmp);
   places.push_back("/tmp");
+  return places;
+}
+
+bool NoRoomLeft(int error) { return error == ENOSPC || error == EDQUOT; }
+
+}  // namespace
+
+int MakeScratch(const std::string &folder) {
   int first = 0;
-  for (const std::string &place : places) {
+  for (const std::string &place : ScratchPlaces(folder)) {
     const int fd = ScratchIn(place);
     if (fd >= 0) return fd;
     if (!first) first = errno;
   }
   errno = first;
   return -1;
+}
+
+ScratchFile::ScratchFile(const std::string &folder) : places_(ScratchPlaces(folder)) {}
+
+ScratchFile::~ScratchFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool ScratchFile::Open() {
+  int first = 0;
+  for (place_ = 0; place_ < places_.size(); place_++) {
+    fd_ = ScratchIn(places_[place_]);
+    if (fd_ >= 0) return true;
+    if (!first) first = errno;
+  }
+  errno = first;
+  return false;
+}
+
+// What the file holds goes into a new file in a later place with room,
+// which takes its place; false (ENOSPC) where none has. Places on the file
+// system that has no room are passed by.
+bool ScratchFile::MoveOn() {
+  struct stat full;
+  if (fd_ < 0 || fstat(fd_, &full) != 0) return false;
+  while (++place_ < places_.size()) {
+    struct stat there;
+    if (stat(places_[place_].c_str(), &there) == 0 && there.st_dev == full.st_dev) continue;
+    const int fd = ScratchIn(places_[place_]);
+    if (fd < 0) continue;
+    off_t done;
+    if (CopyAt(fd_, 0, fd, 0, size_, &done) && done == size_) {
+      close(fd_);
+      fd_ = fd;
+      return true;
+    }
+    close(fd);
+  }
+  errno = ENOSPC;
+  return false;
+}
+
+bool ScratchFile::WriteAt(const char *buf, size_t len, off_t at) {
+  for (;;) {
+    size_t done;
+    if (fd_ >= 0 && quonfile::WriteAt(fd_, buf, len, at, &done)) {
+      size_ = std::max(size_, at + static_cast<off_t>(len));
+      return true;
+    }
+    if (fd_ < 0 || !NoRoomLeft(errno) || !MoveOn()) return false;
+  }
+}
+
+bool ScratchFile::CopyFrom(int in, off_t from, off_t to, off_t len, off_t *done) {
+  *done = 0;
+  std::vector<char> buf(65536);
+  while (*done < len) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(len - *done, buf.size()));
+    const ssize_t n = pread(in, buf.data(), want, from + *done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAt(buf.data(), static_cast<size_t>(n), to + *done)) return false;
+    *done += n;
+  }
+  return true;
+}
+
+namespace {
+
+/* The access ACL as the kernel keeps it in the attribute
+   "system.posix_acl_access": a version word (2), then one entry of eight
+   bytes for each: tag, permissions and id, least significant byte first. */
+const char kAclName[] = "system.posix_acl_access";
+enum : uint16_t {
+  ACL_OWNER = 0x01,
+  ACL_NAMED_USER = 0x02,
+  ACL_OWNING_GROUP = 0x04,
+  ACL_NAMED_GROUP = 0x08,
+  ACL_MASK = 0x10,
+  ACL_OTHERS = 0x20
+};
+const uint16_t kRead = 4, kWrite = 2;
+/* The id of an entry that names nobody. */
+const uint32_t kNoId = 0xffffffffu;
+
+struct AclEntry {
+  uint16_t tag;
+  uint16_t perm;
+  uint32_t id;
+};
+
+std::vector<char> EncodeAcl(const std::vector<AclEntry> &entries) {
+  std::vector<char> out;
+  auto put = [&out](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; i++) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  };
+  put(2, 4);
+  for (const AclEntry &e : entries) {
+    put(e.tag, 2);
+    put(e.perm, 2);
+    put(e.id, 4);
+  }
+  return out;
+}
+
+bool DecodeAcl(const std::vector<char> &value, std::vector<AclEntry> *entries) {
+  auto get = [&value](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | static_cast<unsigned char>(value[at + i]);
+    return v;
+  };
+  if (value.size() < 4 || (value.size() - 4) % 8 != 0 || get(0, 4) != 2) return false;
+  entries->clear();
+  for (size_t at = 4; at < value.size(); at += 8)
+    entries->push_back(AclEntry{static_cast<uint16_t>(get(at, 2)),
+                                static_cast<uint16_t>(get(at + 2, 2)), get(at + 4, 4)});
+  return true;
+}
+
+/* Who may read a file: its owner (always: he may give himself read), the
+   users its ACL names, the groups its owning group and its ACL name (a
+   member of any of them reads it when one of those it is a member of may),
+   and everyone else. */
+struct Readers {
+  uid_t owner = 0;
+  std::map<uid_t, bool> users;
+  std::map<gid_t, bool> groups;
+  bool othersRead = false;
+};
+
+bool StatOf(const FileRef &file, struct stat *st) {
+  return (file.fd < 0 ? stat(file.path.c_str(), st) : fstat(file.fd, st)) == 0;
+}
+
+bool ReadersOf(const FileRef &file, Readers *readers) {
+  struct stat st;
+  if (!StatOf(file, &st)) return false;
+  readers->owner = st.st_uid;
+  std::vector<char> value(4096);
+  const ssize_t n = file.fd < 0 ? getxattr(file.path.c_str(), kAclName, value.data(), value.size())
+                                : fgetxattr(file.fd, kAclName, value.data(), value.size());
+  if (n < 0) {
+    if (errno != ENODATA && errno != ENOTSUP) return false;
+    readers->groups[st.st_gid] = (st.st_mode & S_IRGRP) != 0;
+    readers->othersRead = (st.st_mode & S_IROTH) != 0;
+    return true;
+  }
+  value.resize(static_cast<size_t>(n));
+  std::vector<AclEntry> entries;
+  if (!DecodeAcl(value, &entries)) return false;
+  uint16_t mask = 7;
+  for (const AclEntry &e : entries)
+    if (e.tag == ACL_MASK) mask = e.perm;
+  for (const AclEntry &e : entries) {
+    const bool reads = (e.perm & kRead) != 0, masked = reads && (mask & kRead) != 0;
+    if (e.tag == ACL_NAMED_USER) readers->users[e.id] = masked;
+    if (e.tag == ACL_OWNING_GROUP) readers->groups[st.st_gid] |= masked;
+    if (e.tag == ACL_NAMED_GROUP) readers->groups[e.id] |= masked;
+    if (e.tag == ACL_OTHERS) readers->othersRead = reads;
+  }
+  return true;
+}
+
+/* What decides whether the user reads the file: the owner's or a named
+   user's entry (`fixed`, with `reads`), or else the groups the user is in. */
+struct Decided {
+  bool fixed;
+  bool reads;
+};
+
+Decided DecidedFor(const Readers &r, uid_t user) {
+  if (user == r.owner) return {true, true};
+  auto named = r.users.find(user);
+  if (named != r.users.end()) return {true, named->second};
+  return {false, false};
+}
+
+/* Whether, whatever groups a user is in, `b` lets read by its groups and
+   its others' entry everyone whom `a` lets read so: a user in none of the
+   groups a file names reads it by its others' entry, one in some of them
+   where the entry of one of those lets him. */
+bool GroupsWithin(const Readers &a, const Readers &b) {
+  bool someBGroupRefuses = false;
+  for (const auto &g : b.groups) someBGroupRefuses = someBGroupRefuses || !g.second;
+  if (a.othersRead) {
+    if (!b.othersRead) return false;
+    for (const auto &g : b.groups)
+      if (!g.second && a.groups.count(g.first) == 0) return false;
+  }
+  for (const auto &g : a.groups) {
+    if (!g.second) continue;
+    auto inB = b.groups.find(g.first);
+    if (inB != b.groups.end() && !inB->second) return false;
+    if (inB == b.groups.end() && (!b.othersRead || someBGroupRefuses)) return false;
+  }
+  return true;
+}
+
+/* Whether every group set lets the user read `r` (true) or none does. */
+bool GroupsAll(const Readers &r, bool reads) {
+  if (r.othersRead != reads) return false;
+  for (const auto &g : r.groups)
+    if (g.second != reads) return false;
+  return true;
+}
+
+bool Within(const Readers &a, const Readers &b) {
+  /* The users either file names, and every other user. */
+  std::set<uid_t> named = {a.owner, b.owner};
+  for (const auto &u : a.users) named.insert(u.first);
+  for (const auto &u : b.users) named.insert(u.first);
+  if (!GroupsWithin(a, b)) return false;
+  for (uid_t user : named) {
+    const Decided inA = DecidedFor(a, user), inB = DecidedFor(b, user);
+    if (inA.fixed && inB.fixed && inA.reads && !inB.reads) return false;
+    if (inA.fixed && !inB.fixed && inA.reads && !GroupsAll(b, true)) return false;
+    if (!inA.fixed && inB.fixed && !inB.reads && !GroupsAll(a, false)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadersWithin(const FileRef &copy, const FileRef &model) {
+  Readers a, b;
+  return ReadersOf(copy, &a) && ReadersOf(model, &b) && Within(a, b);
+}
+
+bool TakesModelInPlace(const FileRef &file, const FileRef &model) {
+  struct stat st, ms;
+  return StatOf(file, &st) && StatOf(model, &ms) && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+         st.st_uid == ms.st_uid && ReadersWithin(file, model);
+}
+
+bool LetUserIn(int fd, uid_t user, unsigned perms) {
+  const uint16_t given = static_cast<uint16_t>(perms & (kRead | kWrite));
+  const std::vector<char> acl = EncodeAcl({{ACL_OWNER, kRead | kWrite, kNoId},
+                                           {ACL_NAMED_USER, given, user},
+                                           {ACL_OWNING_GROUP, 0, kNoId},
+                                           {ACL_MASK, given, kNoId},
+                                           {ACL_OTHERS, 0, kNoId}});
+  return fsetxattr(fd, kAclName, acl.data(), acl.size(), 0) == 0 || errno == ENOTSUP;
 }
 
 int OpenSame(const std::string &path, int flags, const struct stat &st) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace quonfile {
 
@@ -32,6 +33,62 @@ bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done);
 // other user can reach it, and it goes with its last descriptor) and is
 // this user's alone (0600). Its descriptor, closed on exec, or -1.
 int MakeScratch(const std::string &folder);
+
+// A file of MakeScratch's that goes where there is room: where a write
+// finds its place full (ENOSPC, EDQUOT), what it holds moves to a new
+// file in the next place of the three that has room, and the write goes on
+// there. Only where no place has room does a write fail.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string &folder);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile &) = delete;
+  ScratchFile &operator=(const ScratchFile &) = delete;
+  // Makes the file in the first place that takes one; false (errno set)
+  // where none does.
+  bool Open();
+  // The file as it is now (another after a move); -1 before Open.
+  int Fd() const { return fd_; }
+  // Writes the bytes at the offset.
+  bool WriteAt(const char *buf, size_t len, off_t at);
+  // Copies `len` bytes of the file `in` from an offset to the offset `to`
+  // here, or fewer where `in` ends sooner; `done` counts those written.
+  bool CopyFrom(int in, off_t from, off_t to, off_t len, off_t *done);
+  // The offset after the last byte written.
+  off_t Size() const { return size_; }
+
+ private:
+  bool MoveOn();
+  std::vector<std::string> places_;
+  size_t place_ = 0;
+  int fd_ = -1;
+  off_t size_ = 0;
+};
+
+// Who may read a file: of the one at the path (its links followed) where
+// `fd` is -1, else of the open file.
+struct FileRef {
+  std::string path;
+  int fd = -1;
+};
+
+// Whether every user who may read `copy` may read `model` as well, by
+// their owners, ACL entries and permissions, whatever groups the user is
+// in (root, who reads every file, aside). A file's owner reads it always,
+// whatever its permissions say, as he may give himself read at any time.
+// False when either cannot be examined.
+bool ReadersWithin(const FileRef &copy, const FileRef &model);
+
+// Whether `file` may be written in place with what `model` holds: a plain
+// file of the model's owner with one name (no other name reaches it), that
+// only those may read who may read the model (ReadersWithin).
+bool TakesModelInPlace(const FileRef &file, const FileRef &model);
+
+// Gives the open file of this user's an ACL that lets `user` (another
+// user) read and write it as `perms` (4 read, 2 write) says, and nobody
+// but this user besides: no group, no others. True where the file system
+// takes no ACL.
+bool LetUserIn(int fd, uid_t user, unsigned perms);
 
 // Opens the file at the path (with O_NOCTTY and closed on exec), which must
 // still be the one examined (else EAGAIN: another file took its name

@@ -371,8 +371,8 @@ std::string ReplacedFile(const std::string &target) {
   return FollowLinks(target);
 }
 
-ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach reach)
-    : backup_(backup), reach_(reach) {
+ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach reach, Access access)
+    : backup_(backup), reach_(reach), access_(access) {
   // A link that leads nowhere stays a link: the file it names is written.
   if (target.empty()) {
     error_ = ENOENT;
@@ -428,11 +428,12 @@ void ReplacingFile::OpenThrough() {
 }
 
 // A file that is not there yet: made as fopen makes it, with the mode the
-// kernel gives (the umask, or the folder's default ACL).
+// kernel gives (the umask, or the folder's default ACL); the maker's alone
+// from its first instant where its caller gives it its access.
 void ReplacingFile::OpenNew() {
   stem_ = HiddenStem(target_);
   RemoveLeftovers(target_, stem_);
-  const int fd = MakeHidden(stem_, &temp_, 0666);
+  const int fd = MakeHidden(stem_, &temp_, access_ == MAKERS_ALONE ? 0600 : 0666);
   if (fd < 0) {
     Failed();
     return;
@@ -446,10 +447,18 @@ void ReplacingFile::OpenNew() {
 }
 
 // A plain file this process may write: replaced by a new file that keeps
-// all it had, or else written in place.
+// all it had, or else written in place. A new file that is to be its
+// maker's alone is never given the old one's access, which may be wider
+// than its caller gives it: it replaces only the maker's own file (any
+// file for root, who may give it any owner), and another user's file is
+// written in place.
 void ReplacingFile::OpenReplacing(const struct stat &st, Reach reach) {
   stem_ = HiddenStem(target_);
   RemoveLeftovers(target_, stem_);
+  if (access_ == MAKERS_ALONE && st.st_uid != geteuid() && geteuid() != 0) {
+    OpenInPlace(st);
+    return;
+  }
   const int fd = MakeHidden(stem_, &temp_);
   if (fd < 0) {
     if (reach == AS_OPEN_WRITES && NoRoomBeside(errno))
@@ -458,7 +467,7 @@ void ReplacingFile::OpenReplacing(const struct stat &st, Reach reach) {
       Failed();
     return;
   }
-  if (!KeepsAccess(fd, st)) {
+  if (access_ != MAKERS_ALONE && !KeepsAccess(fd, st)) {
     close(fd);
     Discard();
     OpenInPlace(st);
@@ -554,12 +563,13 @@ std::string ReplacingFile::ScratchFolder() const {
 }
 
 // The stream of a write in place: a file on the disk that gathers the text
-// (MakeScratch), so that the caller may use it as any file. Where none can
-// be made anywhere, a runtime writer writes the file as fopen(path, "w")
-// does: emptied now, the text as it comes.
+// (ScratchFile: where its place has no room left, it moves to one that has),
+// so that the caller may use it as any file, seeking and reading included.
+// Where none can be made anywhere, a runtime writer writes the file as
+// fopen(path, "w") does: emptied now, the text as it comes.
 void ReplacingFile::GatherText() {
-  const int fd = MakeScratch(ScratchFolder());
-  if (fd < 0 && reach_ == AS_OPEN_WRITES) {
+  text_ = std::make_unique<ScratchFile>(ScratchFolder());
+  if (!text_->Open() && reach_ == AS_OPEN_WRITES) {
     const int err = errno;
     if (ftruncate(out_, 0) != 0) {
       Failed();
@@ -570,10 +580,44 @@ void ReplacingFile::GatherText() {
     StreamOut();
     return;
   }
-  if (fd < 0 || (text_fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0 || !(stream_ = fdopen(fd, "w+"))) {
+  const cookie_io_functions_t io = {&ReplacingFile::ReadText, &ReplacingFile::WriteText,
+                                    &ReplacingFile::SeekText, nullptr};
+  if (text_->Fd() < 0 || !(stream_ = fopencookie(this, "w+", io))) {
     Failed();
-    if (fd >= 0) close(fd);
+    text_.reset();
   }
+}
+
+ssize_t ReplacingFile::ReadText(void *cookie, char *buf, size_t size) {
+  auto *self = static_cast<ReplacingFile *>(cookie);
+  for (;;) {
+    const ssize_t n = pread(self->text_->Fd(), buf, size, self->text_at_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) self->text_at_ += n;
+    return n;
+  }
+}
+
+ssize_t ReplacingFile::WriteText(void *cookie, const char *buf, size_t size) {
+  auto *self = static_cast<ReplacingFile *>(cookie);
+  if (!self->text_->WriteAt(buf, size, self->text_at_)) return 0;
+  self->text_at_ += static_cast<off_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+int ReplacingFile::SeekText(void *cookie, off64_t *offset, int whence) {
+  auto *self = static_cast<ReplacingFile *>(cookie);
+  const off_t from = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? self->text_at_
+                     : whence == SEEK_END ? self->text_->Size()
+                                          : -1;
+  if (from < 0 || *offset < -from) {
+    errno = EINVAL;
+    return -1;
+  }
+  self->text_at_ = from + *offset;
+  *offset = self->text_at_;
+  return 0;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -592,10 +636,12 @@ bool ReplacingFile::Failed() {
 void ReplacingFile::Discard() {
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
-  for (int *fd : {&hold_, &out_, &in_, &text_fd_, &kept_fd_}) {
+  for (int *fd : {&hold_, &out_, &in_}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
+  text_.reset();
+  kept_file_.reset();
 }
 
 // The new text, whole on the disk (for a write in place, in the file that
@@ -622,7 +668,7 @@ bool ReplacingFile::KeepBackup() {
   // on the previous file: the backup is there already (unless the file is
   // to be rewritten in place, which would rewrite that name too).
   const std::string bak = target_ + ".BAK";
-  if (stat(bak.c_str(), &backup) == 0) {
+  if (lstat(bak.c_str(), &backup) == 0) {
     if (way_ == Way::kReplace && SameFile(backup, st)) return true;
   } else if (errno == ENAMETOOLONG) {
     // A name so long that "<name>.BAK" cannot exist has no backup to keep
@@ -633,8 +679,27 @@ bool ReplacingFile::KeepBackup() {
   HeldFile held(target_);
   HiddenCopy hidden;
   if (!hidden.Make(target_, stem_)) return Failed();
-  if (rename(hidden.Name().c_str(), bak.c_str()) != 0) return Failed();
+  if (rename(hidden.Name().c_str(), bak.c_str()) != 0) return NotReplaced(bak) || Failed();
   hidden.Moved();
+  return true;
+}
+
+// After a rename over the backup's name failed: whether what stands there
+// is another user's (a file, link, FIFO or directory that this process may
+// not replace in a folder with the sticky bit, or a directory), which no
+// writer of this user's can ever replace: the file is then written without
+// a new backup (BackupNotKept), as the other user's file must neither stop
+// every save nor receive the previous version. False, errno kept, for any
+// other failure.
+bool ReplacingFile::NotReplaced(const std::string &bak) {
+  const int error = errno;
+  struct stat st;
+  if ((error != EPERM && error != EACCES && error != EISDIR) || lstat(bak.c_str(), &st) != 0 ||
+      st.st_uid == geteuid()) {
+    errno = error;
+    return false;
+  }
+  backup_not_kept_ = error;
   return true;
 }
 
@@ -664,10 +729,10 @@ bool ReplacingFile::KeepBackupCopy(const std::string &bak) {
     }
   }
   off_t done;
-  const bool ok = (CopyAt(in_, 0, fd, 0, st.st_size, &done) && fsync(fd) == 0 &&
-                   rename(name.c_str(), bak.c_str()) == 0) ||
-                  Failed();
-  if (!ok) unlink(name.c_str());
+  const bool copied = CopyAt(in_, 0, fd, 0, st.st_size, &done) && fsync(fd) == 0;
+  const bool moved = copied && rename(name.c_str(), bak.c_str()) == 0;
+  const bool ok = moved || (copied && NotReplaced(bak)) || Failed();
+  if (!moved) unlink(name.c_str());
   close(fd);
   return ok;
 }
@@ -685,11 +750,12 @@ bool ReplacingFile::OwnersAlone(int fd, const struct stat &st) const {
 
 // The previous contents (of the target, as `target` describes it) over
 // those of the existing backup, which stays the file it was: only the
-// owner's own backup with no other name, as another user's file (or one
-// that a link shares with another name) may be read by users the target
-// keeps out. Where there is none, or no such one, or this process may not
-// write it, the file is written without a new backup, and `refused` (or
-// the refusal of the backup) says why.
+// owner's own backup with no other name whose readers all read the target,
+// as another user's file (or one that a link shares with another name, or
+// one wider than the target) may be read by users the target keeps out.
+// Where there is none, or no such one, or this process may not write it,
+// the file is written without a new backup, and `refused` (or the refusal
+// of the backup) says why.
 bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat &target,
                                       int refused) {
   struct stat st;
@@ -711,6 +777,14 @@ bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat 
   if (fd < 0) {
     if (errno != EACCES && errno != EPERM) return Failed();
     backup_not_kept_ = errno;
+    return true;
+  }
+  // Its owner reads it whatever its permissions say; so must all its
+  // readers be readers of the target (an older backup from before the
+  // target was made private is not).
+  if (!TakesModelInPlace({std::string(), fd}, {std::string(), in_})) {
+    close(fd);
+    backup_not_kept_ = EPERM;
     return true;
   }
   off_t done = 0;
@@ -764,12 +838,16 @@ bool ReplacingFile::PlaceInPlace(bool cut) {
 // Writes the text over the target a piece at a time; the old bytes that a
 // piece covers are kept first, where the target can be read.
 bool ReplacingFile::WriteOver() {
-  if (in_ >= 0 && (kept_fd_ = MakeScratch(ScratchFolder())) < 0) return false;
-  return EachPiece(text_fd_, [this](const char *piece, size_t n, off_t at) {
+  if (!text_) return false;
+  if (in_ >= 0) {
+    kept_file_ = std::make_unique<ScratchFile>(ScratchFolder());
+    if (!kept_file_->Open()) return false;
+  }
+  return EachPiece(text_->Fd(), [this](const char *piece, size_t n, off_t at) {
     if (in_ >= 0 && at < old_size_) {
       off_t kept;
       const off_t keep = std::min<off_t>(static_cast<off_t>(n), old_size_ - at);
-      if (!CopyAt(in_, at, kept_fd_, at, keep, &kept) || kept != keep) return false;
+      if (!kept_file_->CopyFrom(in_, at, at, keep, &kept) || kept != keep) return false;
       kept_ = at + keep;
     }
     size_t done;
@@ -797,7 +875,8 @@ bool ReplacingFile::CutInPlace() {
 bool ReplacingFile::PutBackInPlace() {
   if (in_ < 0 || out_ < 0 || cut_) return false;
   off_t done;
-  return CopyAt(kept_fd_, 0, out_, 0, std::min(touched_, kept_), &done) &&
+  const off_t back = std::min(touched_, kept_);
+  return (back == 0 || (kept_file_ && CopyAt(kept_file_->Fd(), 0, out_, 0, back, &done))) &&
          ftruncate(out_, old_size_) == 0 && fsync(out_) == 0;
 }
 

@@ -21,7 +21,11 @@
 // one takes the name: a hard link to it (a copy where the file system has no
 // links) made under a hidden name and renamed over the older backup, so the
 // backup too is whole at every instant (all but one that is rewritten in
-// place, below). A name too long to take ".BAK" has no backup.
+// place, below). A name too long to take ".BAK" has no backup. Another
+// user's file, link, FIFO or directory at the backup's name that the rename
+// may not replace (in a folder with the sticky bit) does not stop the
+// write: it goes on without a new backup (BackupNotKept), and that file
+// stays as it was.
 //
 // A symbolic link at the target's name stays: the file it leads to is
 // replaced, and a link that leads nowhere stays as well: the file it names
@@ -51,10 +55,12 @@
 // kept, on the disk (MakeScratch, fileio.h): in files without a name and
 // only this user's, in the file's own folder where it takes them, else in
 // $TMPDIR or /tmp, gone when the write ends, so that the writer's memory
-// stays small whatever the size of the text or of the file (the disk needs
-// room for them beside the file). Where no such file can be made anywhere,
-// a runtime writer (AS_OPEN_WRITES) writes the file as fopen does: emptied
-// at once, the text as it comes, nothing kept.
+// stays small whatever the size of the text or of the file. Where such a
+// file finds its place full, what it holds moves on to the next place that
+// has room (ScratchFile, fileio.h), so that a write in place on a full file
+// system fails only where no place has room. Where no such file can be
+// made anywhere, a runtime writer (AS_OPEN_WRITES) writes the file as fopen
+// does: emptied at once, the text as it comes, nothing kept.
 // With a backup, the
 // previous contents are first copied on the disk as "<target>.BAK" (the
 // file itself is rewritten): a new file with the owner, group, attributes
@@ -62,7 +68,8 @@
 // Where the process may not give it those, the process's own file has a
 // backup of its alone (no ACL, no access for group or others); another
 // user's file has its existing backup rewritten in place, which stays what
-// it was, where that backup is the same user's own file with no other name;
+// it was, where that backup is the same user's own file with no other name
+// whose readers may all read the file (its owner counts as one always);
 // otherwise the file is written without a new backup, which BackupNotKept
 // tells. Commit writes the text over the old
 // bytes from the start, a piece at a time, keeping the old bytes of each
@@ -109,6 +116,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -116,14 +124,22 @@
 
 namespace quonfile {
 
+class ScratchFile;
+
 class ReplacingFile {
  public:
   enum Backup { NO_BACKUP, KEEP_BACKUP };
   // The places the writer writes besides a plain file it may replace (see
   // above): none, or those fopen(path, "w") writes.
   enum Reach { PLAIN_FILE, AS_OPEN_WRITES };
+  // The access of the new file: the target's (a file not there yet gets
+  // what fopen gives it), or its maker's alone (0600, as made, never the
+  // target's) for a caller that gives it its access itself before any
+  // byte goes in (ReopenNewFile); such a writer replaces only the maker's
+  // own file (root: any file) and writes another user's in place.
+  enum Access { LIKE_TARGET, MAKERS_ALONE };
   explicit ReplacingFile(const std::string &target, Backup backup = NO_BACKUP,
-                         Reach reach = PLAIN_FILE);
+                         Reach reach = PLAIN_FILE, Access access = LIKE_TARGET);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile &) = delete;
   ReplacingFile &operator=(const ReplacingFile &) = delete;
@@ -165,6 +181,9 @@ class ReplacingFile {
   void OpenStream(const struct stat &st);
   void StreamOut();
   static ssize_t WriteOut(void *cookie, const char *buf, size_t size);
+  static ssize_t ReadText(void *cookie, char *buf, size_t size);
+  static ssize_t WriteText(void *cookie, const char *buf, size_t size);
+  static int SeekText(void *cookie, off64_t *offset, int whence);
   std::string ScratchFolder() const;
   void GatherText();
   bool KeepsAccess(int fd, const struct stat &st) const;
@@ -172,6 +191,7 @@ class ReplacingFile {
   bool Finish();
   bool KeepBackup();
   bool KeepBackupCopy(const std::string &bak);
+  bool NotReplaced(const std::string &bak);
   bool OwnersAlone(int fd, const struct stat &st) const;
   bool KeepBackupInPlace(const std::string &bak, const struct stat &target, int refused);
   bool Place(bool cut = true);
@@ -185,14 +205,16 @@ class ReplacingFile {
   int hold_ = -1;  // holds the lock of the new file until it has its name
   Backup backup_;
   Reach reach_;
+  Access access_;
   int error_ = 0;
   bool backup_failed_ = false;
   int backup_not_kept_ = 0;
   Way way_ = Way::kReplace;
   int out_ = -1;          // the target itself, written in place
   int in_ = -1;           // the target read, for what is kept; -1: unreadable
-  int text_fd_ = -1;      // the file on the disk that gathers the text
-  int kept_fd_ = -1;      // the old bytes the write in place overwrites
+  std::unique_ptr<ScratchFile> text_;       // the file that gathers the text
+  off_t text_at_ = 0;                       // where the stream is in it
+  std::unique_ptr<ScratchFile> kept_file_;  // the old bytes the write in place overwrites
   off_t old_size_ = 0;    // the target's length before the write in place
   off_t kept_ = 0;        // how many old bytes are kept from the start
   off_t touched_ = 0;     // how much of the target the write in place changed

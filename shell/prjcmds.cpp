@@ -194,11 +194,6 @@ Widget AskBox(long title_id, const std::string &text, long ok_id, XtCallbackProc
   return box;
 }
 
-/* "<backup>: <why>", the line that names a backup not kept. */
-std::string BackupLine(const std::string &backup, int error) {
-  return error ? backup + ": " + strerror(error) : backup;
-}
-
 /* The box says why the save failed: which file could not be written and
    why, or, where the reason is the backup, which file could not be kept,
    and why. */
@@ -212,7 +207,7 @@ void ShowSaveError(void) {
     text += "\n\n";
   }
   if (!backup.empty())
-    text += GetMessageNl(SAVE_NO_BACKUP) + std::string("\n") + BackupLine(backup, error);
+    text += GetMessageNl(SAVE_NO_BACKUP) + std::string("\n") + BackupNotKeptLines(backup, error);
   else
     text += failure;
   AskBox(ERROR, text, OK, nullptr, 0, nullptr, 0);
@@ -262,8 +257,8 @@ void ShowSaveWarnings(void) {
   const std::string backup = SaveBackupFailure(&error);
   if (!backup.empty())
     AskBox(WARNING,
-           GetMessageNl(SAVE_NO_NEW_BACKUP) + std::string("\n") + BackupLine(backup, error), OK,
-           nullptr, 0, nullptr, 0);
+           GetMessageNl(SAVE_NO_NEW_BACKUP) + std::string("\n") + BackupNotKeptLines(backup, error),
+           OK, nullptr, 0, nullptr, 0);
 }
 
 enum SaveOutcome { SAVE_DONE, SAVE_FAILED, SAVE_LOCKED };
@@ -369,13 +364,18 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
    project. */
 void OpenBackupCb(Widget, XtPointer client, XtPointer) {
   const std::string path = static_cast<const char *>(client);
-  const std::string file = ReplacedFile(path);
   OwnedText dir(PathDirName(path.c_str()));
   Widget main = GetMainWindow();
   BusyCursorScope busy(main);
   ShowStatus(LOAD_PROJECT);
-  if (!OpenLocked(path, dir ? dir.get() : "", path, (file.empty() ? path : file) + ".BAK"))
+  /* Still the owner's own backup, as when it was offered. */
+  const std::string backup = OwnersBackup(path.c_str());
+  if (backup.empty()) {
+    if (main) ErrorBox(main, AB_BAD_PROJECT);
     ShowOpenFailed();
+    return;
+  }
+  if (!OpenLocked(path, dir ? dir.get() : "", path, backup)) ShowOpenFailed();
 }
 
 /* Opens the chosen file of a file box: read into a new record, adopted on

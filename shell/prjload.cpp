@@ -8,6 +8,8 @@
 #include "model/delete.h"
 #include "model/saveload.h"
 
+#include <sys/stat.h>
+
 long ReadStatusMessageId(int status) {
   switch (status) {
     case 8:
@@ -29,15 +31,25 @@ long ReadStatusMessageId(int status) {
   }
 }
 
-namespace {
-
-/* The backup a save kept beside the project file, when it reads as a
-   whole project; "" otherwise. */
-std::string ReadableBackup(const char *path) {
+std::string OwnersBackup(const char *path) {
   if (!path || !*path) return std::string();
   const std::string file = ReplacedFile(path);
   if (file.empty()) return std::string();
   const std::string backup = file + ".BAK";
+  struct stat st, bs;
+  if (stat(file.c_str(), &st) != 0 || lstat(backup.c_str(), &bs) != 0 || !S_ISREG(bs.st_mode) ||
+      bs.st_uid != st.st_uid)
+    return std::string();
+  return backup;
+}
+
+namespace {
+
+/* The backup a save kept beside the project file (OwnersBackup), when it
+   reads as a whole project; "" otherwise. */
+std::string ReadableBackup(const char *path) {
+  const std::string backup = OwnersBackup(path);
+  if (backup.empty()) return std::string();
   PrjRec *probe = DBG_NEW(PrjRec);
   const bool read = LoadProject(backup.c_str(), nullptr, probe, LOAD_ALL, 1) == LOAD_READ;
   DiscardProject(probe);

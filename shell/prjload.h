@@ -21,4 +21,10 @@ long ReadStatusMessageId(int status);
 int LoadProjectChecked(const char *path, const char *dir, PrjRec *prj,
                        std::string *backup = nullptr);
 
+/* The backup beside the project file at `path` (its links followed):
+   "<file>.BAK" where that is a plain file of the project file's owner, not
+   a link, nor another user's file, which may hold another project; ""
+   otherwise. */
+std::string OwnersBackup(const char *path);
+
 #endif

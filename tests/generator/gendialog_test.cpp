@@ -733,6 +733,33 @@ TEST_F(Module, AModuleThatCannotBeMovedAsideIsKept) {
   rmdir((path + ".BAK").c_str());
 }
 
+// In a folder every user shares (sticky), a third user's file at the
+// backup's name, which the module's owner may neither replace nor remove,
+// does not keep the module from being written: the box says that it has no
+// new backup and whose file stands there, which stays as it was.
+TEST_F(Module, AThirdUsersFileAtTheBackupsNameDoesNotStopTheModule) {
+  if (geteuid() != 0) GTEST_SKIP() << "the files of several users need root";
+  const std::string path = dir.File("extern.c"), backup = path + ".BAK";
+  ASSERT_EQ(chmod(dir.Path().c_str(), 01777), 0);
+  ASSERT_TRUE(WriteText(path, "my own code\n"));
+  ASSERT_EQ(chown(path.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  ASSERT_TRUE(WriteText(backup, "the third user's file\n"));
+  ASSERT_EQ(chown(backup.c_str(), quontest::kThirdUid, quontest::kThirdGid), 0);
+  ASSERT_TRUE(quontest::AsUser(quontest::kSecondUid, quontest::kSecondGid, [&] {
+    GenerateCallbackFile(nullptr, const_cast<char *>(path.c_str()), nullptr);
+  }));
+  EXPECT_NE(std::string::npos, ReadText(path).find("void pushCb(")) << "not written";
+  EXPECT_EQ("the third user's file\n", ReadText(backup));
+  Widget main = quontest::MainWindowForm();
+  Widget box = nullptr;
+  for (Cardinal i = 0; i < main->core.num_popups; i++)
+    if (Widget b = quontest::FindByName(main->core.popup_list[i], "messageDialog")) box = b;
+  ASSERT_NE(nullptr, box);
+  EXPECT_EQ(std::string(GetMessageNl(SAVE_NO_NEW_BACKUP)) + "\n" + backup + ": " + strerror(EPERM) +
+                "\n" + GetMessageNl(SAVE_BACKUP_OWNER) + " " + std::to_string(quontest::kThirdUid),
+            quontest::MessageText(box));
+}
+
 // A module cut short (here by the file-size limit) never takes the name: the
 // user's module and its backup stay whole, and the box says so.
 TEST_F(Module, AModuleCutShortKeepsTheUsersModule) {

@@ -1815,6 +1815,94 @@ TEST_F(SaveLoadTest, ASharingUsersSaveCopiesNothingItCannotGiveTheOwner) {
   EXPECT_EQ(st.st_uid, quontest::kSecondUid);
 }
 
+/* How many of the files a third user may open for reading. */
+int OpenedByThirdUser(const std::vector<std::string> &paths) {
+  if (paths.empty()) return 0;
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!quontest::BecomeUser(quontest::kThirdUid, quontest::kThirdGid)) _exit(255);
+    int opened = 0;
+    for (const std::string &path : paths) {
+      const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) opened++, close(fd);
+    }
+    _exit(opened);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+/* The autosave copy and the emergency copy of a private project (its
+   owner's, 0600, which an ACL lets a second user write) in a folder every
+   user shares, made anew by the owner or the second user, or by the owner
+   over an old copy everyone may read: stopped before each system call of
+   the save, no file made by it may be opened by a third user, who would
+   read the project through that descriptor once it is written. */
+TEST_F(SaveLoadTest, ANewCopyGivesNobodyButItsMakerAccessFromItsFirstInstant) {
+  if (geteuid() != 0) GTEST_SKIP() << "the files of several users need root";
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj");
+  DBG_REPLACE(&prj->Path, file.c_str());
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 01777), 0);
+  ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+  ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  const struct {
+    const char *what;
+    uid_t uid;
+    gid_t gid;
+    bool old_copy;
+  } makers[] = {
+      {"the owner", quontest::kSecondUid, quontest::kSecondGid, false},
+      {"the owner over an old copy", quontest::kSecondUid, quontest::kSecondGid, true},
+      {"the sharing user", quontest::kUnprivilegedUid, quontest::kUnprivilegedGid, false},
+  };
+  for (const char *name : {"p.prj.sav", "Panic.prj"}) {
+    const std::string copy = dir_.File(name);
+    for (const auto &m : makers) {
+      SCOPED_TRACE(std::string(name) + ", " + m.what);
+      for (const std::string &n : dir_.List())
+        if (n != "p.prj") unlink(dir_.File(n).c_str());
+      if (m.old_copy) {
+        WriteText(copy, "an old copy");
+        ASSERT_EQ(chown(copy.c_str(), m.uid, m.gid), 0);
+        ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
+      }
+      /* The files there before the save, by identity. */
+      std::vector<std::pair<dev_t, ino_t>> before;
+      for (const std::string &n : dir_.List()) {
+        struct stat st;
+        if (lstat(dir_.File(n).c_str(), &st) == 0) before.emplace_back(st.st_dev, st.st_ino);
+      }
+      std::vector<std::string> opened;
+      const int stops = quontest::TraceSystemCalls(
+          [&] {
+            if (!quontest::BecomeUser(m.uid, m.gid)) _exit(125);
+            umask(022);
+            if (SaveProjectCopy(prj, name, 1) != 1) _exit(1);
+          },
+          [&](int n) {
+            std::vector<std::string> made;
+            for (const std::string &entry : dir_.List()) {
+              struct stat st;
+              if (lstat(dir_.File(entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+              if (std::find(before.begin(), before.end(), std::make_pair(st.st_dev, st.st_ino)) ==
+                  before.end())
+                made.push_back(dir_.File(entry));
+            }
+            if (opened.empty() && OpenedByThirdUser(made) != 0)
+              opened.push_back(made.front() + "... first at stop " + std::to_string(n));
+          });
+      ASSERT_GT(stops, 0) << "the copy could not be traced, or was not written";
+      EXPECT_EQ(opened, std::vector<std::string>{}) << "a new file a third user could open";
+      EXPECT_EQ(OpenedByThirdUser({copy}), 0);
+    }
+  }
+}
+
 /* The owner's own project that a new file cannot replace with all it has
    (an attribute only root sets, a group the owner is not in) is written in
    place, and still keeps its backup, the owner's alone: stopped before any

@@ -1492,6 +1492,44 @@ class SharedProject : public PrjCmds {
   bool AsThird(const std::function<void()> &work) {
     return quontest::AsUser(quontest::kThirdUid, quontest::kThirdGid, work);
   }
+  /* A copy of the project and what writes it, answering whether it was
+     written: the status line (for the autosave copy) or the emergency
+     save's answer says so. */
+  struct Copy {
+    const char *what;
+    std::string copy;
+    std::function<bool()> write;
+  };
+  /* The autosave copy and the emergency copy; `line` is the main window's
+     status line. */
+  std::vector<Copy> Copies(Widget line) {
+    return {
+        {"autosave", calc_ + ".sav",
+         [this, line] {
+           SetQuickHelpText(line, "");
+           AutosaveTimer(main_, nullptr);
+           StopAutosaveTimer();
+           return TextOf(line) != GetMessage(SAVE_ERROR);
+         }},
+        {"emergency copy", dir_ + "Panic.prj", [] { return RescueProject("boom") == 1; }},
+    };
+  }
+  /* A file of the third user's at the path holding the text, its mode
+     000 (its owner may give himself read at any time); with `acl`, the
+     ACL entries setfacl adds to it. */
+  void PlantThirdUsersFile(const std::string &path, const std::string &text,
+                           const std::string &acl = std::string()) {
+    ASSERT_TRUE(AsThird([&] {
+      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+      fchmod(fd, 0);
+      close(fd);
+    }));
+    if (!acl.empty()) {
+      ASSERT_EQ(quontest::RunProgram({"setfacl", "-m", acl, path}), 0);
+    }
+  }
   std::string calc_;
   mode_t mode_ = 0;
 };
@@ -1511,7 +1549,9 @@ TEST_F(SharedProject, ASaveNeverGivesTheBackupToAThirdUsersFile) {
   }));
   DBG_REPLACE(&GetCurrentProject()->Docu, "the sharing user's change");
   ASSERT_TRUE(AsSharer([] { SaveProjectCb(nullptr, nullptr, nullptr); }));
-  EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) + "]");
+  EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) +
+                               Shown(SAVE_BACKUP_OWNER) + " " +
+                               std::to_string(quontest::kThirdUid) + "]");
   EXPECT_EQ(quontest::ReadText(backup), planted);
   EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), calc_.c_str()), 1) << "not saved";
   struct stat st;
@@ -1530,20 +1570,6 @@ TEST_F(SharedProject, ASaveNeverGivesTheBackupToAThirdUsersFile) {
 TEST_F(SharedProject, ItsCopiesAreReadableOnlyByWhomTheProjectIs) {
   Widget line = StatusLine();
   SetMainQuickHelpLine(line);
-  const struct {
-    const char *what;
-    std::string copy;
-    std::function<bool()> write;
-  } copies[] = {
-      {"autosave", calc_ + ".sav",
-       [this, line] {
-         SetQuickHelpText(line, "");
-         AutosaveTimer(main_, nullptr);
-         StopAutosaveTimer();
-         return TextOf(line) != GetMessage(SAVE_ERROR);
-       }},
-      {"emergency copy", dir_ + "Panic.prj", [] { return RescueProject("boom") == 1; }},
-  };
   const uid_t owner = quontest::kSecondUid, sharer = quontest::kUnprivilegedUid;
   const gid_t owners = quontest::kSecondGid, sharers = quontest::kUnprivilegedGid;
   auto readers = [&](const std::string &copy) {
@@ -1552,7 +1578,7 @@ TEST_F(SharedProject, ItsCopiesAreReadableOnlyByWhomTheProjectIs) {
   };
   const std::vector<bool> whom = {true, true, false};
   testing::internal::CaptureStderr();
-  for (const auto &c : copies) {
+  for (const auto &c : Copies(line)) {
     SCOPED_TRACE(c.what);
     struct stat st;
     bool written = false;
@@ -1595,6 +1621,210 @@ TEST_F(SharedProject, ItsCopiesAreReadableOnlyByWhomTheProjectIs) {
   }
   testing::internal::GetCapturedStderr();
   SetMainQuickHelpLine(nullptr);
+}
+
+/* A file at a copy's name that is not the owner's own with one name: a
+   third user's, 000 with an ACL that lets the owner and the sharing user
+   read and write it (its owner may give himself read at any time), or the owner's
+   own copy with a second name. Neither user's copy goes into it; as the
+   third user's file in the shared folder cannot be replaced either, no
+   copy is written, and the status line or the emergency save says so. */
+TEST_F(SharedProject, ACopyGoesOnlyIntoTheOwnersOwnFileWithOneName) {
+  Widget line = StatusLine();
+  SetMainQuickHelpLine(line);
+  const std::string acl = "u:" + std::to_string(quontest::kSecondUid) +
+                          ":rw,u:" + std::to_string(quontest::kUnprivilegedUid) + ":rw";
+  testing::internal::CaptureStderr();
+  for (const auto &c : Copies(line)) {
+    const std::string second = dir_ + "second";
+    const struct {
+      const char *what;
+      bool sharer;
+      bool linked;
+    } cases[] = {
+        {"the third user's file, the owner's copy", false, false},
+        {"the third user's file, the sharing user's copy", true, false},
+        {"the owner's copy with a second name, the sharing user's copy", true, true},
+    };
+    for (const auto &k : cases) {
+      SCOPED_TRACE(std::string(c.what) + ": " + k.what);
+      for (const std::string &name : {c.copy, c.copy + ".BAK", second}) unlink(name.c_str());
+      if (k.linked) {
+        ASSERT_TRUE(AsOwner([&] { EXPECT_TRUE(c.write()); }));
+        ASSERT_EQ(link(c.copy.c_str(), second.c_str()), 0);
+      } else {
+        PlantThirdUsersFile(c.copy, "the third user's file", acl);
+      }
+      const quontest::Bytes before = quontest::ReadBytes(c.copy);
+      DBG_REPLACE(&GetCurrentProject()->Docu, k.what);
+      bool written = true;
+      if (k.sharer) {
+        ASSERT_TRUE(AsSharer([&] { written = c.write(); }));
+      } else {
+        ASSERT_TRUE(AsOwner([&] { written = c.write(); }));
+      }
+      EXPECT_FALSE(written);
+      EXPECT_EQ(quontest::ReadBytes(c.copy), before);
+      if (k.linked) {
+        EXPECT_EQ(quontest::ReadBytes(second), before);
+      }
+    }
+    for (const std::string &name : {c.copy, c.copy + ".BAK", second}) unlink(name.c_str());
+  }
+  testing::internal::GetCapturedStderr();
+  SetMainQuickHelpLine(nullptr);
+}
+
+/* The owner's older backups from before the project was made private:
+   readable by all, and shared with the sharing user by an ACL. The sharing
+   user's save and autosave write the project in place, and never the
+   previous version into such a backup: the save says that it kept no new
+   backup and whose file stands there. */
+TEST_F(SharedProject, ABackupWiderThanTheProjectDoesNotReceiveIt) {
+  Widget line = StatusLine();
+  SetMainQuickHelpLine(line);
+  const std::string older = "older, readable by all", sav = calc_ + ".sav";
+  ASSERT_TRUE(AsOwner([&] { EXPECT_TRUE(Copies(line)[0].write()); }));
+  const struct {
+    const char *what;
+    std::string file;
+    std::function<void()> save;
+  } saves[] = {
+      {"save", calc_, [] { SaveProjectCb(nullptr, nullptr, nullptr); }},
+      {"autosave", sav, [&] { EXPECT_TRUE(Copies(line)[0].write()); }},
+  };
+  for (const auto &c : saves) {
+    SCOPED_TRACE(c.what);
+    const std::string backup = c.file + ".BAK";
+    unlink(backup.c_str());
+    ASSERT_TRUE(quontest::WriteBytes(backup, quontest::Bytes(older.begin(), older.end())));
+    ASSERT_EQ(chown(backup.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+    ASSERT_EQ(chmod(backup.c_str(), 0644), 0);
+    ASSERT_TRUE(quontest::GrantThroughAcl(backup));
+    DBG_REPLACE(&GetCurrentProject()->Docu, c.what);
+    ASSERT_TRUE(AsSharer(c.save));
+    EXPECT_EQ(quontest::ReadText(backup), older);
+    EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), c.file.c_str()), 1) << "not saved";
+    if (c.file == calc_) {
+      EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) +
+                                   Shown(SAVE_BACKUP_OWNER) + " " +
+                                   std::to_string(quontest::kSecondUid) + "]");
+    }
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  }
+  SetMainQuickHelpLine(nullptr);
+}
+
+/* Whatever a third user puts at the name of the backup in the shared
+   folder, which the owner may neither replace nor remove (a plain file, a
+   link to a file of the third user's, a FIFO, a directory), the owner's
+   save and autosave go on without a new backup; the save says whose file
+   stands there. The third user's file stays as it was. */
+TEST_F(SharedProject, AThirdUsersFileAtTheBackupsNameDoesNotStopASave) {
+  Widget line = StatusLine();
+  SetMainQuickHelpLine(line);
+  const std::string sav = calc_ + ".sav", own = dir_ + "third.prj";
+  const std::function<void(const std::string &)> kinds[] = {
+      [this](const std::string &at) { PlantThirdUsersFile(at, "the third user's file"); },
+      [&](const std::string &at) {
+        ASSERT_TRUE(AsThird([&] { ASSERT_EQ(symlink(own.c_str(), at.c_str()), 0); }));
+      },
+      [&](const std::string &at) {
+        ASSERT_TRUE(AsThird([&] { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }));
+      },
+      [&](const std::string &at) {
+        ASSERT_TRUE(AsThird([&] { ASSERT_EQ(mkdir(at.c_str(), 0755), 0); }));
+      },
+  };
+  const char *names[] = {"a plain file", "a link", "a FIFO", "a directory"};
+  PlantThirdUsersFile(own, "the third user's project");
+  const std::string told = Shown(SAVE_BACKUP_OWNER) + " " + std::to_string(quontest::kThirdUid);
+  int kind = 0;
+  for (const auto &plant : kinds) {
+    SCOPED_TRACE(names[kind++]);
+    for (const std::string &bak : {calc_ + ".BAK", sav + ".BAK"}) {
+      std::filesystem::remove_all(bak);
+      plant(bak);
+    }
+    struct stat planted, after;
+    ASSERT_EQ(lstat((calc_ + ".BAK").c_str(), &planted), 0);
+    /* Save. */
+    DBG_REPLACE(&GetCurrentProject()->Docu, "saved");
+    ASSERT_TRUE(AsOwner([] { SaveProjectCb(nullptr, nullptr, nullptr); }));
+    EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), calc_.c_str()), 1) << AllMessages();
+    const std::string message = AllMessages();
+    const std::string lead = "[" + Shown(SAVE_NO_NEW_BACKUP) + calc_ + ".BAK: ";
+    EXPECT_EQ(message.substr(0, lead.size()), lead) << message;
+    EXPECT_NE(message.find(told + "]"), std::string::npos) << message;
+    for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+    ASSERT_EQ(lstat((calc_ + ".BAK").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, planted.st_ino);
+    EXPECT_EQ(after.st_uid, quontest::kThirdUid);
+    /* Autosave, twice: the second keeps the first as its backup. */
+    for (int round = 0; round < 2; round++) {
+      DBG_REPLACE(&GetCurrentProject()->Docu, round ? "autosaved again" : "autosaved");
+      bool written = false;
+      ASSERT_TRUE(AsOwner([&] { written = Copies(line)[0].write(); }));
+      EXPECT_TRUE(written) << "round " << round;
+      EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), sav.c_str()), 1) << "round " << round;
+    }
+    ASSERT_EQ(lstat((sav + ".BAK").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, quontest::kThirdUid);
+    EXPECT_EQ(quontest::ReadText(own), "the third user's project");
+    unlink(sav.c_str());
+  }
+  for (const std::string &bak : {calc_ + ".BAK", sav + ".BAK"}) std::filesystem::remove_all(bak);
+  SetMainQuickHelpLine(nullptr);
+}
+
+/* The owner's project file cut short: only the owner's own plain file at
+   the backup's name is offered in its place, never a third user's file
+   (which may hold the third user's project) nor a link, also where the
+   owner's backup gave way to such a file between the offer and OK. */
+TEST_F(SharedProject, OnlyTheOwnersOwnPlainFileIsOfferedAsTheBackup) {
+  const std::string backup = calc_ + ".BAK", own = dir_ + "third.prj";
+  ASSERT_TRUE(AsOwner([] { SaveProjectCb(nullptr, nullptr, nullptr); }));
+  CloseProject(nullptr, nullptr, nullptr);
+  DestroyPopups();
+  const quontest::Bytes whole = quontest::ReadBytes(backup);
+  ASSERT_EQ(truncate(calc_.c_str(), std::filesystem::file_size(calc_) / 2), 0);
+  ASSERT_EQ(unlink(backup.c_str()), 0);
+  const std::string text(whole.begin(), whole.end());
+  PlantThirdUsersFile(own, text);
+  ASSERT_EQ(chmod(own.c_str(), 0644), 0);
+  auto open_as_owner = [this] {
+    ASSERT_TRUE(
+        AsOwner([this] { OpenProject(nullptr, const_cast<char *>(calc_.c_str()), nullptr); }));
+  };
+  const std::string refused = "[" + Shown(AB_BAD_PROJECT) + "]";
+  /* A third user's file, and a link of his to it. */
+  PlantThirdUsersFile(backup, text);
+  ASSERT_EQ(chmod(backup.c_str(), 0644), 0);
+  open_as_owner();
+  EXPECT_EQ(AllMessages(), refused) << "a third user's file";
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  ASSERT_EQ(unlink(backup.c_str()), 0);
+  ASSERT_TRUE(AsThird([&] { ASSERT_EQ(symlink(own.c_str(), backup.c_str()), 0); }));
+  open_as_owner();
+  EXPECT_EQ(AllMessages(), refused) << "a third user's link";
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  /* The owner's own backup is offered; gone and replaced before OK. */
+  ASSERT_EQ(unlink(backup.c_str()), 0);
+  ASSERT_TRUE(quontest::WriteBytes(backup, whole));
+  ASSERT_EQ(chown(backup.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+  open_as_owner();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(AllMessages().find(Shown(AB_BAD_PROJECT_BACKUP)), std::string::npos);
+  ASSERT_EQ(unlink(backup.c_str()), 0);
+  PlantThirdUsersFile(backup, text);
+  ASSERT_TRUE(AsOwner([&] {
+    Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+    Pump();
+  }));
+  EXPECT_EQ(AllMessages(), refused);
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+  for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
 }
 
 /* The owner's own project, which a new file cannot replace with all it has
@@ -1687,8 +1917,8 @@ TEST_F(PrjCmds, ASaveWithoutANewBackupSaysSo) {
     SaveProjectCb(nullptr, nullptr, nullptr);
     Pump();
   }));
-  EXPECT_EQ(AllMessages(),
-            "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EACCES) + "]");
+  EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EACCES) +
+                               Shown(SAVE_BACKUP_OWNER) + " root]");
   struct stat st;
   ASSERT_EQ(stat(backup.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 0u);

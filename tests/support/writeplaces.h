@@ -18,8 +18,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <dirent.h>
+#include <sched.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -277,6 +279,91 @@ inline void ExpectWritesThroughDescriptors(const std::function<bool(const std::s
     }
 }
 
+// Runs `body` in a child of the test in a mount namespace of its own, where
+// it may mount file systems that no other process sees and that go with
+// it; its answer (0-255), or -1 when the child did not end by itself.
+// Needs root.
+inline int RunInOwnMounts(const std::function<int()> &body) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(125);
+    const int rc = body();
+    fflush(nullptr);
+    _exit(rc & 0xff);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Mounts a small file system in memory at the folder (which must exist)
+// and fills it: a file of `old` bytes with a second name, `file` and
+// `file` + "2" (so that a writer writes it in place), then a filler until
+// the file system has no room left. False when any step failed.
+inline bool MakeFullFileSystem(const std::string &folder, const std::string &file,
+                               const Bytes &old) {
+  const std::string size = "size=" + std::to_string(old.size() + (size_t(1) << 20));
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) return false;
+  if (!WriteBytes(file, old) || link(file.c_str(), (file + "2").c_str()) != 0) return false;
+  const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::vector<char> block(4096, 'f');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  const bool full = errno == ENOSPC;
+  close(fd);
+  return full;
+}
+
+// A file written in place (it has a second name) on a file system that has
+// no room left: fopen(path, "w") writes it there, as it empties the file
+// first. The writer gathers what it needs where there is room, in $TMPDIR
+// or /tmp, and fails (the old text kept) only where neither has any.
+inline void ExpectWritesOnAFullFileSystem(const std::function<bool(const std::string &)> &write,
+                                          const Bytes &text) {
+  TempDir dir("quon-full");
+  const std::string full = dir.File("full"), room = dir.File("room");
+  ASSERT_EQ(mkdir(full.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(room.c_str(), 0755), 0);
+  Bytes old(text.size() + 100, 'o');
+  // 1: not made, 2: fopen did not write it, 3: the writer failed, 4: its
+  // text or the old text is not in the file under both names.
+  auto in_place = [&](const std::string &folder, bool room_left) {
+    const std::string file = folder + "/linked";
+    if (!MakeFullFileSystem(folder, file, old)) return 1;
+    FILE *f = fopen(file.c_str(), "w");
+    if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0 ||
+        ReadBytes(file) != text)
+      return 2;
+    if (!WriteBytes(file, old)) return 1;
+    if (write(file) != room_left) return 3;
+    const Bytes now = room_left ? text : old;
+    return ReadBytes(file) == now && ReadBytes(file + "2") == now ? 0 : 4;
+  };
+  EXPECT_EQ(RunInOwnMounts([&] {
+              setenv("TMPDIR", room.c_str(), 1);
+              return in_place(full, true);
+            }),
+            0)
+      << "$TMPDIR has room";
+  EXPECT_EQ(RunInOwnMounts([&] {
+              unsetenv("TMPDIR");
+              return in_place(full, true);
+            }),
+            0)
+      << "/tmp has room";
+  EXPECT_EQ(RunInOwnMounts([&] {
+              setenv("TMPDIR", "/tmp", 1);
+              return in_place("/tmp", false);
+            }),
+            0)
+      << "no place has room";
+}
+
 // `write(path)` is a runtime writer that answers whether it wrote. It must
 // write wherever fopen(path, "w") writes: replace a plain file whole, write
 // a character device and a FIFO that a process reads (all of the text,
@@ -285,9 +372,10 @@ inline void ExpectWritesThroughDescriptors(const std::function<bool(const std::s
 // another user's file that an ACL lets it write (which keeps its owner and
 // ACL), and a file with a second name (which sees the new text too). What
 // it writes in place takes memory in proportion to its text, never to the
-// file (a gigabyte overwritten under a memory limit). Every place gets the
-// text it writes into a new plain file; names that reach a descriptor see
-// ExpectWritesThroughDescriptors.
+// file (a gigabyte overwritten under a memory limit), and where the file's
+// own file system is full it goes elsewhere (ExpectWritesOnAFullFileSystem,
+// as root). Every place gets the text it writes into a new plain file;
+// names that reach a descriptor see ExpectWritesThroughDescriptors.
 inline void ExpectWritesWhereOpenWrites(const std::function<bool(const std::string &)> &write) {
   TempDir dir("quon-places");
   ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
@@ -378,6 +466,8 @@ inline void ExpectWritesWhereOpenWrites(const std::function<bool(const std::stri
   EXPECT_EQ(after.st_uid, 0u);
   EXPECT_EQ(after.st_gid, 0u);
   EXPECT_EQ(AclOf(shared), acl);
+
+  ExpectWritesOnAFullFileSystem(write, text);
 }
 
 }  // namespace quontest
