@@ -42,13 +42,14 @@ at_least() {
   fi
 }
 
-# A quiet machine and no factor: one second, and the condition found nothing.
+# A quiet machine and no factor: one second, in which the condition ran and
+# found nothing (a run after a quiet second may still go on at its end).
 got=$(run_wait "$quiet" '' 1 false)
-check "no factor" "$got" "^1 [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran ([0-9]+ times|once) and found nothing$"
+check "no factor" "$got" "^[13] [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran ([0-9]+ times|once) and found nothing"
 at_least "no factor" "$got" 10
 # The factor multiplies the time.
 got=$(run_wait "$quiet" 3 1 false)
-check "factor 3" "$got" "^1 [0-9]+ .*\([0-9.]+ s, factor 3\)"
+check "factor 3" "$got" "^[13] [0-9]+ .*\([0-9.]+ s, factor 3\)"
 at_least "factor 3" "$got" 30
 got=$(run_wait "$quiet" 1.5 2 false)
 check "factor 1.5" "$got" "factor 1.5\)"
