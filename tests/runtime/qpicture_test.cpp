@@ -751,8 +751,9 @@ TEST_F(Picture, ACompressedPictureIsJudgedByTheTextTheLibraryReads) {
         for (size_t i = 0; i < 5; i++) {  // the readers of the name itself
           SCOPED_TRACE(readers[i].reader + std::string(" ") + file);
           testing::internal::CaptureStdout();
-          EXPECT_TRUE(readers[i].pictureless());
+          const bool none = readers[i].pictureless();
           testing::internal::GetCapturedStdout();
+          EXPECT_TRUE(none);
         }
       }
     }
@@ -849,8 +850,9 @@ TEST_F(Picture, AColourTableLongerThanTheLibraryReadsQuicklyIsRefused) {
     SCOPED_TRACE(r.reader);
     const unsigned long long before = quontest::BytesRead();
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(r.pictureless());
+    const bool none = r.pictureless();
     testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(none);
     EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
   }
   Pixmap shown = QLoadXPM(form_, const_cast<char *>(most.c_str()));
