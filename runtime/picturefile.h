@@ -43,10 +43,10 @@ enum class Reader { kLibraries, kHtmlView };
 
 // The longest side X draws: coordinates are 16-bit and signed.
 constexpr unsigned long kLongestSide = 32767;
-// The longest colour table of an XPM picture: the XPM library takes about
-// a second for this many colours on a machine of today, and time growing
-// with the square of the colours for some tables of them (bench/
-// xpmcolours_bench.cpp measures it; docs/figures.md has the figures).
+// The longest colour table of an XPM picture: the XPM library takes half a
+// second to a second for this many colours on a busy machine, with time
+// growing with the square of the colours for some tables of them
+// (bench/xpmcolours_bench.cpp measures it; docs/figures.md has figures).
 constexpr unsigned long kMostXpmColours = 10000;
 // The most bytes a picture's pixmap may take, at 32 bits a pixel (the most
 // a screen's pixel takes, and what the XPM library keeps a pixel besides):
@@ -76,10 +76,12 @@ std::string ImageCacheFile(Display *dpy, const std::string &name);
 // every frame, also in the form an HTML view reads deflated, "GZF"); for
 // a compressed file the XPM or XPM 1 picture its unpacked text begins
 // with. False for a file that begins as none of them, for a bitmap whose
-// size is defined twice over and for one its reader refuses, and for a
-// compressed file whose unpacked text the unpacker refused before the
-// head was read (quonunpack::Unpacker::Refused). The unpacked text of a
-// compressed file is read no further than kMostPixmapBytes.
+// size is defined twice over and for one its reader refuses, and where
+// the text stopped before the head was read whole (at a run of 64 KiB of
+// NUL bytes, or where the unpacker refused the packed data:
+// quonunpack::Unpacker::Refused), unless what was read already tells a
+// picture too big. The unpacked text of a compressed file is read no
+// further than kMostPixmapBytes.
 bool ReadHead(int fd, bool compressed, Head *head, Reader reader = Reader::kLibraries);
 
 // Whether a picture of that size stays within the bounds: no side longer
