@@ -33,8 +33,6 @@ constexpr unsigned long kEndless = 1ul << 30;
 
 // A palette a small picture may hold whatever its pixels.
 constexpr unsigned long kSmallPalette = 4096;
-// More colours than 24-bit colour tells apart.
-constexpr unsigned long kMostColours = 1ul << 24;
 
 bool EndsWith(const std::string &text, const char *end) {
   const size_t n = strlen(end);
@@ -45,8 +43,10 @@ bool Space(int c) { return c >= 0 && isspace(c) != 0; }
 bool Blank(int c) { return c == ' ' || c == '\t'; }
 
 // The text of a file from its start, a piece at a time (the unpacked text
-// of a compressed one). It ends at the file's end or at the first NUL byte:
-// pictures of text hold none, and a file of other bytes is not read on.
+// of a compressed one), to the file's end. A NUL byte is a character as
+// any other to the picture readers (in a comment, say); but a run of
+// kPiece of them is no text a picture holds, and the text stops there
+// rather than read on through a file of other bytes.
 class Text {
  public:
   Text(int fd, bool compressed) : fd_(fd), compressed_(compressed), buffer_(kPiece) { Restart(); }
@@ -55,7 +55,8 @@ class Text {
   bool Restart() {
     offset_ = 0;
     at_ = size_ = 0;
-    ended_ = false;
+    nuls_ = 0;
+    ended_ = stopping_ = stopped_ = false;
     if (compressed_) {
       unpack_ = quonunpack::Open(fd_, kPackedPiece);
       ended_ = !unpack_;
@@ -71,9 +72,14 @@ class Text {
     if (c >= 0) at_++;
     return c;
   }
+  // Whether the text was read up to where it stopped before the file's
+  // end: a run of NUL bytes, or packed data that the unpacker refused. What
+  // a reader finds after it is not known.
+  bool Stopped() const { return stopped_; }
 
  private:
   bool Fill() {
+    if (stopping_) stopped_ = true;
     if (ended_) return false;
     size_t n = 0;
     if (compressed_) {
@@ -82,6 +88,7 @@ class Text {
       n = offset_ < static_cast<off_t>(kMostPixmapBytes)
               ? unpack_->Read(buffer_.data(), kPackedPiece)
               : 0;
+      if (n == 0) stopped_ = unpack_->Refused();
     } else {
       for (;;) {
         const ssize_t got = pread(fd_, buffer_.data(), buffer_.size(), offset_);
@@ -91,9 +98,13 @@ class Text {
       }
     }
     offset_ += static_cast<off_t>(n);
-    if (const void *nul = memchr(buffer_.data(), 0, n)) {
-      n = static_cast<size_t>(static_cast<const char *>(nul) - buffer_.data());
-      ended_ = true;
+    for (size_t i = 0; i < n; i++) {
+      nuls_ = buffer_[i] ? 0 : nuls_ + 1;
+      if (nuls_ == kPiece) {
+        n = i + 1;
+        stopping_ = ended_ = true;
+        break;
+      }
     }
     if (n == 0) ended_ = true;
     at_ = 0;
@@ -107,7 +118,8 @@ class Text {
   std::vector<char> buffer_;
   off_t offset_ = 0;
   size_t at_ = 0, size_ = 0;
-  bool ended_ = false;
+  size_t nuls_ = 0;  // NUL bytes in a row so far
+  bool ended_ = false, stopping_ = false, stopped_ = false;
 };
 
 void SkipSpace(Text &t) {
@@ -158,7 +170,9 @@ enum class Found { kNone, kBroken, kHead };
 // length.
 Found Xpm(Text &t, Head *head) {
   SkipSpace(t);
-  Word(t);
+  // A file of "#define" lines is an XPM 1 picture to the XPM library, and
+  // a bitmap to the others, whatever its second word.
+  if (Word(t) == "#define") return Found::kNone;
   SkipSpace(t);
   const std::string format = Word(t);
   bool quoted = format == "XPM";
@@ -193,47 +207,189 @@ Found Xpm(Text &t, Head *head) {
   return Found::kHead;
 }
 
-// An X bitmap or an XPM 1 picture: their readers go through the lines up
-// to the data for "#define <name>_width <n>", "..._height" and, in XPM 1,
-// "..._format", "..._ncolors" and "..._chars_per_pixel".
-bool Defines(Text &t, Head *head) {
-  bool width = false, height = false, colours = false, chars = false;
-  std::string line;
-  while (!(width && height && (!head->xpm || (colours && chars))) && Line(t, &line)) {
-    if (line.compare(0, 6, "static") == 0) break;
-    if (line.compare(0, 7, "#define") != 0) continue;
-    size_t pos = 7;
-    while (pos < line.size() && Space(static_cast<unsigned char>(line[pos]))) pos++;
-    const size_t start = pos;
-    while (pos < line.size() && !Space(static_cast<unsigned char>(line[pos]))) pos++;
-    const std::string name = line.substr(start, pos - start);
-    while (pos < line.size() && Blank(line[pos])) pos++;
-    unsigned long value = 0;
-    const size_t digits = pos;
-    for (; pos < line.size() && isdigit(static_cast<unsigned char>(line[pos])); pos++)
-      value = std::min(kEndless, value * 10 + static_cast<unsigned long>(line[pos] - '0'));
-    if (name.empty() || pos == digits) continue;
-    if (EndsWith(name, "_chars_per_pixel")) {
-      head->chars = value;
-      chars = true;
-      continue;
-    }
-    const size_t cut = name.rfind('_');
-    const std::string what = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (what == "width") {
-      head->width = value;
-      width = true;
-    } else if (what == "height") {
-      head->height = value;
-      height = true;
-    } else if (what == "ncolors") {
-      head->colours = value;
-      colours = true;
-    } else if (what == "format") {
-      head->xpm = true;
+// White space as the C library's scanf takes it in the "C" locale.
+bool White(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The bitmap reader reads a file a line at a time into a buffer of 255
+// bytes (fgets): a line longer than 253 characters comes in pieces of 254
+// bytes, the first of which fills the buffer and makes it refuse the file.
+// What it parses of a piece ends at a NUL byte (sscanf).
+constexpr size_t kBitmapLine = 254;
+
+// sscanf's matching of a format's text: a word as it stands, white space
+// as any run of white space (none too).
+bool Matches(const std::string &line, size_t *at, const char *format) {
+  for (const char *f = format; *f; f++) {
+    if (*f == ' ') {
+      while (*at < line.size() && White(static_cast<unsigned char>(line[*at]))) ++*at;
+    } else if (*at < line.size() && line[*at] == *f) {
+      ++*at;
+    } else {
+      return false;
     }
   }
-  return width && height;
+  return true;
+}
+
+// sscanf's "%s": white space passed over, then the characters up to the
+// next white space, at least one.
+bool Field(const std::string &line, size_t *at, std::string *field) {
+  Matches(line, at, " ");
+  const size_t start = *at;
+  while (*at < line.size() && !White(static_cast<unsigned char>(line[*at]))) ++*at;
+  *field = line.substr(start, *at - start);
+  return *at > start;
+}
+
+// Whether a piece of a bitmap begins its data, as the bitmap reader takes
+// it: "static short", "static unsigned char" or "static char", a name
+// whose part after its last '_' (or which) is "bits[]", then " = {" (which
+// it does not hold the line to).
+bool BitmapData(const std::string &line) {
+  for (const char *type : {"static short", "static unsigned char", "static char"}) {
+    size_t at = 0;
+    std::string name;
+    if (!Matches(line, &at, type) || !Field(line, &at, &name)) continue;
+    const size_t cut = name.rfind('_');
+    return name.compare(cut == std::string::npos ? 0 : cut + 1, std::string::npos, "bits[]") == 0;
+  }
+  return false;
+}
+
+// The "#define <name> <number>" lines of an X bitmap or an XPM 1 picture:
+// the values of the name's parts "width", "height", "ncolors",
+// "chars_per_pixel" and "format". The readers differ on where they look:
+// Xlib's bitmap reader takes every such line at the start of a piece
+// (above) up to its data, the last value of a size counting; the XPM
+// library takes the first five in order; an HTML view's reader takes them
+// after the data too. So every "#define" counts wherever it stands, and a
+// value defined twice over is refused.
+class Defines {
+ public:
+  // One more byte of the text.
+  void Put(int c) {
+    switch (state_) {
+      case kWord:
+        if (c == "#define"[matched_]) {
+          if (++matched_ == 7) {
+            state_ = kName;
+            name_.clear();
+            matched_ = 0;
+          }
+        } else {
+          matched_ = c == '#' ? 1 : 0;
+        }
+        return;
+      case kName:
+        if (c == '\n' || c == 0) break;  // the end of the line sscanf sees
+        if (White(c)) {
+          if (!name_.empty()) state_ = kNumber, digits_ = sign_ = 0, value_ = 0;
+        } else if (name_.size() < kBitmapLine) {
+          name_ += static_cast<char>(c);
+        }
+        return;
+      case kNumber:
+        if (!digits_ && !sign_ && White(c) && c != '\n') return;
+        if (!digits_ && !sign_ && (c == '+' || c == '-')) {
+          sign_ = c;
+          return;
+        }
+        if (c >= '0' && c <= '9') {
+          value_ = std::min<unsigned long long>(kEndless, value_ * 10 + (c - '0'));
+          digits_++;
+          return;
+        }
+        if (digits_) Define(sign_ == '-' && value_ ? kEndless : value_);
+        break;
+    }
+    state_ = kWord;
+    matched_ = c == '#' ? 1 : 0;
+  }
+  // The end of the text.
+  void End() {
+    if (state_ == kNumber && digits_) Define(sign_ == '-' && value_ ? kEndless : value_);
+    state_ = kWord;
+  }
+  // Sets the head from what was defined; false where a value is missing
+  // or was defined twice over.
+  bool Found(Head *head) const {
+    if (twice_ || !width_.set || !height_.set) return false;
+    head->width = width_.value;
+    head->height = height_.value;
+    head->xpm = format_;
+    if (!format_) return true;
+    head->colours = colours_.value;
+    head->chars = chars_.value;
+    return colours_.set && chars_.set;
+  }
+  bool Xpm() const { return format_; }
+
+ private:
+  struct Value {
+    bool set = false;
+    unsigned long value = 0;
+  };
+
+  void Set(Value *v, unsigned long long value) {
+    const unsigned long n =
+        static_cast<unsigned long>(std::min<unsigned long long>(value, kEndless));
+    if (v->set && v->value != n) twice_ = true;
+    v->set = true;
+    v->value = n;
+  }
+  void Define(unsigned long long value) {
+    if (EndsWith(name_, "_chars_per_pixel")) return Set(&chars_, value);
+    const size_t cut = name_.rfind('_');
+    const std::string what = cut == std::string::npos ? name_ : name_.substr(cut + 1);
+    if (what == "width") {
+      Set(&width_, value);
+    } else if (what == "height") {
+      Set(&height_, value);
+    } else if (what == "ncolors") {
+      Set(&colours_, value);
+    } else if (what == "format") {
+      format_ = true;
+    }
+  }
+
+  enum { kWord, kName, kNumber } state_ = kWord;
+  size_t matched_ = 0;
+  std::string name_;
+  int sign_ = 0;
+  unsigned digits_ = 0;
+  unsigned long long value_ = 0;
+  Value width_, height_, colours_, chars_;
+  bool format_ = false, twice_ = false;
+};
+
+// An X bitmap or an XPM 1 picture, read as the bitmap reader reads it (in
+// pieces of lines, above) up to its data, or to the end for an HTML view.
+// False where the bitmap reader refuses it for a line too long before its
+// data (an XPM 1 picture keeps what its defines gave before: the XPM
+// library reads no such lines), or a value is missing or twice over.
+bool ReadDefines(Text &t, Head *head, bool whole) {
+  Defines defines;
+  std::string piece;
+  bool data = false;
+  while (!data && t.Peek() >= 0) {
+    piece.clear();
+    while (piece.size() < kBitmapLine) {
+      const int c = t.Get();
+      if (c < 0) break;
+      piece += static_cast<char>(c);
+      defines.Put(c);
+      if (c == '\n') break;
+    }
+    const std::string line = piece.substr(0, piece.find('\0'));
+    if (whole) continue;
+    if (line.size() == kBitmapLine) {
+      if (!defines.Xpm()) return false;
+      break;
+    }
+    data = BitmapData(line);
+  }
+  defines.End();
+  return defines.Found(head);
 }
 
 unsigned long Big16(const unsigned char *p) { return (static_cast<unsigned long>(p[0]) << 8) | p[1]; }
@@ -278,6 +434,79 @@ bool JpegSize(int fd, Head *head) {
     at += static_cast<off_t>(length);
   }
   return false;
+}
+
+// The bytes of a file in order, read in pieces.
+class Bytes {
+ public:
+  Bytes(int fd, off_t at) : fd_(fd), offset_(at), buffer_(kPiece) {}
+  // The next byte, -1 at the end of the file.
+  int Get() {
+    if (at_ == size_) {
+      ssize_t n;
+      do {
+        n = pread(fd_, buffer_.data(), buffer_.size(), offset_);
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) return -1;
+      offset_ += n;
+      at_ = 0;
+      size_ = static_cast<size_t>(n);
+    }
+    return buffer_[at_++];
+  }
+  // Passes over `n` bytes; false where the file ends first.
+  bool Skip(size_t n) {
+    for (; n > 0; n--)
+      if (Get() < 0) return false;
+    return true;
+  }
+
+ private:
+  int fd_;
+  off_t offset_;
+  std::vector<unsigned char> buffer_;
+  size_t at_ = 0, size_ = 0;
+};
+
+// Passes over the sub-blocks of a GIF block, up to the empty one that ends
+// them; false where the file ends first.
+bool SkipSubBlocks(Bytes &in) {
+  for (;;) {
+    const int n = in.Get();
+    if (n <= 0) return n == 0;
+    if (!in.Skip(static_cast<size_t>(n))) return false;
+  }
+}
+
+// The frames of a GIF picture after its logical screen (at byte 10, the
+// screen's flags first): each frame's size, which an HTML view's reader
+// keeps frame by frame. Blocks are walked to the trailer or the file's
+// end; a byte that begins no block is passed over, as that reader does.
+void GifFrames(int fd, Head *head) {
+  Bytes in(fd, 10);
+  const int flags = in.Get();
+  if (flags < 0 || !in.Skip(2)) return;
+  if ((flags & 0x80) && !in.Skip(3u << ((flags & 7) + 1))) return;
+  for (;;) {
+    const int block = in.Get();
+    if (block < 0 || block == 0x3B) return;
+    if (block == 0x21) {  // an extension: its label, then sub-blocks
+      if (in.Get() < 0 || !SkipSubBlocks(in)) return;
+    } else if (block == 0x2C) {  // a frame: place, size, flags
+      unsigned char d[9];
+      for (unsigned char &b : d) {
+        const int c = in.Get();
+        if (c < 0) return;
+        b = static_cast<unsigned char>(c);
+      }
+      const unsigned long width = d[4] | (static_cast<unsigned long>(d[5]) << 8),
+                          height = d[6] | (static_cast<unsigned long>(d[7]) << 8);
+      head->longest_frame_side = std::max({head->longest_frame_side, width, height});
+      head->frame_pixels += static_cast<unsigned long long>(width) * height;
+      if ((d[8] & 0x80) && !in.Skip(3u << ((d[8] & 7) + 1))) return;
+      if (in.Get() < 0 || !SkipSubBlocks(in)) return;  // the code size, then the data
+    }
+  }
 }
 
 // Where the user's own picture folders are.
@@ -356,7 +585,7 @@ std::string ImageCacheFile(Display *dpy, const std::string &name) {
   return file;
 }
 
-bool ReadHead(int fd, bool compressed, Head *head) {
+bool ReadHead(int fd, bool compressed, Head *head, Reader reader) {
   *head = Head();
   if (!compressed) {
     unsigned char first[24];
@@ -365,26 +594,32 @@ bool ReadHead(int fd, bool compressed, Head *head) {
       n = pread(fd, first, sizeof first, 0);
     } while (n < 0 && errno == EINTR);
     if (n > 0 && PngSize(first, static_cast<size_t>(n), head)) return true;
-    // A GIF picture (which the HTML views read): its logical screen.
-    if (n >= 10 && (memcmp(first, "GIF87a", 6) == 0 || memcmp(first, "GIF89a", 6) == 0)) {
+    // A GIF picture (which the HTML views read, also deflated as "GZF"):
+    // its logical screen, and for a view every frame.
+    if (n >= 10 && (memcmp(first, "GIF", 3) == 0 || memcmp(first, "GZF", 3) == 0) &&
+        (memcmp(first + 3, "87a", 3) == 0 || memcmp(first + 3, "89a", 3) == 0)) {
       head->width = first[6] | (static_cast<unsigned long>(first[7]) << 8);
       head->height = first[8] | (static_cast<unsigned long>(first[9]) << 8);
+      if (reader == Reader::kHtmlView) GifFrames(fd, head);
       return true;
     }
     if (n >= 3 && first[0] == 0xFF && first[1] == 0xD8 && first[2] == 0xFF)
       return JpegSize(fd, head);
   }
+  // Where the text stopped before the reader would, what it gave serves
+  // only to refuse the picture.
   Text text(fd, compressed);
   switch (Xpm(text, head)) {
     case Found::kHead:
-      return true;
+      return !text.Stopped() || Judge(*head, 0) == Verdict::kTooLarge;
     case Found::kBroken:
       return false;
     case Found::kNone:
       break;
   }
   *head = Head();
-  return text.Restart() && Defines(text, head);
+  return text.Restart() && ReadDefines(text, head, reader == Reader::kHtmlView) &&
+         (!text.Stopped() || Judge(*head, 0) == Verdict::kTooLarge);
 }
 
 bool FitsBounds(unsigned long width, unsigned long height) {
@@ -393,10 +628,12 @@ bool FitsBounds(unsigned long width, unsigned long height) {
 }
 
 Verdict Judge(const Head &head, unsigned long long file_bytes) {
-  if (!FitsBounds(head.width, head.height)) return Verdict::kTooLarge;
+  if (!FitsBounds(head.width, head.height) || head.longest_frame_side > kLongestSide ||
+      head.frame_pixels > kMostPixmapBytes / 4)
+    return Verdict::kTooLarge;
   if (!head.xpm) return Verdict::kFits;
   const unsigned long long pixels = static_cast<unsigned long long>(head.width) * head.height;
-  if (head.colours > kMostColours ||
+  if (head.colours > kMostXpmColours ||
       head.colours > std::max<unsigned long long>(pixels, kSmallPalette))
     return Verdict::kTooLarge;
   // Each colour takes a line of its characters, a key and a value at least.

@@ -23,15 +23,31 @@ enum class Verdict {
 };
 
 // What the first bytes of a picture give: its size and, for an XPM
-// picture, its colours and the characters of a pixel.
+// picture, its colours and the characters of a pixel; for a GIF picture,
+// whose frames each have a size of their own, also the longest side of a
+// frame and the pixels of all frames together, which its reader keeps
+// side by side.
 struct Head {
   unsigned long width = 0, height = 0;
   unsigned long colours = 0, chars = 0;
   bool xpm = false;
+  unsigned long longest_frame_side = 0;
+  unsigned long long frame_pixels = 0;
 };
+
+// Who reads the picture after the check: the libraries behind QLoadXPM
+// and Motif's image cache (the XPM library, Xlib's bitmap reader), or an
+// HTML view's reader (XmHTML), which reads the whole file and takes the
+// size of a bitmap from "#define" lines after its data too.
+enum class Reader { kLibraries, kHtmlView };
 
 // The longest side X draws: coordinates are 16-bit and signed.
 constexpr unsigned long kLongestSide = 32767;
+// The longest colour table of an XPM picture: the XPM library takes half a
+// second to a second for this many colours on a busy machine, with time
+// growing with the square of the colours for some tables of them
+// (bench/xpmcolours_bench.cpp measures it; docs/figures.md has figures).
+constexpr unsigned long kMostXpmColours = 10000;
 // The most bytes a picture's pixmap may take, at 32 bits a pixel (the most
 // a screen's pixel takes, and what the XPM library keeps a pixel besides):
 // 8000 x 8000 pixels fit, 16000 x 16000 do not.
@@ -55,24 +71,30 @@ std::string ImageCacheFile(Display *dpy, const std::string &name);
 
 // The head of the picture in the open file, read from its start in pieces
 // until the size is found: an XPM file (its values), an X bitmap or XPM 1
-// file (their "#define" lines), a PNG, a JPEG or a GIF file (its logical
-// screen); for a compressed file
-// the XPM or XPM 1 picture its unpacked text begins with. False for a file
-// that begins as none of them. A text picture is read only while it is
-// text, so a file of other bytes is left after its first piece; the
-// unpacked text of a compressed file is read no further than
-// kMostPixmapBytes.
-bool ReadHead(int fd, bool compressed, Head *head);
+// file (their "#define" lines up to the data, or in the whole file for an
+// HTML view), a PNG or a JPEG file, a GIF file (its logical screen and
+// every frame, also in the form an HTML view reads deflated, "GZF"); for
+// a compressed file the XPM or XPM 1 picture its unpacked text begins
+// with. False for a file that begins as none of them, for a bitmap whose
+// size is defined twice over and for one its reader refuses, and where
+// the text stopped before the head was read whole (at a run of 64 KiB of
+// NUL bytes, or where the unpacker refused the packed data:
+// quonunpack::Unpacker::Refused), unless what was read already tells a
+// picture too big. The unpacked text of a compressed file is read no
+// further than kMostPixmapBytes.
+bool ReadHead(int fd, bool compressed, Head *head, Reader reader = Reader::kLibraries);
 
 // Whether a picture of that size stays within the bounds: no side longer
 // than kLongestSide and a pixmap of at most kMostPixmapBytes.
 bool FitsBounds(unsigned long width, unsigned long height);
 
-// What the head says of the picture: kTooLarge beyond the bounds, or for an
-// XPM picture whose colour table is longer than its pixels can use (more
-// colours than pixels, beyond the 4096 a small picture's palette may hold,
-// or more than 2^24), or than a file of `file_bytes` can hold (0 where the
-// length is not known, as for a compressed file).
+// What the head says of the picture: kTooLarge beyond the bounds (for a
+// GIF picture, each frame and all frames together too), or for an XPM
+// picture whose colour table is longer than kMostXpmColours or than its
+// pixels can use (more colours than pixels, beyond the 4096 a small
+// picture's palette may hold); kNotPicture for one whose colour table is
+// longer than a file of `file_bytes` can hold (0 where the length is not
+// known, as for a compressed file).
 Verdict Judge(const Head &head, unsigned long long file_bytes);
 
 // Checks the file a library is about to open (a compressed one by its

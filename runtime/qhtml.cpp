@@ -122,19 +122,34 @@ char *QHtmlReadFile(const char *path, int *err) {
 
 // The bytes of an image file, read through the plain-file opener, handed to
 // XmHTML's reader; NULL when it cannot be read, is empty (XmHTML would take
-// a picture without bytes as one to read by name) or holds no image, and
-// when its first bytes tell a picture beyond the bounds of every picture
-// reader (quonpicture::Judge), which sets *refused.
-XmImageInfo *ReadImageFile(Widget view, const char *path, bool *refused) {
+// a picture without bytes as one to read by name) or holds no image. A
+// picture whose head, read as XmHTML reads it, is beyond the bounds of
+// every picture reader (quonpicture::Judge) is refused with the verdict in
+// *refused, and so is a file that XmHTML takes for an image by its first
+// bytes but whose size the check cannot tell.
+XmImageInfo *ReadImageFile(Widget view, const char *path, quonpicture::Verdict *refused) {
   const int fd = quonfile::OpenPlainFile(path);
   if (fd < 0) return nullptr;
   struct stat st;
   quonpicture::Head head;
-  if (fstat(fd, &st) == 0 && quonpicture::ReadHead(fd, false, &head) &&
-      quonpicture::Judge(head, static_cast<unsigned long long>(st.st_size)) !=
-          quonpicture::Verdict::kFits) {
+  quonpicture::Verdict verdict = quonpicture::Verdict::kFits;
+  if (fstat(fd, &st) == 0 &&
+      quonpicture::ReadHead(fd, false, &head, quonpicture::Reader::kHtmlView)) {
+    verdict = quonpicture::Judge(head, static_cast<unsigned long long>(st.st_size));
+  } else {
+    unsigned char first[64];
+    ssize_t n;
+    do {
+      n = pread(fd, first, sizeof first, 0);
+    } while (n < 0 && errno == EINTR);
+    const int type = n > 0
+                         ? XmHTMLImageGetType(const_cast<char *>(path), first, static_cast<int>(n))
+                         : static_cast<int>(IMAGE_UNKNOWN);
+    if (type != IMAGE_UNKNOWN) verdict = quonpicture::Verdict::kNotPicture;
+  }
+  if (verdict != quonpicture::Verdict::kFits) {
     close(fd);
-    *refused = true;
+    *refused = verdict;
     return nullptr;
   }
   std::vector<unsigned char> data;
@@ -318,13 +333,14 @@ char *QHtmlLoadFile(const char *path, int *err) { return QHtmlReadFile(path, err
 XmImageInfo *QHtmlReadImage(Widget view, const char *path, const char *src, int *left_out) {
   if (left_out) *left_out = 0;
   if (!view || !path) return nullptr;
-  bool refused = false;
+  quonpicture::Verdict refused = quonpicture::Verdict::kFits;
   if (XmImageInfo *image = ReadImageFile(view, path, &refused)) return image;
   // Without an image the view reads the name the page gives by itself: where
-  // that, or the file here, is no plain file or a picture too big, an empty
+  // that, or the file here, is no plain file or a picture refused, an empty
   // picture stands in.
-  if (!refused && !NoPlainFile(path) && !(src && NoPlainFile(src))) return nullptr;
-  if (left_out) *left_out = refused ? 2 : 1;
+  const bool wasRefused = refused != quonpicture::Verdict::kFits;
+  if (!wasRefused && !NoPlainFile(path) && !(src && NoPlainFile(src))) return nullptr;
+  if (left_out) *left_out = !wasRefused ? 1 : refused == quonpicture::Verdict::kTooLarge ? 2 : 3;
   return XmHTMLImageDefaultProc(view, const_cast<char *>(path), kEmptyPicture,
                                 static_cast<int>(sizeof kEmptyPicture - 1));
 }

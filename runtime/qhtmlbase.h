@@ -36,9 +36,11 @@ int QHtmlBackFrom(Widget view, char **shown);
 // its bytes go to XmHTMLImageDefaultProc. NULL when it cannot be read, is
 // empty or holds no image XmHTML knows; the view then reads `src` by
 // itself, so where that or `path` is not a plain file, an empty picture
-// stands in instead, and *left_out (may be NULL) becomes 1. A picture whose
-// first bytes tell it is too big for the bounds of every picture reader
-// (runtime/picturefile.h) is not read, and an empty picture stands in for
-// it too, with *left_out 2.
+// stands in instead, and *left_out (may be NULL) becomes 1. A file that
+// XmHTML takes for an image is read only when its head, read as XmHTML
+// reads it (every frame of a GIF, every size a bitmap defines), stays
+// within the bounds of every picture reader (runtime/picturefile.h); an
+// empty picture stands in for one too big, with *left_out 2, and for one
+// whose size cannot be told, with *left_out 3.
 XmImageInfo *QHtmlReadImage(Widget view, const char *path, const char *src, int *left_out);
 }

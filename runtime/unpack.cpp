@@ -64,6 +64,23 @@ class Input {
 
 // ---- gzip -------------------------------------------------------------------
 
+// The CRC-32 of gzip, a byte at a time.
+struct CrcTable {
+  uint32_t entry[256];
+  constexpr CrcTable() : entry() {
+    for (uint32_t n = 0; n < 256; n++) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; k++) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      entry[n] = c;
+    }
+  }
+};
+constexpr CrcTable kCrc;
+
+uint32_t Crc(uint32_t crc, unsigned char byte) {
+  return kCrc.entry[(crc ^ byte) & 0xff] ^ (crc >> 8);
+}
+
 // A canonical Huffman code: how many codes each length has, and the
 // symbols in the order of their codes.
 struct Huffman {
@@ -71,18 +88,27 @@ struct Huffman {
   short symbol[288];
 };
 
+// Which codes a set of lengths may leave unused, as gzip -d takes them:
+// the code of the code lengths none, the codes of a block none where they
+// have no code at all or a single one of one bit, the fixed codes any.
+enum class Unused { kNone, kSingle, kAny };
+
 // Builds the code from the lengths of its symbols; false where the lengths
-// ask for more codes than there are.
-bool Build(Huffman *h, const short *length, int n) {
+// ask for more codes than there are, or leave codes unused that `unused`
+// does not allow.
+bool Build(Huffman *h, const short *length, int n, Unused unused) {
   for (short &c : h->count) c = 0;
   for (int s = 0; s < n; s++) h->count[length[s]]++;
-  if (h->count[0] == n) return true;  // no codes: a block that uses none
+  if (h->count[0] == n) return unused != Unused::kNone;  // no codes: a block that uses none
   int left = 1;
   for (int len = 1; len < 16; len++) {
     left <<= 1;
     left -= h->count[len];
     if (left < 0) return false;
   }
+  if (left > 0 && unused != Unused::kAny &&
+      !(unused == Unused::kSingle && h->count[1] == 1 && h->count[0] == n - 1))
+    return false;
   short offsets[16];
   offsets[1] = 0;
   for (int len = 1; len < 15; len++)
@@ -135,10 +161,11 @@ class Gzip : public Unpacker {
 
   unsigned char Put(unsigned char c) {
     window_[written_++ & (kWindow - 1)] = c;
+    text_crc_ = Crc(text_crc_, c);
     return c;
   }
   size_t Fail(size_t done) {
-    failed_ = true;
+    failed_ = refused_ = true;
     return done;
   }
 
@@ -180,53 +207,84 @@ class Gzip : public Unpacker {
     const long dextra = in_.Bits(kDistanceExtra[d]);
     if (dextra < 0) return false;
     distance_ = static_cast<size_t>(kDistanceBase[d] + dextra);
-    if (distance_ > written_ || distance_ > kWindow) return false;
+    // gzip -d reads a copy from before the member's start in its window
+    // as it happens to stand, not as the text before.
+    if (distance_ > written_ - member_start_ || distance_ > kWindow) return false;
     copy_ = static_cast<size_t>(kLengthBase[l] + extra);
     return true;
   }
 
-  bool Member() {
-    // A member's head: the magic, the method (8, deflate), flags, time,
-    // extra flags and system, then the fields the flags name.
+  // The next byte of a member's head, counted into its check sum.
+  int HeadByte() {
+    const int b = in_.Byte();
+    if (b >= 0) head_crc_ = Crc(head_crc_, static_cast<unsigned char>(b));
+    return b;
+  }
+
+  // A member's head: the magic, the method (8, deflate), flags, time,
+  // extra flags and system, then the fields the flags name. gzip -d
+  // refuses flags it does not know and a head whose check sum is wrong.
+  // False where the file ends before the magic's first byte (*end set) or
+  // holds no head there.
+  bool Member(bool *end) {
+    head_crc_ = 0xffffffffu;
     int head[10];
-    for (int &b : head) {
-      b = in_.Byte();
-      if (b < 0) return false;
+    for (int i = 0; i < 10; i++) {
+      head[i] = HeadByte();
+      if (head[i] < 0) {
+        *end = i == 0;
+        return false;
+      }
     }
-    if (head[0] != 0x1f || head[1] != 0x8b || head[2] != 8) return false;
     const int flags = head[3];
+    if (head[0] != 0x1f || head[1] != 0x8b || head[2] != 8 || (flags & 0xe0)) return false;
     if (flags & 4) {
-      const int lo = in_.Byte(), hi = in_.Byte();
+      const int lo = HeadByte(), hi = HeadByte();
       if (lo < 0 || hi < 0) return false;
       for (int n = lo | (hi << 8); n > 0; n--)
-        if (in_.Byte() < 0) return false;
+        if (HeadByte() < 0) return false;
     }
     for (int field : {8, 16})
       if (flags & field) {
         int b;
         do {
-          b = in_.Byte();
+          b = HeadByte();
         } while (b > 0);
         if (b < 0) return false;
       }
-    if (flags & 2)
-      for (int i = 0; i < 2; i++)
-        if (in_.Byte() < 0) return false;
+    if (flags & 2) {
+      const uint32_t crc = ~head_crc_ & 0xffff;
+      const int lo = in_.Byte(), hi = in_.Byte();
+      if (lo < 0 || hi < 0 || static_cast<uint32_t>(lo | (hi << 8)) != crc) return false;
+    }
     in_.ToByte();
     last_ = false;
+    member_start_ = written_;
+    text_crc_ = 0xffffffffu;
     return true;
   }
 
   bool NextBlock() {
     if (!started_ || last_) {
       if (started_) {
-        // The member's check sum and length, then maybe another member.
+        // The member's check sum and length, then maybe another member:
+        // gzip -d goes on only after a member that they confirm.
         in_.ToByte();
-        for (int i = 0; i < 8; i++)
-          if (in_.Byte() < 0) return Stop();
+        uint32_t trailer[2] = {0, 0};
+        for (int i = 0; i < 8; i++) {
+          const int b = in_.Byte();
+          if (b < 0) return Stop();
+          trailer[i / 4] |= static_cast<uint32_t>(b) << (8 * (i % 4));
+        }
+        if (trailer[0] != ~text_crc_ ||
+            trailer[1] != static_cast<uint32_t>(written_ - member_start_))
+          return Stop();
       }
+      bool end = false;
+      const bool more = Member(&end);
+      // The file may end after a member, never before the first.
+      if (!more) return end && started_ ? End() : Stop();
       started_ = true;
-      if (!Member()) return Stop();
     }
     const long last = in_.Bits(1), type = in_.Bits(2);
     if (last < 0 || type < 0) return Stop();
@@ -248,6 +306,10 @@ class Gzip : public Unpacker {
     return Stop();
   }
   bool Stop() {
+    failed_ = refused_ = true;
+    return false;
+  }
+  bool End() {
     failed_ = true;
     return false;
   }
@@ -259,9 +321,9 @@ class Gzip : public Unpacker {
     for (; s < 256; s++) length[s] = 9;
     for (; s < 280; s++) length[s] = 7;
     for (; s < 288; s++) length[s] = 8;
-    Build(&literals_, length, 288);
+    Build(&literals_, length, 288, Unused::kAny);
     for (s = 0; s < 30; s++) length[s] = 5;
-    Build(&distances_, length, 30);
+    Build(&distances_, length, 30, Unused::kAny);
     coded_ = true;
     return true;
   }
@@ -280,7 +342,7 @@ class Gzip : public Unpacker {
       length[kOrder[i]] = static_cast<short>(l);
     }
     Huffman lengths;
-    if (!Build(&lengths, length, 19)) return Stop();
+    if (!Build(&lengths, length, 19, Unused::kNone)) return Stop();
     for (int i = 0; i < literals + distances;) {
       const int symbol = Decode(lengths);
       if (symbol < 0) return Stop();
@@ -303,7 +365,8 @@ class Gzip : public Unpacker {
       while (repeat--) length[i++] = value;
     }
     if (length[256] == 0) return Stop();
-    if (!Build(&literals_, length, literals) || !Build(&distances_, length + literals, distances))
+    if (!Build(&literals_, length, literals, Unused::kSingle) ||
+        !Build(&distances_, length + literals, distances, Unused::kSingle))
       return Stop();
     coded_ = true;
     return true;
@@ -312,6 +375,9 @@ class Gzip : public Unpacker {
   Input in_;
   std::vector<unsigned char> window_;
   size_t written_ = 0;         // bytes put into the window so far
+  size_t member_start_ = 0;    // what was written before the member
+  uint32_t head_crc_ = 0;      // the check sum of the member's head so far
+  uint32_t text_crc_ = 0;      // the check sum of the member's text so far
   size_t copy_ = 0;            // bytes of a copy still to write
   size_t distance_ = 0;        // how far back the copy reads
   size_t stored_ = 0;          // bytes of a stored block still to write
@@ -338,7 +404,6 @@ class Lzw : public Unpacker {
     prefix_.assign(size_t(1) << max_bits_, 0);
     suffix_.assign(size_t(1) << max_bits_, 0);
     free_ = block_ ? 257 : 256;
-    max_code_ = bits_ == max_bits_ ? (1l << max_bits_) : (1l << bits_) - 1;
     return true;
   }
 
@@ -360,44 +425,59 @@ class Lzw : public Unpacker {
 
  private:
   // The next code. Codes come in groups of eight of one size: a group is
-  // left where the size grows or the table is cleared.
+  // left where the size grows or the table is cleared. The size grows once
+  // the table has outgrown it, but for the largest size, which it never
+  // outgrows; codes start at 9 bits whatever the largest size is, so that
+  // with a largest size of 9 they grow to 10 bits once the table is full,
+  // as uncompress reads them.
   long Code() {
     if (clear_ || free_ > max_code_) {
       for (; group_ > 0; group_--)
         if (in_.Bits(bits_) < 0) return -1;
       if (clear_) {
         bits_ = 9;
+        max_code_ = 511;
         clear_ = false;
       } else {
         bits_++;
+        max_code_ = bits_ == max_bits_ ? (1l << max_bits_) : (1l << bits_) - 1;
       }
-      max_code_ = bits_ == max_bits_ ? (1l << max_bits_) : (1l << bits_) - 1;
     }
     if (group_ == 0) group_ = 8;
     group_--;
     return in_.Bits(bits_);
   }
 
-  // The string of the next code, onto the stack back to front.
+  bool Refuse() {
+    refused_ = true;
+    return false;
+  }
+
+  // The string of the next code, onto the stack back to front; nothing for
+  // a clear code. False at the end of the file and where a code names no
+  // string.
   bool Next() {
     long code = Code();
     if (code < 0) return false;
     if (old_ < 0) {
-      if (code > 255) return false;
+      if (code > 255) return Refuse();
       old_ = code;
       first_ = static_cast<unsigned char>(code);
       stack_.push_back(first_);
       return true;
     }
     if (code == 256 && block_) {
+      // The code after it begins the next group, and may clear the table
+      // again.
       clear_ = true;
       free_ = 256;
-      code = Code();
-      if (code < 0) return false;
+      return true;
     }
     const long in = code;
     if (code >= free_) {
-      if (code > free_) return false;
+      // Only the string about to be entered may be named before it is,
+      // and a full table enters none.
+      if (code > free_ || free_ == (1l << max_bits_)) return Refuse();
       stack_.push_back(first_);
       code = old_;
     }

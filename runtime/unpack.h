@@ -17,6 +17,15 @@ class Unpacker {
   // Up to `size` bytes of the text into `out`; fewer only at its end, 0
   // there, where the file breaks off or where it is no compressed data.
   virtual size_t Read(char *out, size_t size) = 0;
+  // Whether the text ended before the packed data did: the file breaks off
+  // or goes on with bytes that are no packed data, or with data that the
+  // unpackers the XPM library runs (gzip -d, uncompress) would read in
+  // another way or not at all. The text given before is what they give,
+  // as far as they give it.
+  bool Refused() const { return refused_; }
+
+ protected:
+  bool refused_ = false;
 };
 
 // The unpacker of the open file from its start (the descriptor stays the

@@ -339,8 +339,9 @@ const ExtraHandlers kHandlers = {WT_XMHTML, New,     CreateBare, AddFull, AddDia
 XmImageInfo *XmhtmlReadImage(Widget view, const char *path, const char *src) {
   int leftOut = 0;
   XmImageInfo *image = QHtmlReadImage(view, path, src, &leftOut);
-  if (leftOut == 2)
-    ReportPictureLeftOut(path, quonpicture::Verdict::kTooLarge);
+  if (leftOut == 2 || leftOut == 3)
+    ReportPictureLeftOut(
+        path, leftOut == 2 ? quonpicture::Verdict::kTooLarge : quonpicture::Verdict::kNotPicture);
   else if (leftOut && !ReportPictureNotPlain(path))
     ReportPictureNotPlain(src);
   return image;

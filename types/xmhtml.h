@@ -23,9 +23,9 @@ int XmhtmlClassMessage(int msg, Widget parent, WidRec *w, MsgRec *m);
 /* The image a page names as `src`, found at `path`, for the image
    procedures of the builder's views (this type's preview, the HTML editor,
    the help browser): read here, never by the view itself, which would wait
-   on a FIFO for good (QHtmlReadImage). One that is not a plain file, or a
-   picture too big, is left out and named in the status line with the
-   reason (ReportPictureLeftOut). */
+   on a FIFO for good (QHtmlReadImage). One that is not a plain file, a
+   picture too big or one whose size cannot be told is left out and named
+   in the status line with the reason (ReportPictureLeftOut). */
 struct _XmImageInfo *XmhtmlReadImage(Widget view, const char *path, const char *src);
 
 extern const PayloadTable kXmhtmlPayload;

@@ -371,3 +371,147 @@ TEST_F(HtmlView, CursorsBelongToTheirDisplay) {
   };
   EXPECT_EXIT(body(), testing::ExitedWithCode(0), "");
 }
+
+namespace {
+
+// GIF data (LZW, codes of 8-bit pixels) of `pixels` pixels of colour 0, in
+// sub-blocks: each code a run one longer than the one before, the table
+// cleared when it is full.
+std::string GifRuns(unsigned long long pixels) {
+  std::string data;
+  uint64_t acc = 0;
+  int count = 0, bits = 9;
+  auto put = [&](unsigned code) {
+    acc |= static_cast<uint64_t>(code) << count;
+    for (count += bits; count >= 8; count -= 8, acc >>= 8) data += static_cast<char>(acc & 0xff);
+  };
+  for (unsigned long long left = pixels; left > 0;) {
+    put(256);  // clear
+    bits = 9;
+    put(0);
+    left--;
+    unsigned long long run = 1;
+    for (unsigned next = 258; left > 0 && next < 4095; next++) {
+      run = std::min(run + 1, left);
+      put(run == 1 ? 0 : 258 + static_cast<unsigned>(run) - 2);
+      left -= run;
+      if (next + 1 == (1u << bits) && bits < 12) bits++;
+    }
+  }
+  put(257);  // the end
+  if (count) data += static_cast<char>(acc & 0xff);
+  std::string blocks = "\x08";
+  for (size_t i = 0; i < data.size(); i += 255) {
+    const std::string piece = data.substr(i, 255);
+    blocks += static_cast<char>(piece.size());
+    blocks += piece;
+  }
+  return blocks + '\0';
+}
+
+std::string Le16(unsigned v) { return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; }
+
+// A GIF picture: its logical screen, then its frames (each a place and a
+// size), each after a graphic control extension and `between`.
+std::string Gif(unsigned width, unsigned height,
+                const std::vector<std::pair<unsigned, unsigned>> &frames,
+                const std::string &between = "") {
+  std::string gif = "GIF89a" + Le16(width) + Le16(height) + "\xf7" + std::string(2, '\0');
+  for (int i = 0; i < 256; i++) gif += std::string(3, static_cast<char>(i));
+  for (const auto &f : frames)
+    gif += between + std::string("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8) + "\x2c" + Le16(0) +
+           Le16(0) + Le16(f.first) + Le16(f.second) + '\0' +
+           GifRuns(static_cast<unsigned long long>(f.first) * f.second);
+  return gif + ";";
+}
+
+}  // namespace
+
+// A GIF picture in a view is judged by every frame, as XmHTML reads each
+// frame at its own size and keeps them side by side: a frame of 8200 x
+// 8200 pixels (256 MiB and more at 32 bits a pixel) on a logical screen of
+// 1 x 1, two of 6000 x 6000 (each within the bounds, not both), and such a
+// frame after a byte that begins no block (which XmHTML passes over) are
+// refused, and so are their twins in XmHTML's deflated form (GZF); an
+// empty picture stands in, told left out as too large. Three small frames
+// load.
+TEST_F(HtmlView, AGifIsJudgedByEveryFrame) {
+  const struct {
+    const char *what;
+    std::string gif;
+    int width;
+    int leftOut;
+  } cases[] = {
+      {"a frame beyond the bounds on a screen of 1 x 1", Gif(1, 1, {{8200, 8200}}), 1, 2},
+      {"two frames within the bounds, not both", Gif(6000, 6000, {{6000, 6000}, {6000, 6000}}), 1,
+       2},
+      {"a frame after a byte that begins no block",
+       Gif(100, 100, {{100, 100}, {8200, 8200}}, std::string(1, '\0')), 1, 2},
+      {"three small frames", Gif(100, 100, {{100, 100}, {50, 60}, {100, 100}}), 100, 0},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    const std::string gif = dir_.File("p" + std::to_string(n) + ".gif"),
+                      gzf = dir_.File("p" + std::to_string(n++) + ".gzf");
+    Write(gif, c.gif);
+    ASSERT_TRUE(XmHTMLGIFtoGZF(const_cast<char *>(gif.c_str()), nullptr, 0,
+                               const_cast<char *>(gzf.c_str())))
+        << c.what;
+    for (const std::string &file : {gif, gzf}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + file);
+      int leftOut = 5;
+      XmImageInfo *image = QHtmlReadImage(view_, file.c_str(), "elsewhere.gif", &leftOut);
+      EXPECT_EQ(c.leftOut, leftOut);
+      ASSERT_NE(nullptr, image);
+      EXPECT_EQ(c.width, image->width);
+      XmHTMLImageFreeImageInfo(view_, image);
+    }
+  }
+}
+
+// A bitmap in a view is judged as XmHTML reads it: its size as any
+// "#define" of it gives it, after its data too; one that defines a size
+// twice over is refused, an empty picture standing in, told left out as
+// one whose size cannot be told. One whose first word is "#define" and
+// whose second is "XPM" is a bitmap to XmHTML, whatever values follow in
+// quotes: beyond the bounds, it is told left out as too large. A plain
+// bitmap, and one with a NUL byte in a comment, load.
+TEST_F(HtmlView, ABitmapIsJudgedAsTheViewReadsIt) {
+  auto bits = [](int bytes) {
+    std::string data = "static unsigned char p_bits[] = {\n";
+    for (int i = 0; i < bytes; i++) data += "0x55, ";
+    return data + "};\n";
+  };
+  using namespace std::string_literals;
+  const struct {
+    const char *what;
+    std::string text;
+    int width;
+    int leftOut;
+  } cases[] = {
+      {"plain", "#define p_width 8\n#define p_height 4\n" + bits(4), 8, 0},
+      {"a NUL byte in a comment", "#define p_width 8\n/* \0 */\n#define p_height 4\n"s + bits(4), 8,
+       0},
+      {"the height again after the data",
+       "#define p_width 8\n#define p_height 4\n" + bits(4) + "#define p_height 3000\n", 1, 3},
+      {"the width twice",
+       "#define p_width 8\n#define p_height 4\n#define p_width 1600\n" + bits(800), 1, 3},
+      {"\"#define XPM\" and a size beyond the bounds",
+       "#define XPM\n#define p_width 9000\n#define p_height 9000\nstatic char *x[] = {\"1 1 1 "
+       "1\"};\n" +
+           bits(8),
+       1, 2},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir_.File("b" + std::to_string(n++) + ".xbm");
+    Write(file, c.text);
+    int leftOut = 5;
+    XmImageInfo *image = QHtmlReadImage(view_, file.c_str(), "elsewhere.xbm", &leftOut);
+    EXPECT_EQ(c.leftOut, leftOut);
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(c.width, image->width);
+    XmHTMLImageFreeImageInfo(view_, image);
+  }
+}

@@ -26,6 +26,7 @@
 
 #include "runtime/picturefile.h"
 #include "support/files.h"
+#include "support/lzwstream.h"
 #include "support/process.h"
 #include "support/xtest.h"
 
@@ -712,6 +713,192 @@ TEST_F(Picture, AColourTableLongerThanThePixelsCanUseIsRefused) {
   Pixmap shown = QLoadXPM(form_, const_cast<char *>(palette.c_str()));
   EXPECT_EQ(std::make_pair(4u, 4u), SizeOf(shown));
   if (shown) XFreePixmap(Dpy(), shown);
+}
+
+// A compressed picture is judged by the text the XPM library reads, which
+// uncompress gives it: in compress's default form with two clear codes in
+// a row, and with codes of at most 9 bits once the table is full, where
+// the codes that uncompress passes over tell of a picture of 6 x 1 pixels.
+// The picture of 64 x 64 pixels and 5000 colours is refused by every
+// reader of the name and of the packed file; its twin of 2 colours loads
+// at its own size.
+TEST_F(Picture, ACompressedPictureIsJudgedByTheTextTheLibraryReads) {
+  TempDir dir;
+  const struct {
+    const char *what;
+    quontest::DecoyXpm (*make)(int);
+  } forms[] = {{"two clear codes in a row", quontest::TwoClearsXpm},
+               {"codes of at most 9 bits", quontest::NineBitsXpm}};
+  int n = 0;
+  for (const auto &f : forms) {
+    SCOPED_TRACE(f.what);
+    for (int colours : {5000, 2}) {
+      const quontest::DecoyXpm xpm = f.make(colours);
+      ASSERT_EQ(0u, xpm.text.find("/* XPM */")) << "made as uncompress reads it";
+      const std::string name = dir.File("p" + std::to_string(n++) + ".xpm");
+      ASSERT_TRUE(
+          quontest::WriteBytes(name + ".Z", quontest::Bytes(xpm.stream.begin(), xpm.stream.end())));
+      if (colours == 2) {
+        EXPECT_EQ(quonpicture::Verdict::kFits, quonpicture::XpmVerdict(name));
+        Pixmap shown = QLoadXPM(form_, const_cast<char *>(name.c_str()));
+        EXPECT_EQ(std::make_pair(64u, 64u), SizeOf(shown));
+        if (shown) XFreePixmap(Dpy(), shown);
+        continue;
+      }
+      EXPECT_EQ(quonpicture::Verdict::kTooLarge, quonpicture::XpmVerdict(name));
+      for (const std::string &file : {name, name + ".Z"}) {
+        const std::vector<Reader> readers = Readers(file, dir.File("none"), dir.File("none"));
+        for (size_t i = 0; i < 5; i++) {  // the readers of the name itself
+          SCOPED_TRACE(readers[i].reader + std::string(" ") + file);
+          testing::internal::CaptureStdout();
+          const bool none = readers[i].pictureless();
+          testing::internal::GetCapturedStdout();
+          EXPECT_TRUE(none);
+        }
+      }
+    }
+  }
+}
+
+// A bitmap is judged by the size its reader takes: Xlib's bitmap reader
+// (behind Motif's image cache) takes the last "#define" of a size before
+// its data, also after a "static" line that begins no data, with no blank
+// after "#define", with a sign or tabs, and at the start of a piece of a
+// longer line that a NUL byte cuts short; so a bitmap that defines a size
+// twice over (8 x 8, then 2000 x 2000) is refused by every reader. One
+// whose second size comes after its data, which the reader does not read,
+// loads at its first; one with a NUL byte in a comment loads; one with a
+// line too long for the reader is refused by both.
+TEST_F(Picture, ABitmapIsJudgedByTheSizeItsReaderTakes) {
+  TempDir dir;
+  auto data = [](int width, int height) {
+    std::string bits = "static unsigned char p_bits[] = {\n";
+    const int bytes = (width + 7) / 8 * height;
+    for (int i = 0; i < bytes; i++) bits += i % 12 ? "0x55, " : "\n0x55, ";
+    return bits + "};\n";
+  };
+  const std::string first = "#define p_width 8\n#define p_height 8\n";
+  const struct {
+    const char *what;
+    std::string text;
+    unsigned loads;  // the side of the picture shown, 0 for none
+  } cases[] = {
+      {"defined twice", first + "#define p_width 2000\n#define p_height 2000\n" + data(2000, 2000),
+       0},
+      {"the second after a static line that begins no data",
+       first + "static char p_name[] = {\n#define p_width 2000\n#define p_height 2000\n" +
+           data(2000, 2000),
+       0},
+      {"the second without a blank, with a sign and tabs",
+       first + "#definep_width +2000\n#define\tp_height\t2000\n" + data(2000, 2000), 0},
+      {"the second where a NUL byte cuts a long line in pieces",
+       first + std::string("/* \0", 4) + std::string(250, 'x') +
+           "#define p_width 2000\n#define p_height 2000\n" + data(2000, 2000),
+       0},
+      {"the second after the data", first + data(8, 8) + "#define p_width 2000\n", 8},
+      {"a NUL byte in a comment", std::string("/* a \0 b */\n", 12) + first + data(8, 8), 8},
+      {"a line too long before the data",
+       first + "/* " + std::string(300, 'x') + " */\n" + data(8, 8), 0},
+  };
+  // Motif keeps what a folder held when it first looked: all files first.
+  for (size_t i = 0; i < sizeof cases / sizeof *cases; i++)
+    ASSERT_TRUE(quontest::WriteBytes(dir.File("b" + std::to_string(i) + ".xbm"),
+                                     quontest::Bytes(cases[i].text.begin(), cases[i].text.end())));
+  for (size_t i = 0; i < sizeof cases / sizeof *cases; i++) {
+    const auto &c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string file = dir.File("b" + std::to_string(i) + ".xbm");
+    EXPECT_EQ(c.loads ? quonpicture::Verdict::kFits : quonpicture::Verdict::kNotPicture,
+              quonpicture::CheckFile(file));
+    Pixmap cached = QGetBitmap(form_, const_cast<char *>(file.c_str()));
+    EXPECT_EQ(std::make_pair(c.loads, c.loads), SizeOf(cached));
+    if (cached) XmDestroyPixmap(XtScreen(form_), cached);
+  }
+}
+
+// A colour table longer than the XPM library reads in about a second
+// (quonpicture::kMostXpmColours) is refused by every reader from the
+// picture's values, before the library reads it, though the pixels could
+// use every colour; one of that many colours loads.
+TEST_F(Picture, AColourTableLongerThanTheLibraryReadsQuicklyIsRefused) {
+  TempDir dir;
+  auto write = [&](const std::string &path, unsigned long colours) {
+    std::ofstream out(path);
+    out << "/* XPM */\nstatic char *p[] = {\n\"120 120 " << colours << " 3\",\n";
+    auto key = [](unsigned long i) {
+      std::string k = {char('#' + i % 90), char('#' + i / 90 % 90), char('#' + i / 8100)};
+      std::replace(k.begin(), k.end(), '\\', '!');
+      return k;
+    };
+    // A symbolic name of 200 characters a colour: the file is of 2 MB.
+    for (unsigned long i = 0; i < colours; i++) {
+      char colour[8];
+      snprintf(colour, sizeof colour, "%06lx", i * 7919 & 0xffffff);
+      out << "\"" << key(i) << " c #" << colour << " s " << std::string(190, 'n') << i << "\",\n";
+    }
+    for (unsigned long y = 0; y < 120; y++) {
+      out << "\"";
+      for (unsigned long x = 0; x < 120; x++) out << key((y * 120 + x) % colours);
+      out << "\",\n";
+    }
+    out << "};\n";
+  };
+  const std::string longer = dir.File("longer.xpm"), most = dir.File("most.xpm");
+  write(longer, quonpicture::kMostXpmColours + 1);
+  write(most, quonpicture::kMostXpmColours);
+  for (const Reader &r : Readers(longer, dir.File("none"), dir.File("none"))) {
+    SCOPED_TRACE(r.reader);
+    const unsigned long long before = quontest::BytesRead();
+    testing::internal::CaptureStdout();
+    const bool none = r.pictureless();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(none);
+    EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
+  }
+  Pixmap shown = QLoadXPM(form_, const_cast<char *>(most.c_str()));
+  EXPECT_EQ(std::make_pair(120u, 120u), SizeOf(shown));
+  if (shown) XFreePixmap(Dpy(), shown);
+}
+
+// A NUL byte is a character as any other to the XPM library: a picture
+// with one in a comment before its values loads in every reader of XPM
+// pictures, plain and packed by gzip and compress. A run of 64 KiB of them
+// is no text a picture holds: it ends what is read, so a comment that runs
+// on into a gigabyte of them is not read on.
+TEST_F(Picture, ANulByteInACommentBeforeTheValuesIsReadPast) {
+  TempDir dir;
+  using namespace std::string_literals;
+  const std::string text =
+      "/* XPM */\n/* made \0 here */\nstatic char *p[] = {\n/* \0 */\n\"3 2 1 1\",\n"s +
+      "\". c #ff0000\",\n\"...\",\n\"...\"};\n";
+  ASSERT_EQ(text.size(), text.find("};") + 3);
+  const std::string xpm = dir.File("nul.xpm");
+  ASSERT_TRUE(quontest::WriteBytes(xpm, quontest::Bytes(text.begin(), text.end())));
+  EXPECT_EQ(quonpicture::Verdict::kFits, quonpicture::XpmVerdict(xpm));
+  Pixmap shown = QLoadXPM(form_, const_cast<char *>(xpm.c_str()));
+  EXPECT_EQ(std::make_pair(3u, 2u), SizeOf(shown));
+  if (shown) XFreePixmap(Dpy(), shown);
+  Pixmap cached = QGetBitmap(form_, const_cast<char *>(xpm.c_str()));
+  EXPECT_EQ(std::make_pair(3u, 2u), SizeOf(cached));
+  if (cached) XmDestroyPixmap(XtScreen(form_), cached);
+  const struct {
+    const char *suffix;
+    std::vector<std::string> command;
+  } packers[] = {{".gz", {"gzip", "-n", "-c", xpm}}, {".Z", {"compress", "-c", xpm}}};
+  for (const auto &p : packers) {
+    SCOPED_TRACE(p.suffix);
+    TempDir packedDir;
+    const std::string packed = packedDir.File("nul.xpm") + p.suffix;
+    Pack(p.command, packed);
+    Pixmap twin = QLoadXPM(form_, const_cast<char *>(packed.c_str()));
+    EXPECT_EQ(std::make_pair(3u, 2u), SizeOf(twin));
+    if (twin) XFreePixmap(Dpy(), twin);
+  }
+  const std::string runs = dir.File("runs.xpm");
+  ASSERT_TRUE(quontest::MakeGigabyte(runs, "/* XPM */\nstatic char *p[] = {\n/* "));
+  const unsigned long long before = quontest::BytesRead();
+  EXPECT_EQ(quonpicture::Verdict::kNotPicture, quonpicture::CheckFile(runs));
+  EXPECT_LT(quontest::BytesRead() - before, 1u << 20);
 }
 
 class Animation : public Picture {

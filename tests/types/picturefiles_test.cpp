@@ -6,6 +6,7 @@
 #include "foundation/catalogue.h"
 #include "generator/statusline.h"
 #include "model/tree_builder.h"
+#include "runtime/picturefile.h"
 #include "support/files.h"
 #include "support/xtest.h"
 #include "types/anim_but.h"
@@ -246,15 +247,20 @@ std::string XwdTooLarge(uint32_t width = 16000, uint32_t height = 16000) {
 
 // Every reader of a preview names the picture it leaves out with the
 // reason: a file that is missing, that holds no picture (also an XWD image
-// without pixels), a picture too big (16000 x 16000) and an XPM picture of
-// one pixel with 300,000 colours,
-// each file (but the small one that is no picture) a sparse gigabyte of
-// which only the first bytes are read. A picture larger than the screen
-// within the bounds shows.
+// without pixels), a picture too big (16000 x 16000), an XPM picture of one
+// pixel with 300,000 colours and one of 200 x 200 pixels with more colours
+// than the XPM library reads in about a second, each file (but the small
+// one that is no picture) a sparse gigabyte of which only the first bytes
+// are read. A picture larger than the screen within the bounds shows.
 TEST_F(PictureFiles, APictureLeftOutIsNamedWithItsReason) {
   const std::string xpmTooLarge = "/* XPM */\nstatic char *p[] = {\n\"16000 16000 1 1\",\n";
   const std::string xbmTooLarge = "#define b_width 16000\n#define b_height 16000\n";
   const std::string colours = "/* XPM */\nstatic char *p[] = {\n\"1 1 300000 3\",\n";
+  const std::string slow = "/* XPM */\nstatic char *p[] = {\n\"200 200 " +
+                           std::to_string(quonpicture::kMostXpmColours + 1) + " 3\",\n";
+  EXPECT_NE(std::string::npos, std::string(GetMessage(PICTURE_TOO_LARGE))
+                                   .find(" " + std::to_string(quonpicture::kMostXpmColours) + " "))
+      << "the reason names the bound";
   const struct {
     const char *what;
     long message;
@@ -267,6 +273,7 @@ TEST_F(PictureFiles, APictureLeftOutIsNamedWithItsReason) {
       {"no pixels", PICTURE_NOT_PICTURE, "", "", XwdTooLarge(0, 16), false},
       {"too large", PICTURE_TOO_LARGE, xpmTooLarge, xbmTooLarge, XwdTooLarge(), true},
       {"colour table", PICTURE_TOO_LARGE, colours, colours, "", true},
+      {"colour table the library reads slowly", PICTURE_TOO_LARGE, slow, slow, "", true},
   };
   int x = 0, folder = 0;
   for (const auto &reason : reasons) {
@@ -326,6 +333,46 @@ TEST_F(PictureFiles, APictureLeftOutIsNamedWithItsReason) {
   EXPECT_EQ(quontest::PictureLeftOut(tile, PICTURE_TOO_LARGE), Named());
   XtDestroyWidget(box->Live);
   box->Live = nullptr;
+}
+
+// The pictures of a page in the HTML view's preview are named with the
+// reason too: a GIF picture with a frame beyond the bounds on a logical
+// screen of 1 x 1 as too large, a bitmap that defines its width twice
+// over (8, then 1600) as one that holds no picture that can be shown.
+TEST_F(PictureFiles, APagesPictureLeftOutIsNamedWithItsReason) {
+  auto le16 = [](unsigned v) {
+    return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+  };
+  // One frame of 8200 x 8200 pixels, its data cut short: it is judged by
+  // its head.
+  const std::string gif = "GIF89a" + le16(1) + le16(1) + std::string(3, '\0') + "\x2c" + le16(0) +
+                          le16(0) + le16(8200) + le16(8200) + std::string(1, '\0') +
+                          "\x08\x02\x00\x01" + std::string(1, '\0') + ";";
+  std::string bitmap =
+      "#define p_width 8\n#define p_height 4\n#define p_width 1600\n"
+      "static unsigned char p_bits[] = {\n";
+  for (int i = 0; i < 800; i++) bitmap += "0x55, ";
+  bitmap += "};\n";
+  const struct {
+    const char *what, *image;
+    std::string bytes;
+    long message;
+  } cases[] = {{"a GIF frame too big", "frame.gif", gif, PICTURE_TOO_LARGE},
+               {"a bitmap's width twice over", "twice.gif", bitmap, PICTURE_NOT_PICTURE}};
+  int x = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string page = std::string(c.image) + ".html";
+    std::ofstream(dir_.File(page)) << "<html><body><img src=\"" << c.image << "\"></body></html>\n";
+    std::ofstream(dir_.File(c.image), std::ios::binary) << c.bytes;
+    WidRec *w = Preview(
+        {"HTML view", WT_XMHTML, {{XMHTML_SOURCE_WORD, page}}, {{XMHTML_SHOW_WORD, 1}}, c.image, 0},
+        x);
+    x += 50;
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(quontest::PictureLeftOut(dir_.File(c.image), c.message), Named());
+    TakeDown(w);
+  }
 }
 
 // A container's background picture.

@@ -1,10 +1,12 @@
 /*
  * Fuzz target over the unpacker of compressed pictures (gzip and compress):
  * every input is unpacked twice, once in the unpacker's usual pieces and
- * once a few bytes at a time, and both must give the same text, so a
+ * once a few bytes at a time, and both must give the same text and end it
+ * the same way (at the end of the data, or refusing the stream), so a
  * decoder that reads outside its tables or its input shows, and so does
  * one whose result depends on where a read stops. The text is read up to
- * a bound, as a picture's head is.
+ * a bound, as a picture's head is. (Whether it reads as uncompress and
+ * gzip -d do, the unpacker's tests show beside them.)
  *
  * Built with clang and libFuzzer (tests/runtime/fuzz/CMakeLists.txt).
  */
@@ -22,7 +24,8 @@ namespace {
 std::string g_path;
 
 // The unpacked text, up to 4 MiB of it, read from the file in pieces of
-// `piece` bytes and handed out in reads of `chunk` bytes.
+// `piece` bytes and handed out in reads of `chunk` bytes, and whether the
+// unpacker refused the stream where the text ended.
 std::string Unpacked(int fd, size_t piece, size_t chunk) {
   std::string text;
   auto unpacker = quonunpack::Open(fd, piece);
@@ -30,7 +33,7 @@ std::string Unpacked(int fd, size_t piece, size_t chunk) {
   char buf[4096];
   while (text.size() < (4u << 20)) {
     const size_t n = unpacker->Read(buf, chunk < sizeof buf ? chunk : sizeof buf);
-    if (n == 0) break;
+    if (n == 0) return text + (unpacker->Refused() ? "(refused)" : "(end)");
     text.append(buf, n);
   }
   return text;
