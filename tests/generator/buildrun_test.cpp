@@ -292,13 +292,6 @@ TEST_F(BuildRun, MakeBuildsAndStartsTheProgramThenListsTheCompilersErrors) {
                                   quontest::kFirstWindowMs));
 }
 
-/* The process has ended (gone, or a zombie nobody reaped yet). */
-bool Ended(pid_t pid) {
-  std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
-  size_t close = stat.rfind(')');
-  return stat.empty() || (close != std::string::npos && stat.compare(close + 1, 3, " Z ") == 0);
-}
-
 TEST_F(BuildRun, CancelStopsMakeWithEverythingItStarted) {
   std::ofstream(dir_.File("Makefile"))
       << "all:\n\tsleep 60 & echo $$! > sleeper; wait; touch finished\n";
@@ -307,10 +300,11 @@ TEST_F(BuildRun, CancelStopsMakeWithEverythingItStarted) {
   Widget box = GenPrjWaitBox();
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(quontest::PumpUntil([&] { return !FileText(dir_.File("sleeper")).empty(); }, 20000));
-  pid_t sleeper = std::stoi(FileText(dir_.File("sleeper")));
+  const quontest::OtherProcess sleeper =
+      quontest::KnowProcess(std::stoi(FileText(dir_.File("sleeper"))));
   quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
   EXPECT_TRUE(quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 10000));
-  EXPECT_TRUE(quontest::PumpUntil([&] { return Ended(sleeper); }, 10000));
+  EXPECT_TRUE(quontest::PumpUntil([&] { return quontest::Ended(sleeper); }, 10000));
   quontest::Pump();
   EXPECT_EQ(GenPrjWaitBox(), nullptr);
   EXPECT_EQ(WbWindow(), nullptr);

@@ -33,14 +33,15 @@ set -euo pipefail
 . "$here/../support/xwait.sh"
 ASAN_OPTIONS=detect_leaks=0 "$tmp/viewer" "$here/viewer/plate.scn" "$tmp/print.eps" >"$tmp/out" 2>"$tmp/err" &
 pid=\$!
-ready_or_gone() { grep -q '^ready' "$tmp/out" 2>/dev/null || ! kill -0 "\$1" 2>/dev/null; }
+viewer=\$(process_token \$pid)
+ready_or_gone() { grep -q '^ready' "$tmp/out" 2>/dev/null || process_gone "\$1"; }
 export -f ready_or_gone
-wait_until first "the viewer's ready line (its first window shown)" --file "$tmp/out" --pid \$pid ready_or_gone \$pid || true
+wait_until first "the viewer's ready line (its first window shown)" --file "$tmp/out" --pid \$viewer ready_or_gone \$viewer || true
 cat "$tmp/out"
 window=\$(awk '/^ready/ {print \$3}' "$tmp/out")
-[ -n "\$window" ] || { cat "$tmp/err"; kill \$pid; exit 1; }
+[ -n "\$window" ] || { cat "$tmp/err"; kill_process \$viewer; exit 1; }
 xwd -silent -id "\$window" -out "$tmp/shot.xwd"
-kill \$pid
+kill_process \$viewer
 wait \$pid 2>/dev/null || true
 SH
 "$QUON_XVFB_HELPER" bash "$tmp/session.sh"

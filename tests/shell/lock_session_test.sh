@@ -62,8 +62,8 @@ two_builders() {
   ln "$T/work/$LONG_NAME.prj" "$T/work/link.prj" || return 6
   # The second builder.
   second_builder || return 7
-  open_locked "$SECOND" "$T/work/link.prj" || { kill $SECOND_PID; return 8; }
-  open_locked "$SECOND" "$T/work/$LONG_NAME.prj" || { kill $SECOND_PID; return 9; }
+  open_locked "$SECOND" "$T/work/link.prj" || { kill_process "$SECOND_TOKEN"; return 8; }
+  open_locked "$SECOND" "$T/work/$LONG_NAME.prj" || { kill_process "$SECOND_TOKEN"; return 9; }
   # It leaves without a project.
   second_builder_quits || return 10
   has_lock || { echo "the second builder took the lock" >>"$T/err"; return 13; }
@@ -88,28 +88,28 @@ two_builders() {
   head -c "$(($(stat -c %s "$T/saved.prj") / 2))" "$T/saved.prj" >"$T/work/cut.prj"
   setfacl -m "u:$OTHER_USER:rw" "$T/work/cut.prj"
   second_builder "$OTHER_USER" || return 16
-  open_locked "$SECOND" "$T/work/shared.prj" || { kill $SECOND_PID; return 17; }
+  open_locked "$SECOND" "$T/work/shared.prj" || { kill_process "$SECOND_TOKEN"; return 17; }
   # The first builder quits.
   "$WMCLOSE" "$main"
-  box=$(window Question) || { kill $SECOND_PID; return 18; }
-  answer "$box" Return || { kill $SECOND_PID; return 18; }
-  wait_exit "$pid" || { kill $SECOND_PID; return 18; }
+  box=$(window Question) || { kill_process "$SECOND_TOKEN"; return 18; }
+  answer "$box" Return || { kill_process "$SECOND_TOKEN"; return 18; }
+  wait_exit "$BUILDER" || { kill_process "$SECOND_TOKEN"; return 18; }
   # The other user opens the project and saves it: the backup is the
   # first builder's save.
-  open_project "$SECOND" "$T/work/shared.prj" || { kill $SECOND_PID; return 19; }
-  wait_file "$T/work/shared.prj.lock" || { kill $SECOND_PID; return 19; }
-  menu_entry "$SECOND" 0 3 || { kill $SECOND_PID; return 20; }
+  open_project "$SECOND" "$T/work/shared.prj" || { kill_process "$SECOND_TOKEN"; return 19; }
+  wait_file "$T/work/shared.prj.lock" || { kill_process "$SECOND_TOKEN"; return 19; }
+  menu_entry "$SECOND" 0 3 || { kill_process "$SECOND_TOKEN"; return 20; }
   wait_until 20 "the backup of the other user's save" --file "$T/work/shared.prj.BAK" \
-    cmp -s "$T/saved.prj" "$T/work/shared.prj.BAK" || { kill $SECOND_PID; return 21; }
+    cmp -s "$T/saved.prj" "$T/work/shared.prj.BAK" || { kill_process "$SECOND_TOKEN"; return 21; }
   # The project cut short: Return to the box opens its backup as the
   # project, which Save writes whole again.
-  open_over "$SECOND" "$T/work/cut.prj" || { kill $SECOND_PID; return 22; }
-  box=$(window Error) || { kill $SECOND_PID; return 23; }
-  answer "$box" Return || { kill $SECOND_PID; return 23; }
-  wait_file "$T/work/cut.prj.lock" || { kill $SECOND_PID; return 24; }
-  menu_entry "$SECOND" 0 3 || { kill $SECOND_PID; return 25; }
+  open_over "$SECOND" "$T/work/cut.prj" || { kill_process "$SECOND_TOKEN"; return 22; }
+  box=$(window Error) || { kill_process "$SECOND_TOKEN"; return 23; }
+  answer "$box" Return || { kill_process "$SECOND_TOKEN"; return 23; }
+  wait_file "$T/work/cut.prj.lock" || { kill_process "$SECOND_TOKEN"; return 24; }
+  menu_entry "$SECOND" 0 3 || { kill_process "$SECOND_TOKEN"; return 25; }
   wait_until 20 "the project cut short saved whole" --file "$T/work/cut.prj" \
-    "$QUON_LOADCHECK" "$T/work/cut.prj" calc || { kill $SECOND_PID; return 26; }
+    "$QUON_LOADCHECK" "$T/work/cut.prj" calc || { kill_process "$SECOND_TOKEN"; return 26; }
   second_builder_quits || return 27
 }
 SH

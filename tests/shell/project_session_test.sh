@@ -98,11 +98,11 @@ third_run() {
   # A second builder opens the same project: the locked box.
   second_builder || return 12
   MAIN=$SECOND
-  file_entry 1 || { kill $SECOND_PID; return 13; }
-  box=$(window "$LOAD_TITLE") || { kill $SECOND_PID; return 13; }
-  type_path "$box" "$T/work/calc.prj" || { kill $SECOND_PID; return 13; }
-  box=$(window "Error") || { kill $SECOND_PID; return 14; }
-  answer "$box" Return || { kill $SECOND_PID; return 15; }
+  file_entry 1 || { kill_process "$SECOND_TOKEN"; return 13; }
+  box=$(window "$LOAD_TITLE") || { kill_process "$SECOND_TOKEN"; return 13; }
+  type_path "$box" "$T/work/calc.prj" || { kill_process "$SECOND_TOKEN"; return 13; }
+  box=$(window "Error") || { kill_process "$SECOND_TOKEN"; return 14; }
+  answer "$box" Return || { kill_process "$SECOND_TOKEN"; return 15; }
   # It leaves without a project; the first builder's lock stays.
   second_builder_quits || return 16
   [ -e "$T/work/calc.prj.lock" ] || { echo "the second builder took the lock" >>"$T/err"; return 19; }

@@ -20,6 +20,7 @@ set -u
 HOME=$QUON_TMP/home QUON=$QUON_TMP/inst "$QUON_TMP/inst/bin/quon" "$@" \
   >"$QUON_TMP/out" 2>"$QUON_TMP/err" &
 pid=$!
+builder=$(process_token $pid)
 # The main window: class Quon, visible, of the size QUON_SIZE ("W H",
 # default 567 x 420).
 main_window() {
@@ -40,18 +41,18 @@ help_shell_unmapped() {
 }
 no_intro() { ! visible_window '^Welcome$' >/dev/null; }
 export -f main_window help_shell_unmapped no_intro
-w=$(wait_until first "the main window" main_window) || { kill $pid; exit 90; }
+w=$(wait_until first "the main window" main_window) || { kill_process "$builder"; exit 90; }
 # The help browser's shell exists, unmapped; the intro goes once the main
 # window is drawn.
-wait_until 10 "an unmapped help browser shell" help_shell_unmapped || { kill $pid; exit 90; }
-wait_until 20 "the intro to go" no_intro || { kill $pid; exit 90; }
+wait_until 10 "an unmapped help browser shell" help_shell_unmapped || { kill_process "$builder"; exit 90; }
+wait_until 20 "the intro to go" no_intro || { kill_process "$builder"; exit 90; }
 # Closed the way a window manager closes it.
-"$QUON_WMCLOSE" "$w" || { kill $pid; exit 90; }
+"$QUON_WMCLOSE" "$w" || { kill_process "$builder"; exit 90; }
 # The close asks "Do you really want to quit?"; its default button quits.
-box=$(wait_window '^(Question|Frage)$') || { kill $pid; exit 92; }
-wait_focus "$box" || { kill $pid; exit 93; }
+box=$(wait_window '^(Question|Frage)$') || { kill_process "$builder"; exit 92; }
+wait_focus "$box" || { kill_process "$builder"; exit 93; }
 xdotool key Return
-if ! wait_exit $pid 30; then describe_process $pid >&2; kill $pid; exit 91; fi
+if ! wait_exit "$builder" 30; then describe_process "$builder" >&2; kill_process "$builder"; exit 91; fi
 wait $pid
 SH
 

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -61,6 +62,41 @@ inline int Capture(const std::vector<std::string> &argv, std::string *out,
   Bytes b = ReadBytes(file);
   out->assign(b.begin(), b.end());
   return status;
+}
+
+// A process that is not the test's own child, known by its id and the time
+// it started (clock ticks after boot): ids are few, and a busy machine hands
+// a freed one to a new process within a second, so a process known by its
+// id alone may seem to run on long after it ended. Taken while it runs.
+struct OtherProcess {
+  pid_t pid = -1;
+  unsigned long long start = 0;
+};
+
+// The fields of /proc/PID/stat after the process's name; "" when none.
+inline std::string ProcessStat(pid_t pid) {
+  std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos ? std::string() : stat.substr(close + 2);
+}
+
+inline OtherProcess KnowProcess(pid_t pid) {
+  OtherProcess p;
+  p.pid = pid;
+  std::istringstream fields(ProcessStat(pid));
+  std::string field;
+  // The start is the 22nd field, the 20th after the name.
+  for (int i = 3; i <= 22 && fields >> field; i++)
+    if (i == 22) p.start = std::stoull(field);
+  return p;
+}
+
+// Whether the process has ended: gone, a zombie nobody reaped yet, or
+// another process has its id now.
+inline bool Ended(const OtherProcess &p) {
+  const std::string stat = ProcessStat(p.pid);
+  if (stat.empty() || stat[0] == 'Z' || stat[0] == 'X') return true;
+  return KnowProcess(p.pid).start != p.start;
 }
 
 // A generated program started in the background on the test display, its

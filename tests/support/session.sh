@@ -211,8 +211,9 @@ second_builder() {
   others=$(main_windows | tr '\n' ' ')
   HOME=$home QUON=$T/inst "${as[@]}" "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
   SECOND_PID=$!
+  SECOND_TOKEN=$(process_token $SECOND_PID)
   if ! SECOND=$(wait_until first "a second main window" new_main_window "$others"); then
-    kill $SECOND_PID
+    kill_process "$SECOND_TOKEN"
     return 1
   fi
 }
@@ -221,9 +222,9 @@ second_builder() {
 second_builder_quits() {
   local box
   "$WMCLOSE" "$SECOND"
-  if ! { box=$(window Question) && answer "$box" Return && wait_exit $SECOND_PID; }; then
-    { echo "the second builder did not end:"; describe_process $SECOND_PID; } >>"$T/err"
-    kill $SECOND_PID
+  if ! { box=$(window Question) && answer "$box" Return && wait_exit "$SECOND_TOKEN"; }; then
+    { echo "the second builder did not end:"; describe_process "$SECOND_TOKEN"; } >>"$T/err"
+    kill_process "$SECOND_TOKEN"
     return 1
   fi
   wait $SECOND_PID
@@ -252,6 +253,7 @@ fi
   HOME=$T/home QUON=$T/inst exec "$T/inst/bin/quon" -xrm "*Language: ${QUON_SESSION_LANG:-1}"
 ) >>"$T/out" 2>>"$T/err" &
 pid=$!
+BUILDER=$(process_token $pid)
 status=0
 # The steps start once the builder shows its main window (the first window
 # of a program just started is given the longest time), under twm once twm
@@ -263,12 +265,12 @@ fi
 [ $status -ne 0 ] || "$1" || status=$?
 if [ $status -ne 0 ]; then
   echo "step failed: $1 ($status)" >>"$T/err"
-  kill $pid 2>/dev/null
+  kill_process "$BUILDER"
   exit 90
 fi
-if ! wait_exit $pid 30; then
-  { echo "builder still running after $1:"; describe_process $pid; } >>"$T/err"
-  kill $pid
+if ! wait_exit "$BUILDER" 30; then
+  { echo "builder still running after $1:"; describe_process "$BUILDER"; } >>"$T/err"
+  kill_process "$BUILDER"
   exit 91
 fi
 wait $pid

@@ -5,8 +5,9 @@
 # processors the clock runs at their share, never slower than a quarter; a
 # wait whose time is out says whether its condition's last run ended and
 # found nothing or still went on and was stopped; a change the wait has no
-# event for is seen too. The machine's load is read from a file the test
-# writes (QUON_WAIT_LOADAVG), on one processor.
+# event for is seen too; a process that ended is gone though its id went to
+# another. The machine's load is read from a file the test writes
+# (QUON_WAIT_LOADAVG), on one processor.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -81,4 +82,35 @@ check "a change that makes no event" "$got" "^0 "
 # A condition that holds at once ends the wait at once, whatever the load.
 got=$(run_wait '100.00 100.00 100.00 101/300 4242' 3 5 true)
 check "a condition that holds" "$got" "^0 "
+# A process that has ended is gone though a new process got its id at once
+# (ids are few, and a busy machine hands a freed one out again within a
+# second): waits name a process by its id and start (process_token). In a
+# process-id namespace of its own the new process is given the old id.
+cat >"$tmp/reuse.sh" <<'SH'
+. "$XWAIT"
+sleep 600 &
+old=$!
+token=$(process_token $old)
+# Starts are told apart to the clock tick: the new process starts a tick
+# later at least, as it would after a builder's life.
+now=$(cut -d' ' -f1 /proc/uptime)
+while [ "$(cut -d' ' -f1 /proc/uptime)" = "$now" ]; do :; done
+kill $old
+wait $old
+echo $((old - 1)) >/proc/sys/kernel/ns_last_pid
+sleep 600 &
+new=$!
+[ "$new" = "$old" ] || exit 3
+process_gone "$token" || exit 4
+wait_exit "$token" 5 2>/dev/null || exit 5
+# By its id alone the process seems to run on.
+if XWAIT_LOG=/dev/null wait_exit "$old" 1; then exit 6; fi
+describe_process "$token" | grep -qx "  process $token has ended" || exit 7
+kill_process "$token"
+kill -0 $new || exit 8
+kill $new
+SH
+rc=0
+XWAIT="$(cd "$(dirname "$0")" && pwd)/xwait.sh" unshare --pid --fork --mount-proc bash "$tmp/reuse.sh" || rc=$?
+[ $rc -eq 0 ] || { echo "FAIL: a process whose id was given to another (step $rc)"; failed=1; }
 [ $failed -eq 0 ] && echo ok

@@ -51,8 +51,8 @@ grep -q "\"stays\" 60x40" "$XWAIT_LOG" || exit 8
 # A wait whose condition hangs ends as a timeout when its time is out, the
 # condition is stopped with what it started, and the wait says so.
 rc=0
-timeout 120 "$QUON_XWAIT" 1 bash -c 'sleep 600 & echo $! >"$1"; wait' hangs "$QUON_TMP/pid" ||
-  rc=$?
+timeout 120 "$QUON_XWAIT" 1 bash -c '. "$XWAIT"; sleep 600 & process_token $! >"$1"; wait' hangs \
+  "$QUON_TMP/pid" || rc=$?
 [ "$rc" -eq 3 ] || exit 9
 wait_exit "$(cat "$QUON_TMP/pid")" || exit 10
 hangs() { sleep 600; }

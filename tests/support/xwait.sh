@@ -160,27 +160,61 @@ wait_menu_moved() {
 # wait_file PATH: the file exists.
 wait_file() { wait_until 20 "the file $1" --file "$1" test -e "$1"; }
 
+# A process is named by a token "PID@START": its id and the time it started
+# (in clock ticks since boot). Ids are few (pid_max is 32768 here) and a
+# busy machine hands a freed one to a new process within a second, so a
+# process named by its id alone may seem to run on long after it ended.
+# process_token PID prints the token of a process that runs now: take it
+# right after starting the process.
+process_token() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo "$1@gone"; return 0; }
+  stat=${stat##*) }
+  set -- "$1" $stat
+  echo "$1@${21}"
+}
+
+# The state of the process the token names ("gone" where it has ended,
+# also where it has ended and not yet been reaped, or where another process
+# has its id now), and its /proc/PID/stat fields after the name.
+process_state() {
+  local id=${1%@*} start stat
+  start=${1#*@}
+  [ "$start" != "$1" ] || start=
+  stat=$(cat "/proc/$id/stat" 2>/dev/null) || { echo gone; return 0; }
+  stat=${stat##*) }
+  set -- $stat
+  if [[ $1 == [ZX] ]] || { [ -n "$start" ] && [ "$start" != "${20}" ]; }; then
+    echo gone
+  else
+    echo "$stat"
+  fi
+}
+
+# process_gone TOKEN: the process has ended (a bare PID is taken as it is).
+process_gone() { [ "$(process_state "$1")" = gone ]; }
+
+# kill_process TOKEN: SIGTERM to the process, if it still runs.
+kill_process() { process_gone "$1" || kill "${1%@*}" 2>/dev/null || true; }
+
 # What a process that should have ended is doing: its state, what it waits
 # in, the time it has had, and, where gdb is at hand, its threads' stacks.
 describe_process() {
-  local stat
-  [ -r "/proc/$1/stat" ] || { echo "  process $1 has ended"; return 0; }
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-  stat=${stat##*) }
-  set -- "$1" $stat
-  echo "  process $1: state $2, waiting in $(cat "/proc/$1/wchan" 2>/dev/null || echo '?'), user time $((${13} / $(getconf CLK_TCK))) s, system time $((${14} / $(getconf CLK_TCK))) s, $(ls "/proc/$1/task" 2>/dev/null | wc -l) threads"
-  for t in /proc/"$1"/task/*/; do
+  local id=${1%@*} state
+  state=$(process_state "$1")
+  [ "$state" != gone ] || { echo "  process $1 has ended"; return 0; }
+  set -- "$1" $state
+  echo "  process $1: state $2, waiting in $(cat "/proc/$id/wchan" 2>/dev/null || echo '?'), user time $((${13} / $(getconf CLK_TCK))) s, system time $((${14} / $(getconf CLK_TCK))) s, $(ls "/proc/$id/task" 2>/dev/null | wc -l) threads"
+  for t in /proc/"$id"/task/*/; do
     echo "  thread $(basename "$t"): $(awk '{print $3}' "$t/stat" 2>/dev/null) in $(cat "$t/wchan" 2>/dev/null)"
   done
-  command -v gdb >/dev/null && timeout 60 gdb -batch -nx -p "$1" -ex 'thread apply all bt 12' 2>/dev/null |
+  command -v gdb >/dev/null && timeout 60 gdb -batch -nx -p "$id" -ex 'thread apply all bt 12' 2>/dev/null |
     grep -E '^(Thread|#)' | sed 's/^/  /'
   return 0
 }
 
-# wait_exit PID [SECONDS]: the process has ended.
-# A process that has ended but is not yet reaped by its parent counts as gone.
-process_gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
+# wait_exit TOKEN [SECONDS]: the process has ended.
 wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
 
 # The conditions run in the shell quon_xwait starts.
-export -f xwininfo find_windows visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_gone
+export -f xwininfo find_windows visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_state process_gone

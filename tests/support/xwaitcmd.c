@@ -157,26 +157,48 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
     if (changed) continue;
     ready = poll(fds, (nfds_t)nfds, PollMs(left));
     if (ready < 0 && errno != EINTR) return 2;
-    if (ready <= 0) {
-      changed = QuonWaitNowMs() - ran >= QUIET_LOOK_MS;
-      continue;
-    }
-    for (i = 0; i < nfds; ++i) {
-      if (!(fds[i].revents & POLLIN)) continue;
+    for (i = 0; ready > 0 && i < nfds; ++i) {
+      if (fds[i].fd < 0 || !fds[i].revents) continue;
       changed = 1;
-      if (dpy && fds[i].fd == ConnectionNumber(dpy)) {
-        Drain(dpy);
+      if (dpy && i == 0) {
+        /* A connection the server closed is watched no more. */
+        if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))
+          fds[i].fd = -1;
+        else
+          Drain(dpy);
       } else if (watching_file && i == (dpy ? 1 : 0)) {
         char buf[4096];
         while (read(fds[i].fd, buf, sizeof buf) > 0) {
         }
       } else {
-        /* The process ended: its descriptor stays readable; the command
-           decides. */
-        fds[i].events = 0;
+        /* The process ended: its descriptor stays readable (and hangs up
+           once the process is reaped), so it is watched no more; the
+           command decides. */
+        fds[i].fd = -1;
       }
     }
+    if (!changed && QuonWaitNowMs() - ran >= QUIET_LOOK_MS) changed = 1;
   }
+}
+
+/* Whether process `pid` started at `start` (clock ticks after boot, as
+   /proc/PID/stat says; any start where none is given). */
+static int SameStart(pid_t pid, const char *start) {
+  char path[64], line[1024], *after;
+  unsigned long long ticks = 0;
+  int field;
+  FILE *f;
+  if (!start) return 1;
+  snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+  if (!(f = fopen(path, "r"))) return 0;
+  after = fgets(line, sizeof line, f);
+  fclose(f);
+  /* The fields after the name, which may hold blanks and parentheses. */
+  if (!after || !(after = strrchr(line, ')'))) return 0;
+  for (field = 2; field < 22 && after; ++field) after = strchr(after + 1, ' ');
+  if (!after) return 0;
+  ticks = strtoull(after + 1, NULL, 10);
+  return ticks == strtoull(start, NULL, 10);
 }
 
 static void Usage(void) {
@@ -211,7 +233,7 @@ static void SayTimedOut(const char *log, const char *what, int first, long secon
 
 int main(int argc, char **argv) {
   int arg = 2, nfds = 0, i, rc, runs = 0;
-  const char *file = NULL, *what = NULL, *log = NULL;
+  const char *file = NULL, *what = NULL, *log = NULL, *start = NULL;
   long pid = 0, seconds;
   QuonWaitClock clock;
   Window drawn = 0;
@@ -231,7 +253,10 @@ int main(int argc, char **argv) {
     } else if (strcmp(argv[arg], "--file") == 0) {
       file = argv[arg + 1];
     } else if (strcmp(argv[arg], "--pid") == 0) {
-      pid = atol(argv[arg + 1]);
+      /* PID, or a token PID@START (xwait.sh's process_token). */
+      char *at = NULL;
+      pid = strtol(argv[arg + 1], &at, 10);
+      if (at && *at == '@') start = at + 1;
     } else if (strcmp(argv[arg], "--damage") == 0) {
       drawn = (Window)strtoul(argv[arg + 1], NULL, 0);
     } else {
@@ -272,6 +297,12 @@ int main(int argc, char **argv) {
   }
   if (pid > 0) {
     int fd = (int)syscall(SYS_pidfd_open, (pid_t)pid, 0);
+    /* The descriptor names the process that had the id when it was opened:
+       where that is not the one the token names, that one has ended. */
+    if (fd >= 0 && !SameStart((pid_t)pid, start)) {
+      close(fd);
+      fd = -1;
+    }
     if (fd >= 0) {
       fds[nfds].fd = fd;
       fds[nfds++].events = POLLIN;
@@ -281,7 +312,8 @@ int main(int argc, char **argv) {
   rc = WaitFor(argv + arg, dpy, fds, nfds, &clock, file != NULL, &runs);
   if (rc == 1 || rc == 3)
     SayTimedOut(log, what, strcmp(argv[1], "first") == 0, seconds, &clock, runs, rc == 3);
-  for (i = dpy ? 1 : 0; i < nfds; ++i) close(fds[i].fd);
+  for (i = dpy ? 1 : 0; i < nfds; ++i)
+    if (fds[i].fd >= 0) close(fds[i].fd);
   if (dpy) XCloseDisplay(dpy);
   return rc;
 }
