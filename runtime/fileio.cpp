@@ -90,7 +90,14 @@ bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done) {
   return true;
 }
 
-bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done) {
+namespace {
+
+// Reads `len` bytes of `in` from `from` on in pieces and hands each to
+// `write` with its offset from the start; `*done` counts what `write` took
+// (it answers how much, and whether all). A shorter file ends the copy
+// early and well.
+template <class Write>
+bool CopyPieces(int in, off_t from, off_t len, off_t *done, Write write) {
   *done = 0;
   std::vector<char> buf(65536);
   while (*done < len) {
@@ -99,12 +106,21 @@ bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    size_t written;
-    const bool ok = WriteAt(out, buf.data(), static_cast<size_t>(n), to + *done, &written);
+    size_t written = 0;
+    const bool ok = write(buf.data(), static_cast<size_t>(n), *done, &written);
     *done += static_cast<off_t>(written);
     if (!ok) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done) {
+  return CopyPieces(in, from, len, done,
+                    [&](const char *piece, size_t n, off_t at, size_t *written) {
+                      return WriteAt(out, piece, n, to + at, written);
+                    });
 }
 
 namespace {
@@ -200,18 +216,12 @@ bool ScratchFile::WriteAt(const char *buf, size_t len, off_t at) {
 }
 
 bool ScratchFile::CopyFrom(int in, off_t from, off_t to, off_t len, off_t *done) {
-  *done = 0;
-  std::vector<char> buf(65536);
-  while (*done < len) {
-    const size_t want = static_cast<size_t>(std::min<off_t>(len - *done, buf.size()));
-    const ssize_t n = pread(in, buf.data(), want, from + *done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!WriteAt(buf.data(), static_cast<size_t>(n), to + *done)) return false;
-    *done += n;
-  }
-  return true;
+  return CopyPieces(in, from, len, done,
+                    [&](const char *piece, size_t n, off_t at, size_t *written) {
+                      if (!WriteAt(piece, n, to + at)) return false;
+                      *written = n;
+                      return true;
+                    });
 }
 
 namespace {

@@ -543,6 +543,17 @@ void CloseProjectEditors(PrjRec *prj) {
 
 Widget GetEditorQuestionBox(void) { return g_editor_question; }
 
+/* Saves the current project for a command that goes on only after the
+   save: the changes still held in editors go into it first; a save that
+   fails is said, and the command ends there. */
+static bool SaveBeforeGoingOn(void) {
+  CloseProjectEditors(GetCurrentProject());
+  SaveOutcome saved = SaveCurrent();
+  if (saved == SAVE_DONE) return true;
+  ShowSaveFailure(saved);
+  return false;
+}
+
 /* True when the project as it stands, counting changes still in open
    editors, is not what its file holds, nor what was read from the file
    that still stands at its name unchanged. */
@@ -580,15 +591,7 @@ void GoOn(ReplaceRequest *req) {
 
 void SaveThenReplaceCb(Widget, XtPointer data, XtPointer) {
   auto *req = static_cast<ReplaceRequest *>(data);
-  PrjRec *prj = GetCurrentProject();
-  if (!prj) return;
-  /* Changes still held in editors go into the project before it is saved. */
-  CloseProjectEditors(prj);
-  SaveOutcome saved = SaveCurrent();
-  if (saved != SAVE_DONE) {
-    ShowSaveFailure(saved);
-    return;
-  }
+  if (!GetCurrentProject() || !SaveBeforeGoingOn()) return;
   ShowStatus(AB_PROJECT_SAVED);
   GoOn(req);
 }
@@ -753,15 +756,7 @@ void CloseProjectCb(Widget w, XtPointer client, XtPointer call) {
 }
 
 void SaveAndCloseCb(Widget w, XtPointer client, XtPointer call) {
-  PrjRec *prj = GetCurrentProject();
-  if (!prj) return;
-  /* Changes still held in editors go into the project before it is saved. */
-  CloseProjectEditors(prj);
-  SaveOutcome saved = SaveCurrent();
-  if (saved != SAVE_DONE) {
-    ShowSaveFailure(saved);
-    return;
-  }
+  if (!GetCurrentProject() || !SaveBeforeGoingOn()) return;
   CloseProject(w, client, call);
 }
 
@@ -876,12 +871,7 @@ void SaveAndQuitCb(Widget w, XtPointer, XtPointer) {
     if (w) InfoBox(w, AB_LOAD_FIRST, nullptr, nullptr, nullptr);
     return;
   }
-  CloseProjectEditors(GetCurrentProject());
-  SaveOutcome saved = SaveCurrent();
-  if (saved != SAVE_DONE) {
-    ShowSaveFailure(saved);
-    return;
-  }
+  if (!SaveBeforeGoingOn()) return;
   ShowStatus(SAVE_OK);
   QuitBuilder();
 }

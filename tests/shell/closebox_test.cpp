@@ -27,11 +27,7 @@ using quontest::Viewable;
 
 void NoteGone(Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }
 
-std::string Title(Widget shell) {
-  char *title = nullptr;
-  XtVaGetValues(shell, XmNtitle, &title, nullptr);
-  return title ? title : "";
-}
+std::string Title(Widget shell) { return quontest::ShellTitle(shell); }
 
 class CloseBox : public quontest::MainParts {
  protected:

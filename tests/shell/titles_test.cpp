@@ -25,11 +25,7 @@ namespace {
 
 using quontest::Pump;
 
-std::string ShellTitle(Widget shell) {
-  char *title = nullptr;
-  XtVaGetValues(shell, XtNtitle, &title, nullptr);
-  return title ? title : "";
-}
+using quontest::ShellTitle;
 
 class Titles : public quontest::MainParts {
  protected:

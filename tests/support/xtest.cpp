@@ -215,6 +215,12 @@ long GetIntResource(Widget w, const char *name, size_t size) {
   }
 }
 
+std::string ShellTitle(Widget shell) {
+  char *title = nullptr;
+  XtVaGetValues(shell, XmNtitle, &title, nullptr);
+  return title ? title : "";
+}
+
 std::string GetLabelText(Widget w) {
   XmString xs = nullptr;
   XtVaGetValues(w, XmNlabelString, &xs, nullptr);

@@ -62,6 +62,9 @@ long GetIntResource(Widget w, const char *name, size_t size);
 // one. A colour the colormap cannot give fails the test.
 unsigned long PixelFor(Display *dpy, unsigned long rgb);
 
+// A shell's title ("" when it has none).
+std::string ShellTitle(Widget shell);
+
 // Text of a label's or button's labelString.
 std::string GetLabelText(Widget w);
 

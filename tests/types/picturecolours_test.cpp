@@ -57,31 +57,11 @@ TEST_F(PictureColours, ALongerColourTableIsRefusedInTheProgramToo) {
   WriteColours(most, "most", quonpicture::kMostXpmColours);
 
   DlgRec *dlg = quontest::ProgramDialog(prj, 400, 300);
-  const struct {
-    const char *id;
-    std::string file;
-    int include;
-  } buttons[] = {{"longerIncluded", longer, 1},
-                 {"longerLoaded", longer, 0},
-                 {"mostIncluded", most, 1},
-                 {"mostLoaded", most, 0}};
-  int y = 10;
-  std::string finit = "  {\n    unsigned char type;\n";
-  for (const auto &b : buttons) {
-    WidRec *w = quontest::ProgramWidget(dlg->Containers, b.id, WT_PUSH, 10, y, 100, y + 30);
-    y += 40;
-    SetPayloadText(w, PUSH_PIXNAME_WORD, S(b.file.c_str()));
-    SetPayloadInt(w, PUSH_INCL_WORD, b.include);
-    finit += std::string("    XtVaGetValues(") + b.id + ", XmNlabelType, &type, NULL);\n" +
-             "    printf(\"" + b.id + " %s\\n\", type == XmPIXMAP ? \"picture\" : \"text\");\n";
-  }
-  finit += "    fflush(stdout);\n    exit(0);\n  }\n";
-  dlg->Finit = S(finit.c_str());
-  prj->Options->GenMain = 1;
-  prj->Options->GenXm = 1;
-  prj->Options->GenXpm = 1;
-  prj->Options->UseLXquon = 1;
-  prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n");
+  quontest::PictureButtonsProgram(prj, dlg,
+                                  {{"longerIncluded", longer, true},
+                                   {"longerLoaded", longer, false},
+                                   {"mostIncluded", most, true},
+                                   {"mostLoaded", most, false}});
 
   const std::string dir = dir_.File("program");
   ASSERT_EQ(0, mkdir(dir.c_str(), 0700));

@@ -232,33 +232,19 @@ TEST_F(PictureProgram, TheCompilersFoldersAreSearchedAndUnreadableFormsNamed) {
       "-I" + dir_.File("pics") + " -iquote '" + dir_.File("quoted") + "' -isystem ../rel";
 
   DlgRec *dlg = quontest::ProgramDialog(prj, 400, 500);
-  CtRec *form = dlg->Containers;
-  struct Button {
-    const char *id;
-    std::string file;
-    bool include;
-  } const buttons[] = {
-      {"iPush", "ipic.xpm", true},  {"qPush", "qpic.xpm", true},   {"rPush", "rpic.xpm", true},
-      {"packedPush", packed, true}, {"zPush", zNamed, true},       {"plainPush", plain, true},
-      {"oldPush", old, true},       {"packedLoad", packed, false}, {"zLoad", zNamed, false},
-      {"plainLoad", plain, false},  {"oldLoad", old, false}};
-  int y = 10;
-  std::string finit = "  {\n    unsigned char type;\n";
-  for (const Button &b : buttons) {
-    WidRec *w = quontest::ProgramWidget(form, b.id, WT_PUSH, 10, y, 100, y + 30);
-    y += 40;
-    SetPayloadText(w, PUSH_PIXNAME_WORD, S(b.file.c_str()));
-    SetPayloadInt(w, PUSH_INCL_WORD, b.include ? 1 : 0);
-    finit += std::string("    XtVaGetValues(") + b.id + ", XmNlabelType, &type, NULL);\n" +
-             "    printf(\"" + b.id + " %s\\n\", type == XmPIXMAP ? \"picture\" : \"text\");\n";
-  }
-  finit += "    fflush(stdout);\n    exit(0);\n  }\n";
-  dlg->Finit = S(finit.c_str());
-  prj->Options->GenMain = 1;
-  prj->Options->GenXm = 1;
-  prj->Options->GenXpm = 1;
-  prj->Options->UseLXquon = 1;
-  prj->Header = S("#include <stdio.h>\n#include <stdlib.h>\n");
+  quontest::PictureButtonsProgram(
+      prj, dlg,
+      {{"iPush", "ipic.xpm", true},
+       {"qPush", "qpic.xpm", true},
+       {"rPush", "rpic.xpm", true},
+       {"packedPush", packed, true},
+       {"zPush", zNamed, true},
+       {"plainPush", plain, true},
+       {"oldPush", old, true},
+       {"packedLoad", packed, false},
+       {"zLoad", zNamed, false},
+       {"plainLoad", plain, false},
+       {"oldLoad", old, false}});
 
   const struct {
     int lan, language;

@@ -24,6 +24,7 @@
 #include "types/table.h"
 
 #include <string>
+#include <vector>
 
 namespace quontest {
 
@@ -105,6 +106,38 @@ inline WidRec *ProgramWidget(CtRec *form, const char *id, int typ, int left, int
   w->Right = right;
   w->Bottom = bottom;
   return w;
+}
+
+// A push button of a program that shows a picture: compiled in
+// ("Include") or loaded when needed.
+struct PictureButton {
+  const char *id;
+  std::string file;
+  bool include;
+};
+
+// The buttons, one under another in the main dialog, and its finalisation
+// code, which prints for each whether it shows its picture ("<id> picture")
+// or its label ("<id> text") and ends the program; the project generates a
+// main program with the Xpm and runtime libraries.
+inline void PictureButtonsProgram(PrjRec *prj, DlgRec *dlg, const std::vector<PictureButton> &buttons) {
+  int y = 10;
+  std::string finit = "  {\n    unsigned char type;\n";
+  for (const PictureButton &b : buttons) {
+    WidRec *w = ProgramWidget(dlg->Containers, b.id, WT_PUSH, 10, y, 100, y + 30);
+    y += 40;
+    SetPayloadText(w, PUSH_PIXNAME_WORD, treetest::S(b.file.c_str()));
+    SetPayloadInt(w, PUSH_INCL_WORD, b.include ? 1 : 0);
+    finit += std::string("    XtVaGetValues(") + b.id + ", XmNlabelType, &type, NULL);\n" +
+             "    printf(\"" + b.id + " %s\\n\", type == XmPIXMAP ? \"picture\" : \"text\");\n";
+  }
+  finit += "    fflush(stdout);\n    exit(0);\n  }\n";
+  dlg->Finit = treetest::S(finit.c_str());
+  prj->Options->GenMain = 1;
+  prj->Options->GenXm = 1;
+  prj->Options->GenXpm = 1;
+  prj->Options->UseLXquon = 1;
+  prj->Header = treetest::S("#include <stdio.h>\n#include <stdlib.h>\n");
 }
 
 // A cell of the designed tables: changeable, left-aligned, margin 4, all
