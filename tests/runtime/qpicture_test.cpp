@@ -831,9 +831,11 @@ TEST_F(Picture, AColourTableLongerThanTheLibraryReadsQuicklyIsRefused) {
       return k;
     };
     // A symbolic name of 200 characters a colour: the file is of 2 MB.
+    // The entries share eight colour values, so that an 8-bit screen's
+    // colour map has a cell for each.
     for (unsigned long i = 0; i < colours; i++) {
       char colour[8];
-      snprintf(colour, sizeof colour, "%06lx", i * 7919 & 0xffffff);
+      snprintf(colour, sizeof colour, "%06lx", (i % 8) * 0x1f2f3f & 0xffffff);
       out << "\"" << key(i) << " c #" << colour << " s " << std::string(190, 'n') << i << "\",\n";
     }
     for (unsigned long y = 0; y < 120; y++) {
