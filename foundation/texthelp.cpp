@@ -319,17 +319,22 @@ int OpenPlainFile(const char *path, int flags) { return quonfile::OpenPlainFile(
 
 FILE *FopenPlainFile(const char *path) { return quonfile::FopenPlainFile(path); }
 
+bool ReadWholeText(const char *path, std::string *data) {
+  data->clear();
+  FILE *f = path && *path ? FopenPlainFile(path) : nullptr;
+  if (!f) return false;
+  std::vector<char> chunk(65536);
+  size_t n;
+  while ((n = fread(chunk.data(), 1, chunk.size(), f)) > 0) data->append(chunk.data(), n);
+  const bool read = !ferror(f);
+  fclose(f);
+  return read;
+}
+
 char *ReadWholeFile(const char *path, size_t *length) {
   if (length) *length = 0;
-  FILE *f = FopenPlainFile(path);
-  if (!f) return nullptr;
   std::string data;
-  char chunk[65536];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
-  bool failed = ferror(f) != 0;
-  fclose(f);
-  if (failed) return nullptr;
+  if (!ReadWholeText(path, &data)) return nullptr;
   char *t = static_cast<char *>(DbgMalloc(data.size() + 1, __FILE__, __LINE__));
   if (!t) return nullptr;
   memcpy(t, data.data(), data.size());

@@ -91,6 +91,10 @@ FILE *FopenPlainFile(const char *path);
    (a FIFO is refused at once, never waited on) or memory runs out. */
 char *ReadWholeFile(const char *path, size_t *length);
 
+/* The same into `data`: false where no plain file at `path` can be read
+   whole (a FIFO is refused at once, never waited on). */
+bool ReadWholeText(const char *path, std::string *data);
+
 /* What the path names, following symbolic links; nothing is opened. */
 enum { PATH_MISSING = 0, PATH_REGULAR = 1, PATH_OTHER = 2 };
 /* PATH_MISSING for nothing there (also a link that leads nowhere, or a

@@ -524,14 +524,17 @@ std::string SavedPath(const PrjRec *prj, const char *name, int join) {
    (KeepCopyAccess), else the model's (GiveCopyAccess); a copy written in
    place (another user's, which this user may write) is written only into
    the model owner's own file with one name whose readers may all read the
-   model (TakesCopyInPlace). False (errno set) when the copy may not be
+   model (TakesCopyInPlace). Where the project file is gone (no model),
+   whom it let read is unknown: a new copy stays this user's alone and none
+   is written in place. False (errno set) when the copy may not be
    written. */
 bool CopyKeepsToReaders(const std::string &path, const std::string &model) {
   if (ProjectFileInPlace()) {
-    if (TakesCopyInPlace(path, model)) return true;
+    if (!model.empty() && TakesCopyInPlace(path, model)) return true;
     errno = EACCES;
     return false;
   }
+  if (model.empty()) return true;
   const int fd = NewProjectFileDescriptor();
   if (fd < 0) return false;
   const bool given = KeepCopyAccess(fd, path, model) || GiveCopyAccess(fd, model);
@@ -542,25 +545,23 @@ bool CopyKeepsToReaders(const std::string &path, const std::string &model) {
 }
 
 /* Writes the project to the file at `path`; a copy of the project file
-   `model` (none: "") takes no wider access than it. */
-int WriteProject(PrjRec *prj, const std::string &path, const std::string &model) {
+   `model` takes no wider access than it (CopyKeepsToReaders). */
+int WriteProject(PrjRec *prj, const std::string &path, bool copy, const std::string &model) {
   g_backup_failed.clear();
   g_backup_error = 0;
   g_save_failed.clear();
   g_lock_lost = false;
   /* A file found cut short, whose project came from its backup, is not the
      version the backup keeps. */
-  const bool over = !path.empty() && model.empty() && IsCutFile(path);
-  const int mode = over            ? PRJ_OPEN_WRITE_OVER
-                   : model.empty() ? PRJ_OPEN_WRITE
-                                   : PRJ_OPEN_WRITE_COPY;
+  const bool over = !path.empty() && !copy && IsCutFile(path);
+  const int mode = over ? PRJ_OPEN_WRITE_OVER : copy ? PRJ_OPEN_WRITE_COPY : PRJ_OPEN_WRITE;
   if (path.empty() || !OpenProjectFile(path.c_str(), mode)) {
     int error = path.empty() ? 0 : ProjectFileWriteError();
     if (error) errno = error;
     SaveRefused("Error: can't open file", path, error);
     return 0;
   }
-  if (!model.empty() && !CopyKeepsToReaders(path, model)) {
+  if (copy && !CopyKeepsToReaders(path, model)) {
     const int error = errno ? errno : EACCES;
     AbandonProjectFile();
     errno = error;
@@ -605,32 +606,21 @@ int WriteProject(PrjRec *prj, const std::string &path, const std::string &model)
 }  // namespace
 
 int SaveProject(PrjRec *prj, const char *name, int join) {
-  return WriteProject(prj, SavedPath(prj, name, join), std::string());
+  return WriteProject(prj, SavedPath(prj, name, join), false, std::string());
 }
 
 int SaveProjectCopy(PrjRec *prj, const char *name, int join) {
   const std::string path = SavedPath(prj, name, join);
   std::string model = ProjectFilePath(prj);
   struct stat st;
-  if (!model.empty()) model = LockedFile(model);
+  /* A project never saved has no file to keep its copy to. */
+  const bool copy = !model.empty();
+  if (copy) model = LockedFile(model);
   if (model.empty() || stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) model.clear();
-  return WriteProject(prj, path, model);
+  return WriteProject(prj, path, copy, model);
 }
 
 namespace {
-
-/* A FIFO in the file's place is refused at once, never waited on. */
-bool ReadWhole(const std::string &path, std::string *data) {
-  FILE *f = FopenPlainFile(path.c_str());
-  if (!f) return false;
-  data->clear();
-  char buf[8192];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
-  bool ok = !ferror(f);
-  fclose(f);
-  return ok;
-}
 
 /* Blanks the text of the save-date key, which changes with every write:
    its key field, the length in 8 bytes (least significant first) and a
@@ -671,7 +661,7 @@ std::string ProjectImage(PrjRec *prj) {
                  CloseProjectFile();
   if (!written) CloseProjectFile();
   std::string image;
-  bool read = written && ReadWhole(image_path, &image);
+  bool read = written && ReadWholeText(image_path.c_str(), &image);
   unlink(image_path.c_str());
   unlink((image_path + ".BAK").c_str());
   rmdir(dir.c_str());
@@ -683,7 +673,7 @@ std::string ProjectImage(PrjRec *prj) {
 int ProjectMatchesFile(PrjRec *prj, const char *path) {
   if (!prj || !path || !*path) return 0;
   std::string saved;
-  if (!ReadWhole(path, &saved)) return 0;
+  if (!ReadWholeText(path, &saved)) return 0;
   const std::string image = ProjectImage(prj);
   if (image.empty()) return 0;
   BlankSaveDate(&saved);

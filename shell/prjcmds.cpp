@@ -70,21 +70,6 @@ bool SameFile(const std::string &a, const std::string &b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-/* The whole file at `path` as it stands now; false where no plain file
-   there can be read (a FIFO is refused at once, never waited on). */
-bool ReadFileBytes(const std::string &path, std::string *bytes) {
-  bytes->clear();
-  if (path.empty()) return false;
-  FILE *f = FopenPlainFile(path.c_str());
-  if (!f) return false;
-  std::vector<char> chunk(65536);
-  size_t n;
-  while ((n = fread(chunk.data(), 1, chunk.size(), f)) > 0) bytes->append(chunk.data(), n);
-  const bool read = !ferror(f);
-  fclose(f);
-  return read;
-}
-
 /* What this builder knows of the current project's file. A project read
    and still the same as read has nothing to save while its file is still
    the one read, also where that file would change were the project written
@@ -111,7 +96,7 @@ ProjectFileState g_file;
 bool FileAsLeft(PrjRec *prj) {
   if (!prj || prj != g_file.prj || !g_file.known) return false;
   std::string now;
-  return ReadFileBytes(ProjectFilePath(prj), &now) && now == g_file.bytes;
+  return ReadWholeText(ProjectFilePath(prj).c_str(), &now) && now == g_file.bytes;
 }
 
 /* After a save that succeeded: the file at `path` is what this builder
@@ -120,7 +105,7 @@ void NoteSavedFile(PrjRec *prj, const std::string &path) {
   if (!prj || prj != g_file.prj) return;
   g_file.image.clear();
   g_file.has_file = true;
-  g_file.known = ReadFileBytes(path, &g_file.bytes);
+  g_file.known = ReadWholeText(path.c_str(), &g_file.bytes);
 }
 
 /* Frees the current project (its editors closed first) unless it is
@@ -329,7 +314,7 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
   std::string backup;
   /* The file as read: the same bytes before and after the read. */
   std::string before, after;
-  const bool before_read = from.empty() && ReadFileBytes(path, &before);
+  const bool before_read = from.empty() && ReadWholeText(path.c_str(), &before);
   if (!LoadProjectChecked(from.empty() ? path.c_str() : from.c_str(), dir.c_str(), prj,
                           from.empty() ? &backup : nullptr)) {
     DiscardProject(prj);
@@ -350,7 +335,7 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
   }
   /* A backup opened in place of the file cut short is not what stands at
      the file's name: until it is saved the project exists nowhere else. */
-  const bool as_read = before_read && ReadFileBytes(path, &after) && after == before;
+  const bool as_read = before_read && ReadWholeText(path.c_str(), &after) && after == before;
   AdoptProject(prj, dir.c_str(), label.c_str(), path.c_str(), true, as_read ? &before : nullptr);
   /* Said when the project is opened, not again for the project open. */
   if (locked == 2)

@@ -1903,6 +1903,62 @@ TEST_F(SaveLoadTest, ANewCopyGivesNobodyButItsMakerAccessFromItsFirstInstant) {
   }
 }
 
+/* A project whose file is gone (removed, or a FIFO in its place) leaves
+   nothing to tell whom it let read: its autosave and emergency copies are
+   their maker's alone, whatever the umask or an old copy allowed, and a
+   third user's file that everyone may write at the copy's name in the
+   shared folder is not written. */
+TEST_F(SaveLoadTest, ACopyOfAProjectWhoseFileIsGoneIsItsMakersAlone) {
+  PrjRec *prj = Own(RichProject(dir_));
+  const std::string file = dir_.File("p.prj");
+  DBG_REPLACE(&prj->Path, file.c_str());
+  const mode_t mask = umask(022);
+  for (const char *gone : {"removed", "a FIFO"}) {
+    for (const char *name : {"p.prj.sav", "Panic.prj"}) {
+      SCOPED_TRACE(std::string(gone) + ", " + name);
+      const std::string copy = dir_.File(name);
+      for (const std::string &n : dir_.List()) unlink(dir_.File(n).c_str());
+      ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
+      ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+      ASSERT_EQ(unlink(file.c_str()), 0);
+      if (std::string(gone) == "a FIFO") {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      }
+      for (bool old_copy : {false, true}) {
+        if (old_copy) {
+          unlink(copy.c_str());
+          WriteText(copy, "an old copy");
+          ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
+        }
+        ASSERT_EQ(SaveProjectCopy(prj, name, 1), 1);
+        struct stat st;
+        ASSERT_EQ(stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << (old_copy ? "over an old copy" : "new");
+      }
+    }
+  }
+  umask(mask);
+  if (geteuid() != 0) GTEST_SKIP() << "a third user's file needs root";
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 01777), 0);
+  for (const char *name : {"p.prj.sav", "Panic.prj"}) {
+    SCOPED_TRACE(name);
+    const std::string copy = dir_.File(name);
+    unlink(copy.c_str());
+    WriteText(copy, "the third user's file");
+    ASSERT_EQ(chown(copy.c_str(), quontest::kThirdUid, quontest::kThirdGid), 0);
+    ASSERT_EQ(chmod(copy.c_str(), 0666), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!quontest::BecomeUser(quontest::kSecondUid, quontest::kSecondGid)) _exit(125);
+      _exit(SaveProjectCopy(prj, name, 1) == 1 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy was written";
+    EXPECT_EQ(ReadText(copy), "the third user's file");
+  }
+}
+
 /* The owner's own project that a new file cannot replace with all it has
    (an attribute only root sets, a group the owner is not in) is written in
    place, and still keeps its backup, the owner's alone: stopped before any
