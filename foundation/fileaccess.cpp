@@ -44,12 +44,9 @@ std::string RefusingName(const std::string &path, int error) {
 
 bool GiveCopyAccess(int fd, const std::string &model) {
   const std::string file = FileAt(model);
-  struct stat st, now;
+  struct stat st;
   if (stat(file.c_str(), &st) != 0) return false;
-  if (fchown(fd, st.st_uid, st.st_gid) == 0 && quonfile::CopyAttributes(file, fd) &&
-      fchmod(fd, st.st_mode & 07777) == 0 && fstat(fd, &now) == 0 && now.st_uid == st.st_uid &&
-      now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777))
-    return true;
+  if (quonfile::GiveAccessOf(file, st, fd)) return true;
   /* This user's alone; the model's owner keeps what the model gives him. */
   if (fchown(fd, geteuid(), getegid()) != 0) return false;
   if (fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
@@ -62,12 +59,9 @@ bool GiveCopyAccess(int fd, const std::string &model) {
 
 bool KeepCopyAccess(int fd, const std::string &previous, const std::string &model) {
   const std::string file = FileAt(previous);
-  struct stat st, now;
-  if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadersWithin(file, model))
-    return false;
-  return fchown(fd, st.st_uid, st.st_gid) == 0 && quonfile::CopyAttributes(file, fd) &&
-         fchmod(fd, st.st_mode & 07777) == 0 && fstat(fd, &now) == 0 && now.st_uid == st.st_uid &&
-         now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777);
+  struct stat st;
+  return lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ReadersWithin(file, model) &&
+         quonfile::GiveAccessOf(file, st, fd);
 }
 
 bool ReadersWithin(const std::string &copy, const std::string &model) {

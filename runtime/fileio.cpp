@@ -79,6 +79,13 @@ bool CopyAttributes(const std::string &path, int fd) {
   return true;
 }
 
+bool GiveAccessOf(const std::string &path, const struct stat &st, int fd) {
+  struct stat now;
+  return fchown(fd, st.st_uid, st.st_gid) == 0 && CopyAttributes(path, fd) &&
+         fchmod(fd, st.st_mode & 07777) == 0 && fstat(fd, &now) == 0 && now.st_uid == st.st_uid &&
+         now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777);
+}
+
 bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done) {
   *done = 0;
   while (*done < len) {
@@ -152,17 +159,6 @@ std::vector<std::string> ScratchPlaces(const std::string &folder) {
 bool NoRoomLeft(int error) { return error == ENOSPC || error == EDQUOT; }
 
 }  // namespace
-
-int MakeScratch(const std::string &folder) {
-  int first = 0;
-  for (const std::string &place : ScratchPlaces(folder)) {
-    const int fd = ScratchIn(place);
-    if (fd >= 0) return fd;
-    if (!first) first = errno;
-  }
-  errno = first;
-  return -1;
-}
 
 ScratchFile::ScratchFile(const std::string &folder) : places_(ScratchPlaces(folder)) {}
 

@@ -18,6 +18,12 @@ namespace quonfile {
 // could not be read, set or removed.
 bool CopyAttributes(const std::string &path, int fd);
 
+// Gives the file `fd` the owner, group, extended attributes (the ACL) and
+// permissions of the file at `path`, which `st` tells (the permissions
+// last, as a change of owner may cut them); false when the process may not
+// give it all of them.
+bool GiveAccessOf(const std::string &path, const struct stat &st, int fd);
+
 // Writes the bytes into the file at the offset; `done` counts those written.
 bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done);
 
@@ -31,10 +37,7 @@ bool CopyAt(int in, off_t from, int out, off_t to, off_t len, off_t *done);
 // given where it takes one (the folder of the file written, so the bytes
 // stay on that disk), else in $TMPDIR, else in /tmp. It has no name (no
 // other user can reach it, and it goes with its last descriptor) and is
-// this user's alone (0600). Its descriptor, closed on exec, or -1.
-int MakeScratch(const std::string &folder);
-
-// A file of MakeScratch's that goes where there is room: where a write
+// this user's alone (0600). It goes where there is room: where a write
 // finds its place full (ENOSPC, EDQUOT), what it holds moves to a new
 // file in the next place of the three that has room, and the write goes on
 // there. Only where no place has room does a write fail.

@@ -485,10 +485,7 @@ void ReplacingFile::OpenReplacing(const struct stat &st, Reach reach) {
 // permissions of the old one (the permissions last, as a change of owner
 // may cut them); false when the process may not give it all of them.
 bool ReplacingFile::KeepsAccess(int fd, const struct stat &st) const {
-  struct stat now;
-  return fchown(fd, st.st_uid, st.st_gid) == 0 && CopyAttributes(target_, fd) &&
-         fchmod(fd, st.st_mode & 07777) == 0 && fstat(fd, &now) == 0 && now.st_uid == st.st_uid &&
-         now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777);
+  return GiveAccessOf(target_, st, fd);
 }
 
 // The target itself, opened for a write in place at Commit, and once more

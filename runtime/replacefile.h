@@ -52,13 +52,13 @@
 // logger writing it) is replaced all the same: that process goes on
 // writing the previous file, which no longer has the name.
 // The writer's text is gathered, and the old bytes that Commit keeps are
-// kept, on the disk (MakeScratch, fileio.h): in files without a name and
+// kept, on the disk (ScratchFile, fileio.h): in files without a name and
 // only this user's, in the file's own folder where it takes them, else in
 // $TMPDIR or /tmp, gone when the write ends, so that the writer's memory
 // stays small whatever the size of the text or of the file. Where such a
 // file finds its place full, what it holds moves on to the next place that
-// has room (ScratchFile, fileio.h), so that a write in place on a full file
-// system fails only where no place has room. Where no such file can be
+// has room, so that a write in place on a full file system fails only
+// where no place has room. Where no such file can be
 // made anywhere, a runtime writer (AS_OPEN_WRITES) writes the file as fopen
 // does: emptied at once, the text as it comes, nothing kept.
 // With a backup, the
