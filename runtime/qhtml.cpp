@@ -145,7 +145,7 @@ XmImageInfo *ReadImageFile(Widget view, const char *path, quonpicture::Verdict *
     const int type = n > 0
                          ? XmHTMLImageGetType(const_cast<char *>(path), first, static_cast<int>(n))
                          : static_cast<int>(IMAGE_UNKNOWN);
-    if (type != IMAGE_UNKNOWN) verdict = quonpicture::Verdict::kNotPicture;
+    if (type > IMAGE_UNKNOWN) verdict = quonpicture::Verdict::kNotPicture;
   }
   if (verdict != quonpicture::Verdict::kFits) {
     close(fd);

@@ -110,8 +110,9 @@ int QTextWriteFile(Widget w, char *path);
    the XPM library would unpack, a file whose first bytes begin no picture,
    one whose picture is longer than 32767 pixels a side or would make a
    pixmap of more than 256 MiB at 32 bits a pixel, or has more colours
-   than its pixels can use (beyond a palette of 4096), none of them read
-   on, a compressed one found so from the head of its unpacked text, or
+   than its pixels can use (beyond a palette of 4096) or more than 10000
+   colours (which the XPM library takes about a second to read), none of
+   them read on, a compressed one found so from the head of its unpacked text, or
    any status but success); QCheckXpmStatus gives 1 for success, 0 for the
    known failures, a warning and 0 for anything else. */
 Pixmap QLoadXPM(Widget w, char *file);
