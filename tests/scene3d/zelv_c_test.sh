@@ -7,12 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 cmake --install "$QUON_BUILD_DIR" --prefix "$tmp/quon" >/dev/null
 inc=$tmp/quon/include
 test -f "$inc/Zelv/Scene.h"

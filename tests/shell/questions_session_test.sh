@@ -18,18 +18,10 @@
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
-# The questions' and the functions window's titles in the builder's
-# language.
-if [ "${QUON_SESSION_LANG:-1}" = 2 ]; then
-  QTITLE=Frage FTITLE=Funktionen
-else
-  QTITLE=Question FTITLE=Functions
-fi
-export QTITLE
 # The question box once it holds the keyboard.
 question() {
   local box
-  box=$(window "$QTITLE") || return 1
+  box=$(window "$QUESTION_TITLE") || return 1
   wait_focus "$box" || return 1
   echo "$box"
 }
@@ -56,7 +48,7 @@ ask() {
 
 # $2 windows named $1 on the screen.
 shown() { [ "$(find_windows --onlyvisible --name "^$1\$" | wc -l)" -eq "$2" ]; }
-questions_up() { shown "$QTITLE" "$1"; }
+questions_up() { shown "$QUESTION_TITLE" "$1"; }
 tallies_up() { shown tally "$1"; }
 export -f shown questions_up tallies_up
 # A click on Save now, the first button of the bottom row, where question
@@ -74,7 +66,7 @@ click_save_now() {
 new_function() {
   local bench editor
   menu_entry "$1" 3 0 || return 1
-  bench=$(window "$FTITLE") || return 1
+  bench=$(window "$FUNCTIONS_TITLE") || return 1
   xdotool mousemove --window "$bench" 137 365 click 1
   wait_focus "$bench" || return 1
   xdotool type --delay 20 "tally"
@@ -150,7 +142,7 @@ run() {
   ask "$main" cancel || return 12
   # The function's editor again, changed; Save and close quits.
   menu_entry "$main" 3 0 || return 13
-  bench=$(window "$FTITLE") || return 13
+  bench=$(window "$FUNCTIONS_TITLE") || return 13
   replace_field "$bench" 137 365 tally
   xdotool key Return
   editor=$(window tally) || return 13

@@ -14,11 +14,6 @@
 printf 'no project at all\n' >"$tmp/work/junk.prj"
 
 cat > "$tmp/steps.sh" <<'SH'
-if [ "${QUON_SESSION_LANG:-1}" = 2 ]; then
-  ERROR_TITLE=Fehler WARNING_TITLE=Warnung EDIT_TITLE=Editieren QUESTION_TITLE=Frage
-else
-  ERROR_TITLE=Error WARNING_TITLE=Warning EDIT_TITLE=Edit QUESTION_TITLE=Question
-fi
 # File > Open in window $1 finds no project to replace: its file box comes
 # at once; the box is closed again.
 open_box_at_once() {

@@ -77,18 +77,6 @@ class LzwWriter {
     }
   }
 
-  // The code of a string of the table, -1 for none.
-  long CodeOf(const std::string &s) const {
-    if (s.empty()) return -1;
-    long code = static_cast<unsigned char>(s[0]);
-    for (size_t i = 1; i < s.size(); i++) {
-      auto next = index_.find(Key(code, s[i]));
-      if (next == index_.end()) return -1;
-      code = next->second;
-    }
-    return code;
-  }
-
   // A code written as it is, nothing entered: one that names no string,
   // after which the stream is broken.
   void Raw(long code) {
@@ -96,12 +84,9 @@ class LzwWriter {
     Put(code);
   }
 
-  // Codes written so far, the table's next entry, the code size, and the
-  // codes left in the group begun.
+  // Codes written so far, and the table's next entry.
   long Codes() const { return codes_; }
-  int Left() const { return group_ ? 8 - group_ : 0; }
   long Free() const { return free_; }
-  int Bits() const { return bits_; }
 
   // The text uncompress gives, and the stream (its last byte filled up).
   const std::string &Unpacked() const { return text_; }

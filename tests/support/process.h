@@ -2,6 +2,7 @@
 // test as an unprivileged user.
 #pragma once
 #include "support/files.h"
+#include "support/procstart.h"
 #include "support/topwindows.h"
 #include "support/xtest.h"
 
@@ -12,7 +13,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -73,30 +73,20 @@ struct OtherProcess {
   unsigned long long start = 0;
 };
 
-// The fields of /proc/PID/stat after the process's name; "" when none.
-inline std::string ProcessStat(pid_t pid) {
-  std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = stat.rfind(')');
-  return close == std::string::npos ? std::string() : stat.substr(close + 2);
-}
-
 inline OtherProcess KnowProcess(pid_t pid) {
   OtherProcess p;
   p.pid = pid;
-  std::istringstream fields(ProcessStat(pid));
-  std::string field;
-  // The start is the 22nd field, the 20th after the name.
-  for (int i = 3; i <= 22 && fields >> field; i++)
-    if (i == 22) p.start = std::stoull(field);
+  QuonProcessStart(pid, nullptr, &p.start);
   return p;
 }
 
 // Whether the process has ended: gone, a zombie nobody reaped yet, or
 // another process has its id now.
 inline bool Ended(const OtherProcess &p) {
-  const std::string stat = ProcessStat(p.pid);
-  if (stat.empty() || stat[0] == 'Z' || stat[0] == 'X') return true;
-  return KnowProcess(p.pid).start != p.start;
+  char state = 0;
+  unsigned long long start = 0;
+  return !QuonProcessStart(p.pid, &state, &start) || state == 'Z' || state == 'X' ||
+         start != p.start;
 }
 
 // A generated program started in the background on the test display, its
@@ -175,6 +165,24 @@ inline bool BecomeUser(uid_t uid, gid_t gid) {
   return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
 }
 
+// Runs `body` in a child of the test once `setup` has set the child up
+// (where it fails, the child ends with 125); the body's answer (0-255), or
+// -1 when the child did not end by itself.
+inline int RunInChild(const std::function<bool()> &setup, const std::function<int()> &body) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (!setup()) _exit(125);
+    const int rc = body();
+    fflush(nullptr);
+    _exit(rc & 0xff);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // Runs `body` in a child process that, when the tests run as root, first
 // gives up root for the unprivileged user (a member of the further `groups`
 // too), so that file permissions apply to it. Answers the body's result
@@ -183,21 +191,13 @@ inline bool BecomeUser(uid_t uid, gid_t gid) {
 // /dev/null.
 inline int RunUnprivileged(const std::function<int()> &body,
                            const std::vector<gid_t> &groups = {}) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (!freopen("/dev/null", "w", stdout)) _exit(124);
-    if (geteuid() == 0 && (setgroups(groups.size(), groups.data()) != 0 ||
-                           setgid(kUnprivilegedGid) != 0 || setuid(kUnprivilegedUid) != 0))
-      _exit(125);
-    int rc = body();
-    fflush(nullptr);
-    _exit(rc & 0xff);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return RunInChild(
+      [&] {
+        if (!freopen("/dev/null", "w", stdout)) return false;
+        return geteuid() != 0 || (setgroups(groups.size(), groups.data()) == 0 &&
+                                  setgid(kUnprivilegedGid) == 0 && setuid(kUnprivilegedUid) == 0);
+      },
+      body);
 }
 
 // Runs `work` in this process under the effective user and group given

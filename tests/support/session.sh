@@ -41,13 +41,19 @@ T=$QUON_TMP
 . "$XWAIT"
 # The visible window with that title.
 window() { wait_window "^$1\$"; }
-# The titles of the project boxes in the builder's language: File > Open,
-# File > New and the new project's information.
+# Titles in the builder's language: the project boxes (File > Open, File >
+# New and the new project's information), the message boxes, the dialog
+# picker and the functions window.
 if [ "${QUON_SESSION_LANG:-1}" = 2 ]; then
   LOAD_TITLE='Projekt laden' CREATE_TITLE='Neues Projekt' INFO_TITLE=Projektinfo
+  QUESTION_TITLE=Frage ERROR_TITLE=Fehler WARNING_TITLE=Warnung EDIT_TITLE=Editieren
+  FUNCTIONS_TITLE=Funktionen
 else
   LOAD_TITLE='Load project' CREATE_TITLE='New project' INFO_TITLE='Project info'
+  QUESTION_TITLE=Question ERROR_TITLE=Error WARNING_TITLE=Warning EDIT_TITLE=Edit
+  FUNCTIONS_TITLE=Functions
 fi
+export QUESTION_TITLE
 # Raises window $1 (without a window manager another window may cover its
 # menu bar), posts the menu bar from the first cascade and types the keys
 # that follow (the last one chooses); the menu is gone afterwards. Left and
@@ -198,9 +204,10 @@ new_main_window() {
   return 1
 }
 # Starts a second builder beside the first (its output in out2 and err2):
-# SECOND_PID is its process, SECOND its main window once that is shown
-# (without one the builder is killed). Given a user id $1 (the test runs
-# as root), it is that user's builder, with a home of its own.
+# SECOND_TOKEN names its process (process_token), SECOND is its main
+# window once that is shown (without one the builder is killed). Given a
+# user id $1 (the test runs as root), it is that user's builder, with a
+# home of its own.
 second_builder() {
   local others home=$T/home as=()
   if [ -n "${1:-}" ]; then

@@ -44,13 +44,13 @@ at_least() {
 }
 
 # A quiet machine and no factor: one second, in which the condition ran and
-# found nothing (a run after a quiet second may still go on at its end).
+# found nothing.
 got=$(run_wait "$quiet" '' 1 false)
-check "no factor" "$got" "^[13] [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran ([0-9]+ times|once) and found nothing"
+check "no factor" "$got" "^1 [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran ([0-9]+ times|once) and found nothing"
 at_least "no factor" "$got" 10
 # The factor multiplies the time.
 got=$(run_wait "$quiet" 3 1 false)
-check "factor 3" "$got" "^[13] [0-9]+ .*\([0-9.]+ s, factor 3\)"
+check "factor 3" "$got" "^1 [0-9]+ .*\([0-9.]+ s, factor 3\)"
 at_least "factor 3" "$got" 30
 got=$(run_wait "$quiet" 1.5 2 false)
 check "factor 1.5" "$got" "factor 1.5\)"
@@ -110,7 +110,12 @@ kill_process "$token"
 kill -0 $new || exit 8
 kill $new
 SH
-rc=0
-XWAIT="$(cd "$(dirname "$0")" && pwd)/xwait.sh" unshare --pid --fork --mount-proc bash "$tmp/reuse.sh" || rc=$?
-[ $rc -eq 0 ] || { echo "FAIL: a process whose id was given to another (step $rc)"; failed=1; }
+# A namespace of its own, and its last id, are root's to make and set.
+if [ "$(id -u)" -eq 0 ]; then
+  rc=0
+  XWAIT="$(cd "$(dirname "$0")" && pwd)/xwait.sh" unshare --pid --fork --mount-proc bash "$tmp/reuse.sh" || rc=$?
+  [ $rc -eq 0 ] || { echo "FAIL: a process whose id was given to another (step $rc)"; failed=1; }
+else
+  echo "not root: the process whose id is given to another is not tried"
+fi
 [ $failed -eq 0 ] && echo ok

@@ -284,20 +284,12 @@ inline void ExpectWritesThroughDescriptors(const std::function<bool(const std::s
 // it; its answer (0-255), or -1 when the child did not end by itself.
 // Needs root.
 inline int RunInOwnMounts(const std::function<int()> &body) {
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      _exit(125);
-    const int rc = body();
-    fflush(nullptr);
-    _exit(rc & 0xff);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return RunInChild(
+      [] {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+      },
+      body);
 }
 
 // Mounts a small file system in memory at the folder (which must exist)

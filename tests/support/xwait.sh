@@ -1,15 +1,16 @@
 # Condition waits for the session tests that drive a program on the private
 # Xvfb through xdotool (sourced). Each wait runs its condition through
-# quon_xwait ($QUON_XWAIT), which evaluates it again only when a top-level
-# window, a watched file's directory or a watched process changes, or when
-# something is drawn in a watched window, until it holds or its time is out;
-# then it says what it waited for, how often the condition ran and found
-# nothing, and whether its last run still went on, and lists the screen. No test waits a fixed time. A wait's time
-# is counted on the tests' wait clock (waitclock.h): QUON_WAIT_FACTOR
+# quon_xwait ($QUON_XWAIT), which evaluates it again when a top-level
+# window, a watched file's directory or a watched process changes, when
+# something is drawn in a watched window, and after a quiet second, until it
+# holds or its time is out; then it says what it waited for, how often the
+# condition ran and found nothing, and whether its last run still went on,
+# and lists the screen. No test waits a fixed time. A wait's time is
+# counted on the tests' wait clock (waitclock.h): QUON_WAIT_FACTOR
 # multiplies it, and it runs slower while the machine has more runnable
 # tasks than processors. Messages go to $XWAIT_LOG (default standard error).
 
-# wait_until SECONDS WHAT [--file PATH] [--pid PID] [--damage WINDOW]
+# wait_until SECONDS WHAT [--file PATH] [--pid TOKEN] [--damage WINDOW]
 # COMMAND...: COMMAND (a command or one of the functions below) succeeds;
 # --damage looks again whenever something is drawn in the window. SECONDS
 # "first" is the time for a program's first window, the longest wait.
@@ -161,16 +162,25 @@ wait_menu_moved() {
 wait_file() { wait_until 20 "the file $1" --file "$1" test -e "$1"; }
 
 # A process is named by a token "PID@START": its id and the time it started
-# (in clock ticks since boot). Ids are few (pid_max is 32768 here) and a
-# busy machine hands a freed one to a new process within a second, so a
-# process named by its id alone may seem to run on long after it ended.
+# (in clock ticks since boot). Ids are few (as few as pid_max, 32768 on
+# many machines) and a busy machine hands a freed one to a new process
+# within a second, so a process named by its id alone may seem to run on
+# long after it ended.
+
+# The fields of /proc/PID/stat after the process's name; fails where the
+# process is gone.
+stat_fields() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  echo "${stat##*) }"
+}
+
 # process_token PID prints the token of a process that runs now: take it
 # right after starting the process.
 process_token() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo "$1@gone"; return 0; }
-  stat=${stat##*) }
-  set -- "$1" $stat
+  local fields
+  fields=$(stat_fields "$1") || { echo "$1@gone"; return 0; }
+  set -- "$1" $fields
   echo "$1@${21}"
 }
 
@@ -181,8 +191,7 @@ process_state() {
   local id=${1%@*} start stat
   start=${1#*@}
   [ "$start" != "$1" ] || start=
-  stat=$(cat "/proc/$id/stat" 2>/dev/null) || { echo gone; return 0; }
-  stat=${stat##*) }
+  stat=$(stat_fields "$id") || { echo gone; return 0; }
   set -- $stat
   if [[ $1 == [ZX] ]] || { [ -n "$start" ] && [ "$start" != "${20}" ]; }; then
     echo gone
@@ -217,4 +226,4 @@ describe_process() {
 wait_exit() { wait_until "${2:-30}" "process $1 to end" --pid "$1" process_gone "$1"; }
 
 # The conditions run in the shell quon_xwait starts.
-export -f xwininfo find_windows visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved process_state process_gone
+export -f xwininfo find_windows visible_window no_visible_window is_viewable is_gone focus_on menu_has_focus window_shape menu_moved stat_fields process_state process_gone

@@ -33,6 +33,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "procstart.h"
 #include "waitclock.h"
 
 #define TOP_MASK (StructureNotifyMask | PropertyChangeMask | FocusChangeMask)
@@ -141,7 +142,11 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
     long left;
     int ready;
     if (changed) {
-      int rc = Run(cmd, clock);
+      int rc;
+      /* A change seen as the time ran out starts no run that could only be
+         stopped: the last run found nothing. */
+      if (*runs > 0 && QuonWaitClockLeft(clock) <= 0) return 1;
+      rc = Run(cmd, clock);
       if (rc == 0) return 0;
       if (rc == -2) return 3;
       ++*runs;
@@ -149,7 +154,7 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
       changed = 0;
       /* Something that arrived while the command ran is a change to look
          at. */
-      if (dpy && Drain(dpy) > 0) changed = 1;
+      if (dpy && fds[0].fd >= 0 && Drain(dpy) > 0) changed = 1;
     }
     /* The time holds however busy the display is. */
     left = QuonWaitClockLeft(clock);
@@ -161,7 +166,8 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
       if (fds[i].fd < 0 || !fds[i].revents) continue;
       changed = 1;
       if (dpy && i == 0) {
-        /* A connection the server closed is watched no more. */
+        /* A connection the server closed is watched and read no more
+           (Xlib would end the program on reading it). */
         if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))
           fds[i].fd = -1;
         else
@@ -174,6 +180,7 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
         /* The process ended: its descriptor stays readable (and hangs up
            once the process is reaped), so it is watched no more; the
            command decides. */
+        close(fds[i].fd);
         fds[i].fd = -1;
       }
     }
@@ -184,21 +191,9 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
 /* Whether process `pid` started at `start` (clock ticks after boot, as
    /proc/PID/stat says; any start where none is given). */
 static int SameStart(pid_t pid, const char *start) {
-  char path[64], line[1024], *after;
   unsigned long long ticks = 0;
-  int field;
-  FILE *f;
   if (!start) return 1;
-  snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
-  if (!(f = fopen(path, "r"))) return 0;
-  after = fgets(line, sizeof line, f);
-  fclose(f);
-  /* The fields after the name, which may hold blanks and parentheses. */
-  if (!after || !(after = strrchr(line, ')'))) return 0;
-  for (field = 2; field < 22 && after; ++field) after = strchr(after + 1, ' ');
-  if (!after) return 0;
-  ticks = strtoull(after + 1, NULL, 10);
-  return ticks == strtoull(start, NULL, 10);
+  return QuonProcessStart(pid, NULL, &ticks) && ticks == strtoull(start, NULL, 10);
 }
 
 static void Usage(void) {
@@ -314,6 +309,6 @@ int main(int argc, char **argv) {
     SayTimedOut(log, what, strcmp(argv[1], "first") == 0, seconds, &clock, runs, rc == 3);
   for (i = dpy ? 1 : 0; i < nfds; ++i)
     if (fds[i].fd >= 0) close(fds[i].fd);
-  if (dpy) XCloseDisplay(dpy);
+  if (dpy && fds[0].fd >= 0) XCloseDisplay(dpy);
   return rc;
 }
