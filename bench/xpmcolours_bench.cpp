@@ -5,8 +5,11 @@
 // of the colours are made three ways (`keys`): of three characters, the
 // first changing fastest from colour to colour (0) or the last (1), and of
 // eight, the last changing fastest (2); the XPM library takes time growing
-// with the square of the colours for the last two. The date and the load
-// average are printed before and after.
+// with the square of the colours for the last two. Each picture is checked
+// once to hold its colours and size, and each timed read to have given the
+// whole pixmap. Each case reads its picture five times: the median and the
+// spread of those reads are printed, with the date and the load average
+// before and after.
 #include <benchmark/benchmark.h>
 
 #include "runtime/picturefile.h"
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -80,19 +84,50 @@ std::string Picture(long colours, int keys) {
   return file;
 }
 
+// The picture the library reads must be the one made: its image, read
+// once before the timing, has the colours and the size asked for.
+void CheckPicture(const std::string &file, long colours, size_t cpp) {
+  XpmImage image;
+  XpmInfo info;
+  const int status = XpmReadFileToXpmImage(const_cast<char *>(file.c_str()), &image, &info);
+  if (status != XpmSuccess || image.ncolors != static_cast<unsigned>(colours) ||
+      image.width != 100 || image.height != 100 || image.cpp != cpp) {
+    fprintf(stderr, "bench: %s is not the picture made (status %d, %u colours, %ux%u)\n",
+            file.c_str(), status, status == XpmSuccess ? image.ncolors : 0,
+            status == XpmSuccess ? image.width : 0, status == XpmSuccess ? image.height : 0);
+    exit(1);
+  }
+  XpmFreeXpmImage(&image);
+  XpmFreeXpmInfo(&info);
+}
+
 void BM_ReadColourTable(benchmark::State &state) {
   Display *dpy = TheDisplay();
   const long colours = state.range(0);
   const int keys = static_cast<int>(state.range(1));
-  std::string file = Picture(colours, keys);
+  // Each repetition of a case comes here again: its picture is made and
+  // checked once.
+  static std::map<std::pair<long, int>, std::string> made;
+  std::string &file = made[{colours, keys}];
+  if (file.empty()) {
+    file = Picture(colours, keys);
+    CheckPicture(file, colours, Key(0, keys).size());
+  }
   for (auto _ : state) {
     Pixmap pixmap = 0;
     const int status =
         XpmReadFileToPixmap(dpy, DefaultRootWindow(dpy), &file[0], &pixmap, nullptr, nullptr);
     XSync(dpy, False);  // the server's work counts too
     state.PauseTiming();
-    if (status != XpmSuccess || !pixmap) {
-      fprintf(stderr, "bench: %s did not load (status %d)\n", file.c_str(), status);
+    // Every run read the whole table and drew all the pixels.
+    Window root;
+    int x, y;
+    unsigned width = 0, height = 0, border, depth;
+    if (status != XpmSuccess || !pixmap ||
+        !XGetGeometry(dpy, pixmap, &root, &x, &y, &width, &height, &border, &depth) ||
+        width != 100 || height != 100) {
+      fprintf(stderr, "bench: %s did not load whole (status %d, pixmap %ux%u)\n", file.c_str(),
+              status, width, height);
       exit(1);
     }
     XFreePixmap(dpy, pixmap);
@@ -104,7 +139,9 @@ void BM_ReadColourTable(benchmark::State &state) {
 BENCHMARK(BM_ReadColourTable)
     ->ArgsProduct({{1000, 2500, 5000, quonpicture::kMostXpmColours, 20000, 40000}, {0, 1, 2}})
     ->ArgNames({"colours", "keys"})
-    ->Iterations(3)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 void PrintWhen(const char *what) {
