@@ -2,9 +2,9 @@
 # The session tests' window lookups beside a program that makes and destroys
 # windows as fast as the server takes them: every lookup of the window that
 # stays finds it, and prints that window only; a wait that finds nothing
-# says what it looked for and lists what the screen held; a wait whose
-# condition hangs ends when its time is out, and says its condition still
-# ran.
+# says what it looked for and lists the windows the screen showed; a wait
+# whose condition hangs ends when its time is out, and says its condition
+# still ran.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -48,6 +48,11 @@ grep -Eq "^timed out after 1 s of the wait clock \([0-9.]+ s, factor [0-9.]+\) w
   exit 7
 grep -qx "on the screen:" "$XWAIT_LOG" || exit 7
 grep -q "\"stays\" 60x40" "$XWAIT_LOG" || exit 8
+# The list holds only windows that are mapped.
+xdotool windowunmap --sync "$stays"
+XWAIT_LOG=$QUON_TMP/log2 wait_window '^absent$' 1 >/dev/null && exit 6
+grep -qx "on the screen:" "$QUON_TMP/log2" || exit 7
+! grep -q '"stays"' "$QUON_TMP/log2" || exit 8
 # A wait whose condition hangs ends as a timeout when its time is out, the
 # condition is stopped with what it started, and the wait says so.
 rc=0

@@ -57,7 +57,7 @@ describe_screen() {
       /Width:/ { width = $2 } /Height:/ { height = $2 }
       /Map State:/ { state = $3 }
       /Override Redirect State:/ { over = $4 }
-      END { if (state != "IsUnmapped")
+      END { if (state != "IsUnMapped")
               printf "  %s %s %sx%s%s\n", id, name, width, height,
                      over == "yes" ? " override-redirect" : "" }'
   done
