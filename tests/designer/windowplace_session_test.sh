@@ -1,8 +1,9 @@
 #!/bin/bash
 # Windows reopen where they were left, without a window manager and under
-# the reparenting window manager twm, and opening and closing them changes
-# nothing of the project. The installed builder is driven with pointer and
-# keyboard through xdotool:
+# the reparenting window manager twm (once more with twm lagging behind, as
+# on a busy machine), and opening and closing them changes nothing of the
+# project. The installed builder is driven with pointer and keyboard
+# through xdotool:
 # - a first run makes a project and a dialog; its toolbox is moved aside;
 #   in the designer File > Save Project, File > Maindialog, then File >
 #   Quit: the builder must quit without asking to save first (Return would
@@ -112,11 +113,12 @@ second_run() {
 }
 SH
 
-for wm in none twm; do
-  if [ $wm = twm ]; then
+for wm in none twm lagging-twm; do
+  if [ $wm != none ]; then
     command -v twm >/dev/null || fail "twm is not installed"
     export QUON_SESSION_WM=twm
   fi
+  [ $wm != lagging-twm ] || export QUON_SESSION_WM_LAG=1
   rm -rf "$tmp/home" "$tmp/work"
   mkdir -p "$tmp/home" "$tmp/work"
   status=0

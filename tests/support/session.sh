@@ -18,7 +18,10 @@
 #   fail TEXT          reports the failure with the builder's output.
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
-# it has framed the main window. QUON_SESSION_FSIZE=N starts it with the
+# it has framed the main window; QUON_SESSION_WM_LAG=1 adds that twm is
+# stopped and let go on in turns (up to 0.3 s each), as on a busy machine
+# where the window manager is the last to handle what happened.
+# QUON_SESSION_FSIZE=N starts it with the
 # file-size limit `ulimit -f N`. QUON_SESSION_LANG=2 starts it in German
 # (1, English, when unset).
 set -euo pipefail
@@ -32,6 +35,8 @@ export XWAIT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xwait.sh"
 export XWAIT_LOG=$tmp/err
 # Sends the window manager's close request (WM_DELETE_WINDOW) to a window.
 export WMCLOSE=${QUON_WMCLOSE:?the close-request tool}
+# Returns once the window manager has handled all it was given before.
+export WMSYNC=${QUON_WMSYNC:?the round trip tool of the window manager}
 touch "$tmp/out" "$tmp/err"
 
 cat > "$tmp/session.sh" <<'SH'
@@ -66,7 +71,9 @@ menu_keys() {
   local window=$1 menu held shape key keys=()
   shift
   xdotool windowraise "$window"
-  xdotool mousemove --window "$window" 20 15 click 1
+  xdotool mousemove --window "$window" 20 15
+  wm_settled || return 1
+  xdotool click 1
   menu=$(wait_menu "$window") || return 1
   held=$menu
   for key in "$@"; do
@@ -83,6 +90,14 @@ menu_keys() {
   done
   [ ${#keys[@]} -eq 0 ] || xdotool key "${keys[@]}"
   wait_gone "$held" && wait_gone "$menu"
+}
+# Under a window manager: it has raised the window, and it has given the
+# keyboard to the window under the pointer (twm does so as it handles the
+# pointer's move; after a click, it would take the keyboard from the menu
+# the click posted).
+wm_settled() {
+  [ -z "${QUON_SESSION_WM:-}" ] ||
+    wait_until 20 "the window manager to handle what it was given" "$WMSYNC"
 }
 # The menu bar of window $1 walked right $2 menus and down $3 entries.
 menu_entry() {
@@ -252,6 +267,15 @@ if [ "${QUON_SESSION_WM:-}" = twm ]; then
   twm -f "$T/twmrc" >>"$T/wm.log" 2>&1 &
   wm=$!
   trap 'kill "$wm" 2>/dev/null' EXIT
+  if [ -n "${QUON_SESSION_WM_LAG:-}" ]; then
+    ( while kill -STOP "$wm" 2>/dev/null; do
+        sleep "0.$((RANDOM % 4))"
+        kill -CONT "$wm" 2>/dev/null || break
+        sleep "0.$((RANDOM % 3))"
+      done ) &
+    lag=$!
+    trap 'kill "$lag" 2>/dev/null; kill -CONT "$wm" 2>/dev/null; kill "$wm" 2>/dev/null' EXIT
+  fi
 fi
 # QUON_SESSION_FSIZE (in KiB) limits the size of the files the builder
 # writes, as a full disk would.
