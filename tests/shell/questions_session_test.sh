@@ -58,7 +58,7 @@ click_save_now() {
   at=$(xdotool getwindowgeometry "$1" | awk '
     /Position:/ { split($2, p, ","); x = p[1]; y = p[2] }
     /Geometry:/ { split($2, g, "x"); print x + 35, y + g[2] - 25 }')
-  xdotool mousemove ${at% *} ${at#* } click 1
+  pointer_to ${at% *} ${at#* } && xdotool click 1
 }
 
 # Workbench > Functions in the main window $1: the new function "tally",
@@ -67,7 +67,7 @@ new_function() {
   local bench editor
   menu_entry "$1" 3 0 || return 1
   bench=$(window "$FUNCTIONS_TITLE") || return 1
-  xdotool mousemove --window "$bench" 137 365 click 1
+  pointer_to --window "$bench" 137 365 && xdotool click 1
   wait_focus "$bench" || return 1
   xdotool type --delay 20 "tally"
   xdotool key Return

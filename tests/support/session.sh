@@ -9,6 +9,8 @@
 #                      DOWN (a menu entry chosen from the keyboard),
 #                      menu_keys WINDOW KEYS... (the key "cascade" opens a
 #                      submenu), press WINDOW X Y, drag WINDOW X1 Y1 X2 Y2,
+#                      pointer_to MOUSEMOVE-ARGS (the pointer moved and the
+#                      window manager done with it, before a click),
 #                      replace_field WINDOW X Y TEXT, answer BOX KEY,
 #                      type_path BOX PATH, new_project NAME, open_project
 #                      WINDOW PATH, thumbnail_centre WINDOW, click_thumbnail
@@ -71,8 +73,7 @@ menu_keys() {
   local window=$1 menu held shape key keys=()
   shift
   xdotool windowraise "$window"
-  xdotool mousemove --window "$window" 20 15
-  wm_settled || return 1
+  pointer_to --window "$window" 20 15 || return 1
   xdotool click 1
   menu=$(wait_menu "$window") || return 1
   held=$menu
@@ -91,11 +92,14 @@ menu_keys() {
   [ ${#keys[@]} -eq 0 ] || xdotool key "${keys[@]}"
   wait_gone "$held" && wait_gone "$menu"
 }
-# Under a window manager: it has raised the window, and it has given the
-# keyboard to the window under the pointer (twm does so as it handles the
-# pointer's move; after a click, it would take the keyboard from the menu
-# the click posted).
-wm_settled() {
+# The pointer moved (the arguments of `xdotool mousemove`), and under a
+# window manager, the manager done with all it was given: it has raised
+# the windows it was asked to and given the keyboard to the window under
+# the pointer (twm does so as it handles the pointer's move; after a
+# click, it would take the keyboard from the menu the click posted, or
+# from the field it put the cursor into).
+pointer_to() {
+  xdotool mousemove "$@"
   [ -z "${QUON_SESSION_WM:-}" ] ||
     wait_until 20 "the window manager to handle what it was given" "$WMSYNC"
 }
@@ -107,10 +111,11 @@ menu_entry() {
   menu_keys "$1" "${keys[@]}" Return
 }
 # Button 1 clicked in window $1 at $2, $3 (pixels from its corner).
-press() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+press() { pointer_to --window "$1" "$2" "$3" && xdotool click 1; }
 # Draws a rectangle with button 1 in window $1 from ($2,$3) to ($4,$5).
 drag() {
-  xdotool mousemove --window "$1" "$2" "$3" mousedown 1
+  pointer_to --window "$1" "$2" "$3" || return 1
+  xdotool mousedown 1
   xdotool mousemove --window "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
   xdotool mousemove --window "$1" "$4" "$5"
   xdotool mouseup 1
@@ -186,7 +191,7 @@ thumbnail_centre() {
 click_thumbnail() {
   local centre
   centre=$(wait_until 20 "the dialog's thumbnail" thumbnail_centre "$1") || return 1
-  xdotool mousemove $centre click "${2:-1}"
+  pointer_to $centre && xdotool click "${2:-1}"
 }
 # The geometry of the one widget window inside the preview titled $1
 # ("WxH+X+Y" relative to the dialog's form), once the preview shows it.
