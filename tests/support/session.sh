@@ -23,9 +23,9 @@
 # it has framed the main window; QUON_SESSION_WM_LAG=1 adds that twm is
 # stopped and let go on in turns (up to 0.3 s each), as on a busy machine
 # where the window manager is the last to handle what happened.
-# QUON_SESSION_FSIZE=N starts it with the
-# file-size limit `ulimit -f N`. QUON_SESSION_LANG=2 starts it in German
-# (1, English, when unset).
+# QUON_SESSION_FSIZE=N starts the builder with the file-size limit
+# `ulimit -f N`. QUON_SESSION_LANG=2 starts it in German (1, English, when
+# unset).
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
