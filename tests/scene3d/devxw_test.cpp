@@ -513,6 +513,28 @@ TEST_F(DevXwTest, TextFontIsLoadedOnlyWhenAnotherIsAskedFor) {
 
 int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
 
+// A death test's child talks to the server on a connection of its own: the
+// test program's connection, shared after the fork, would carry the child's
+// requests, and the parent's replies would come out of step with its
+// requests (the server ends the connection, or Xlib breaks it off).
+// Answers a device on a new window of that connection with the further
+// arguments, or exits with 3 when no connection could be opened.
+Dev CreateOnOwnConnection(const std::vector<DevArg> &extra) {
+  Display *own = XOpenDisplay(nullptr);
+  if (!own) exit(3);
+  XSetErrorHandler(IgnoreXErrors);
+  const int s = DefaultScreen(own);
+  const Window window = XCreateSimpleWindow(own, RootWindow(own, s), 700, 500, kW, kH, 0,
+                                            BlackPixel(own, s), BlackPixel(own, s));
+  std::vector<DevArg> args = {{xwDisplay, reinterpret_cast<intptr_t>(own)},
+                              {xwWindow, static_cast<intptr_t>(window)},
+                              {devWidth, kW},
+                              {devHeight, kH}};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back({0, 0});
+  return DevCreate(devXwClass, args.data());
+}
+
 // A device on a PseudoColor screen without a free colour cell.
 void CreateWithoutCells() {
   scenetest::DisplayPtr pseudo = scenetest::OpenPseudo();
@@ -531,12 +553,11 @@ void CreateWithoutCells() {
 // The fatal errors end the program through the toolkit with their texts.
 TEST_F(DevXwTest, FatalErrors) {
   // A z-buffer (and image) that cannot be made at open.
-  EXPECT_DEATH((XSetErrorHandler(IgnoreXErrors), Create({{devHeight, -1}})),
+  EXPECT_DEATH(CreateOnOwnConnection({{devHeight, -1}}),
                scenetest::Literal("Es sreht kein Speicher zur Verfuegung."));
-  Dev dev = Create();
-  ASSERT_NE(dev, nullptr);
+  // Nor when an open device is given a new size.
   const DevArg negative[] = {{devHeight, -1}, {0, 0}};
-  EXPECT_DEATH((XSetErrorHandler(IgnoreXErrors), DevSetValues(dev, negative)),
+  EXPECT_DEATH(DevSetValues(CreateOnOwnConnection({}), negative),
                scenetest::Literal("Es steht nicht genuegend Speicher zur Verfuegung."));
   // No colour cell left on a PseudoColor screen.
   ASSERT_FALSE(scenetest::PseudoName().empty());

@@ -209,6 +209,7 @@ std::string CPicture(const std::string &name) {
 // when needed") the program shows each. Through make in K&R C, ANSI C and
 // C++ (the box in German there).
 TEST_F(PictureProgram, TheCompilersFoldersAreSearchedAndUnreadableFormsNamed) {
+  quontest::MainWindowForm(); /* the box after the generation shows over it */
   for (const char *folder : {"pics", "quoted", "rel"})
     ASSERT_EQ(0, mkdir(dir_.File(folder).c_str(), 0700));
   std::ofstream(dir_.File("pics/ipic.xpm")) << CPicture("ipic");
