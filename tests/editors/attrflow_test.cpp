@@ -262,7 +262,7 @@ TEST_F(AttributeEditorsEndToEnd, AttachmentEventAndHintReachTheRunningProgram) {
   std::string printed = dir_.File("printed");
   quontest::RunningProgram program(dir_.File("qh"), printed);
   std::string window = program.Window("Qh"), ignored;
-  ASSERT_FALSE(window.empty()) << "no window of the program";
+  ASSERT_FALSE(window.empty()) << "no window of the program: " << program.Told();
   /* Into b (x 120..200, y 20..50 in the program's dialog) from outside. */
   quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "150", "110"}, &ignored,
                     true);

@@ -735,7 +735,7 @@ TEST_F(FontEditorTest, ColourAndFontReachTheRunningProgram) {
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
   quontest::RunningProgram program(dir_.File("red"), dir_.File("printed"));
   std::string window = program.Window("Red");
-  ASSERT_FALSE(window.empty()) << "no window of the program";
+  ASSERT_FALSE(window.empty()) << "no window of the program: " << program.Told();
   /* The button at (10,10)-(120,40) of the dialog: right of its label. */
   unsigned shown = 0;
   // Until the program has drawn it.

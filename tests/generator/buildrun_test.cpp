@@ -214,6 +214,7 @@ TEST_F(BuildRun, MakeBuildsAndStartsTheProgramThenListsTheCompilersErrors) {
   Display *dpy = quontest::Dpy();
   DBG_REPLACE(&cb_->Code, kGoodCode);
   std::string printed = dir_.File("printed");
+  quontest::StartedProgram started(dir_.File("mainpush"), {printed});
   bool made;
   {
     // The program started at the end of make writes where the builder does.
@@ -225,9 +226,10 @@ TEST_F(BuildRun, MakeBuildsAndStartsTheProgramThenListsTheCompilersErrors) {
       << "the Makefile comes from the installed template";
   EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
   EXPECT_EQ(WbWindow(), nullptr);
-  ASSERT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
-                                  quontest::kFirstWindowMs))
-      << FileText(printed);
+  ASSERT_TRUE(quontest::PumpWhileRuns(
+      started, [&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+      quontest::kFirstWindowMs))
+      << started.Told();
   Window button = 0;
   ASSERT_TRUE(quontest::PumpUntil(
       [&] { return (button = FindChildOfSize(dpy, program_, 100, 30)) != 0; }, 20000));
@@ -282,14 +284,17 @@ TEST_F(BuildRun, MakeBuildsAndStartsTheProgramThenListsTheCompilersErrors) {
 
   // Mended again, the next Make closes the list and starts the program.
   DBG_REPLACE(&cb_->Code, kGoodCode);
+  quontest::StartedProgram again(dir_.File("mainpush"), {printed});
   {
     StdoutToFile out(printed);
     made = Make();
   }
   ASSERT_TRUE(made);
   EXPECT_EQ(WbWindow(), nullptr);
-  EXPECT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
-                                  quontest::kFirstWindowMs));
+  EXPECT_TRUE(quontest::PumpWhileRuns(
+      again, [&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+      quontest::kFirstWindowMs))
+      << again.Told();
 }
 
 TEST_F(BuildRun, CancelStopsMakeWithEverythingItStarted) {
@@ -633,12 +638,15 @@ TEST_F(BuildRun, ALinkLineEditThatCannotBeWrittenLeavesTheMakefileAndSaysSo) {
   EXPECT_EQ(TakeErrorBox(), std::string(GetMessageNl(MAKEFILE_NOT_WRITTEN)) + "\n\n" +
                                 dir_.File("Makefile") + ": " + strerror(EFBIG));
   // Without the limit the next Make links the library and builds.
+  quontest::StartedProgram started(dir_.File("mainpush"));
   ASSERT_TRUE(Make());
   EXPECT_NE(FileText(dir_.File("Makefile")).find("-lWidgets "), std::string::npos);
   EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
   Display *dpy = quontest::Dpy();
-  EXPECT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
-                                  quontest::kFirstWindowMs));
+  EXPECT_TRUE(quontest::PumpWhileRuns(
+      started, [&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+      quontest::kFirstWindowMs))
+      << started.Told();
 }
 
 /* A Makefile that is a FIFO (or a directory) is neither read nor written:
@@ -685,6 +693,7 @@ TEST_F(BuildRun, ADanglingLinkNamedMakefileStaysALink) {
   quontest::TempDir shared;
   const std::string target = shared.File("Makefile.shared");
   ASSERT_EQ(symlink(target.c_str(), dir_.File("Makefile").c_str()), 0);
+  quontest::StartedProgram started(dir_.File("mainpush"));
   ASSERT_TRUE(Make());
   struct stat st;
   ASSERT_EQ(lstat(dir_.File("Makefile").c_str(), &st), 0);
@@ -692,8 +701,10 @@ TEST_F(BuildRun, ADanglingLinkNamedMakefileStaysALink) {
   EXPECT_NE(FileText(target).find("ALL = mainpush"), std::string::npos);
   EXPECT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << FileText(dir_.File("errorlog"));
   Display *dpy = quontest::Dpy();
-  EXPECT_TRUE(quontest::PumpUntil([&] { return (program_ = FindClientWindow(dpy, "Prog")); },
-                                  quontest::kFirstWindowMs));
+  EXPECT_TRUE(quontest::PumpWhileRuns(
+      started, [&] { return (program_ = FindClientWindow(dpy, "Prog")); },
+      quontest::kFirstWindowMs))
+      << started.Told();
 }
 
 TEST_F(BuildRun, GenerateInModeZeroSetsTheDefaultsAndTheResourceName) {

@@ -200,7 +200,7 @@ class ErrorBench : public quontest::XTest {
     ASSERT_TRUE(program.Started());
     if (click) {
       const std::string window = program.Window("Calc");
-      ASSERT_NE(window, "") << "the program never showed";
+      ASSERT_NE(window, "") << "the program never showed: " << program.Told();
       std::string said;
       EXPECT_EQ(quontest::Capture({"xdotool", "mousemove", "--sync", "--window", window, "40", "15",
                                    "click", "1"},

@@ -211,7 +211,7 @@ TEST_F(MenuProgram, BuildsShowsItsMenusAndPostsThePopup) {
     quontest::RunningProgram program(dir.File("prog"), printed);
     ASSERT_TRUE(program.Started());
     std::string window = program.Window("Prog");
-    ASSERT_FALSE(window.empty()) << "no window of the program\n" << ReadText(printed);
+    ASSERT_FALSE(window.empty()) << "no window of the program: " << program.Told();
     std::string ignored;
     /* Button 3 in the form below the bar posts the popup; released on the
        first entry, it chooses that entry. */

@@ -186,21 +186,15 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
   std::string display = quontest::EnsureXvfb();
   quontest::EnvOverride noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
   std::string printed = dir.File("printed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  std::vector<char *> args = {const_cast<char *>(exe.c_str()), nullptr};
-  pid_t pid;
-  ASSERT_EQ(0, posix_spawn(&pid, exe.c_str(), &actions, nullptr, args.data(), environ));
-  posix_spawn_file_actions_destroy(&actions);
+  quontest::RunningProgram program(exe, printed);
+  ASSERT_TRUE(program.Started());
 
   /* The program's shell, once it shows. */
   std::string window;
   quontest::WindowQuery query;
   query.name = "^prog$";
   query.first_only = true;
-  bool shown = WaitUntil(
+  bool shown = program.WaitWhileRuns(
       [&] {
         std::vector<Window> found = quontest::FindWindows(quontest::Dpy(), query);
         if (!found.empty()) window = std::to_string(found.front());
@@ -217,13 +211,9 @@ TEST_F(TextProgram, BuildsRunsAndRefusesALetterInTheIntegerField) {
         << ignored;
     EXPECT_EQ(0, quontest::Capture({"xdotool", "type", "--delay", "20", "7a8"}, &ignored, true));
     EXPECT_EQ(0, quontest::Capture({"xdotool", "key", "Return"}, &ignored, true));
-    WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+    status = program.Wait(20000);
   }
-  if (status == -1) {
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
-  }
-  ASSERT_TRUE(shown) << "no window of the program";
+  ASSERT_TRUE(shown) << "no window of the program: " << program.Told();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(
       "memo=[line \"one\"\nline two ]\n"

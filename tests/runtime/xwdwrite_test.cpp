@@ -222,11 +222,13 @@ TEST(WriteXWD, ImageMagickReadsTheFiles) {
 }
 
 // Takes the next event of the connection, waiting for one until the deadline;
-// false once the deadline has passed without one.
-bool NextEvent(Display *dpy, quontest::WaitClock &clock) {
+// false once the deadline has passed without one, or `gone` (looked at every
+// quarter of a second) says that the program waited on has ended.
+template <class Gone>
+bool NextEvent(Display *dpy, quontest::WaitClock &clock, Gone gone) {
   while (!XPending(dpy)) {
     const long left = clock.LeftMs();
-    if (left <= 0) return false;
+    if (left <= 0 || gone()) return false;
     pollfd fd = {ConnectionNumber(dpy), POLLIN, 0};
     poll(&fd, 1, static_cast<int>(std::min(left, 250L)));
   }
@@ -277,10 +279,15 @@ class XwudShows : public ::testing::Test {
       if (children) XFree(children);
       return hit;
     };
+    // xwud ending before it showed its window ends the wait at once.
+    int status = 0;
+    bool ended = false;
+    auto gone = [&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); };
     quontest::WaitClock clock(quontest::kFirstWindowMs);
     Window found = 0;
-    while (!(found = named_window()) && NextEvent(dpy, clock)) {
+    while (!(found = named_window()) && NextEvent(dpy, clock, gone)) {
     }
+    if (!found && ended) ADD_FAILURE() << quontest::ProgramEnd("xwud", status, {});
     // Then its pixels, read again whenever xwud has drawn into it.
     int damage_event = 0, damage_error = 0;
     Damage damage = 0;  // goes with the connection
@@ -300,12 +307,13 @@ class XwudShows : public ::testing::Test {
         colours.push_back(((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8));
         XDestroyImage(img);
       }
-      if (colours == expected || !damage || !NextEvent(dpy, clock)) break;
+      if (colours == expected || !damage || !NextEvent(dpy, clock, gone)) break;
       XDamageSubtract(dpy, damage, None, None);
     }
-    kill(pid, SIGTERM);
-    int status;
-    waitpid(pid, &status, 0);
+    if (!ended) {
+      kill(pid, SIGTERM);
+      waitpid(pid, &status, 0);
+    }
     XCloseDisplay(dpy);
     return colours;
   }

@@ -80,7 +80,7 @@ template <class Pred>
 bool RunUntil(Pred pred, int max_ms = 5000) {
   XtAppContext app = quontest::App();
   quontest::WaitClock clock(max_ms);
-  for (int waited = 0; waited < max_ms || !clock.Out(); waited += 10) {
+  for (int waited = 0; clock.GoesOn(waited); waited += 10) {
     if (pred()) return true;
     XtIntervalId timer = XtAppAddTimeOut(
         app, 10, [](XtPointer, XtIntervalId *) {}, nullptr);

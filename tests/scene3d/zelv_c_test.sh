@@ -29,9 +29,11 @@ set -euo pipefail
 ASAN_OPTIONS=detect_leaks=0 "$tmp/viewer" "$here/viewer/plate.scn" "$tmp/print.eps" >"$tmp/out" 2>"$tmp/err" &
 pid=\$!
 viewer=\$(process_token \$pid)
-ready_or_gone() { grep -q '^ready' "$tmp/out" 2>/dev/null || process_gone "\$1"; }
-export -f ready_or_gone
-wait_until first "the viewer's ready line (its first window shown)" --file "$tmp/out" --pid \$viewer ready_or_gone \$viewer || true
+ready() { grep -q '^ready' "$tmp/out" 2>/dev/null; }
+export -f ready
+rc=0
+wait_until first "the viewer's ready line (its first window shown)" --file "$tmp/out" --program \$viewer ready || rc=\$?
+[ \$rc -ne 4 ] || { program_ended \$pid "the viewer" "$tmp/out" "$tmp/err" >&2; exit 1; }
 cat "$tmp/out"
 window=\$(awk '/^ready/ {print \$3}' "$tmp/out")
 [ -n "\$window" ] || { cat "$tmp/err"; kill_process \$viewer; exit 1; }

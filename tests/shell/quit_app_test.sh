@@ -41,7 +41,14 @@ help_shell_unmapped() {
 }
 no_intro() { ! visible_window '^Welcome$' >/dev/null; }
 export -f main_window help_shell_unmapped no_intro
-w=$(wait_until first "the main window" main_window) || { kill_process "$builder"; exit 90; }
+WAIT_PROGRAMS=$builder
+rc=0
+w=$(wait_until first "the main window" main_window) || rc=$?
+if [ $rc -eq 4 ]; then
+  program_ended $pid "the builder" "$QUON_TMP/out" "$QUON_TMP/err" >&2
+  exit 92
+fi
+[ $rc -eq 0 ] || { kill_process "$builder"; exit 90; }
 # The help browser's shell exists, unmapped; the intro goes once the main
 # window is drawn.
 wait_until 10 "an unmapped help browser shell" help_shell_unmapped || { kill_process "$builder"; exit 90; }

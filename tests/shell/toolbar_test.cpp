@@ -271,10 +271,14 @@ class ToolbarRun : public quontest::MainParts {
     ASSERT_TRUE(quontest::PumpUntil(
         [] { return quontest::FindClientWindow(quontest::Dpy(), "Prog") == 0; }, 20000));
   }
-  bool ProgramShows() {
-    return quontest::PumpUntil(
+  // The program `started` shows its window (a failure says how it ended
+  // where it did).
+  void ProgramShows(quontest::StartedProgram &started, const char *why) {
+    EXPECT_TRUE(quontest::PumpWhileRuns(
+        started,
         [&] { return (program_ = quontest::FindClientWindow(quontest::Dpy(), "Prog")) != 0; },
-        quontest::kFirstWindowMs);
+        quontest::kFirstWindowMs))
+        << why << ": " << started.Told();
   }
   quontest::TempDir dir_;
   Window program_ = 0;
@@ -286,20 +290,23 @@ class ToolbarRun : public quontest::MainParts {
 TEST_F(ToolbarRun, RunPictureStartsTheBuiltProgram) {
   Widget run = GetRunButton();
   ASSERT_NE(run, nullptr);
+  quontest::StartedProgram built(dir_.File("mainpush"));
   {
     quontest::MakeFlags flags;
     quontest::ChooseFromMenu(quontest::MainMenuEntry(AB_G_PROJECT));
     ASSERT_TRUE(quontest::PumpUntil([] { return !GenPrjMakeRunning(); }, 120000));
   }
   ASSERT_EQ(access(dir_.File("mainpush").c_str(), X_OK), 0) << "the build made the program";
-  ASSERT_TRUE(ProgramShows()) << "the build starts the program";
+  ProgramShows(built, "the build starts the program");
+  ASSERT_NE(program_, 0u);
   EndProgram();
   ASSERT_TRUE(quontest::PumpUntil([] { return CountRunningAnimations() == 0; }, 10000));
 
+  quontest::StartedProgram run_again(dir_.File("mainpush"));
   quontest::PointerClick(run);
   EXPECT_EQ(CountRunningAnimations(), 1);
   EXPECT_EQ(quontest::TextFieldValue(GetMainQuickHelpLine()), "Start program. Please wait.");
-  EXPECT_TRUE(ProgramShows()) << "the Run picture starts the program";
+  ProgramShows(run_again, "the Run picture starts the program");
   EXPECT_TRUE(Boxes(root_).empty());
   EndProgram();
 

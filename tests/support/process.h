@@ -7,6 +7,8 @@
 #include "support/xtest.h"
 
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -14,6 +16,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,18 +92,53 @@ inline bool Ended(const OtherProcess &p) {
          start != p.start;
 }
 
+// How a program ended, from its wait status, with the last lines of the
+// files it printed into: what a wait for its window says when the program
+// ended before it showed one.
+inline std::string ProgramEnd(const std::string &what, int status,
+                              const std::vector<std::string> &printed) {
+  std::string told = what;
+  if (WIFEXITED(status))
+    told += " ended with status " + std::to_string(WEXITSTATUS(status));
+  else if (WIFSIGNALED(status))
+    told += std::string(" ended, killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+            (sigabbrev_np(WTERMSIG(status)) ? std::string("SIG") + sigabbrev_np(WTERMSIG(status))
+                                            : "?") +
+            ")";
+  else
+    told += " ended";
+  for (const std::string &file : printed) {
+    const Bytes bytes = ReadBytes(file);
+    std::string text(bytes.begin(), bytes.end());
+    if (text.empty()) continue;
+    // The last 15 lines.
+    size_t from = text.size(), lines = 0;
+    if (text.back() == '\n') --from;
+    while (from > 0 && lines < 15)
+      if (text[--from] == '\n') ++lines;
+    if (lines == 15) ++from;
+    told += "\n  its last lines in " + file + ":\n" + text.substr(from);
+    if (told.back() != '\n') told += '\n';
+  }
+  return told;
+}
+
 // A generated program started in the background on the test display, its
-// standard output written to a file; killed when it is still running at
-// the end. Window() waits for the program's visible top-level window by its
-// X class (the project's resource class) and answers its id ("" when none
-// shows within the time).
+// standard output written to a file (standard error to the file with
+// ".stderr" added); killed when it is still running at the end. Window()
+// waits for the program's visible top-level window by its X class (the
+// project's resource class) and answers its id ("" when none shows within
+// the time or the program ends first: Told() then says how it ended).
 class RunningProgram {
  public:
-  RunningProgram(const std::string &exe, const std::string &stdout_file) {
+  RunningProgram(const std::string &exe, const std::string &stdout_file)
+      : exe_(exe), printed_{stdout_file, stdout_file + ".stderr"} {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, printed_[0].c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, printed_[1].c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char *> args = {const_cast<char *>(exe.c_str()), nullptr};
     if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -120,21 +158,37 @@ class RunningProgram {
   // xdotool takes it), once it shows; empty when it does not within the
   // time or the program ends.
   std::string Window(const std::string &x_class, int max_ms = kFirstWindowMs) {
+    ::Window found = 0;
+    WaitWhileRuns([&] { return (found = FindClientWindow(Dpy(), x_class.c_str())) != 0; },
+                  max_ms);
+    return found ? std::to_string(found) : std::string();
+  }
+  // Waits without handling events until the predicate holds, for at most
+  // `max_ms` on the tests' clock, but no longer than the program runs;
+  // answers the predicate.
+  template <class Pred>
+  bool WaitWhileRuns(Pred pred, int max_ms) {
     WaitClock clock(max_ms);
-    for (int waited = 0; (waited <= max_ms || !clock.Out()) && Running(); waited += 50) {
-      if (::Window found = FindClientWindow(Dpy(), x_class.c_str())) return std::to_string(found);
+    for (int waited = 0; clock.GoesOn(waited) && Running(); waited += 50) {
+      if (pred()) return true;
       usleep(50 * 1000);
     }
-    return std::string();
+    return pred();
   }
   // Waits for the program to end by itself; its wait status, -1 when it
   // still runs after the time (it is then killed).
   int Wait(int max_ms = 20000) {
     WaitClock clock(max_ms);
-    for (int waited = 0; (waited <= max_ms || !clock.Out()) && Running(); waited += 50)
+    for (int waited = 0; clock.GoesOn(waited) && Running(); waited += 50)
       usleep(50 * 1000);
     if (Running()) return -1;
     return status_;
+  }
+  // How the program ended, with its last lines; or that it still runs.
+  std::string Told() {
+    if (!Started()) return exe_ + " could not be started";
+    if (Running()) return exe_ + " still runs";
+    return ProgramEnd(exe_, status_, printed_);
   }
 
  private:
@@ -142,10 +196,105 @@ class RunningProgram {
     if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
     return ended_;
   }
+  std::string exe_;
+  std::vector<std::string> printed_;
   pid_t pid_ = -1;
   int status_ = -1;
   bool ended_ = false;
 };
+
+// The tests' main makes the test process the reaper of the orphans of its
+// children: a program the code under test starts in the background as a
+// grandchild (the builder's Make and Run do, so that nothing is left for
+// the builder to wait for) becomes the test's child once its starter has
+// ended, and its end, with its status, can be told.
+inline void AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+// A program the code under test starts after this is made, known by its
+// file: the child of this process that runs it (by its name in /proc, which
+// a program that has ended keeps until it is reaped), other than those of
+// that name that were children already (an earlier run of the program).
+class StartedProgram {
+ public:
+  explicit StartedProgram(std::string exe, std::vector<std::string> printed = {})
+      : exe_(std::move(exe)), printed_(std::move(printed)) {
+    const size_t slash = exe_.rfind('/');
+    name_ = exe_.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 15);
+    Children([this](pid_t pid) {
+      before_.push_back(pid);
+      return false;
+    });
+  }
+  // Whether the program has been seen and has ended; it is reaped then and
+  // its status kept.
+  bool Ended() {
+    if (ended_) return true;
+    if (pid_ <= 0) Find();
+    if (pid_ <= 0) return false;
+    siginfo_t info = {};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG) != 0 ||
+        info.si_pid != pid_)
+      return false;
+    if (info.si_code == CLD_EXITED)
+      status_ = W_EXITCODE(info.si_status, 0);
+    else
+      status_ = info.si_status | (info.si_code == CLD_DUMPED ? WCOREFLAG : 0);
+    ended_ = true;
+    return true;
+  }
+  // How the program ended with its last lines, or what is known of it.
+  std::string Told() {
+    if (Ended()) return ProgramEnd(exe_, status_, printed_);
+    if (pid_ > 0) return exe_ + " still runs (process " + std::to_string(pid_) + ")";
+    return exe_ + " was not seen running";
+  }
+
+ private:
+  // Calls `take` with each child of this process of the program's name
+  // until it answers true.
+  template <class Take>
+  void Children(Take take) {
+    const pid_t self = getpid();
+    DIR *proc = opendir("/proc");
+    if (!proc) return;
+    while (struct dirent *e = readdir(proc)) {
+      char *end = nullptr;
+      const long pid = strtol(e->d_name, &end, 10);
+      if (pid <= 0 || *end) continue;
+      const Bytes bytes = ReadBytes("/proc/" + std::string(e->d_name) + "/stat");
+      const std::string stat(bytes.begin(), bytes.end());
+      const size_t open = stat.find('('), close = stat.rfind(')');
+      if (open == std::string::npos || close == std::string::npos || close < open) continue;
+      int parent = 0;
+      if (sscanf(stat.c_str() + close + 1, " %*c %d", &parent) != 1 || parent != self) continue;
+      if (stat.substr(open + 1, close - open - 1) != name_) continue;
+      if (take(static_cast<pid_t>(pid))) break;
+    }
+    closedir(proc);
+  }
+  // The program's process: a child of its name that was none before.
+  void Find() {
+    Children([this](pid_t pid) {
+      for (pid_t old : before_)
+        if (old == pid) return false;
+      pid_ = pid;
+      return true;
+    });
+  }
+  std::string exe_, name_;
+  std::vector<pid_t> before_;
+  std::vector<std::string> printed_;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+};
+
+// Handles events until the predicate holds or the program has ended, for
+// at most `max_ms` on the tests' clock; answers the predicate.
+template <class Pred>
+bool PumpWhileRuns(StartedProgram &program, Pred pred, int max_ms) {
+  return PumpUntil([&] { return pred() || program.Ended(); }, max_ms) && pred();
+}
 
 // The user and group an unprivileged child runs as (nobody, nogroup).
 constexpr uid_t kUnprivilegedUid = 65534;
@@ -244,7 +393,7 @@ inline int RunBounded(const std::function<void(int)> &body, std::string *out, in
   out->clear();
   bool ended = false;
   WaitClock clock(max_ms);
-  for (int waited = 0; waited < max_ms || !clock.Out();) {
+  for (int waited = 0; clock.GoesOn(waited);) {
     struct pollfd pfd = {fds[0], POLLIN, 0};
     int r = poll(&pfd, 1, 100);
     waited += 100;

@@ -239,10 +239,18 @@ second_builder() {
   HOME=$home QUON=$T/inst "${as[@]}" "$T/inst/bin/quon" -xrm '*Language: 1' >>"$T/out2" 2>>"$T/err2" &
   SECOND_PID=$!
   SECOND_TOKEN=$(process_token $SECOND_PID)
-  if ! SECOND=$(wait_until first "a second main window" new_main_window "$others"); then
+  local rc=0
+  SECOND=$(wait_until first "a second main window" --program "$SECOND_TOKEN" \
+    new_main_window "$others") || rc=$?
+  if [ $rc -eq 4 ]; then
+    program_ended $SECOND_PID "the second builder" "$T/out2" "$T/err2" >&2
+    return 1
+  elif [ $rc -ne 0 ]; then
     kill_process "$SECOND_TOKEN"
     return 1
   fi
+  # The waits of the steps end once neither builder runs.
+  WAIT_PROGRAMS="$BUILDER $SECOND_TOKEN"
 }
 # The second builder leaves as the window manager closes it, Return to its
 # question: it ends with status 0 (it is killed when it does not end).
@@ -290,6 +298,9 @@ fi
 ) >>"$T/out" 2>>"$T/err" &
 pid=$!
 BUILDER=$(process_token $pid)
+# A wait of the steps ends as soon as no builder runs: nothing it waits for
+# can come then.
+WAIT_PROGRAMS=$BUILDER
 status=0
 # The steps start once the builder shows its main window (the first window
 # of a program just started is given the longest time), under twm once twm
@@ -301,6 +312,10 @@ fi
 [ $status -ne 0 ] || "$1" || status=$?
 if [ $status -ne 0 ]; then
   echo "step failed: $1 ($status)" >>"$T/err"
+  if process_gone "$BUILDER"; then
+    program_ended $pid "the builder" "$T/out" "$T/err" >&2
+    exit 92
+  fi
   kill_process "$BUILDER"
   exit 90
 fi

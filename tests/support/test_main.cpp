@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "shell/follow.h"
+#include "support/process.h"
 #include "support/xtest.h"
 #include "support/xvfb.h"
 
@@ -229,6 +230,9 @@ int main(int argc, char **argv) {
   // windows follow the model, as in the builder.
   InstallBuilderHost();
   FollowModel();
+  // A program the code under test starts in the background becomes the
+  // test's child, so that a wait for its window sees it end.
+  quontest::AdoptOrphans();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentTest);
   ::testing::UnitTest::GetInstance()->listeners().Append(new LeftWindows);

@@ -47,7 +47,7 @@ class Twm {
     int status = 0;
     bool ended = false;
     WaitClock clock(10000);
-    for (int waited = 0; (waited < 10000 || !clock.Out()) && !ended; waited += 100) {
+    for (int waited = 0; clock.GoesOn(waited) && !ended; waited += 100) {
       kill(pid_, SIGTERM);
       PumpUntil([&] { return ended = waitpid(pid_, &status, WNOHANG) == pid_; }, 100);
     }

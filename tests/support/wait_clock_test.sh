@@ -5,8 +5,9 @@
 # processors the clock runs at their share, never slower than a quarter; a
 # wait whose time is out says whether its condition's last run ended and
 # found nothing or still went on and was stopped; a change the wait has no
-# event for is seen too; a process that ended is gone though its id went to
-# another. The machine's load is read from a file the test writes
+# event for is seen too; a wait on a program ends once it has ended; no
+# wait goes past the deadline of its CTest entry; a process that ended is
+# gone though its id went to another. The machine's load is read from a file the test writes
 # (QUON_WAIT_LOADAVG), on one processor.
 set -euo pipefail
 tmp=$(mktemp -d)
@@ -82,6 +83,71 @@ check "a change that makes no event" "$got" "^0 "
 # A condition that holds at once ends the wait at once, whatever the load.
 got=$(run_wait '100.00 100.00 100.00 101/300 4242' 3 5 true)
 check "a condition that holds" "$got" "^0 "
+# A wait on a program's window or file ends as soon as the program has
+# ended and the condition finds nothing: at once, not when its time is out,
+# and says so; the shell that started the program tells its status and last
+# lines. Where the condition holds it is no failure; while one of two
+# programs still runs the wait goes on.
+cat >"$tmp/program.sh" <<'SH'
+. "$XWAIT"
+bash -c 'echo "the last line"; exit 7' >"$1/printed" 2>&1 &
+pid=$!
+token=$(process_token $pid)
+rc=0
+XWAIT_LOG=$1/said wait_until first "its window" --program "$token" false || rc=$?
+[ $rc -eq 4 ] || exit 3
+grep -q "^gave up waiting for its window after [0-9.]* s: process $pid has ended" "$1/said" || exit 4
+program_ended $pid "the program" "$1/printed" >"$1/told"
+grep -qx "the program ended with status 7" "$1/told" || exit 5
+grep -qx "    the last line" "$1/told" || exit 6
+# Killed by a signal.
+bash -c 'kill -ABRT $$' 2>/dev/null &
+pid=$!
+WAIT_PROGRAMS=$(process_token $pid)
+XWAIT_LOG=/dev/null wait_until first "its window" false && exit 7
+program_ended $pid "the program" >"$1/told"
+grep -qx "the program ended, killed by signal 6 (SIGABRT)" "$1/told" || exit 8
+# What the program made before it ended is found.
+bash -c ': >"$1/made"' made "$1" &
+pid=$!
+WAIT_PROGRAMS=$(process_token $pid)
+XWAIT_LOG=/dev/null wait_until first "its file" test -e "$1/made" || exit 9
+wait $pid
+# One of two programs still runs: the wait runs out its time.
+sleep 600 &
+running=$!
+bash -c 'exit 0' &
+pid=$!
+WAIT_PROGRAMS="$(process_token $running) $(process_token $pid)"
+rc=0
+XWAIT_LOG=/dev/null wait_until 1 "its window" false || rc=$?
+kill $running
+[ $rc -eq 1 ] || exit 10
+SH
+start=$(date +%s)
+rc=0
+XWAIT="$(cd "$(dirname "$0")" && pwd)/xwait.sh" bash "$tmp/program.sh" "$tmp" || rc=$?
+[ $rc -eq 0 ] || { echo "FAIL: a wait on a program that has ended (step $rc)"; cat "$tmp/said" "$tmp/told" 2>/dev/null; failed=1; }
+took=$(($(date +%s) - start))
+[ "$took" -lt 30 ] || { echo "FAIL: the waits on programs that had ended took $took s"; failed=1; }
+# No wait goes on past the deadline a CTest entry's time limit
+# (QUON_TEST_LIMIT) leaves: a sixth of the limit before it, counted from
+# the start of the entry's first process, the oldest ancestor started with
+# the limit. Here that process starts four seconds before the wait, with a
+# limit of 12 s: the wait of 60 s is out 10 s after that start. (The shell
+# between the test and it, which has no limit, runs a further command, so
+# that it does not become that process.)
+rc=0
+start=$(date +%s%N)
+env -u QUON_TEST_LIMIT bash -c \
+  'QUON_TEST_LIMIT=12 bash -c "sleep 4; exec \"\$0\" 60 false" "$0"; exit $?' "$QUON_XWAIT" \
+  2>"$tmp/said" || rc=$?
+took=$((($(date +%s%N) - start) / 100000000))
+check "the deadline of the entry" "$rc $(cat "$tmp/said")" "^1 timed out after 60 s .*; out early at the deadline the test's time limit leaves\)"
+if [ "$took" -lt 95 ] || [ "$took" -gt 200 ]; then
+  echo "FAIL: the wait past the entry's deadline took $took tenths of a second, not about 100"
+  failed=1
+fi
 # A process that has ended is gone though a new process got its id at once
 # (ids are few, and a busy machine hands a freed one out again within a
 # second): waits name a process by its id and start (process_token). In a

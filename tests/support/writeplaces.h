@@ -201,7 +201,7 @@ inline int WriteThroughDescriptor(Through kind, int fd, const std::string &file,
   if (ours >= 0) close(ours);
   int status = 0;
   WaitClock ending(20000);
-  for (int waited = 0; !ended && (waited < 20000 || !ending.Out()); waited += 10) {
+  for (int waited = 0; !ended && ending.GoesOn(waited); waited += 10) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       ended = true;
       break;

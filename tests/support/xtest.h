@@ -186,7 +186,7 @@ class XTest : public ::testing::Test {
 template <class Pred>
 bool PumpUntil(Pred pred, int max_ms) {
   WaitClock clock(max_ms);
-  for (int waited = 0; waited < max_ms || !clock.Out(); waited += 20) {
+  for (int waited = 0; clock.GoesOn(waited); waited += 20) {
     if (pred()) return true;
     PumpFor(20);
   }

@@ -10,21 +10,31 @@
 # multiplies it, and it runs slower while the machine has more runnable
 # tasks than processors. Messages go to $XWAIT_LOG (default standard error).
 
-# wait_until SECONDS WHAT [--file PATH] [--pid TOKEN] [--damage WINDOW]
-# COMMAND...: COMMAND (a command or one of the functions below) succeeds;
-# --damage looks again whenever something is drawn in the window. SECONDS
-# "first" is the time for a program's first window, the longest wait.
+# wait_until SECONDS WHAT [--file PATH] [--pid TOKEN] [--program TOKEN]...
+# [--damage WINDOW] COMMAND...: COMMAND (a command or one of the functions
+# below) succeeds; --damage looks again whenever something is drawn in the
+# window. SECONDS "first" is the time for a program's first window, the
+# longest wait. The programs whose windows and files are waited for are the
+# processes named by --program, or else those of WAIT_PROGRAMS (tokens,
+# separated by blanks): once all of them have ended, the wait ends with
+# status 4 as soon as COMMAND finds nothing, as nothing more can come. A
+# wait that fails answers 1 (4 where the programs had ended).
 wait_until() {
-  local seconds=$1 what=$2 log=${XWAIT_LOG:-/dev/stderr}
+  local seconds=$1 what=$2 log=${XWAIT_LOG:-/dev/stderr} rc=0 token
   shift 2
-  local watch=()
-  while [[ ${1:-} == --file || ${1:-} == --pid || ${1:-} == --damage ]]; do
-    watch+=("$1" "$2")
+  local watch=() programs=()
+  while [[ ${1:-} == --file || ${1:-} == --pid || ${1:-} == --program || ${1:-} == --damage ]]; do
+    if [ "$1" = --program ]; then programs+=("$1" "$2"); else watch+=("$1" "$2"); fi
     shift 2
   done
+  if [ ${#programs[@]} -eq 0 ]; then
+    for token in ${WAIT_PROGRAMS:-}; do programs+=(--program "$token"); done
+  fi
   "${QUON_XWAIT:?QUON_XWAIT names the quon_xwait tool}" "$seconds" --what "$what" --log "$log" \
-    "${watch[@]}" bash -c '"$@"' wait_until "$@" && return 0
+    "${watch[@]}" "${programs[@]}" bash -c '"$@"' wait_until "$@" || rc=$?
+  [ $rc -ne 0 ] || return 0
   { echo "on the screen:"; describe_screen; } >>"$log"
+  [ $rc -eq 4 ] && return 4
   return 1
 }
 
@@ -220,6 +230,25 @@ describe_process() {
   command -v gdb >/dev/null && timeout 60 gdb -batch -nx -p "$id" -ex 'thread apply all bt 12' 2>/dev/null |
     grep -E '^(Thread|#)' | sed 's/^/  /'
   return 0
+}
+
+# program_ended PID WHAT FILE...: tells how the program PID (a child of
+# this shell) ended, with the last lines of each of its output files.
+program_ended() {
+  local pid=$1 what=$2 status=0 file
+  shift 2
+  wait "$pid" 2>/dev/null || status=$?
+  if [ $status -gt 128 ] && [ $status -lt 160 ]; then
+    echo "$what ended, killed by signal $((status - 128)) (SIG$(kill -l $((status - 128))))"
+  else
+    echo "$what ended with status $status"
+  fi
+  for file in "$@"; do
+    if [ -s "$file" ]; then
+      echo "  its last lines in $(basename "$file"):"
+      tail -n 15 "$file" | sed 's/^/    /'
+    fi
+  done
 }
 
 # wait_exit TOKEN [SECONDS]: the process has ended.

@@ -1,5 +1,5 @@
 /* quon_xwait SECONDS [--what TEXT] [--log PATH] [--file PATH] [--pid PID]
- *            [--damage WINDOW] COMMAND [ARGS...]
+ *            [--program PID]... [--damage WINDOW] COMMAND [ARGS...]
  *
  * Runs COMMAND until it succeeds, for at most SECONDS of the tests' wait
  * clock (waitclock.h: multiplied by QUON_WAIT_FACTOR, and slower while the
@@ -10,13 +10,19 @@
  * focus; an entry of PATH's directory changed; process PID ended; something
  * was drawn in WINDOW (or a window inside it); and after a second in which
  * none of these came (a change inside a window makes no event here).
+ * --program names a program whose windows or files are waited for: once
+ * every program so named has ended, nothing it would have made can come,
+ * and the wait ends as soon as COMMAND has found nothing once more. A PID
+ * may be a token PID@START (the process's start in clock ticks after
+ * boot), so that a process that had the id before is not taken for it.
  * Answers 0 once COMMAND succeeded; when the time is out, 1 where its last
  * run had ended and found nothing, 3 where a run still went on (it is then
- * stopped with everything it started), and says so in a line that names
- * what it waited for (TEXT) and how often the condition ran, on standard
- * error or at the end of the file PATH; 2 on a usage or set-up error. The
- * session test scripts wait through it (xwait.sh), so they never pause for
- * a fixed time.
+ * stopped with everything it started); 4 where the programs had ended; and
+ * says so in a line that names what it waited for (TEXT) and how often the
+ * condition ran, on standard error or at the end of the file PATH; 2 on a
+ * usage or set-up error. The time is out at the latest where the CTest
+ * entry's deadline has come (waitclock.h). The session test scripts wait
+ * through it (xwait.sh), so they never pause for a fixed time.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -37,6 +43,26 @@
 #include "waitclock.h"
 
 #define TOP_MASK (StructureNotifyMask | PropertyChangeMask | FocusChangeMask)
+
+/* The programs of --program: ids and starts (0: any start). */
+#define MAX_PROGRAMS 8
+static pid_t g_programs[MAX_PROGRAMS];
+static unsigned long long g_program_starts[MAX_PROGRAMS];
+static int g_nprograms;
+
+/* Whether every program named has ended (gone, a zombie, or its id taken
+   by another process); 0 where none was named. */
+static int ProgramsEnded(void) {
+  int i;
+  for (i = 0; i < g_nprograms; ++i) {
+    char state = 0;
+    unsigned long long start = 0;
+    if (QuonProcessStart(g_programs[i], &state, &start) && state != 'Z' && state != 'X' &&
+        (!g_program_starts[i] || start == g_program_starts[i]))
+      return 0;
+  }
+  return g_nprograms > 0;
+}
 
 /* Windows come and go while they are watched: a window gone before its
    selection is simply not watched. */
@@ -131,12 +157,13 @@ static int Run(char **argv, QuonWaitClock *clock) {
 }
 
 /* Runs the command until it succeeds (0), the time is out after a run that
-   found nothing (1) or while a run still went on (3), or the wait fails (2);
-   counts the runs that ended and found nothing. The descriptor after the
-   display's, if any, is the file watch. */
+   found nothing (1) or while a run still went on (3), a run found nothing
+   after the programs had ended (4), or the wait fails (2); counts the runs
+   that ended and found nothing. The descriptor after the display's, if
+   any, is the file watch. */
 static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonWaitClock *clock,
                    int watching_file, int *runs) {
-  int i, changed = 1;
+  int i, changed = 1, ended;
   long ran = 0;
   for (;;) {
     long left;
@@ -146,10 +173,14 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
       /* A change seen as the time ran out starts no run that could only be
          stopped: the last run found nothing. */
       if (*runs > 0 && QuonWaitClockLeft(clock) <= 0) return 1;
+      /* Taken before the run: a program that ends while it runs may have
+         made what it looked for just before. */
+      ended = ProgramsEnded();
       rc = Run(cmd, clock);
       if (rc == 0) return 0;
       if (rc == -2) return 3;
       ++*runs;
+      if (ended) return 4;
       ran = QuonWaitNowMs();
       changed = 0;
       /* Something that arrived while the command ran is a change to look
@@ -199,16 +230,29 @@ static int SameStart(pid_t pid, const char *start) {
 static void Usage(void) {
   fprintf(stderr,
           "usage: quon_xwait SECONDS [--what TEXT] [--log PATH] [--file PATH] [--pid PID] "
-          "[--damage WINDOW] COMMAND [ARGS...]\n");
+          "[--program PID]... [--damage WINDOW] COMMAND [ARGS...]\n");
 }
 
 /* The line of a wait whose time is out: what it waited for, the time on the
-   clock and the real time it took, and what the condition's runs found. */
+   clock and the real time it took, and what the condition's runs found.
+   Where the programs it waited on had ended (rc 4), that line instead. */
 static void SayTimedOut(const char *log, const char *what, int first, long seconds,
-                        QuonWaitClock *clock, int runs, int stopped) {
+                        QuonWaitClock *clock, int runs, int rc) {
   FILE *out = log ? fopen(log, "a") : stderr;
   char times[32], ran[160];
+  int stopped = rc == 3, i;
   if (!out) out = stderr;
+  if (rc == 4) {
+    fprintf(out, "gave up waiting for %s after %.1f s: ", what ? what : "the condition",
+            QuonWaitClockElapsedMs(clock) / 1000.0);
+    for (i = 0; i < g_nprograms; ++i)
+      fprintf(out, "%sprocess %d", i ? (i + 1 < g_nprograms ? ", " : " and ") : "",
+              (int)g_programs[i]);
+    fprintf(out, " %s ended, and the condition found nothing after that\n",
+            g_nprograms > 1 ? "have" : "has");
+    if (out != stderr) fclose(out);
+    return;
+  }
   if (runs == 1)
     snprintf(times, sizeof times, "once");
   else
@@ -219,10 +263,11 @@ static void SayTimedOut(const char *log, const char *what, int first, long secon
   else
     snprintf(ran, sizeof ran, "its condition ran %s and found nothing%s", times,
              stopped ? ", and its last run still went on and was stopped" : "");
-  fprintf(out, "timed out after %ld s of the wait clock%s (%.1f s, factor %g) waiting for %s: %s\n",
+  fprintf(out, "timed out after %ld s of the wait clock%s (%.1f s, factor %g%s) waiting for %s: %s\n",
           seconds, first ? " given a program's first window" : "",
-          QuonWaitClockElapsedMs(clock) / 1000.0, QuonWaitFactor(), what ? what : "the condition",
-          ran);
+          QuonWaitClockElapsedMs(clock) / 1000.0, QuonWaitFactor(),
+          clock->overdue ? "; out early at the deadline the test's time limit leaves" : "",
+          what ? what : "the condition", ran);
   if (out != stderr) fclose(out);
 }
 
@@ -232,7 +277,7 @@ int main(int argc, char **argv) {
   long pid = 0, seconds;
   QuonWaitClock clock;
   Window drawn = 0;
-  struct pollfd fds[3];
+  struct pollfd fds[3 + MAX_PROGRAMS];
   Display *dpy = NULL;
   if (argc < 3) {
     Usage();
@@ -252,6 +297,15 @@ int main(int argc, char **argv) {
       char *at = NULL;
       pid = strtol(argv[arg + 1], &at, 10);
       if (at && *at == '@') start = at + 1;
+    } else if (strcmp(argv[arg], "--program") == 0) {
+      char *at = NULL;
+      if (g_nprograms == MAX_PROGRAMS) {
+        Usage();
+        return 2;
+      }
+      g_programs[g_nprograms] = (pid_t)strtol(argv[arg + 1], &at, 10);
+      g_program_starts[g_nprograms] = at && *at == '@' ? strtoull(at + 1, NULL, 10) : 0;
+      ++g_nprograms;
     } else if (strcmp(argv[arg], "--damage") == 0) {
       drawn = (Window)strtoul(argv[arg + 1], NULL, 0);
     } else {
@@ -304,9 +358,23 @@ int main(int argc, char **argv) {
     }
     /* No such process: it has ended already, which COMMAND will see. */
   }
+  /* A program's end wakes the wait as the process's does. */
+  for (i = 0; i < g_nprograms; ++i) {
+    char start_text[32];
+    int fd = (int)syscall(SYS_pidfd_open, g_programs[i], 0);
+    snprintf(start_text, sizeof start_text, "%llu", g_program_starts[i]);
+    if (fd >= 0 && g_program_starts[i] && !SameStart(g_programs[i], start_text)) {
+      close(fd);
+      fd = -1;
+    }
+    if (fd >= 0) {
+      fds[nfds].fd = fd;
+      fds[nfds++].events = POLLIN;
+    }
+  }
   rc = WaitFor(argv + arg, dpy, fds, nfds, &clock, file != NULL, &runs);
-  if (rc == 1 || rc == 3)
-    SayTimedOut(log, what, strcmp(argv[1], "first") == 0, seconds, &clock, runs, rc == 3);
+  if (rc == 1 || rc == 3 || rc == 4)
+    SayTimedOut(log, what, strcmp(argv[1], "first") == 0, seconds, &clock, runs, rc);
   for (i = dpy ? 1 : 0; i < nfds; ++i)
     if (fds[i].fd >= 0) close(fds[i].fd);
   if (dpy && fds[0].fd >= 0) XCloseDisplay(dpy);
