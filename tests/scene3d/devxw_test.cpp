@@ -26,6 +26,17 @@ constexpr int kW = 120, kH = 80;
 
 XwPart &Part(Dev dev) { return reinterpret_cast<XwDevice *>(dev)->xw; }
 
+// A device of the tests' size on the window, with the further arguments.
+Dev CreateOn(Display *d, Window window, const std::vector<DevArg> &extra) {
+  std::vector<DevArg> args = {{xwDisplay, reinterpret_cast<intptr_t>(d)},
+                              {xwWindow, static_cast<intptr_t>(window)},
+                              {devWidth, kW},
+                              {devHeight, kH}};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back({0, 0});
+  return DevCreate(devXwClass, args.data());
+}
+
 // Catches the X errors of a block: the code of the last one.
 class XErrors {
  public:
@@ -77,14 +88,8 @@ class DevXwTest : public ::testing::Test {
   }
 
   // A device on the test's window: black background, red foreground.
-  Dev Create(std::vector<DevArg> extra = {}) {
-    std::vector<DevArg> args = {{xwDisplay, reinterpret_cast<intptr_t>(d_)},
-                                {xwWindow, static_cast<intptr_t>(window_)},
-                                {devWidth, kW},
-                                {devHeight, kH}};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back({0, 0});
-    Dev dev = DevCreate(devXwClass, args.data());
+  Dev Create(const std::vector<DevArg> &extra = {}) {
+    Dev dev = CreateOn(d_, window_, extra);
     if (dev) devices_.push_back(dev);
     return dev;
   }
@@ -526,13 +531,7 @@ Dev CreateOnOwnConnection(const std::vector<DevArg> &extra) {
   const int s = DefaultScreen(own);
   const Window window = XCreateSimpleWindow(own, RootWindow(own, s), 700, 500, kW, kH, 0,
                                             BlackPixel(own, s), BlackPixel(own, s));
-  std::vector<DevArg> args = {{xwDisplay, reinterpret_cast<intptr_t>(own)},
-                              {xwWindow, static_cast<intptr_t>(window)},
-                              {devWidth, kW},
-                              {devHeight, kH}};
-  args.insert(args.end(), extra.begin(), extra.end());
-  args.push_back({0, 0});
-  return DevCreate(devXwClass, args.data());
+  return CreateOn(own, window, extra);
 }
 
 // A device on a PseudoColor screen without a free colour cell.
