@@ -1850,6 +1850,9 @@ TEST_F(SaveLoadTest, ANewCopyGivesNobodyButItsMakerAccessFromItsFirstInstant) {
   ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
   ASSERT_EQ(chmod(file.c_str(), 0600), 0);
   ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  /* The private project as a builder opens it. */
+  prj = Fresh();
+  ASSERT_EQ(LoadProject(file.c_str(), dir_.Dir().c_str(), prj, LOAD_ALL, 1), LOAD_READ);
   const struct {
     const char *what;
     uid_t uid;
@@ -1903,9 +1906,9 @@ TEST_F(SaveLoadTest, ANewCopyGivesNobodyButItsMakerAccessFromItsFirstInstant) {
   }
 }
 
-/* A project whose file is gone (removed, or a FIFO in its place) leaves
-   nothing to tell whom it let read: its autosave and emergency copies are
-   their maker's alone, whatever the umask or an old copy allowed, and a
+/* A project whose file is gone (removed, or a FIFO in its place) after it
+   was saved private: its autosave and emergency copies get the access it
+   had when it was saved, whatever the umask or an old copy allowed, and a
    third user's file that everyone may write at the copy's name in the
    shared folder is not written. */
 TEST_F(SaveLoadTest, ACopyOfAProjectWhoseFileIsGoneIsItsMakersAlone) {
@@ -1920,6 +1923,7 @@ TEST_F(SaveLoadTest, ACopyOfAProjectWhoseFileIsGoneIsItsMakersAlone) {
       for (const std::string &n : dir_.List()) unlink(dir_.File(n).c_str());
       ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
       ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+      ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
       ASSERT_EQ(unlink(file.c_str()), 0);
       if (std::string(gone) == "a FIFO") {
         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);

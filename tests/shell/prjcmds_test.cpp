@@ -899,7 +899,8 @@ TEST_F(PrjCmds, QuitWithAFifoInThePlaceOfTheProjectFileAsksAtOnce) {
     EXPECT_FALSE(watch.Waited()) << "Quit waited for a writer of the FIFO";
   }
   ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
-  EXPECT_EQ(LastMessage(), Shown(AB_REALLY_QUIT_NEW));
+  EXPECT_EQ(LastMessage(), Shown(QUIT_QUON_LEAD) + Shown(PROJECT_FILE_NOT_AS_LEFT) + path +
+                               Shown(SAVE_PROJECT_FIRST));
   Press(Boxes().back(), XmDIALOG_HELP_BUTTON);  // Cancel: the builder stays
   EXPECT_NE(GetCurrentProject(), nullptr);
 }
@@ -1032,8 +1033,8 @@ TEST_F(LostFile, EveryWayOutOfTheProjectOffersToSaveIt) {
     std::string message;
     long discard;  // the label of the answer that ends the project unsaved
   } ways[] = {
-      {"Close", entry("Close_Project"), Shown(CLOSE_NOW), CLOSE_WITHOUT_SAVE},
-      {"Quit", entry("QuitQuon"), Shown(AB_REALLY_QUIT_NEW), AB_QUIT},
+      {"Close", entry("Close_Project"), Shown(CLOSE_PROJECT_LEAD) + replace, CLOSE_WITHOUT_SAVE},
+      {"Quit", entry("QuitQuon"), Shown(QUIT_QUON_LEAD) + replace, AB_QUIT},
       {"New", entry("New_Project"), Shown(OVERWRITE_PROJECT) + replace, EDIT_DISCARD},
       {"Open", entry("Load_Project"), Shown(OVERWRITE_PROJECT) + replace, EDIT_DISCARD},
       {"a recent project",
@@ -1509,7 +1510,7 @@ class SharedProject : public PrjCmds {
            SetQuickHelpText(line, "");
            AutosaveTimer(main_, nullptr);
            StopAutosaveTimer();
-           return TextOf(line) != GetMessage(SAVE_ERROR);
+           return TextOf(line).rfind(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN), 0) != 0;
          }},
         {"emergency copy", dir_ + "Panic.prj", [] { return RescueProject("boom") == 1; }},
     };
@@ -1550,7 +1551,7 @@ TEST_F(SharedProject, ASaveNeverGivesTheBackupToAThirdUsersFile) {
   DBG_REPLACE(&GetCurrentProject()->Docu, "the sharing user's change");
   ASSERT_TRUE(AsSharer([] { SaveProjectCb(nullptr, nullptr, nullptr); }));
   EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) +
-                               Shown(SAVE_BACKUP_OWNER) + " " +
+                               Shown(BACKUP_READ_BY_OTHERS) + Shown(SAVE_BACKUP_OWNER) + " " +
                                std::to_string(quontest::kThirdUid) + "]");
   EXPECT_EQ(quontest::ReadText(backup), planted);
   EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), calc_.c_str()), 1) << "not saved";
@@ -1707,8 +1708,8 @@ TEST_F(SharedProject, ABackupWiderThanTheProjectDoesNotReceiveIt) {
     EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), c.file.c_str()), 1) << "not saved";
     if (c.file == calc_) {
       EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) +
-                                   Shown(SAVE_BACKUP_OWNER) + " " +
-                                   std::to_string(quontest::kSecondUid) + "]");
+                                   Shown(BACKUP_READ_BY_OTHERS) + Shown(SAVE_BACKUP_PROJECT_OWNER) +
+                                   " " + std::to_string(quontest::kSecondUid) + "]");
     }
     for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
   }
@@ -1918,7 +1919,8 @@ TEST_F(PrjCmds, ASaveWithoutANewBackupSaysSo) {
     Pump();
   }));
   EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EACCES) +
-                               Shown(SAVE_BACKUP_OWNER) + " root]");
+                               Shown(BACKUP_NOT_WRITABLE) + Shown(SAVE_BACKUP_PROJECT_OWNER) +
+                               " root]");
   struct stat st;
   ASSERT_EQ(stat(backup.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 0u);
@@ -2237,7 +2239,12 @@ class SaveFaults : public PrjCmds {
          },
          [this, other] { SaveProject(prj_, other.c_str(), 0); }, other},
         {"autosave", calc + ".sav", true, [this] { AutosaveTimer(main_, nullptr); },
-         status(SAVE_ERROR), [this] { AutosaveTimer(main_, nullptr); }, calc},
+         [this, copy = calc + ".sav"] {
+           return TextOf(line_).rfind(
+                      std::string(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN)) + " " + copy + ": ", 0) ==
+                  0;
+         },
+         [this] { AutosaveTimer(main_, nullptr); }, calc},
         {"the panic save", dir_ + "Panic.prj", true, [] { RescueProject("boom"); },
          said("nothing saved"), [] { RescueProject("boom"); }, dir_ + "Panic.prj"},
         {"the defaults and recent projects", root_ + "/.quonrc", false,
@@ -2288,12 +2295,19 @@ class SaveFaults : public PrjCmds {
     said_.clear();
   }
 
-  /* Runs the command, keeping what it prints. */
+  /* Runs the command, keeping what it prints. The file at the project's
+     name is not the one the builder saved (Prepare made it anew): a save
+     asks first, and is told to go on. */
   void Run(const std::function<void()> &command) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     command();
     Pump();
+    const std::string asked = Shown(PROJECT_NAME_OTHERS_FILE);
+    if (!Boxes().empty() && LastMessage().rfind(asked, 0) == 0) {
+      Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+      Pump();
+    }
     said_ = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   }
 
