@@ -343,7 +343,11 @@ bool FollowSavedFile(size_t index, const std::string &path, int newLock) {
     return true;
   }
   if (held.path != file) {
-    if (TakeLock(path, newLock) != LOCK_TAKEN) return false;
+    /* The name led elsewhere (another name of the file, or a link that the
+       save replaced): its file takes the lock, which this builder may hold
+       already. */
+    const LockAnswer taken = TakeLock(path, newLock);
+    if (taken != LOCK_TAKEN && taken != LOCK_OURS) return false;
     DropLock(index);
     return true;
   }
@@ -580,7 +584,15 @@ int WriteProject(PrjRec *prj, const std::string &path, bool copy) {
   /* A file found cut short, whose project came from its backup, is not the
      version the backup keeps. */
   const bool over = !path.empty() && !copy && IsCutFile(path);
-  const quonfile::Keeping keeping = ProjectKeeping(prj);
+  quonfile::Keeping keeping = ProjectKeeping(prj);
+  /* Another user's link at the project's name is followed only to the
+     project's own file. */
+  auto known = g_known.find(prj);
+  if (!copy && known != g_known.end()) {
+    keeping.has_file = true;
+    keeping.file_dev = known->second.dev;
+    keeping.file_ino = known->second.ino;
+  }
   if (path.empty() ||
       !OpenProjectFile(path.c_str(), over ? PRJ_OPEN_WRITE_OVER : PRJ_OPEN_WRITE, &keeping)) {
     int error = path.empty() ? 0 : ProjectFileWriteError();
@@ -650,20 +662,16 @@ quonfile::Keeping ProjectKeeping(PrjRec *prj) {
 
 int OthersFileAtProjectName(const PrjRec *prj, const char *path, uid_t *owner) {
   if (!prj || !path || !*path) return 0;
-  const uid_t me = geteuid();
-  struct stat link, st;
-  /* A symbolic link of another user's leads where that user chose. */
-  const bool others_link = lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid != me;
+  struct stat st;
   const bool there = stat(path, &st) == 0;
   auto known = g_known.find(prj);
   if (there && known != g_known.end() && st.st_dev == known->second.dev &&
       st.st_ino == known->second.ino && st.st_uid == known->second.access.uid)
     return 0;
-  if (others_link) {
-    if (owner) *owner = link.st_uid;
-    return 1;
-  }
-  if (!there || st.st_uid == me) return 0;
+  /* A symbolic link of another user's leads where that user chose: what
+     stands there is his, whatever it leads to. */
+  if (quonfile::OthersLink(path, owner)) return 1;
+  if (!there || st.st_uid == geteuid()) return 0;
   if (owner) *owner = st.st_uid;
   return 1;
 }

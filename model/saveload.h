@@ -69,17 +69,17 @@ int SaveProjectCopy(PrjRec *prj, const char *name, int join);
  * What the writers of the project's text keep to (Keeping): the project's
  * access, as the project was last opened or saved by this builder, or as
  * its file has it now where the same file (of the same owner) still stands
- * at the project's name; for a project never opened or saved, that of a
- * file made as fopen makes it.
+ * at the project's name; for a project never opened or saved, the access
+ * of a file made as fopen makes it.
  */
 quonfile::Keeping ProjectKeeping(PrjRec *prj);
 
 /*
  * Whether another user's file stands at `path`, the project's name, that
- * this builder did not read the project from or save it to (or a symbolic
- * link of another user's that leads to such a file, or to none): 1 and its
- * owner (the link's where there is one); 0 where the file there is this
- * user's, or the one read or saved, or there is none.
+ * this builder did not read the project from or save it to, or a symbolic
+ * link of another user's (OthersLink) that leads anywhere but to that
+ * file: 1 and its owner (the link's where there is one); 0 where the file
+ * there is this user's, or the one read or saved, or there is none.
  */
 int OthersFileAtProjectName(const PrjRec *prj, const char *path, uid_t *owner);
 

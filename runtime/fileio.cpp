@@ -484,6 +484,17 @@ bool TakesTextInPlace(int fd, const FileAccess &model) {
          ReadersWithin(access, model);
 }
 
+bool OthersLink(const std::string &path, uid_t *owner) {
+  struct stat st, folder;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  if (st.st_uid == geteuid() || st.st_uid == 0) return false;
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (stat(dir.c_str(), &folder) == 0 && folder.st_uid == st.st_uid) return false;
+  if (owner) *owner = st.st_uid;
+  return true;
+}
+
 bool LetUserIn(int fd, uid_t user, unsigned perms) {
   const uint16_t given = static_cast<uint16_t>(perms & (kRead | kWrite));
   const std::vector<char> acl = EncodeAcl({{ACL_OWNER, kRead | kWrite, kNoId},

@@ -119,6 +119,12 @@ bool ReadersWithin(const FileAccess &copy, const FileAccess &model);
 // it) whose owner and every reader may read by `model` (ReadersWithin).
 bool TakesTextInPlace(int fd, const FileAccess &model);
 
+// Whether the entry at the path is a symbolic link of another user's (not
+// this user's, root's or its folder owner's, whose links the kernel
+// follows also in a folder with the sticky bit): a link laid there by
+// another user leads where he chose. Its owner in `owner` (may be NULL).
+bool OthersLink(const std::string &path, uid_t *owner);
+
 // Gives the open file of this user's an ACL that lets `user` (another
 // user) read and write it as `perms` (4 read, 2 write) says, and nobody
 // but this user besides: no group, no others. True where the file system

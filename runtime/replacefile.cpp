@@ -392,6 +392,15 @@ void ReplacingFile::Open(const std::string &target) {
     OpenThrough();
     return;
   }
+  uid_t linker;
+  struct stat led;
+  if (keeping_ && OthersLink(target, &linker) &&
+      !(keeping_->has_file && stat(target.c_str(), &led) == 0 && led.st_dev == keeping_->file_dev &&
+        led.st_ino == keeping_->file_ino)) {
+    target_ = target;
+    OpenOverLink(linker);
+    return;
+  }
   target_ = ReplacedFile(target);
   if (target_.empty()) {
     error_ = ELOOP;
@@ -567,6 +576,33 @@ void ReplacingFile::OpenKept(const struct stat &st) {
     return;
   }
   const int fd = MakeHidden(stem_, &temp_, made);
+  if (fd < 0 || !GiveKept(fd, -1, true)) {
+    Failed();
+    if (fd >= 0) close(fd);
+    Discard();
+    return;
+  }
+  Hold(fd);
+}
+
+// Another user's symbolic link at the name of a project's text leads where
+// that user chose: it is not followed, but replaced by a new file where
+// the folder lets this process (it keeps nothing of the project, so no
+// backup is kept of it), else left as it is.
+void ReplacingFile::OpenOverLink(uid_t owner) {
+  stem_ = HiddenStem(target_);
+  RemoveLeftovers(target_, stem_);
+  struct stat st;
+  if (lstat(target_.c_str(), &st) != 0) {
+    Failed();
+    return;
+  }
+  if (!FolderLetsReplace(target_, st)) {
+    Refuse(EPERM, owner);
+    return;
+  }
+  backup_ = NO_BACKUP;
+  const int fd = MakeHidden(stem_, &temp_, keeping_->as_made ? 0666 : 0600);
   if (fd < 0 || !GiveKept(fd, -1, true)) {
     Failed();
     if (fd >= 0) close(fd);

@@ -156,10 +156,18 @@ class ScratchFile;
 //   stands there. A file this process may not write is replaced only where
 //   it is another user's that the project's readers could not all read;
 //   this user's own, and one whose readers all may read the project, stay
-//   as they are (EACCES).
+//   as they are (EACCES);
+// - a symbolic link of another user's at the name (OthersLink) is not
+//   followed, unless it leads to `file` (the project's own file there, as
+//   its writer last read or wrote it): it stands for such a file, and a
+//   new file takes its place (keeping no backup of it) where the folder
+//   lets this process.
 struct Keeping {
   FileAccess project;
   bool as_made = false;
+  bool has_file = false;
+  dev_t file_dev = 0;
+  ino_t file_ino = 0;
 };
 
 class ReplacingFile {
@@ -230,6 +238,7 @@ class ReplacingFile {
   void OpenReplacing(const struct stat &st, Reach reach);
   void Open(const std::string &target);
   void OpenKept(const struct stat &st);
+  void OpenOverLink(uid_t owner);
   bool GiveKept(int fd, int target, bool fallback);
   bool Refuse(int error, uid_t owner);
   void Hold(int fd);

@@ -2068,49 +2068,54 @@ TEST_P(ProjectsFiles, ASaveNeverWritesTheProjectIntoAThirdUsersFileAtItsName) {
        },
        false},
   };
-  for (bool sharer : {false, true}) {
-    for (const auto &way : ways) {
-      SCOPED_TRACE(std::string(way.what) + (sharer ? ", the sharing user" : ", the owner"));
-      ASSERT_NO_FATAL_FAILURE(Open(sharer));
-      const int fd = PlantAtProjectName(theirs);
-      ASSERT_TRUE(As(sharer, way.run));
-      ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
-      EXPECT_EQ(LastMessage(), asked);
-      EXPECT_TRUE(Holds(fd) == theirs) << "the project went into the third user's file";
-      ASSERT_TRUE(As(sharer, [this] { Press(Boxes().back(), XmDIALOG_OK_BUTTON); }));
-      if (FolderLets(sharer)) {
-        EXPECT_TRUE(Boxes().empty()) << AllMessages();
-        EXPECT_TRUE(HoldsTheProject(calc_));
-        struct stat st;
-        ASSERT_EQ(stat(calc_.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, sharer ? quontest::kUnprivilegedUid : quontest::kSecondUid);
-        if (!sharer) {
-          EXPECT_EQ(quontest::AclOf(calc_), acl_);
-        }
-        ExpectReadersOfTheProject(calc_);
-        EXPECT_EQ(GetCurrentProject() == nullptr, way.closes);
-      } else {
+  for (bool link : {false, true}) {
+    for (bool sharer : {false, true}) {
+      for (const auto &way : ways) {
+        if (link && way.closes) continue;
+        SCOPED_TRACE(std::string(way.what) + (sharer ? ", the sharing user" : ", the owner") +
+                     (link ? ", his link" : ""));
+        ASSERT_NO_FATAL_FAILURE(Open(sharer));
+        const int fd = PlantAtProjectName(theirs, link);
+        ASSERT_TRUE(As(sharer, way.run));
         ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
-        Widget box = Boxes().back();
-        EXPECT_EQ(Message(box).rfind(Shown(SAVE_AS_ERROR) + calc_ + ": ", 0), 0u) << Message(box);
-        EXPECT_NE(Message(box).find(Shown(FILE_THERE_BELONGS) + " " +
-                                    std::to_string(quontest::kThirdUid)),
-                  std::string::npos)
-            << Message(box);
-        EXPECT_NE(GetCurrentProject(), nullptr);
-        /* Save as, offered. */
-        EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)), GetMessage(SAVE_AS));
-        Press(box, XmDIALOG_CANCEL_BUTTON);
-        Pump();
-        Widget save_as = XtNameToWidget(main_, "*Save_As");
-        EXPECT_TRUE(save_as && XtIsManaged(save_as)) << "no save-as box";
-        if (save_as) XtDestroyWidget(XtParent(save_as));
-        Pump();
+        EXPECT_EQ(LastMessage(), asked);
+        EXPECT_TRUE(Holds(fd) == theirs) << "the project went into the third user's file";
+        ASSERT_TRUE(As(sharer, [this] { Press(Boxes().back(), XmDIALOG_OK_BUTTON); }));
+        if (FolderLets(sharer)) {
+          EXPECT_TRUE(Boxes().empty()) << AllMessages();
+          EXPECT_TRUE(HoldsTheProject(calc_));
+          struct stat st;
+          ASSERT_EQ(stat(calc_.c_str(), &st), 0);
+          EXPECT_EQ(st.st_uid, sharer ? quontest::kUnprivilegedUid : quontest::kSecondUid);
+          if (!sharer) {
+            EXPECT_EQ(quontest::AclOf(calc_), acl_);
+          }
+          ExpectReadersOfTheProject(calc_);
+          EXPECT_EQ(GetCurrentProject() == nullptr, way.closes);
+        } else {
+          ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+          Widget box = Boxes().back();
+          EXPECT_EQ(Message(box).rfind(Shown(SAVE_AS_ERROR) + calc_ + ": ", 0), 0u) << Message(box);
+          EXPECT_NE(Message(box).find(Shown(FILE_THERE_BELONGS) + " " +
+                                      std::to_string(quontest::kThirdUid)),
+                    std::string::npos)
+              << Message(box);
+          EXPECT_NE(GetCurrentProject(), nullptr);
+          /* Save as, offered. */
+          EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)),
+                    GetMessage(SAVE_AS));
+          Press(box, XmDIALOG_CANCEL_BUTTON);
+          Pump();
+          Widget save_as = XtNameToWidget(main_, "*Save_As");
+          EXPECT_TRUE(save_as && XtIsManaged(save_as)) << "no save-as box";
+          if (save_as) XtDestroyWidget(XtParent(save_as));
+          Pump();
+        }
+        EXPECT_TRUE(Holds(fd) == theirs) << "the project went into the third user's file";
+        close(fd);
+        DestroyFileBoxShell();
+        DestroyPopups();
       }
-      EXPECT_TRUE(Holds(fd) == theirs) << "the project went into the third user's file";
-      close(fd);
-      DestroyFileBoxShell();
-      DestroyPopups();
     }
   }
 }
@@ -2219,6 +2224,67 @@ TEST_P(ProjectsFiles, AProjectSavedBackAfterItsFileWasRemovedKeepsItsAccess) {
       EXPECT_EQ(quontest::AclOf(calc_), acl_);
     }
     ExpectReadersOfTheProject(calc_);
+  }
+}
+
+/* The callback module holds the project's code: made anew it has the
+   project's access; a third user's file at its name (everyone may write
+   it) is replaced where the folder lets the user, else left as it is, and
+   the box says whose it is; it never receives the module. */
+TEST_P(ProjectsFiles, TheCallbackModuleKeepsToTheProjectsAccess) {
+  const std::string module = dir_ + "calc_cb.c", theirs = "the third user's file";
+  for (bool sharer : {false, true}) {
+    SCOPED_TRACE(sharer ? "the sharing user" : "the owner");
+    ASSERT_NO_FATAL_FAILURE(Open(sharer));
+    auto generate = [&] {
+      GenerateCallbackFile(nullptr, const_cast<char *>(module.c_str()), nullptr);
+    };
+    ASSERT_TRUE(As(sharer, generate));
+    EXPECT_TRUE(Boxes().empty()) << AllMessages();
+    ExpectReadersOfTheProject(module);
+    for (const std::string &name : {module, module + ".BAK"}) unlink(name.c_str());
+    const int fd = ThirdUsersFile(module, theirs);
+    ASSERT_TRUE(As(sharer, generate));
+    if (FolderLets(sharer)) {
+      EXPECT_TRUE(Boxes().empty()) << AllMessages();
+      EXPECT_NE(quontest::ReadText(module), theirs);
+      ExpectReadersOfTheProject(module);
+    } else {
+      EXPECT_NE(
+          LastMessage().find(Shown(FILE_THERE_BELONGS) + " " + std::to_string(quontest::kThirdUid)),
+          std::string::npos)
+          << AllMessages();
+      DestroyPopups();
+    }
+    EXPECT_TRUE(Holds(fd) == theirs) << "the module went into the third user's file";
+    close(fd);
+  }
+}
+
+/* A third user's symbolic link at the autosave copy's name, to a private
+   file of the owner's: the owner's autosave copy does not follow it (the
+   owner's file keeps its text); it takes the link's place where the folder
+   lets him, else it is not written. */
+TEST_P(ProjectsFiles, AThirdUsersLinkAtTheCopysNameIsNotFollowed) {
+  Line();
+  ASSERT_NO_FATAL_FAILURE(Open(false));
+  const std::string notes = dir_ + "owner's notes", copy = calc_ + ".sav";
+  ASSERT_TRUE(As(false, [&] { std::ofstream(notes) << "the owner's notes"; }));
+  ASSERT_EQ(chmod(notes.c_str(), 0600), 0);
+  ASSERT_TRUE(quontest::AsUser(quontest::kThirdUid, quontest::kThirdGid,
+                               [&] { EXPECT_EQ(symlink(notes.c_str(), copy.c_str()), 0); }));
+  bool written = false;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(As(false, [&] { written = Copies()[0].write(); }));
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(quontest::ReadText(notes) == "the owner's notes") << "the copy went through the link";
+  EXPECT_EQ(written, FolderLets(false)) << TextOf(line_);
+  struct stat st;
+  ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+  EXPECT_EQ(S_ISLNK(st.st_mode), !written);
+  if (written) {
+    EXPECT_TRUE(HoldsTheProject(copy));
+    ExpectReadersOfTheProject(copy);
   }
 }
 
