@@ -721,10 +721,6 @@ int OpenProjectFile(const char *path, int mode, const quonfile::Keeping *keeping
   return 1;
 }
 
-void AbandonProjectFile(void) {
-  if (g.file && !g.reading) ResetEngine();
-}
-
 bool ProjectFileRead(struct stat *st, quonfile::FileAccess *access) {
   if (!g.read) return false;
   if (st) *st = g.readSt;

@@ -228,12 +228,6 @@ bool ProjectFileRead(struct stat *st, quonfile::FileAccess *access);
 int CloseProjectFile(void);
 
 /*
- * The file opened for writing goes without replacing anything: its target
- * stays as it was. Safe without an open file.
- */
-void AbandonProjectFile(void);
-
-/*
  * After CloseProjectFile answered 0 because the previous file could not be
  * kept as its backup (a directory in the backup's place, say), or answered
  * 1 for a file written in place without a new backup (another user's file,
