@@ -1997,7 +1997,8 @@ class ProjectsFiles : public PrjCmds, public testing::WithParamInterface<SharedF
         << path;
   }
   /* The autosave copy (the status line says whether it was written) and
-     the emergency copy. */
+     the emergency copy. The autosave runs now, in place of the run the
+     opened project's timer waits for. */
   struct Copy {
     const char *what;
     std::string copy;
@@ -2008,6 +2009,7 @@ class ProjectsFiles : public PrjCmds, public testing::WithParamInterface<SharedF
         {"autosave", calc_ + ".sav",
          [this] {
            SetQuickHelpText(line_, "");
+           StopAutosaveTimer();
            AutosaveTimer(main_, nullptr);
            StopAutosaveTimer();
            return TextOf(line_).rfind(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN), 0) != 0;
