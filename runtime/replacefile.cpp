@@ -454,15 +454,26 @@ void ReplacingFile::OpenThrough() {
 void ReplacingFile::OpenNew() {
   stem_ = HiddenStem(target_);
   RemoveLeftovers(target_, stem_);
-  const bool kept = keeping_ && !keeping_->as_made;
-  const int fd = MakeHidden(stem_, &temp_, kept ? 0600 : 0666);
+  if (keeping_) {
+    MakeKept();
+    return;
+  }
+  const int fd = MakeHidden(stem_, &temp_, 0666);
   if (fd < 0) {
     Failed();
     return;
   }
-  if (keeping_ && !GiveKept(fd, -1, true)) {
+  Hold(fd);
+}
+
+// A new file of a project's text, its writer's alone (or as fopen makes
+// it, for a project that has no access yet) and given its access
+// (GiveKept) before any byte goes in, held until it has its name.
+void ReplacingFile::MakeKept() {
+  const int fd = MakeHidden(stem_, &temp_, keeping_->as_made ? 0666 : 0600);
+  if (fd < 0 || !GiveKept(fd, -1, true)) {
     Failed();
-    close(fd);
+    if (fd >= 0) close(fd);
     Discard();
     return;
   }
@@ -553,9 +564,8 @@ void ReplacingFile::OpenKept(const struct stat &st) {
       return;
     }
   }
-  const mode_t made = keeping_->as_made ? 0666 : 0600;
   if (replaceable) {
-    const int fd = MakeHidden(stem_, &temp_, made);
+    const int fd = MakeHidden(stem_, &temp_, keeping_->as_made ? 0666 : 0600);
     if (fd < 0) {
       Failed();
       return;
@@ -575,14 +585,7 @@ void ReplacingFile::OpenKept(const struct stat &st) {
     Refuse(EPERM, st.st_uid);
     return;
   }
-  const int fd = MakeHidden(stem_, &temp_, made);
-  if (fd < 0 || !GiveKept(fd, -1, true)) {
-    Failed();
-    if (fd >= 0) close(fd);
-    Discard();
-    return;
-  }
-  Hold(fd);
+  MakeKept();
 }
 
 // Another user's symbolic link at the name of a project's text leads where
@@ -602,14 +605,7 @@ void ReplacingFile::OpenOverLink(uid_t owner) {
     return;
   }
   backup_ = NO_BACKUP;
-  const int fd = MakeHidden(stem_, &temp_, keeping_->as_made ? 0666 : 0600);
-  if (fd < 0 || !GiveKept(fd, -1, true)) {
-    Failed();
-    if (fd >= 0) close(fd);
-    Discard();
-    return;
-  }
-  Hold(fd);
+  MakeKept();
 }
 
 // Gives the new file of a project's text its access (see Keeping): that of

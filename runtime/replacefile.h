@@ -240,6 +240,7 @@ class ReplacingFile {
   void OpenKept(const struct stat &st);
   void OpenOverLink(uid_t owner);
   bool GiveKept(int fd, int target, bool fallback);
+  void MakeKept();
   bool Refuse(int error, uid_t owner);
   void Hold(int fd);
   void OpenThrough();

@@ -2047,28 +2047,23 @@ TEST_P(ProjectsFiles, ASaveNeverWritesTheProjectIntoAThirdUsersFileAtItsName) {
   const std::string asked = Shown(PROJECT_NAME_OTHERS_FILE) + " " +
                             std::to_string(quontest::kThirdUid) + calc_ +
                             Shown(SAVE_THERE_ALL_THE_SAME);
+  /* The command, its question answered with Save. */
+  auto saving = [this](XtCallbackProc command) {
+    return [this, command] {
+      command(nullptr, nullptr, nullptr);
+      Pump();
+      ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+      Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+    };
+  };
   const struct {
     const char *what;
     std::function<void()> run;
     bool closes;
   } ways[] = {
       {"Save", [] { SaveProjectCb(nullptr, nullptr, nullptr); }, false},
-      {"Close's Save",
-       [this] {
-         CloseProjectCb(nullptr, nullptr, nullptr);
-         Pump();
-         ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
-         Press(Boxes().back(), XmDIALOG_OK_BUTTON);
-       },
-       true},
-      {"New's Save",
-       [this] {
-         NewProjectCb(nullptr, nullptr, nullptr);
-         Pump();
-         ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
-         Press(Boxes().back(), XmDIALOG_OK_BUTTON);
-       },
-       false},
+      {"Close's Save", saving(CloseProjectCb), true},
+      {"New's Save", saving(NewProjectCb), false},
   };
   for (bool link : {false, true}) {
     for (bool sharer : {false, true}) {
