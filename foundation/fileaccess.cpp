@@ -42,28 +42,6 @@ std::string RefusingName(const std::string &path, int error) {
   return path;
 }
 
-bool GiveCopyAccess(int fd, const std::string &model) {
-  const std::string file = FileAt(model);
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0) return false;
-  if (quonfile::GiveAccessOf(file, st, fd)) return true;
-  /* This user's alone; the model's owner keeps what the model gives him. */
-  if (fchown(fd, geteuid(), getegid()) != 0) return false;
-  if (fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
-    return false;
-  if (fchmod(fd, S_IRUSR | S_IWUSR) != 0) return false;
-  const unsigned owners = (st.st_mode >> 6) & 6;
-  if (st.st_uid == geteuid() || owners == 0) return true;
-  return quonfile::LetUserIn(fd, st.st_uid, owners);
-}
-
-bool KeepCopyAccess(int fd, const std::string &previous, const std::string &model) {
-  const std::string file = FileAt(previous);
-  struct stat st;
-  return lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ReadersWithin(file, model) &&
-         quonfile::GiveAccessOf(file, st, fd);
-}
-
 bool ReadersWithin(const std::string &copy, const std::string &model) {
   return quonfile::ReadersWithin({FileAt(copy)}, {FileAt(model)});
 }
@@ -72,19 +50,31 @@ bool ReadersWithin(int copy, const std::string &model) {
   return quonfile::ReadersWithin({std::string(), copy}, {FileAt(model)});
 }
 
-bool TakesCopyInPlace(const std::string &copy, const std::string &model) {
-  return quonfile::TakesModelInPlace({FileAt(copy)}, {FileAt(model)});
-}
-
-std::string BackupNotKeptLines(const std::string &backup, int error) {
-  std::string lines = error ? backup + ": " + strerror(error) : backup;
-  struct stat st;
-  if (backup.empty() || lstat(backup.c_str(), &st) != 0 || st.st_uid == geteuid()) return lines;
-  std::string owner = std::to_string(st.st_uid);
+std::string UserName(uid_t uid) {
   std::vector<char> buf(16384);
   struct passwd entry, *found = nullptr;
-  if (getpwuid_r(st.st_uid, &entry, buf.data(), buf.size(), &found) == 0 && found &&
-      found->pw_name && *found->pw_name)
-    owner = found->pw_name;
-  return lines + "\n" + GetMessageNl(SAVE_BACKUP_OWNER) + " " + owner;
+  if (getpwuid_r(uid, &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_name &&
+      *found->pw_name)
+    return found->pw_name;
+  return std::to_string(uid);
+}
+
+std::string BackupNotKeptLines(const std::string &backup, int error, int why, uid_t project_owner) {
+  std::string lines = error ? backup + ": " + strerror(error) : backup;
+  static const struct {
+    int why;
+    long text;
+  } kWhy[] = {
+      {ReplacingFile::NOT_OWNERS, BACKUP_NOT_OWNERS},
+      {ReplacingFile::NOT_WRITABLE, BACKUP_NOT_WRITABLE},
+      {ReplacingFile::READ_BY_OTHERS, BACKUP_READ_BY_OTHERS},
+      {ReplacingFile::NO_PLAIN_FILE, BACKUP_NO_PLAIN_FILE},
+      {ReplacingFile::NOT_REPLACEABLE, BACKUP_NOT_REPLACEABLE},
+  };
+  for (const auto &w : kWhy)
+    if (w.why == why) lines += "\n" + std::string(GetMessageNl(w.text));
+  struct stat st;
+  if (backup.empty() || lstat(backup.c_str(), &st) != 0 || st.st_uid == geteuid()) return lines;
+  const long owner = st.st_uid == project_owner ? SAVE_BACKUP_PROJECT_OWNER : SAVE_BACKUP_OWNER;
+  return lines + "\n" + GetMessageNl(owner) + " " + UserName(st.st_uid);
 }

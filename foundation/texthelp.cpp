@@ -7,6 +7,7 @@
 #include <Xm/XQuon.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -320,14 +321,28 @@ int OpenPlainFile(const char *path, int flags) { return quonfile::OpenPlainFile(
 FILE *FopenPlainFile(const char *path) { return quonfile::FopenPlainFile(path); }
 
 bool ReadWholeText(const char *path, std::string *data) {
+  return ReadTextUpTo(path, SIZE_MAX - 1, data);
+}
+
+bool ReadTextUpTo(const char *path, size_t limit, std::string *data) {
   data->clear();
   FILE *f = path && *path ? FopenPlainFile(path) : nullptr;
   if (!f) return false;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || static_cast<unsigned long long>(st.st_size) > limit) {
+    fclose(f);
+    return false;
+  }
+  /* The file may grow while it is read: no more than one byte past the
+     limit is read to tell. */
   std::vector<char> chunk(65536);
   size_t n;
-  while ((n = fread(chunk.data(), 1, chunk.size(), f)) > 0) data->append(chunk.data(), n);
-  const bool read = !ferror(f);
+  while (data->size() <= limit &&
+         (n = fread(chunk.data(), 1, std::min(chunk.size(), limit + 1 - data->size()), f)) > 0)
+    data->append(chunk.data(), n);
+  const bool read = !ferror(f) && data->size() <= limit;
   fclose(f);
+  if (!read) data->clear();
   return read;
 }
 

@@ -95,6 +95,10 @@ char *ReadWholeFile(const char *path, size_t *length);
    whole (a FIFO is refused at once, never waited on). */
 bool ReadWholeText(const char *path, std::string *data);
 
+/* ReadWholeText of a file that holds at most `limit` bytes: false, having
+   read no more than `limit` + 1 bytes of it, for a longer one. */
+bool ReadTextUpTo(const char *path, size_t limit, std::string *data);
+
 /* What the path names, following symbolic links; nothing is opened. */
 enum { PATH_MISSING = 0, PATH_REGULAR = 1, PATH_OTHER = 2 };
 /* PATH_MISSING for nothing there (also a link that leads nowhere, or a

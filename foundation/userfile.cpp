@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +26,9 @@ std::string FileNotWrittenText(long lead, const std::string &path, int error) {
 
 }  // namespace
 
-UserFileWriter::UserFileWriter(const std::string &path, bool allowed, ReplacingFile::Backup backup)
-    : path_(path) {
+UserFileWriter::UserFileWriter(const std::string &path, bool allowed, ReplacingFile::Backup backup,
+                               const quonfile::Keeping *keeping)
+    : path_(path), project_owner_(keeping ? keeping->project.uid : geteuid()) {
   /* The writer itself refuses a place that holds no plain file and a file
      kept from writing by its mode; a missing one (or a link that leads
      nowhere) is made. */
@@ -34,7 +36,10 @@ UserFileWriter::UserFileWriter(const std::string &path, bool allowed, ReplacingF
     refused_ = EINVAL;
     return;
   }
-  file_.emplace(path, backup);
+  if (keeping)
+    file_.emplace(path, backup, *keeping);
+  else
+    file_.emplace(path, backup);
   opened_ = file_->Stream() != nullptr;
 }
 
@@ -46,7 +51,11 @@ int UserFileWriter::Error() const {
 }
 
 std::string UserFileWriter::FailureText(long openLead, long writeLead) const {
-  return FileNotWrittenText(opened_ ? writeLead : openLead, path_, Error());
+  std::string text = FileNotWrittenText(opened_ ? writeLead : openLead, path_, Error());
+  uid_t owner;
+  if (file_ && file_->StandingOwner(&owner))
+    text += "\n" + std::string(GetMessageNl(FILE_THERE_BELONGS)) + " " + UserName(owner);
+  return text;
 }
 
 std::string UserFileWriter::FailureStatusText(long openLead, long writeLead) const {
@@ -60,5 +69,6 @@ std::string UserFileWriter::FailureStatusText(long openLead, long writeLead) con
 std::string UserFileWriter::BackupNotKeptText() const {
   if (!file_ || !file_->BackupNotKept()) return std::string();
   return std::string(GetMessageNl(SAVE_NO_NEW_BACKUP)) + "\n" +
-         BackupNotKeptLines(file_->BackupPath(), file_->BackupNotKept());
+         BackupNotKeptLines(file_->BackupPath(), file_->BackupNotKept(), file_->BackupNotKeptWhy(),
+                            project_owner_);
 }

@@ -25,9 +25,12 @@
 class UserFileWriter {
  public:
   /* A writer that is not `allowed` (its name would lead out of the
-     project's folder) refuses like a file that cannot be opened (EINVAL). */
+     project's folder) refuses like a file that cannot be opened (EINVAL).
+     With `keeping` (a file that holds the project's own code) the writer
+     keeps to the project's access (Keeping, runtime/replacefile.h). */
   explicit UserFileWriter(const std::string &path, bool allowed = true,
-                          ReplacingFile::Backup backup = ReplacingFile::NO_BACKUP);
+                          ReplacingFile::Backup backup = ReplacingFile::NO_BACKUP,
+                          const quonfile::Keeping *keeping = nullptr);
   UserFileWriter(const UserFileWriter &) = delete;
   UserFileWriter &operator=(const UserFileWriter &) = delete;
   /* The stream to write to; NULL when the file is refused or no new file
@@ -47,7 +50,8 @@ class UserFileWriter {
   /* The text of the box that says why the file was not written: the
      refusal of a place that holds no plain file, or `lead` (a catalogue id:
      `openLead` while no stream was made, `writeLead` after) with the path
-     (its folder where that refused: RefusingName) and the reason. */
+     (its folder where that refused: RefusingName) and the reason, and
+     whose file it is where another user's file there refused it. */
   std::string FailureText(long openLead, long writeLead) const;
   /* The same for a status line: the path first (FileFirstText), then the
      reason and the lead. */
@@ -56,6 +60,7 @@ class UserFileWriter {
  private:
   std::string path_;
   std::optional<ReplacingFile> file_;
+  uid_t project_owner_;
   int refused_ = 0;
   bool opened_ = false;
 };

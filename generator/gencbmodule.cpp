@@ -12,6 +12,7 @@
 #include "generator/gensource.h"
 #include "model/codewriter.h"
 #include "model/project.h"
+#include "model/saveload.h"
 #include "shell/builder.h"
 #include "shell/helppages.h"
 #include "shell/mainmenu.h"
@@ -179,7 +180,10 @@ void GenerateCallbackFile(Widget, XtPointer client, XtPointer) {
   /* The user's module is kept as the backup, never overwritten: the new
      module takes the name only once all of it is on the disk and the
      previous one is the backup; otherwise both stay as they were. */
-  UserFileWriter module(path, true, ReplacingFile::KEEP_BACKUP);
+  /* The module holds the project's code: it keeps to the project's access,
+     as the project file does. */
+  const quonfile::Keeping keeping = ProjectKeeping(prj);
+  UserFileWriter module(path, true, ReplacingFile::KEEP_BACKUP, &keeping);
   if (!module.Stream()) {
     Widget box =
         ErrorTextBox(GetMainWindow(), module.FailureText(FILE_CANT_OPEN, FILE_CANT_OPEN).c_str());

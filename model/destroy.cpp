@@ -3,6 +3,7 @@
 #include "foundation/dbg.h"
 #include "model/notify.h"
 #include "model/project.h"
+#include "model/saveload.h"
 #include "model/traverse.h"
 #include "types/classmessage.h"
 
@@ -205,10 +206,12 @@ void ForgetIfCurrent(PrjRec *prj, bool dialogs) {
 
 void FreeProject(PrjRec *prj) {
   ForgetIfCurrent(prj, true);
+  ForgetProjectFile(prj);
   Destroy(prj, TravProject);
 }
 
 void FreeProjectRecord(PrjRec *prj) {
   ForgetIfCurrent(prj, false);
+  ForgetProjectFile(prj);
   Destroy(prj, TravProject, TRAV_NODESCEND);
 }

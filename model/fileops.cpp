@@ -92,7 +92,16 @@ struct Engine {
   std::unique_ptr<ReplacingFile> writer; /* the file being written */
   std::string backupFailed;              /* its backup, when that could not be kept */
   int backupError = 0;                   /* and why */
+  int backupWhy = 0;
   int writeError = 0;                    /* why the last write could not open or close */
+  bool standing = false;                 /* the file at the name refused the last write */
+  uid_t standingOwner = 0;               /* whose it is */
+  bool written = false;                  /* the file the last write put in place */
+  struct stat writtenSt = {};
+  quonfile::FileAccess writtenAccess;
+  bool read = false; /* the file the last read opened */
+  struct stat readSt = {};
+  quonfile::FileAccess readAccess;
   int layout = PRJ_LAYOUT_NONE;
   int version = 0;
   int release = 0;
@@ -637,7 +646,9 @@ int FinishWrite(bool commit) {
   } else if (ok && g.writer->BackupNotKept()) {
     g.backupFailed = g.writer->BackupPath();
     g.backupError = g.writer->BackupNotKept();
+    g.backupWhy = g.writer->BackupNotKeptWhy();
   }
+  if (ok) g.written = g.writer->Written(&g.writtenSt, &g.writtenAccess);
   g.writer.reset();
   g.file = nullptr;
   return ok ? 1 : 0;
@@ -657,13 +668,17 @@ int CloseProjectFile(void) {
   return ok;
 }
 
-int OpenProjectFile(const char *path, int mode) {
+int OpenProjectFile(const char *path, int mode, const quonfile::Keeping *keeping) {
   InstallWriters();
   g.backupFailed.clear();
   g.backupError = 0;
+  g.backupWhy = 0;
   g.writeError = 0;
+  g.standing = false;
+  g.written = false;
+  g.read = false;
   if (mode != PRJ_OPEN_READ && mode != PRJ_OPEN_WRITE && mode != PRJ_OPEN_WRITE_NEW &&
-      mode != PRJ_OPEN_WRITE_OVER && mode != PRJ_OPEN_WRITE_COPY)
+      mode != PRJ_OPEN_WRITE_OVER)
     return 0;
   /* A write that nobody closed is unfinished: it never replaces its target. */
   if (g.file && !g.reading) FinishWrite(false);
@@ -680,6 +695,7 @@ int OpenProjectFile(const char *path, int mode) {
       return 0;
     }
     rewind(file);
+    g.read = fstat(fileno(file), &g.readSt) == 0 && quonfile::AccessOf(fileno(file), &g.readAccess);
     g.end = size;
     g.cur = 0;
     g.file = file;
@@ -689,12 +705,13 @@ int OpenProjectFile(const char *path, int mode) {
 
   /* The new version goes to a new file beside the target; closing puts it
      in place and keeps the previous version as "<path>.BAK". */
-  auto writer = std::make_unique<ReplacingFile>(
-      path, mode == PRJ_OPEN_WRITE_OVER ? ReplacingFile::NO_BACKUP : ReplacingFile::KEEP_BACKUP,
-      ReplacingFile::PLAIN_FILE,
-      mode == PRJ_OPEN_WRITE_COPY ? ReplacingFile::MAKERS_ALONE : ReplacingFile::LIKE_TARGET);
+  const ReplacingFile::Backup backup =
+      mode == PRJ_OPEN_WRITE_OVER ? ReplacingFile::NO_BACKUP : ReplacingFile::KEEP_BACKUP;
+  auto writer = keeping ? std::make_unique<ReplacingFile>(path, backup, *keeping)
+                        : std::make_unique<ReplacingFile>(path, backup);
   if (!writer->Stream()) {
     g.writeError = writer->Error();
+    g.standing = writer->StandingOwner(&g.standingOwner);
     return 0;
   }
   g.file = writer->Stream();
@@ -704,15 +721,29 @@ int OpenProjectFile(const char *path, int mode) {
   return 1;
 }
 
-void AbandonProjectFile(void) {
-  if (g.file && !g.reading) ResetEngine();
+bool ProjectFileRead(struct stat *st, quonfile::FileAccess *access) {
+  if (!g.read) return false;
+  if (st) *st = g.readSt;
+  if (access) *access = g.readAccess;
+  return true;
 }
 
-int ProjectFileInPlace(void) { return g.writer && !g.reading && g.writer->InPlace() ? 1 : 0; }
-
-std::string ProjectBackupFailure(int *error) {
+std::string ProjectBackupFailure(int *error, int *why) {
   if (error) *error = g.backupError;
+  if (why) *why = g.backupWhy;
   return g.backupFailed;
+}
+
+int ProjectFileStandingOwner(uid_t *owner) {
+  if (g.standing && owner) *owner = g.standingOwner;
+  return g.standing ? 1 : 0;
+}
+
+bool ProjectFileWritten(struct stat *st, quonfile::FileAccess *access) {
+  if (!g.written) return false;
+  if (st) *st = g.writtenSt;
+  if (access) *access = g.writtenAccess;
+  return true;
 }
 
 int ProjectFileWriteError(void) { return g.writeError; }

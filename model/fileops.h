@@ -52,6 +52,7 @@
 #define QUON_MODEL_FILEOPS_H
 
 #include "model/records.h"
+#include "foundation/replacefile.h"
 
 #include <exception>
 #include <stddef.h>
@@ -63,10 +64,7 @@ enum {
   PRJ_OPEN_READ = 10,
   PRJ_OPEN_WRITE = 20,
   PRJ_OPEN_WRITE_NEW = 21,
-  PRJ_OPEN_WRITE_OVER = 22, /* as 20, but the file replaced is not kept as the backup */
-  PRJ_OPEN_WRITE_COPY = 23  /* as 20 for a copy of another file: a new file is its maker's
-                               alone until the caller gives it its access (another user's
-                               file is written in place) */
+  PRJ_OPEN_WRITE_OVER = 22 /* as 20, but the file replaced is not kept as the backup */
 };
 
 /* Layout of the file being read (GetProjectFileLayout). */
@@ -196,19 +194,25 @@ extern FileOpsTable FileOps;
 
 /*
  * Opens `path`. Mode 10 reads the whole file into memory (readers are
- * installed by CheckProjectHeader). Modes 20 to 23 write a new version of
+ * installed by CheckProjectHeader). Modes 20 to 22 write a new version of
  * the file through ReplacingFile (foundation/replacefile.h): the data goes
  * to a hidden new file in the same directory (with the owner, group, ACL
  * and permissions of the file it replaces; where it could not have them,
- * the file is written in place at the close; mode 23: this user's alone,
- * 0600, until the caller gives it its access through
- * NewProjectFileDescriptor, and another user's file written in place), and
- * only CloseProjectFile puts it in place. Answers 1, or 0
- * for another mode or a file that cannot be opened, read or created. A read
- * still open is closed first; a write still open is abandoned (its target
- * stays as it was).
+ * the file is written in place at the close), and only CloseProjectFile
+ * puts it in place. With `keeping` (a project's own text: its file and
+ * its copies) the writer keeps to the project's access instead (Keeping,
+ * runtime/replacefile.h). Answers 1, or 0 for another mode or a file that
+ * cannot be opened, read or created. A read still open is closed first; a
+ * write still open is abandoned (its target stays as it was).
  */
-int OpenProjectFile(const char *path, int mode);
+int OpenProjectFile(const char *path, int mode, const quonfile::Keeping *keeping = nullptr);
+
+/*
+ * After a read of mode 10 was opened: the identity and the access of the
+ * file read, from its descriptor; false when none was opened or they could
+ * not be read.
+ */
+bool ProjectFileRead(struct stat *st, quonfile::FileAccess *access);
 
 /*
  * Closes the open file and forgets its data. Safe without an open file.
@@ -224,27 +228,28 @@ int OpenProjectFile(const char *path, int mode);
 int CloseProjectFile(void);
 
 /*
- * The file opened for writing goes without replacing anything: its target
- * stays as it was. Safe without an open file.
- */
-void AbandonProjectFile(void);
-
-/*
- * While a file opened for writing is open: 1 when its text goes into the
- * file at the path itself (written in place, as it could not be replaced
- * by a file with all it has), 0 when a new file takes the path.
- */
-int ProjectFileInPlace(void);
-
-/*
  * After CloseProjectFile answered 0 because the previous file could not be
  * kept as its backup (a directory in the backup's place, say), or answered
  * 1 for a file written in place without a new backup (another user's file,
  * whose backup this user could neither make the owner's nor rewrite): the
- * backup's path, and in `error` the errno that says why. "" (and 0) once
- * the next file is opened, and after every other close.
+ * backup's path, in `error` the errno that says why, and in `why` (may be
+ * NULL) the reason (ReplacingFile::BackupLack). "" (and 0) once the next
+ * file is opened, and after every other close.
  */
-std::string ProjectBackupFailure(int *error);
+std::string ProjectBackupFailure(int *error, int *why = nullptr);
+
+/*
+ * After OpenProjectFile (with `keeping`) failed because of the file at the
+ * name, which the writer could neither write nor replace (see Keeping): 1
+ * and that file's owner, where it is another user's; else 0.
+ */
+int ProjectFileStandingOwner(uid_t *owner);
+
+/*
+ * After CloseProjectFile answered 1: the identity and the access of the
+ * file written, as it has the name now; false when they are not known.
+ */
+bool ProjectFileWritten(struct stat *st, quonfile::FileAccess *access);
 
 /*
  * After OpenProjectFile failed to open a file for writing, or

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -342,7 +343,11 @@ bool FollowSavedFile(size_t index, const std::string &path, int newLock) {
     return true;
   }
   if (held.path != file) {
-    if (TakeLock(path, newLock) != LOCK_TAKEN) return false;
+    /* The name led elsewhere (another name of the file, or a link that the
+       save replaced): its file takes the lock, which this builder may hold
+       already. */
+    const LockAnswer taken = TakeLock(path, newLock);
+    if (taken != LOCK_TAKEN && taken != LOCK_OURS) return false;
     DropLock(index);
     return true;
   }
@@ -390,6 +395,37 @@ void ForgetCutFile(const std::string &file) {
   g_cut.erase(std::remove_if(g_cut.begin(), g_cut.end(),
                              [&](const CutFile &cut) { return cut.path == file; }),
               g_cut.end());
+}
+
+/* The file this builder last read a project from or saved it to, as it
+   was then (or as it was seen since at the project's name, still the same
+   file of the same owner): its identity and its access, which the
+   project's files keep to. */
+struct KnownFile {
+  dev_t dev;
+  ino_t ino;
+  quonfile::FileAccess access;
+};
+
+std::map<const PrjRec *, KnownFile> g_known;
+
+void Remember(const PrjRec *prj, const struct stat &st, const quonfile::FileAccess &access) {
+  if (prj) g_known[prj] = KnownFile{st.st_dev, st.st_ino, access};
+}
+
+/* The known file of the project, as it stands at the project's name now:
+   its descriptor (O_PATH), or -1 where another file (or none) is there. */
+int KnownFileAtName(const PrjRec *prj, const KnownFile &known) {
+  const std::string path = ProjectFilePath(prj);
+  if (path.empty()) return -1;
+  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_dev != known.dev || st.st_ino != known.ino ||
+                  st.st_uid != known.access.uid)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 /* Whether the file at the path is one found cut short, as it was then. */
@@ -457,6 +493,11 @@ namespace {
 /* The backup the last SaveProject could not keep, and why. */
 std::string g_backup_failed;
 int g_backup_error = 0;
+int g_backup_why = 0;
+/* The owner of the file at the name that the last SaveProject could
+   neither write nor replace. */
+bool g_standing = false;
+uid_t g_standing_owner = 0;
 /* The file the last SaveProject could not write, and why. */
 std::string g_save_failed;
 /* Whether the file it wrote lost the lock this builder held. */
@@ -482,9 +523,15 @@ void SaveRefused(const char *message, const std::string &path, int error) {
 
 }  // namespace
 
-std::string SaveBackupFailure(int *error) {
+std::string SaveBackupFailure(int *error, int *why) {
   if (error) *error = g_backup_error;
+  if (why) *why = g_backup_why;
   return g_backup_failed;
+}
+
+int SaveRefusedByOwner(uid_t *owner) {
+  if (g_standing && owner) *owner = g_standing_owner;
+  return g_standing ? 1 : 0;
 }
 
 std::string SaveFailure(void) { return g_save_failed; }
@@ -501,12 +548,19 @@ std::string AutosavePath(const std::string &projectFile) {
   return projectFile.empty() ? projectFile : FittingName(projectFile, "", ".sav");
 }
 
-void MarkProjectFileCut(const char *path) {
+void MarkProjectFileCut(PrjRec *prj, const char *path) {
   if (!path || !*path) return;
   const std::string file = LockedFile(path);
-  struct stat st;
   ForgetCutFile(file);
-  if (stat(file.c_str(), &st) == 0) g_cut.push_back(CutFile{file, st.st_dev, st.st_ino});
+  /* The file at the project's name is the one it was opened for. */
+  const int fd = open(file.c_str(), O_PATH | O_CLOEXEC);
+  struct stat st;
+  quonfile::FileAccess access;
+  if (fd >= 0 && fstat(fd, &st) == 0) {
+    g_cut.push_back(CutFile{file, st.st_dev, st.st_ino});
+    if (quonfile::AccessOf(fd, &access)) Remember(prj, st, access);
+  }
+  if (fd >= 0) close(fd);
 }
 
 namespace {
@@ -517,54 +571,33 @@ std::string SavedPath(const PrjRec *prj, const char *name, int join) {
   return join ? JoinPath(name ? name : prj->Path, prj->ProDir) : JoinPath(name, nullptr);
 }
 
-/* A copy of the project file `model` about to be written at `path` gives
-   nobody more than the model does, before any byte goes into it: a new
-   file, this user's alone from its first instant, is given the previous
-   copy's access where that lets nobody read whom the model does not
-   (KeepCopyAccess), else the model's (GiveCopyAccess); a copy written in
-   place (another user's, which this user may write) is written only into
-   the model owner's own file with one name whose readers may all read the
-   model (TakesCopyInPlace). Where the project file is gone (no model),
-   whom it let read is unknown: a new copy stays this user's alone and none
-   is written in place. False (errno set) when the copy may not be
-   written. */
-bool CopyKeepsToReaders(const std::string &path, const std::string &model) {
-  if (ProjectFileInPlace()) {
-    if (!model.empty() && TakesCopyInPlace(path, model)) return true;
-    errno = EACCES;
-    return false;
-  }
-  if (model.empty()) return true;
-  const int fd = NewProjectFileDescriptor();
-  if (fd < 0) return false;
-  const bool given = KeepCopyAccess(fd, path, model) || GiveCopyAccess(fd, model);
-  const int error = errno;
-  close(fd);
-  errno = error;
-  return given;
-}
-
-/* Writes the project to the file at `path`; a copy of the project file
-   `model` takes no wider access than it (CopyKeepsToReaders). */
-int WriteProject(PrjRec *prj, const std::string &path, bool copy, const std::string &model) {
+/* Writes the project to the file at `path`, keeping to the project's
+   access (ProjectKeeping); a copy of the project leaves what this builder
+   knows of the project's file as it is. */
+int WriteProject(PrjRec *prj, const std::string &path, bool copy) {
   g_backup_failed.clear();
   g_backup_error = 0;
+  g_backup_why = 0;
   g_save_failed.clear();
+  g_standing = false;
   g_lock_lost = false;
   /* A file found cut short, whose project came from its backup, is not the
      version the backup keeps. */
   const bool over = !path.empty() && !copy && IsCutFile(path);
-  const int mode = over ? PRJ_OPEN_WRITE_OVER : copy ? PRJ_OPEN_WRITE_COPY : PRJ_OPEN_WRITE;
-  if (path.empty() || !OpenProjectFile(path.c_str(), mode)) {
+  quonfile::Keeping keeping = ProjectKeeping(prj);
+  /* Another user's link at the project's name is followed only to the
+     project's own file. */
+  auto known = g_known.find(prj);
+  if (!copy && known != g_known.end()) {
+    keeping.has_file = true;
+    keeping.file_dev = known->second.dev;
+    keeping.file_ino = known->second.ino;
+  }
+  if (path.empty() ||
+      !OpenProjectFile(path.c_str(), over ? PRJ_OPEN_WRITE_OVER : PRJ_OPEN_WRITE, &keeping)) {
     int error = path.empty() ? 0 : ProjectFileWriteError();
     if (error) errno = error;
-    SaveRefused("Error: can't open file", path, error);
-    return 0;
-  }
-  if (copy && !CopyKeepsToReaders(path, model)) {
-    const int error = errno ? errno : EACCES;
-    AbandonProjectFile();
-    errno = error;
+    g_standing = ProjectFileStandingOwner(&g_standing_owner) != 0;
     SaveRefused("Error: can't open file", path, error);
     return 0;
   }
@@ -588,7 +621,7 @@ int WriteProject(PrjRec *prj, const std::string &path, bool copy, const std::str
   }
   /* Putting the new file in place: flush, fsync and the two renames. */
   bool closed = CloseProjectFile();
-  g_backup_failed = ProjectBackupFailure(&g_backup_error);
+  g_backup_failed = ProjectBackupFailure(&g_backup_error, &g_backup_why);
   if (!closed) {
     if (newLock >= 0) close(newLock);
     int error = ProjectFileWriteError();
@@ -596,6 +629,9 @@ int WriteProject(PrjRec *prj, const std::string &path, bool copy, const std::str
     SaveRefused("Error: can't write file", path, error);
     return 0;
   }
+  struct stat written;
+  quonfile::FileAccess access;
+  if (!copy && ProjectFileWritten(&written, &access)) Remember(prj, written, access);
   if (held >= 0) g_lock_lost = !FollowSavedFile(static_cast<size_t>(held), path, newLock);
   if (over) ForgetCutFile(LockedFile(path));
 
@@ -605,19 +641,49 @@ int WriteProject(PrjRec *prj, const std::string &path, bool copy, const std::str
 
 }  // namespace
 
+quonfile::Keeping ProjectKeeping(PrjRec *prj) {
+  quonfile::Keeping keeping;
+  auto known = g_known.find(prj);
+  if (known == g_known.end()) {
+    keeping.as_made = true;
+    keeping.project = quonfile::AsMadeAccess();
+    return keeping;
+  }
+  /* Its owner (or root) may have changed its access since: the project's
+     access is the file's as it is now, where the same file still stands
+     at the project's name. */
+  const int fd = KnownFileAtName(prj, known->second);
+  quonfile::FileAccess now;
+  if (fd >= 0 && quonfile::AccessOf(fd, &now)) known->second.access = now;
+  if (fd >= 0) close(fd);
+  keeping.project = known->second.access;
+  return keeping;
+}
+
+int OthersFileAtProjectName(const PrjRec *prj, const char *path, uid_t *owner) {
+  if (!prj || !path || !*path) return 0;
+  struct stat st;
+  const bool there = stat(path, &st) == 0;
+  auto known = g_known.find(prj);
+  if (there && known != g_known.end() && st.st_dev == known->second.dev &&
+      st.st_ino == known->second.ino && st.st_uid == known->second.access.uid)
+    return 0;
+  /* A symbolic link of another user's leads where that user chose: what
+     stands there is his, whatever it leads to. */
+  if (quonfile::OthersLink(path, owner)) return 1;
+  if (!there || st.st_uid == geteuid()) return 0;
+  if (owner) *owner = st.st_uid;
+  return 1;
+}
+
+void ForgetProjectFile(const PrjRec *prj) { g_known.erase(prj); }
+
 int SaveProject(PrjRec *prj, const char *name, int join) {
-  return WriteProject(prj, SavedPath(prj, name, join), false, std::string());
+  return WriteProject(prj, SavedPath(prj, name, join), false);
 }
 
 int SaveProjectCopy(PrjRec *prj, const char *name, int join) {
-  const std::string path = SavedPath(prj, name, join);
-  std::string model = ProjectFilePath(prj);
-  struct stat st;
-  /* A project never saved has no file to keep its copy to. */
-  const bool copy = !model.empty();
-  if (copy) model = LockedFile(model);
-  if (model.empty() || stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) model.clear();
-  return WriteProject(prj, path, copy, model);
+  return WriteProject(prj, SavedPath(prj, name, join), true);
 }
 
 namespace {
@@ -670,12 +736,20 @@ std::string ProjectImage(PrjRec *prj) {
   return image;
 }
 
+size_t SavedTextLimit(const std::string &image) {
+  /* The save date's length and sign, and a date of up to this length. */
+  constexpr size_t kDate = 9 + 256;
+  return image.size() + kDate;
+}
+
 int ProjectMatchesFile(PrjRec *prj, const char *path) {
   if (!prj || !path || !*path) return 0;
-  std::string saved;
-  if (!ReadWholeText(path, &saved)) return 0;
   const std::string image = ProjectImage(prj);
   if (image.empty()) return 0;
+  /* A file longer than the project with a save date is no file of it, and
+     is not read. */
+  std::string saved;
+  if (!ReadTextUpTo(path, SavedTextLimit(image), &saved)) return 0;
   BlankSaveDate(&saved);
   return saved == image ? 1 : 0;
 }
@@ -749,6 +823,11 @@ int LoadProject(const char *file, const char *dir, PrjRec *prj, int mode, int lo
     DiscardProject(prj);
     return LOAD_READ;
   }
+  /* The file it was read from is the project's, and its access the
+     project's. */
+  struct stat read;
+  quonfile::FileAccess access;
+  if (mode == LOAD_ALL && ProjectFileRead(&read, &access)) Remember(prj, read, access);
   /* The autosave lock marks an activity of the session that saved the file
      (a panic save keeps it set); none runs in a project just read. */
   if (mode == LOAD_ALL) prj->Options->AutoSaveLocked = 0;

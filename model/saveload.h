@@ -5,9 +5,11 @@
 #ifndef QUON_MODEL_SAVELOAD_H
 #define QUON_MODEL_SAVELOAD_H
 
+#include "foundation/replacefile.h"
 #include "model/records.h"
 
 #include <string>
+#include <sys/types.h>
 
 /* Modes of LoadProject. */
 enum {
@@ -36,50 +38,80 @@ enum {
  * to a hidden new file in the same directory, which is flushed to the disk;
  * then the previous file is kept as "<file>.BAK" and the new file is
  * renamed over its name, which never lacks a whole file. The project lock
- * this builder holds goes over to the new file before it has the name. Answers 1 and shows
- * "Project saved successfully" in the main window's quick-help line; or 0
- * after printing why (a file that cannot be created, any failed write, a
- * record that would not read back), with the previous file untouched. The
- * project is not changed (it keeps its path and date).
+ * this builder holds goes over to the new file before it has the name.
+ * The writer keeps to the project's access (ProjectKeeping): a new file
+ * gets it, never the access of whatever stands at the name, and a file is
+ * written in place only where its descriptor may take the project's text
+ * (see Keeping, runtime/replacefile.h). Answers 1 and shows "Project saved
+ * successfully" in the main window's quick-help line; the file written is
+ * the project's from then on (its identity and its access). Or answers 0
+ * after printing why (a file that cannot be created, a file at the name
+ * that could neither be written nor replaced, any failed write, a record
+ * that would not read back), with the previous file untouched. The project
+ * is not changed (it keeps its path and date).
  */
 int SaveProject(PrjRec *prj, const char *name, int join);
 
 /*
  * SaveProject for a copy of the project beside its file: the autosave copy
- * and the emergency copy. The copy gives nobody more than the project file
- * does, before it takes a byte: a new file is this user's alone (0600)
- * from its first instant and then takes the previous copy's access where
- * whoever that lets read may read the project file too (KeepCopyAccess,
- * foundation/fileaccess.h), else the project file's owner, group,
- * attributes (its ACL) and permissions where this user may give them all,
- * else it stays this user's alone with an ACL entry for the project file's
- * owner (GiveCopyAccess); an existing copy of
- * another user's, which a new file of this user's may not replace, is
- * written in place only where it is the project file owner's own with one
- * name and whoever may read it may read the project file too
- * (TakesCopyInPlace), else the copy fails (EACCES) and the file stays as
- * it was. A project without a file yet is copied as SaveProject writes it.
+ * and the emergency copy. It keeps to the project's access as the save
+ * does (a new copy is this user's alone from its first instant, before it
+ * takes a byte, and then gets the access of the copy it replaces where that
+ * is narrower than the project's, else the project's, else stays this
+ * user's alone with an ACL entry for the project's owner; an existing copy
+ * is written in place only where its descriptor may take the project's
+ * text, else replaced where the folder lets this user, else left as it
+ * was); it leaves the project's file as this builder knows it.
  */
 int SaveProjectCopy(PrjRec *prj, const char *name, int join);
 
 /*
- * The project file at `path` was found cut short and the project has been
- * read from its backup: the next save of that file, while the file at the
- * name is still the one found cut short, replaces it without keeping it as
- * the backup, which stays the whole version it is. Releasing the file's
- * lock forgets it.
+ * What the writers of the project's text keep to (Keeping): the project's
+ * access, as the project was last opened or saved by this builder, or as
+ * its file has it now where the same file (of the same owner) still stands
+ * at the project's name; for a project never opened or saved, the access
+ * of a file made as fopen makes it.
  */
-void MarkProjectFileCut(const char *path);
+quonfile::Keeping ProjectKeeping(PrjRec *prj);
+
+/*
+ * Whether another user's file stands at `path`, the project's name, that
+ * this builder did not read the project from or save it to, or a symbolic
+ * link of another user's (OthersLink) that leads anywhere but to that
+ * file: 1 and its owner (the link's where there is one); 0 where the file
+ * there is this user's, or the one read or saved, or there is none.
+ */
+int OthersFileAtProjectName(const PrjRec *prj, const char *path, uid_t *owner);
+
+/* Forgets what was known of the project's file; a project freed goes. */
+void ForgetProjectFile(const PrjRec *prj);
+
+/*
+ * The project file at `path` was found cut short and the project `prj` has
+ * been read from its backup: the file at the name is the project's (as
+ * read), and the next save of that file, while the file at the name is
+ * still the one found cut short, replaces it without keeping it as the
+ * backup, which stays the whole version it is. Releasing the file's lock
+ * forgets it.
+ */
+void MarkProjectFileCut(PrjRec *prj, const char *path);
 
 /*
  * After SaveProject answered 0 because the previous file could not be kept
  * as "<file>.BAK" (nothing was written then), or answered 1 for another
  * user's file written without a new backup (the backup could not be that
  * user's file, nor could this user rewrite the one there): the backup's
- * path, and in `error` the errno that says why; "" (and 0) after any other
- * save.
+ * path, in `error` the errno that says why and in `why` (may be NULL) the
+ * reason (ReplacingFile::BackupLack); "" (and 0) after any other save.
  */
-std::string SaveBackupFailure(int *error);
+std::string SaveBackupFailure(int *error, int *why = nullptr);
+
+/*
+ * After SaveProject answered 0 because of another user's file at the name,
+ * which it could neither write nor replace: 1 and that file's owner; else
+ * 0.
+ */
+int SaveRefusedByOwner(uid_t *owner);
 
 /*
  * After SaveProject answered 0: the file it could not write and why, as
@@ -102,9 +134,15 @@ int SavedFileLockLost(void);
  * SaveProject would write it now (the save date aside), else 0: also when
  * the file cannot be read or the project cannot be written. The image is
  * written into a fresh private directory, which is removed again; the file
- * at `path` and the quick-help line are not touched.
+ * at `path` and the quick-help line are not touched. No more of the file
+ * is read than the image with a save date could take (SavedTextLimit): a
+ * longer file is no file of the project.
  */
 int ProjectMatchesFile(PrjRec *prj, const char *path);
+
+/* The most bytes a file holding the project `image` (ProjectImage) with
+   its save date may have. */
+size_t SavedTextLimit(const std::string &image);
 
 /*
  * The bytes SaveProject would write for the project now, the save date

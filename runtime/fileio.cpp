@@ -24,17 +24,22 @@ namespace quonfile {
 namespace {
 
 // The names of the extended attributes of the file at the path (with
-// `fd` -1) or of the open file; false when they cannot be listed. A file
-// system without them has none.
-bool AttributeNames(const std::string &path, int fd, std::vector<std::string> *names) {
+// `fd` -1; the link itself, or with `follow` the file it leads to) or of
+// the open file; false when they cannot be listed. A file system without
+// them has none.
+bool AttributeNames(const std::string &path, int fd, std::vector<std::string> *names,
+                    bool follow = false) {
   names->clear();
   std::vector<char> list;
+  auto names_of = [&](char *buf, size_t size) {
+    if (fd >= 0) return flistxattr(fd, buf, size);
+    return follow ? listxattr(path.c_str(), buf, size) : llistxattr(path.c_str(), buf, size);
+  };
   for (int attempt = 0; attempt < 10; attempt++) {
-    const ssize_t size = fd < 0 ? llistxattr(path.c_str(), nullptr, 0) : flistxattr(fd, nullptr, 0);
+    const ssize_t size = names_of(nullptr, 0);
     if (size < 0) return errno == ENOTSUP;
     list.resize(static_cast<size_t>(size) + 1);
-    const ssize_t got = fd < 0 ? llistxattr(path.c_str(), list.data(), list.size())
-                               : flistxattr(fd, list.data(), list.size());
+    const ssize_t got = names_of(list.data(), list.size());
     if (got < 0 && errno == ERANGE) continue;  // it grew meanwhile
     if (got < 0) return false;
     for (size_t at = 0; at < static_cast<size_t>(got);) {
@@ -48,12 +53,17 @@ bool AttributeNames(const std::string &path, int fd, std::vector<std::string> *n
 }
 
 // The value of the file's attribute; false when it cannot be read.
-bool AttributeValue(const std::string &path, const std::string &name, std::vector<char> *value) {
+bool AttributeValue(const std::string &path, const std::string &name, std::vector<char> *value,
+                    bool follow = false) {
+  auto value_of = [&](void *buf, size_t size) {
+    return follow ? getxattr(path.c_str(), name.c_str(), buf, size)
+                  : lgetxattr(path.c_str(), name.c_str(), buf, size);
+  };
   for (int attempt = 0; attempt < 10; attempt++) {
-    const ssize_t size = lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+    const ssize_t size = value_of(nullptr, 0);
     if (size < 0) return false;
     value->resize(static_cast<size_t>(size));
-    const ssize_t got = lgetxattr(path.c_str(), name.c_str(), value->data(), value->size());
+    const ssize_t got = value_of(value->data(), value->size());
     if (got < 0 && errno == ERANGE) continue;
     if (got < 0) return false;
     value->resize(static_cast<size_t>(got));
@@ -62,28 +72,41 @@ bool AttributeValue(const std::string &path, const std::string &name, std::vecto
   return false;
 }
 
-}  // namespace
-
-bool CopyAttributes(const std::string &path, int fd) {
+bool CopyAttributesOf(const std::string &path, int fd, bool follow) {
   std::vector<std::string> old_names, new_names;
-  if (!AttributeNames(path, -1, &old_names) || !AttributeNames("", fd, &new_names)) return false;
+  if (!AttributeNames(path, -1, &old_names, follow) || !AttributeNames("", fd, &new_names))
+    return false;
   for (const std::string &name : new_names)
     if (std::find(old_names.begin(), old_names.end(), name) == old_names.end() &&
         fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
       return false;
   std::vector<char> value;
   for (const std::string &name : old_names)
-    if (!AttributeValue(path, name, &value) ||
+    if (!AttributeValue(path, name, &value, follow) ||
         fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
       return false;
   return true;
 }
 
-bool GiveAccessOf(const std::string &path, const struct stat &st, int fd) {
+bool GiveAccessFrom(const std::string &path, bool follow, const struct stat &st, int fd) {
   struct stat now;
-  return fchown(fd, st.st_uid, st.st_gid) == 0 && CopyAttributes(path, fd) &&
+  return fchown(fd, st.st_uid, st.st_gid) == 0 && CopyAttributesOf(path, fd, follow) &&
          fchmod(fd, st.st_mode & 07777) == 0 && fstat(fd, &now) == 0 && now.st_uid == st.st_uid &&
          now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777);
+}
+
+}  // namespace
+
+bool CopyAttributes(const std::string &path, int fd) { return CopyAttributesOf(path, fd, false); }
+
+bool GiveAccessOf(const std::string &path, const struct stat &st, int fd) {
+  return GiveAccessFrom(path, false, st, fd);
+}
+
+bool GiveAccessOf(int from, int fd) {
+  struct stat st;
+  return fstat(from, &st) == 0 &&
+         GiveAccessFrom("/proc/self/fd/" + std::to_string(from), true, st, fd);
 }
 
 bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done) {
@@ -283,33 +306,54 @@ struct Readers {
   bool othersRead = false;
 };
 
-bool StatOf(const FileRef &file, struct stat *st) {
-  return (file.fd < 0 ? stat(file.path.c_str(), st) : fstat(file.fd, st)) == 0;
-}
-
-bool ReadersOf(const FileRef &file, Readers *readers) {
-  struct stat st;
-  if (!StatOf(file, &st)) return false;
-  readers->owner = st.st_uid;
-  std::vector<char> value(4096);
-  const ssize_t n = file.fd < 0 ? getxattr(file.path.c_str(), kAclName, value.data(), value.size())
-                                : fgetxattr(file.fd, kAclName, value.data(), value.size());
-  if (n < 0) {
-    if (errno != ENODATA && errno != ENOTSUP) return false;
-    readers->groups[st.st_gid] = (st.st_mode & S_IRGRP) != 0;
-    readers->othersRead = (st.st_mode & S_IROTH) != 0;
+/* The access ACL of the open file (one opened with O_PATH is reached
+   through its link in /proc); false when it cannot be read. */
+bool AclOf(int fd, std::vector<char> *acl) {
+  acl->clear();
+  for (int attempt = 0; attempt < 10; attempt++) {
+    ssize_t size = fgetxattr(fd, kAclName, nullptr, 0);
+    std::string proc;
+    if (size < 0 && errno == EBADF) {
+      proc = "/proc/self/fd/" + std::to_string(fd);
+      size = getxattr(proc.c_str(), kAclName, nullptr, 0);
+    }
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+    acl->resize(static_cast<size_t>(size));
+    const ssize_t got = proc.empty() ? fgetxattr(fd, kAclName, acl->data(), acl->size())
+                                     : getxattr(proc.c_str(), kAclName, acl->data(), acl->size());
+    if (got < 0 && errno == ERANGE) continue;  // it grew meanwhile
+    if (got < 0) return false;
+    acl->resize(static_cast<size_t>(got));
     return true;
   }
-  value.resize(static_cast<size_t>(n));
+  return false;
+}
+
+bool AccessOfRef(const FileRef &file, FileAccess *access) {
+  if (file.fd >= 0) return AccessOf(file.fd, access);
+  const int fd = open(file.path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool known = AccessOf(fd, access);
+  close(fd);
+  return known;
+}
+
+bool ReadersOf(const FileAccess &access, Readers *readers) {
+  readers->owner = access.uid;
+  if (access.acl.empty()) {
+    readers->groups[access.gid] = (access.mode & S_IRGRP) != 0;
+    readers->othersRead = (access.mode & S_IROTH) != 0;
+    return true;
+  }
   std::vector<AclEntry> entries;
-  if (!DecodeAcl(value, &entries)) return false;
+  if (!DecodeAcl(access.acl, &entries)) return false;
   uint16_t mask = 7;
   for (const AclEntry &e : entries)
     if (e.tag == ACL_MASK) mask = e.perm;
   for (const AclEntry &e : entries) {
     const bool reads = (e.perm & kRead) != 0, masked = reads && (mask & kRead) != 0;
     if (e.tag == ACL_NAMED_USER) readers->users[e.id] = masked;
-    if (e.tag == ACL_OWNING_GROUP) readers->groups[st.st_gid] |= masked;
+    if (e.tag == ACL_OWNING_GROUP) readers->groups[access.gid] |= masked;
     if (e.tag == ACL_NAMED_GROUP) readers->groups[e.id] |= masked;
     if (e.tag == ACL_OTHERS) readers->othersRead = reads;
   }
@@ -376,15 +420,79 @@ bool Within(const Readers &a, const Readers &b) {
 
 }  // namespace
 
-bool ReadersWithin(const FileRef &copy, const FileRef &model) {
+bool AccessOf(int fd, FileAccess *access) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  access->uid = st.st_uid;
+  access->gid = st.st_gid;
+  access->mode = st.st_mode & 07777;
+  return AclOf(fd, &access->acl);
+}
+
+FileAccess AsMadeAccess() {
+  mode_t mask = 077;  // where it cannot be read, the narrowest
+  if (FILE *f = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value;
+    while (fgets(line, sizeof line, f))
+      if (sscanf(line, "Umask: %o", &value) == 1) mask = static_cast<mode_t>(value) & 0777;
+    fclose(f);
+  }
+  FileAccess made;
+  made.uid = geteuid();
+  made.gid = getegid();
+  made.mode = 0666 & ~mask;
+  return made;
+}
+
+bool GiveAccess(int fd, const FileAccess &access) {
+  if (fchown(fd, access.uid, access.gid) != 0) return false;
+  if (access.acl.empty()) {
+    if (fremovexattr(fd, kAclName) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+  } else if (fsetxattr(fd, kAclName, access.acl.data(), access.acl.size(), 0) != 0) {
+    return false;
+  }
+  struct stat now;
+  return fchmod(fd, access.mode & 07777) == 0 && fstat(fd, &now) == 0 && now.st_uid == access.uid &&
+         now.st_gid == access.gid && (now.st_mode & 07777) == (access.mode & 07777);
+}
+
+bool GiveAccessOrOwnersEntry(int fd, const FileAccess &access) {
+  if (GiveAccess(fd, access)) return true;
+  if (fchown(fd, geteuid(), getegid()) != 0) return false;
+  if (fremovexattr(fd, kAclName) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+  if (fchmod(fd, S_IRUSR | S_IWUSR) != 0) return false;
+  const unsigned owners = (access.mode >> 6) & 6;
+  if (access.uid == geteuid() || owners == 0) return true;
+  return LetUserIn(fd, access.uid, owners);
+}
+
+bool ReadersWithin(const FileAccess &copy, const FileAccess &model) {
   Readers a, b;
   return ReadersOf(copy, &a) && ReadersOf(model, &b) && Within(a, b);
 }
 
-bool TakesModelInPlace(const FileRef &file, const FileRef &model) {
-  struct stat st, ms;
-  return StatOf(file, &st) && StatOf(model, &ms) && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-         st.st_uid == ms.st_uid && ReadersWithin(file, model);
+bool ReadersWithin(const FileRef &copy, const FileRef &model) {
+  FileAccess a, b;
+  return AccessOfRef(copy, &a) && AccessOfRef(model, &b) && ReadersWithin(a, b);
+}
+
+bool TakesTextInPlace(int fd, const FileAccess &model) {
+  struct stat st;
+  FileAccess access;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && AccessOf(fd, &access) &&
+         ReadersWithin(access, model);
+}
+
+bool OthersLink(const std::string &path, uid_t *owner) {
+  struct stat st, folder;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  if (st.st_uid == geteuid() || st.st_uid == 0) return false;
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (stat(dir.c_str(), &folder) == 0 && folder.st_uid == st.st_uid) return false;
+  if (owner) *owner = st.st_uid;
+  return true;
 }
 
 bool LetUserIn(int fd, uid_t user, unsigned perms) {

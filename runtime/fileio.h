@@ -23,6 +23,8 @@ bool CopyAttributes(const std::string &path, int fd);
 // last, as a change of owner may cut them); false when the process may not
 // give it all of them.
 bool GiveAccessOf(const std::string &path, const struct stat &st, int fd);
+// The same from the open file `from` (also one opened with O_PATH).
+bool GiveAccessOf(int from, int fd);
 
 // Writes the bytes into the file at the offset; `done` counts those written.
 bool WriteAt(int fd, const char *buf, size_t len, off_t at, size_t *done);
@@ -68,6 +70,35 @@ class ScratchFile {
   off_t size_ = 0;
 };
 
+// Who a file lets in: its owner, group and permissions, and its access ACL
+// (the value of "system.posix_acl_access"; empty where it has none).
+struct FileAccess {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
+  std::vector<char> acl;
+};
+
+// The access of the open file (also one opened with O_PATH, which needs no
+// permission of the file). False when it cannot be read.
+bool AccessOf(int fd, FileAccess *access);
+
+// The access of a file this process makes as fopen makes it: its own, with
+// the permissions the umask leaves of 0666 (a folder's default ACL aside).
+FileAccess AsMadeAccess();
+
+// Gives the open file, a new one of this user's, the access: owner and
+// group, the ACL (none where it has none, so that one the folder's default
+// gave goes) and the permissions last, as a change of owner may cut them.
+// False when the process may not give all of it.
+bool GiveAccess(int fd, const FileAccess &access);
+
+// GiveAccess where this process may; else the file is this user's alone,
+// without an ACL and without access for group or others, with an ACL entry
+// that gives the owner of `access` what `access` gives him (where the file
+// system takes ACLs). False when neither could be given.
+bool GiveAccessOrOwnersEntry(int fd, const FileAccess &access);
+
 // Who may read a file: of the one at the path (its links followed) where
 // `fd` is -1, else of the open file.
 struct FileRef {
@@ -81,11 +112,18 @@ struct FileRef {
 // whatever its permissions say, as he may give himself read at any time.
 // False when either cannot be examined.
 bool ReadersWithin(const FileRef &copy, const FileRef &model);
+bool ReadersWithin(const FileAccess &copy, const FileAccess &model);
 
-// Whether `file` may be written in place with what `model` holds: a plain
-// file of the model's owner with one name (no other name reaches it), that
-// only those may read who may read the model (ReadersWithin).
-bool TakesModelInPlace(const FileRef &file, const FileRef &model);
+// Whether the open file may be written in place with a text whose readers
+// are those of `model`: a plain file with one name (no other name reaches
+// it) whose owner and every reader may read by `model` (ReadersWithin).
+bool TakesTextInPlace(int fd, const FileAccess &model);
+
+// Whether the entry at the path is a symbolic link of another user's (not
+// this user's, root's or its folder owner's, whose links the kernel
+// follows also in a folder with the sticky bit): a link laid there by
+// another user leads where he chose. Its owner in `owner` (may be NULL).
+bool OthersLink(const std::string &path, uid_t *owner);
 
 // Gives the open file of this user's an ACL that lets `user` (another
 // user) read and write it as `perms` (4 read, 2 write) says, and nobody

@@ -371,16 +371,34 @@ std::string ReplacedFile(const std::string &target) {
   return FollowLinks(target);
 }
 
-ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach reach, Access access)
-    : backup_(backup), reach_(reach), access_(access) {
+ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach reach)
+    : backup_(backup), reach_(reach) {
+  Open(target);
+}
+
+ReplacingFile::ReplacingFile(const std::string &target, Backup backup, const Keeping &keeping)
+    : backup_(backup), reach_(PLAIN_FILE), keeping_(std::make_unique<Keeping>(keeping)) {
+  Open(target);
+}
+
+void ReplacingFile::Open(const std::string &target) {
   // A link that leads nowhere stays a link: the file it names is written.
   if (target.empty()) {
     error_ = ENOENT;
     return;
   }
-  if (reach == AS_OPEN_WRITES && ThroughDescriptor(target)) {
+  if (reach_ == AS_OPEN_WRITES && ThroughDescriptor(target)) {
     target_ = target;
     OpenThrough();
+    return;
+  }
+  uid_t linker;
+  struct stat led;
+  if (keeping_ && OthersLink(target, &linker) &&
+      !(keeping_->has_file && stat(target.c_str(), &led) == 0 && led.st_dev == keeping_->file_dev &&
+        led.st_ino == keeping_->file_ino)) {
+    target_ = target;
+    OpenOverLink(linker);
     return;
   }
   target_ = ReplacedFile(target);
@@ -393,19 +411,21 @@ ReplacingFile::ReplacingFile(const std::string &target, Backup backup, Reach rea
     OpenNew();
   } else if (S_ISDIR(st.st_mode)) {
     error_ = EISDIR;
-  } else if (reach == AS_OPEN_WRITES && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+  } else if (reach_ == AS_OPEN_WRITES && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
     OpenStream(st);
   } else if (!S_ISREG(st.st_mode)) {
     error_ = EINVAL;
+  } else if (keeping_) {
+    OpenKept(st);
   } else if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     // What this process could not open for writing it does not replace.
     Failed();
-  } else if (reach == AS_OPEN_WRITES && (st.st_nlink > 1 || HeldByThisProcess(st))) {
+  } else if (reach_ == AS_OPEN_WRITES && (st.st_nlink > 1 || HeldByThisProcess(st))) {
     // A new file would take only this name: the others, and the program's
     // own descriptors of the file, would keep the old one.
     OpenInPlace(st);
   } else {
-    OpenReplacing(st, reach);
+    OpenReplacing(st, reach_);
   }
 }
 
@@ -428,16 +448,40 @@ void ReplacingFile::OpenThrough() {
 }
 
 // A file that is not there yet: made as fopen makes it, with the mode the
-// kernel gives (the umask, or the folder's default ACL); the maker's alone
-// from its first instant where its caller gives it its access.
+// kernel gives (the umask, or the folder's default ACL); for a project's
+// text, its writer's alone from its first instant and then given the
+// project's access (GiveKept).
 void ReplacingFile::OpenNew() {
   stem_ = HiddenStem(target_);
   RemoveLeftovers(target_, stem_);
-  const int fd = MakeHidden(stem_, &temp_, access_ == MAKERS_ALONE ? 0600 : 0666);
+  if (keeping_) {
+    MakeKept();
+    return;
+  }
+  const int fd = MakeHidden(stem_, &temp_, 0666);
   if (fd < 0) {
     Failed();
     return;
   }
+  Hold(fd);
+}
+
+// A new file of a project's text, its writer's alone (or as fopen makes
+// it, for a project that has no access yet) and given its access
+// (GiveKept) before any byte goes in, held until it has its name.
+void ReplacingFile::MakeKept() {
+  const int fd = MakeHidden(stem_, &temp_, keeping_->as_made ? 0666 : 0600);
+  if (fd < 0 || !GiveKept(fd, -1, true)) {
+    Failed();
+    if (fd >= 0) close(fd);
+    Discard();
+    return;
+  }
+  Hold(fd);
+}
+
+// The new file, held until it has its name, and the stream into it.
+void ReplacingFile::Hold(int fd) {
   hold_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (hold_ < 0 || !(stream_ = fdopen(fd, "w"))) {
     Failed();
@@ -447,18 +491,10 @@ void ReplacingFile::OpenNew() {
 }
 
 // A plain file this process may write: replaced by a new file that keeps
-// all it had, or else written in place. A new file that is to be its
-// maker's alone is never given the old one's access, which may be wider
-// than its caller gives it: it replaces only the maker's own file (any
-// file for root, who may give it any owner), and another user's file is
-// written in place.
+// all it had, or else written in place.
 void ReplacingFile::OpenReplacing(const struct stat &st, Reach reach) {
   stem_ = HiddenStem(target_);
   RemoveLeftovers(target_, stem_);
-  if (access_ == MAKERS_ALONE && st.st_uid != geteuid() && geteuid() != 0) {
-    OpenInPlace(st);
-    return;
-  }
   const int fd = MakeHidden(stem_, &temp_);
   if (fd < 0) {
     if (reach == AS_OPEN_WRITES && NoRoomBeside(errno))
@@ -467,18 +503,148 @@ void ReplacingFile::OpenReplacing(const struct stat &st, Reach reach) {
       Failed();
     return;
   }
-  if (access_ != MAKERS_ALONE && !KeepsAccess(fd, st)) {
+  if (!KeepsAccess(fd, st)) {
     close(fd);
     Discard();
     OpenInPlace(st);
     return;
   }
-  hold_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (hold_ < 0 || !(stream_ = fdopen(fd, "w"))) {
-    Failed();
+  Hold(fd);
+}
+
+namespace {
+
+// Whether the folder lets this process put another file at the name of
+// the file `st` describes: not where the folder has the sticky bit and
+// both the file and the folder are another user's (root may).
+bool FolderLetsReplace(const std::string &target, const struct stat &st) {
+  const std::string dir = DirOf(target);
+  struct stat folder;
+  if (stat(dir.empty() ? "." : dir.c_str(), &folder) != 0) return false;
+  const uid_t me = geteuid();
+  return !(folder.st_mode & S_ISVTX) || me == 0 || st.st_uid == me || folder.st_uid == me;
+}
+
+// A descriptor that only names the file at the path (O_PATH: it needs no
+// permission of the file), which must still be the one `st` describes;
+// -1 where it is not.
+int OpenPathSame(const std::string &path, const struct stat &st) {
+  const int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat now;
+  if (fd >= 0 && (fstat(fd, &now) != 0 || !SameFile(now, st))) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+// A plain file at the name of a project's text (see Keeping): replaced by
+// a new file where the folder lets this process and the new file can take
+// the access it should have, else written in place where its descriptor
+// may take the text, else replaced by a new file of this process's, else
+// left as it is.
+void ReplacingFile::OpenKept(const struct stat &st) {
+  stem_ = HiddenStem(target_);
+  RemoveLeftovers(target_, stem_);
+  const bool replaceable = FolderLetsReplace(target_, st);
+  const bool writable = faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0;
+  if (!writable) {
+    // What this process may not write stays, where it is this user's own
+    // (he write-protected it) or a file the project's readers all may
+    // read (its owner kept it from this user); another user's file that
+    // the project's readers may not all read is no file of the project.
+    const int error = errno;
+    const int at = OpenPathSame(target_, st);
+    const bool projects = at >= 0 && TakesTextInPlace(at, keeping_->project);
+    if (at >= 0) close(at);
+    if (st.st_uid == geteuid() || projects || !replaceable) {
+      Refuse(error, st.st_uid);
+      return;
+    }
+  }
+  if (replaceable) {
+    const int fd = MakeHidden(stem_, &temp_, keeping_->as_made ? 0666 : 0600);
+    if (fd < 0) {
+      Failed();
+      return;
+    }
+    const int at = OpenPathSame(target_, st);
+    const bool given = at >= 0 && GiveKept(fd, at, false);
+    if (at >= 0) close(at);
+    if (given) {
+      Hold(fd);
+      return;
+    }
     close(fd);
     Discard();
   }
+  if (writable && (OpenInPlace(st) || error_)) return;
+  if (!replaceable) {
+    Refuse(EPERM, st.st_uid);
+    return;
+  }
+  MakeKept();
+}
+
+// Another user's symbolic link at the name of a project's text leads where
+// that user chose: it is not followed, but replaced by a new file where
+// the folder lets this process (it keeps nothing of the project, so no
+// backup is kept of it), else left as it is.
+void ReplacingFile::OpenOverLink(uid_t owner) {
+  stem_ = HiddenStem(target_);
+  RemoveLeftovers(target_, stem_);
+  struct stat st;
+  if (lstat(target_.c_str(), &st) != 0) {
+    Failed();
+    return;
+  }
+  if (!FolderLetsReplace(target_, st)) {
+    Refuse(EPERM, owner);
+    return;
+  }
+  backup_ = NO_BACKUP;
+  MakeKept();
+}
+
+// Gives the new file of a project's text its access (see Keeping): that of
+// the file `target` (an open descriptor of the file it replaces, or -1)
+// where its readers all may read the project, else the project's; with
+// `fallback`, where this process may give neither, its own alone with an
+// entry for the project's owner. A file made as fopen makes it keeps what
+// it was given where the other file's access would not narrow it.
+bool ReplacingFile::GiveKept(int fd, int target, bool fallback) {
+  const FileAccess &project = keeping_->project;
+  FileAccess there;
+  if (target >= 0 && AccessOf(target, &there) && ReadersWithin(there, project) &&
+      GiveAccessOf(target, fd))
+    return true;
+  if (keeping_->as_made) return true;
+  if (GiveAccess(fd, project)) return true;
+  return fallback && GiveAccessOrOwnersEntry(fd, project);
+}
+
+// The write is refused because of the file at the name; StandingOwner
+// tells whose it is, where it is another user's.
+bool ReplacingFile::Refuse(int error, uid_t owner) {
+  errno = error;
+  Failed();
+  standing_ = owner != geteuid();
+  standing_owner_ = owner;
+  return false;
+}
+
+bool ReplacingFile::StandingOwner(uid_t *owner) const {
+  if (standing_ && owner) *owner = standing_owner_;
+  return standing_;
+}
+
+bool ReplacingFile::Written(struct stat *st, FileAccess *access) const {
+  if (!written_) return false;
+  if (st) *st = written_st_;
+  if (access) *access = written_access_;
+  return true;
 }
 
 // Gives the new file the owner, group, extended attributes (the ACL) and
@@ -489,22 +655,31 @@ bool ReplacingFile::KeepsAccess(int fd, const struct stat &st) const {
 }
 
 // The target itself, opened for a write in place at Commit, and once more
-// for reading what is kept, where it can be read.
-void ReplacingFile::OpenInPlace(const struct stat &st) {
+// for reading what is kept, where it can be read. For a project's text the
+// descriptor opened must be able to take it (TakesTextInPlace): false,
+// nothing opened and no failure, where it is not.
+bool ReplacingFile::OpenInPlace(const struct stat &st) {
   way_ = Way::kInPlace;
   // A name through a descriptor is itself the link that leads to the file.
   const int nofollow = through_ ? 0 : O_NOFOLLOW;
   out_ = OpenSame(target_, O_WRONLY | nofollow, st);
   if (out_ < 0) {
     Failed();
-    return;
+    return false;
+  }
+  if (keeping_ && !TakesTextInPlace(out_, keeping_->project)) {
+    close(out_);
+    out_ = -1;
+    way_ = Way::kReplace;
+    return false;
   }
   in_ = OpenSame(target_, O_RDONLY | nofollow, st);
   if (in_ < 0 && errno != EACCES && errno != EPERM) {
     Failed();
-    return;
+    return false;
   }
   GatherText();
+  return true;
 }
 
 // A character device or a FIFO: it gets the text as it comes. A FIFO that
@@ -697,6 +872,7 @@ bool ReplacingFile::NotReplaced(const std::string &bak) {
     return false;
   }
   backup_not_kept_ = error;
+  backup_lack_ = error == EISDIR ? NO_PLAIN_FILE : NOT_REPLACEABLE;
   return true;
 }
 
@@ -746,43 +922,45 @@ bool ReplacingFile::OwnersAlone(int fd, const struct stat &st) const {
 }
 
 // The previous contents (of the target, as `target` describes it) over
-// those of the existing backup, which stays the file it was: only the
-// owner's own backup with no other name whose readers all read the target,
-// as another user's file (or one that a link shares with another name, or
-// one wider than the target) may be read by users the target keeps out.
-// Where there is none, or no such one, or this process may not write it,
-// the file is written without a new backup, and `refused` (or the refusal
-// of the backup) says why.
+// those of the existing backup, which stays the file it was: only a plain
+// file with no other name whose owner and every reader may read the
+// target (TakesTextInPlace, judged on the descriptor that is written), as
+// another file there (one a link shares with another name, one wider than
+// the target, another user's who may not read the target) may be read by
+// users the target keeps out. Where there is none, or no such one, or this
+// process may not write it, the file is written without a new backup, and
+// `refused` (or the refusal of the backup) says why.
 bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat &target,
                                       int refused) {
   struct stat st;
   if (lstat(bak.c_str(), &st) != 0) {
     if (errno != ENOENT) return Failed();
-    backup_not_kept_ = refused;
-    return true;
+    return Unkept(refused, NOT_OWNERS);
   }
   // A backup that is the file itself (a link) is rewritten with it.
-  if (SameFile(st, target)) {
-    backup_not_kept_ = refused;
-    return true;
-  }
-  if (!S_ISREG(st.st_mode) || st.st_uid != target.st_uid || st.st_nlink != 1) {
-    backup_not_kept_ = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EPERM : EINVAL;
-    return true;
-  }
-  const int fd = OpenSame(bak, O_WRONLY | O_NOFOLLOW, st);
-  if (fd < 0) {
-    if (errno != EACCES && errno != EPERM) return Failed();
-    backup_not_kept_ = errno;
-    return true;
-  }
+  if (SameFile(st, target)) return Unkept(refused, NOT_OWNERS);
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
+    return Unkept(S_ISDIR(st.st_mode)   ? EISDIR
+                  : S_ISREG(st.st_mode) ? EPERM
+                                        : EINVAL,
+                  NO_PLAIN_FILE);
+  FileAccess model;
+  if (!AccessOf(in_, &model)) return Failed();
   // Its owner reads it whatever its permissions say; so must all its
   // readers be readers of the target (an older backup from before the
   // target was made private is not).
-  if (!TakesModelInPlace({std::string(), fd}, {std::string(), in_})) {
+  const int at = OpenPathSame(bak, st);
+  const bool takes = at >= 0 && TakesTextInPlace(at, model);
+  if (at >= 0) close(at);
+  if (!takes) return Unkept(EPERM, READ_BY_OTHERS);
+  const int fd = OpenSame(bak, O_WRONLY | O_NOFOLLOW, st);
+  if (fd < 0) {
+    if (errno != EACCES && errno != EPERM) return Failed();
+    return Unkept(errno, NOT_WRITABLE);
+  }
+  if (!TakesTextInPlace(fd, model)) {
     close(fd);
-    backup_not_kept_ = EPERM;
-    return true;
+    return Unkept(EPERM, READ_BY_OTHERS);
   }
   off_t done = 0;
   const bool ok = (CopyAt(in_, 0, fd, 0, target.st_size, &done) && ftruncate(fd, done) == 0 &&
@@ -790,6 +968,13 @@ bool ReplacingFile::KeepBackupInPlace(const std::string &bak, const struct stat 
                   Failed();
   close(fd);
   return ok;
+}
+
+// The file is written without a new backup, for the errno and the reason.
+bool ReplacingFile::Unkept(int error, BackupLack why) {
+  backup_not_kept_ = error ? error : EPERM;
+  backup_lack_ = why;
+  return true;
 }
 
 int ReplacingFile::ReopenNewFile() const {
@@ -881,8 +1066,15 @@ bool ReplacingFile::Commit() {
   bool ok = Finish();
   if (ok && backup_ == KEEP_BACKUP) backup_failed_ = !(ok = KeepBackup());
   ok = ok && Place();
+  if (ok) NoteWritten();
   Discard();
   return ok;
+}
+
+// What Written tells, from the descriptor of the file that has the name.
+void ReplacingFile::NoteWritten() {
+  const int fd = way_ == Way::kReplace ? hold_ : way_ == Way::kInPlace ? out_ : -1;
+  written_ = fd >= 0 && fstat(fd, &written_st_) == 0 && AccessOf(fd, &written_access_);
 }
 
 namespace {
@@ -948,6 +1140,8 @@ bool CommitTogether(const std::vector<ReplacingFile *> &files) {
   }
   for (ReplacingFile *f : files)
     if (ok && f->way_ == ReplacingFile::Way::kInPlace) ok = f->CutInPlace();
+  for (ReplacingFile *f : files)
+    if (ok) f->NoteWritten();
   if (!ok) {
     while (placed-- > 0) {
       if (files[placed]->way_ != ReplacingFile::Way::kReplace)

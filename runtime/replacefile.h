@@ -36,7 +36,9 @@
 // The new file takes the old one's owner, group, extended attributes (its
 // ACL among them) and permissions; a file that did not exist gets what a
 // file made by fopen gets (the kernel applies the umask, or the folder's
-// default ACL). The process-wide umask is never touched.
+// default ACL). The process-wide umask is never touched. A writer of a
+// project's text keeps to the project's access instead, whatever stands
+// at the name (Keeping, below).
 //
 // Written in place. Where the new file could not keep the owner, group,
 // attributes or permissions of the old one (another user's file that an ACL
@@ -114,6 +116,8 @@
 // write makes Commit fail.
 #pragma once
 
+#include "runtime/fileio.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -126,20 +130,57 @@ namespace quonfile {
 
 class ScratchFile;
 
+// What a writer of a project's text keeps to: the project's access (its
+// owner, group, permissions and ACL, as the project was last opened or
+// saved), which says who may read the text. Whatever stands at the target's
+// name gives nothing of its own:
+// - a new file is its writer's alone (0600) from its first instant, before
+//   any byte goes in, and then takes the access of the file it replaces
+//   where that lets nobody read whom the project does not, else the
+//   project's, else (where this process may not give that, as the owner is
+//   another user) it stays its writer's alone with an ACL entry that gives
+//   the project's owner what the project gives him; with `as_made` (a
+//   project never saved, which has no access yet) a new file gets what
+//   fopen gives it, and the project's access is that of such a file
+//   (AsMadeAccess);
+// - an existing file is written in place only where the new file could not
+//   take the access of the file it replaces or the folder does not let this
+//   process replace it (another user's file in a folder with the sticky
+//   bit), and only where the descriptor that is to be written is a plain
+//   file with one name whose owner and every reader may read the project
+//   (TakesTextInPlace: judged on that descriptor, never on the name, which
+//   another user may have given to another file meanwhile);
+// - otherwise a new file takes the name where the folder lets this process
+//   replace the file there; else nothing is written, the file keeps its
+//   bytes, the writer fails (EPERM) and StandingOwner says whose file
+//   stands there. A file this process may not write is replaced only where
+//   it is another user's that the project's readers could not all read;
+//   this user's own, and one whose readers all may read the project, stay
+//   as they are (EACCES);
+// - a symbolic link of another user's at the name (OthersLink) is not
+//   followed, unless it leads to `file` (the project's own file there, as
+//   its writer last read or wrote it): it stands for such a file, and a
+//   new file takes its place (keeping no backup of it) where the folder
+//   lets this process.
+struct Keeping {
+  FileAccess project;
+  bool as_made = false;
+  bool has_file = false;
+  dev_t file_dev = 0;
+  ino_t file_ino = 0;
+};
+
 class ReplacingFile {
  public:
   enum Backup { NO_BACKUP, KEEP_BACKUP };
   // The places the writer writes besides a plain file it may replace (see
   // above): none, or those fopen(path, "w") writes.
   enum Reach { PLAIN_FILE, AS_OPEN_WRITES };
-  // The access of the new file: the target's (a file not there yet gets
-  // what fopen gives it), or its maker's alone (0600, as made, never the
-  // target's) for a caller that gives it its access itself before any
-  // byte goes in (ReopenNewFile); such a writer replaces only the maker's
-  // own file (root: any file) and writes another user's in place.
-  enum Access { LIKE_TARGET, MAKERS_ALONE };
   explicit ReplacingFile(const std::string &target, Backup backup = NO_BACKUP,
-                         Reach reach = PLAIN_FILE, Access access = LIKE_TARGET);
+                         Reach reach = PLAIN_FILE);
+  // A writer of a project's text (the builder's project file, its copies
+  // and its callback module): see Keeping.
+  ReplacingFile(const std::string &target, Backup backup, const Keeping &keeping);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile &) = delete;
   ReplacingFile &operator=(const ReplacingFile &) = delete;
@@ -158,6 +199,25 @@ class ReplacingFile {
   // The errno that kept a file written in place from having a new backup
   // of its owner's (see above), when it was written without one; else 0.
   int BackupNotKept() const { return backup_not_kept_; }
+  // Why a file written in place has no new backup, where BackupNotKept
+  // says that it has none.
+  enum BackupLack {
+    BACKUP_KEPT,
+    NOT_OWNERS,      // a new backup would not be the owner's, and none stands there to rewrite
+    NOT_WRITABLE,    // this process may not write the backup that stands there
+    READ_BY_OTHERS,  // the file there may be read by users the file written keeps out
+    NO_PLAIN_FILE,   // what stands there is no plain file with one name
+    NOT_REPLACEABLE  // another user's, which the folder does not let this process replace
+  };
+  BackupLack BackupNotKeptWhy() const { return backup_lack_; }
+  // After a writer with Keeping failed (EPERM or EACCES) because of the
+  // file at the target's name, which it could neither write nor replace:
+  // that file's owner (true); false after any other failure.
+  bool StandingOwner(uid_t *owner) const;
+  // After a Commit that succeeded: the file now at the target's name as it
+  // was written (its identity, and its access), new or written in place;
+  // false for a device or FIFO and before.
+  bool Written(struct stat *st, FileAccess *access) const;
   // The name the backup takes beside the file written; "" without a target.
   std::string BackupPath() const { return target_.empty() ? target_ : target_ + ".BAK"; }
   // True when the text goes into the file itself (in place, or to a device
@@ -176,8 +236,15 @@ class ReplacingFile {
   enum class Way { kReplace, kInPlace, kStream };
   void OpenNew();
   void OpenReplacing(const struct stat &st, Reach reach);
+  void Open(const std::string &target);
+  void OpenKept(const struct stat &st);
+  void OpenOverLink(uid_t owner);
+  bool GiveKept(int fd, int target, bool fallback);
+  void MakeKept();
+  bool Refuse(int error, uid_t owner);
+  void Hold(int fd);
   void OpenThrough();
-  void OpenInPlace(const struct stat &st);
+  bool OpenInPlace(const struct stat &st);
   void OpenStream(const struct stat &st);
   void StreamOut();
   static ssize_t WriteOut(void *cookie, const char *buf, size_t size);
@@ -194,6 +261,8 @@ class ReplacingFile {
   bool NotReplaced(const std::string &bak);
   bool OwnersAlone(int fd, const struct stat &st) const;
   bool KeepBackupInPlace(const std::string &bak, const struct stat &target, int refused);
+  bool Unkept(int error, BackupLack why);
+  void NoteWritten();
   bool Place(bool cut = true);
   bool PlaceInPlace(bool cut);
   bool WriteOver();
@@ -205,10 +274,16 @@ class ReplacingFile {
   int hold_ = -1;  // holds the lock of the new file until it has its name
   Backup backup_;
   Reach reach_;
-  Access access_;
+  std::unique_ptr<Keeping> keeping_;  // for a project's text
   int error_ = 0;
   bool backup_failed_ = false;
   int backup_not_kept_ = 0;
+  BackupLack backup_lack_ = BACKUP_KEPT;
+  bool standing_ = false;  // the file at the name refused the write
+  uid_t standing_owner_ = 0;
+  bool written_ = false;  // what Written tells
+  struct stat written_st_ = {};
+  FileAccess written_access_;
   Way way_ = Way::kReplace;
   int out_ = -1;          // the target itself, written in place
   int in_ = -1;           // the target read, for what is kept; -1: unreadable

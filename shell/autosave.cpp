@@ -1,6 +1,7 @@
 #include "shell/autosave.h"
 
 #include "foundation/catalogue.h"
+#include "foundation/fileaccess.h"
 #include "foundation/quickhelp.h"
 #include "model/project.h"
 #include "model/saveload.h"
@@ -23,6 +24,16 @@ bool AutosaveWanted(const PrjRec *prj) {
 
 unsigned long Interval(const PrjRec *prj) {
   return static_cast<unsigned long>(prj->Options->SaveTime) * g_minute;
+}
+
+/* The status text of an autosave copy that could not be written: why,
+   and whose file at its name refused it. */
+std::string CopyNotWrittenText() {
+  std::string text = std::string(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN)) + " " + SaveFailure();
+  uid_t owner = 0;
+  if (SaveRefusedByOwner(&owner))
+    text += " - " + std::string(GetMessage(FILE_THERE_BELONGS)) + " " + UserName(owner);
+  return text;
 }
 
 }  // namespace
@@ -65,9 +76,10 @@ void AutosaveTimer(XtPointer client, XtIntervalId *) {
   }
   SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(MSG_AUTOSAVE_PERFORM));
   /* The status line does not go on saying that it saves when the copy
-     could not be written. */
+     could not be written: it says so, and what refused it, as the project
+     file itself is as it was. */
   if (prj->Path && !SaveProjectCopy(prj, AutosavePath(ProjectFilePath(prj)).c_str(), 0))
-    SetQuickHelpText(GetMainQuickHelpLine(), GetMessage(SAVE_ERROR));
+    SetQuickHelpText(GetMainQuickHelpLine(), CopyNotWrittenText().c_str());
   /* The interval is read again: a changed one applies from now on. */
   StartAutosaveTimer(mainWindow, Interval(prj));
 }

@@ -39,9 +39,11 @@ void SetAutosaveTimeUnits(unsigned long minute, unsigned long retry);
  * Xt timer procedure; client data: the main window. With autosave on and
  * an interval of at least 2 minutes it shows MSG_AUTOSAVE_PERFORM in the
  * main quick-help line, saves the current project with SaveProjectCopy
- * under AutosavePath of the project file (a copy that gives nobody more
- * than the project file; one that could not be written leaves SAVE_ERROR
- * in the line) and arms itself for the next interval;
+ * under AutosavePath of the project file (a copy that keeps to the
+ * project's access; one that could not be written leaves
+ * MSG_AUTOSAVE_NOT_WRITTEN in the line, with what refused it and, where
+ * another user's file at its name did, whose it is) and arms itself for
+ * the next interval;
  * while the project is locked (Prj.AutoSaveLocked) it only shows
  * MSG_AUTOSAVE_LOCKED and tries again after 10 seconds. Otherwise it stops.
  */

@@ -4,6 +4,7 @@
 #include "designer/disp.h"
 #include "foundation/catalogue.h"
 #include "foundation/dbg.h"
+#include "foundation/fileaccess.h"
 #include "foundation/replacefile.h"
 #include "model/defaults.h"
 #include "model/project.h"
@@ -65,6 +66,11 @@ int RescueProject(const char *message) {
   }
   if (!SaveProjectCopy(prj, "Panic.prj", 1)) {
     fprintf(stderr, "Unable to save the project as Panic.prj: nothing saved.\n");
+    const std::string why = SaveFailure();
+    if (!why.empty()) fprintf(stderr, "%s\n", why.c_str());
+    uid_t owner = 0;
+    if (SaveRefusedByOwner(&owner))
+      fprintf(stderr, "%s %s\n", GetMessage(FILE_THERE_BELONGS), UserName(owner).c_str());
     return 0;
   }
   fprintf(stderr, "Project saved in : Panic.prj\n");

@@ -36,8 +36,9 @@ void QuonErrorHandler(String message) _X_NORETURN;
 
 /* What the fatal error handler does before it exits: prints the report on
    standard error and saves the current project as "Panic.prj", a copy
-   that gives nobody more than the project file (SaveProjectCopy). Answers 1
-   when the project was saved, 0 when there was none or saving failed. */
+   that keeps to the project's access (SaveProjectCopy). Answers 1 when the
+   project was saved, 0 when there was none or saving failed (then it
+   prints why, and whose file at the name refused it). */
 int RescueProject(const char *message);
 
 /* Merges the installed application defaults file (QUON_APP_DEFAULTS_FILE

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,8 +96,10 @@ ProjectFileState g_file;
    saved there. */
 bool FileAsLeft(PrjRec *prj) {
   if (!prj || prj != g_file.prj || !g_file.known) return false;
+  /* A file of another length is not read. */
   std::string now;
-  return ReadWholeText(ProjectFilePath(prj).c_str(), &now) && now == g_file.bytes;
+  return ReadTextUpTo(ProjectFilePath(prj).c_str(), g_file.bytes.size(), &now) &&
+         now == g_file.bytes;
 }
 
 /* After a save that succeeded: the file at `path` is what this builder
@@ -105,7 +108,7 @@ void NoteSavedFile(PrjRec *prj, const std::string &path) {
   if (!prj || prj != g_file.prj) return;
   g_file.image.clear();
   g_file.has_file = true;
-  g_file.known = ReadWholeText(path.c_str(), &g_file.bytes);
+  g_file.known = ReadTextUpTo(path.c_str(), SavedTextLimit(ProjectImage(prj)), &g_file.bytes);
 }
 
 /* Frees the current project (its editors closed first) unless it is
@@ -179,23 +182,35 @@ Widget AskBox(long title_id, const std::string &text, long ok_id, XtCallbackProc
   return box;
 }
 
+/* The owner of the project's file as this builder knows it. */
+uid_t ProjectOwner(PrjRec *prj) { return ProjectKeeping(prj).project.uid; }
+
+void SaveAsOfferCb(Widget, XtPointer, XtPointer) { SaveAsCb(nullptr, nullptr, nullptr); }
+
 /* The box says why the save failed: which file could not be written and
    why, or, where the reason is the backup, which file could not be kept,
-   and why. */
+   and why. Where another user's file at the name kept the save from
+   writing, it says whose file it is and offers Save as. */
 void ShowSaveError(void) {
   std::string text = GetMessageNl(SAVE_AS_ERROR);
-  int error = 0;
-  const std::string backup = SaveBackupFailure(&error);
+  int error = 0, why = 0;
+  const std::string backup = SaveBackupFailure(&error, &why);
   const std::string failure = SaveFailure();
   if (!backup.empty() || !failure.empty()) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     text += "\n\n";
   }
+  uid_t owner = 0;
+  const bool standing = backup.empty() && SaveRefusedByOwner(&owner);
   if (!backup.empty())
-    text += GetMessageNl(SAVE_NO_BACKUP) + std::string("\n") + BackupNotKeptLines(backup, error);
+    text += GetMessageNl(SAVE_NO_BACKUP) + std::string("\n") +
+            BackupNotKeptLines(backup, error, why, ProjectOwner(GetCurrentProject()));
   else
     text += failure;
-  AskBox(ERROR, text, OK, nullptr, 0, nullptr, 0);
+  if (standing)
+    text += "\n" + std::string(GetMessageNl(FILE_THERE_BELONGS)) + " " + UserName(owner);
+  AskBox(ERROR, text, OK, nullptr, standing ? static_cast<long>(SAVE_AS) : 0L,
+         standing ? SaveAsOfferCb : nullptr, 0);
   ShowStatus(SAVE_ERROR);
 }
 
@@ -238,11 +253,12 @@ void ShowFolderClosed(const std::string &path) {
 void ShowSaveWarnings(void) {
   if (SavedFileLockLost())
     AskBox(WARNING, GetMessageNl(AB_PROJECT_LOCK_LOST), OK, nullptr, 0, nullptr, 0);
-  int error = 0;
-  const std::string backup = SaveBackupFailure(&error);
+  int error = 0, why = 0;
+  const std::string backup = SaveBackupFailure(&error, &why);
   if (!backup.empty())
     AskBox(WARNING,
-           GetMessageNl(SAVE_NO_NEW_BACKUP) + std::string("\n") + BackupNotKeptLines(backup, error),
+           GetMessageNl(SAVE_NO_NEW_BACKUP) + std::string("\n") +
+               BackupNotKeptLines(backup, error, why, ProjectOwner(GetCurrentProject())),
            OK, nullptr, 0, nullptr, 0);
 }
 
@@ -331,7 +347,7 @@ bool OpenLocked(const std::string &path, const std::string &dir, const std::stri
     /* The backup stands for the project file cut short: its first save
        writes that file whole and leaves the backup as it is. */
     DBG_REPLACE(&prj->Path, path.c_str());
-    MarkProjectFileCut(path.c_str());
+    MarkProjectFileCut(prj, path.c_str());
   }
   /* A backup opened in place of the file cut short is not what stands at
      the file's name: until it is saved the project exists nowhere else. */
@@ -528,16 +544,70 @@ void CloseProjectEditors(PrjRec *prj) {
 
 Widget GetEditorQuestionBox(void) { return g_editor_question; }
 
-/* Saves the current project for a command that goes on only after the
-   save: the changes still held in editors go into it first; a save that
-   fails is said, and the command ends there. */
-static bool SaveBeforeGoingOn(void) {
-  CloseProjectEditors(GetCurrentProject());
+namespace {
+
+/* What runs once the current project has been saved. */
+using AfterSave = std::function<void()>;
+
+/* A save that waits for the answer to the question about the file at the
+   project's name. */
+struct PendingSave {
+  PrjRec *prj;
+  AfterSave then;
+};
+
+/* Saves the current project and runs `then` once it is saved; a save
+   that fails is said. */
+void SaveNow(const AfterSave &then) {
   SaveOutcome saved = SaveCurrent();
-  if (saved == SAVE_DONE) return true;
-  ShowSaveFailure(saved);
-  return false;
+  if (saved != SAVE_DONE) {
+    ShowSaveFailure(saved);
+    return;
+  }
+  if (then) then();
 }
+
+void SaveAnywayCb(Widget, XtPointer data, XtPointer) {
+  const PendingSave pending = *static_cast<PendingSave *>(data);
+  if (GetCurrentProject() != pending.prj) return;
+  BusyCursorScope busy(GetMainWindow());
+  SaveNow(pending.then);
+}
+
+void FreePendingSaveCb(Widget, XtPointer data, XtPointer) {
+  delete static_cast<PendingSave *>(data);
+}
+
+/* Saves the current project, then runs `then`. Another user's file at the
+   project's name that this builder neither read the project from nor saved
+   it to is neither written nor replaced before a question that names its
+   owner is answered with Save (or Save as, which opens the save-as box
+   instead, or Cancel). */
+void SaveCurrentThen(const AfterSave &then) {
+  PrjRec *prj = GetCurrentProject();
+  if (!prj) return;
+  const std::string path = ProjectFilePath(prj);
+  uid_t owner = 0;
+  if (!OthersFileAtProjectName(prj, path.c_str(), &owner)) {
+    SaveNow(then);
+    return;
+  }
+  const std::string text = GetMessageNl(PROJECT_NAME_OTHERS_FILE) + std::string(" ") +
+                           UserName(owner) + "\n" + path + "\n\n" +
+                           GetMessageNl(SAVE_THERE_ALL_THE_SAME);
+  AskBox(QUESTION, text, AB_SAVE, SaveAnywayCb, SAVE_AS, SaveAsOfferCb, CANCEL,
+         new PendingSave{prj, then}, FreePendingSaveCb);
+}
+
+/* Saves the current project for a command that goes on only after the
+   save (`then`): the changes still held in editors go into it first; a
+   save that fails is said, and the command ends there. */
+void SaveBeforeGoingOn(const AfterSave &then) {
+  CloseProjectEditors(GetCurrentProject());
+  SaveCurrentThen(then);
+}
+
+}  // namespace
 
 /* True when the project as it stands, counting changes still in open
    editors, is not what its file holds, nor what was read from the file
@@ -559,6 +629,15 @@ static bool KeptNowhereElse(PrjRec *prj) {
          !ProjectMatchesFile(prj, ProjectFilePath(prj).c_str());
 }
 
+/* The question of Close or Quit before the project goes: `question` as
+   it stands, or, where the project exists nowhere else, `lead` and why it
+   asks, as New, Open and a recent project say it. */
+static std::string SaveQuestion(PrjRec *prj, long question, long lead) {
+  if (!KeptNowhereElse(prj)) return GetMessageNl(question);
+  return "\n" + std::string(GetMessageNl(lead)) + "\n\n" + GetMessageNl(PROJECT_FILE_NOT_AS_LEFT) +
+         "\n" + ProjectFilePath(prj) + "\n\n" + GetMessageNl(SAVE_PROJECT_FIRST) + "\n";
+}
+
 /* ---- Replacing the open project ------------------------------------------- */
 
 namespace {
@@ -570,15 +649,17 @@ struct ReplaceRequest {
   std::string path;
 };
 
-void GoOn(ReplaceRequest *req) {
+void GoOn(const ReplaceRequest *req) {
   req->go_on(nullptr, req->path.empty() ? nullptr : const_cast<char *>(req->path.c_str()), nullptr);
 }
 
 void SaveThenReplaceCb(Widget, XtPointer data, XtPointer) {
-  auto *req = static_cast<ReplaceRequest *>(data);
-  if (!GetCurrentProject() || !SaveBeforeGoingOn()) return;
-  ShowStatus(AB_PROJECT_SAVED);
-  GoOn(req);
+  const ReplaceRequest req = *static_cast<ReplaceRequest *>(data);
+  if (!GetCurrentProject()) return;
+  SaveBeforeGoingOn([req] {
+    ShowStatus(AB_PROJECT_SAVED);
+    GoOn(&req);
+  });
 }
 
 void DiscardThenReplaceCb(Widget, XtPointer data, XtPointer) {
@@ -736,13 +817,13 @@ void CloseProjectCb(Widget w, XtPointer client, XtPointer call) {
     CloseProject(w, client, call);
     return;
   }
-  AskBox(QUESTION, GetMessageNl(CLOSE_NOW), SAVE_AND_CLOSE, SaveAndCloseCb, CLOSE_WITHOUT_SAVE,
-         CloseProject, CANCEL);
+  AskBox(QUESTION, SaveQuestion(prj, CLOSE_NOW, CLOSE_PROJECT_LEAD), SAVE_AND_CLOSE, SaveAndCloseCb,
+         CLOSE_WITHOUT_SAVE, CloseProject, CANCEL);
 }
 
-void SaveAndCloseCb(Widget w, XtPointer client, XtPointer call) {
-  if (!GetCurrentProject() || !SaveBeforeGoingOn()) return;
-  CloseProject(w, client, call);
+void SaveAndCloseCb(Widget, XtPointer, XtPointer) {
+  if (!GetCurrentProject()) return;
+  SaveBeforeGoingOn([] { CloseProject(nullptr, nullptr, nullptr); });
 }
 
 void CloseProject(Widget, XtPointer, XtPointer) {
@@ -764,11 +845,7 @@ void SaveProjectCb(Widget w, XtPointer cursor_widget, XtPointer) {
   }
   BusyCursorScope busy(cursor);
   if (cursor) XmUpdateDisplay(cursor);
-  SaveOutcome saved = SaveCurrent();
-  if (saved == SAVE_DONE)
-    ShowStatus(AB_PROJECT_SAVED);
-  else
-    ShowSaveFailure(saved);
+  SaveCurrentThen([] { ShowStatus(AB_PROJECT_SAVED); });
 }
 
 static void FreeRequest(SaveAsRequest *req) {
@@ -856,9 +933,10 @@ void SaveAndQuitCb(Widget w, XtPointer, XtPointer) {
     if (w) InfoBox(w, AB_LOAD_FIRST, nullptr, nullptr, nullptr);
     return;
   }
-  if (!SaveBeforeGoingOn()) return;
-  ShowStatus(SAVE_OK);
-  QuitBuilder();
+  SaveBeforeGoingOn([] {
+    ShowStatus(SAVE_OK);
+    QuitBuilder();
+  });
 }
 
 static void QuitNowCb(Widget, XtPointer, XtPointer) { QuitBuilder(); }
@@ -870,8 +948,8 @@ void QuitCb(Widget, XtPointer, XtPointer) {
   /* Saving is offered only when the project differs from its saved file. */
   PrjRec *prj = GetCurrentProject();
   if (prj && HasUnsavedChanges(prj))
-    AskBox(QUESTION, GetMessageNl(AB_REALLY_QUIT_NEW), SAVE_AND_CLOSE, SaveAndQuitCb, AB_QUIT,
-           QuitNowCb, CANCEL);
+    AskBox(QUESTION, SaveQuestion(prj, AB_REALLY_QUIT_NEW, QUIT_QUON_LEAD), SAVE_AND_CLOSE,
+           SaveAndQuitCb, AB_QUIT, QuitNowCb, CANCEL);
   else
     AskBox(QUESTION, GetMessageNl(AB_REALLY_QUIT), AB_QUIT, QuitNowCb, CANCEL, nullptr, 0);
 }

@@ -2,7 +2,12 @@
  * The project commands of the File menu, the toolbar and the close box:
  * New, Open (from the open box or a recent-project entry), Close, Save,
  * Save as, Save and quit and Quit. Status texts go into the current
- * quick-help line.
+ * quick-help line. Every save of the project at its own name (Save, Save
+ * and quit, and Save in the questions of Close, Quit, New, Open and a
+ * recent project) first asks, naming its owner, where another user's file
+ * stands there that this builder neither read the project from nor saved
+ * it to (OthersFileAtProjectName): Save goes on, Save as opens the save-as
+ * box instead, Cancel saves nothing.
  */
 #ifndef QUON_SHELL_PRJCMDS_H
 #define QUON_SHELL_PRJCMDS_H
@@ -44,7 +49,8 @@ void OpenProjectOkCb(Widget w, XtPointer client, XtPointer call);
    NULL) as client data. Answers false, asking nothing, otherwise. */
 bool AskToSaveBeforeReplacing(long warning_id, XtCallbackProc go_on, const char *path = nullptr);
 
-/* Close with its question (Save, Close, Cancel). */
+/* Close with its question (Save, Close, Cancel), which says why it asks
+   where the project exists nowhere else. */
 void CloseProjectCb(Widget w, XtPointer client, XtPointer call);
 void SaveAndCloseCb(Widget w, XtPointer client, XtPointer call);
 void CloseProject(Widget w, XtPointer client, XtPointer call);
@@ -62,7 +68,8 @@ void SaveProjectAs(Widget w, XtPointer request, XtPointer call);
 void SaveAndQuitCb(Widget w, XtPointer client, XtPointer call);
 
 /* Quit: the main window's close box, the File menu's Quit entry and the
-   toolbar's quit button. Asks first; leaves through QuitBuilder. */
+   toolbar's quit button. Asks first (saying why where the project exists
+   nowhere else); leaves through QuitBuilder. */
 void QuitCb(Widget w, XtPointer client, XtPointer call);
 
 /* Takes the widget (a shell with its children) off the screen at once and

@@ -1,4 +1,5 @@
 #include "foundation/fileaccess.h"
+#include "runtime/fileio.h"
 
 #include "support/files.h"
 #include "support/process.h"
@@ -107,6 +108,7 @@ TEST_F(FileAccess, ReadersOfACopyAreReadersOfTheModel) {
    user's copy is that user's alone, with the model's owner let in: whoever
    reads it may read the model. */
 TEST_F(FileAccess, ACopyIsGivenNoWiderAccessThanItsModel) {
+  quonfile::FileAccess given;
   if (geteuid() != 0) GTEST_SKIP() << "files of several users need root";
   const std::string model =
       Make("model", {kSecondUid, kSecondGid, 0640, U(kUnprivilegedUid, "rw")});
@@ -121,6 +123,10 @@ TEST_F(FileAccess, ACopyIsGivenNoWiderAccessThanItsModel) {
       {"a user the model's ACL lets in", kUnprivilegedUid, kUnprivilegedGid, false},
   };
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
+  const int at = open(model.c_str(), O_PATH | O_CLOEXEC);
+  ASSERT_GE(at, 0);
+  ASSERT_TRUE(quonfile::AccessOf(at, &given));
+  close(at);
   for (const auto &w : writers) {
     SCOPED_TRACE(w.what);
     const std::string copy = dir_.File("copy");
@@ -128,7 +134,7 @@ TEST_F(FileAccess, ACopyIsGivenNoWiderAccessThanItsModel) {
     ASSERT_TRUE(quontest::AsUser(w.uid, w.gid, [&] {
       const int fd = open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       ASSERT_GE(fd, 0);
-      EXPECT_TRUE(GiveCopyAccess(fd, model));
+      EXPECT_TRUE(quonfile::GiveAccessOrOwnersEntry(fd, given));
       close(fd);
     }));
     struct stat st, ms;

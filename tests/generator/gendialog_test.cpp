@@ -736,7 +736,7 @@ TEST_F(Module, AModuleThatCannotBeMovedAsideIsKept) {
 // In a folder every user shares (sticky), a third user's file at the
 // backup's name, which the module's owner may neither replace nor remove,
 // does not keep the module from being written: the box says that it has no
-// new backup and whose file stands there, which stays as it was.
+// new backup, why, and whose file stands there, which stays as it was.
 TEST_F(Module, AThirdUsersFileAtTheBackupsNameDoesNotStopTheModule) {
   if (geteuid() != 0) GTEST_SKIP() << "the files of several users need root";
   const std::string path = dir.File("extern.c"), backup = path + ".BAK";
@@ -756,7 +756,8 @@ TEST_F(Module, AThirdUsersFileAtTheBackupsNameDoesNotStopTheModule) {
     if (Widget b = quontest::FindByName(main->core.popup_list[i], "messageDialog")) box = b;
   ASSERT_NE(nullptr, box);
   EXPECT_EQ(std::string(GetMessageNl(SAVE_NO_NEW_BACKUP)) + "\n" + backup + ": " + strerror(EPERM) +
-                "\n" + GetMessageNl(SAVE_BACKUP_OWNER) + " " + std::to_string(quontest::kThirdUid),
+                "\n" + GetMessageNl(BACKUP_NOT_REPLACEABLE) + "\n" + GetMessageNl(SAVE_BACKUP_OWNER) +
+                " " + std::to_string(quontest::kThirdUid),
             quontest::MessageText(box));
 }
 

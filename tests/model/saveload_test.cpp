@@ -30,6 +30,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <functional>
 #include <iostream>
 #include <filesystem>
@@ -1850,6 +1851,9 @@ TEST_F(SaveLoadTest, ANewCopyGivesNobodyButItsMakerAccessFromItsFirstInstant) {
   ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
   ASSERT_EQ(chmod(file.c_str(), 0600), 0);
   ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+  /* The private project as a builder opens it. */
+  prj = Fresh();
+  ASSERT_EQ(LoadProject(file.c_str(), dir_.Dir().c_str(), prj, LOAD_ALL, 1), LOAD_READ);
   const struct {
     const char *what;
     uid_t uid;
@@ -1903,9 +1907,9 @@ TEST_F(SaveLoadTest, ANewCopyGivesNobodyButItsMakerAccessFromItsFirstInstant) {
   }
 }
 
-/* A project whose file is gone (removed, or a FIFO in its place) leaves
-   nothing to tell whom it let read: its autosave and emergency copies are
-   their maker's alone, whatever the umask or an old copy allowed, and a
+/* A project whose file is gone (removed, or a FIFO in its place) after it
+   was saved private: its autosave and emergency copies get the access it
+   had when it was saved, whatever the umask or an old copy allowed, and a
    third user's file that everyone may write at the copy's name in the
    shared folder is not written. */
 TEST_F(SaveLoadTest, ACopyOfAProjectWhoseFileIsGoneIsItsMakersAlone) {
@@ -1920,6 +1924,7 @@ TEST_F(SaveLoadTest, ACopyOfAProjectWhoseFileIsGoneIsItsMakersAlone) {
       for (const std::string &n : dir_.List()) unlink(dir_.File(n).c_str());
       ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
       ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+      ASSERT_EQ(SaveProject(prj, file.c_str(), 0), 1);
       ASSERT_EQ(unlink(file.c_str()), 0);
       if (std::string(gone) == "a FIFO") {
         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
@@ -1957,6 +1962,87 @@ TEST_F(SaveLoadTest, ACopyOfAProjectWhoseFileIsGoneIsItsMakersAlone) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy was written";
     EXPECT_EQ(ReadText(copy), "the third user's file");
   }
+}
+
+/* The sharing user's autosave and emergency copies of the owner's private
+   project go into the owner's copies in place. A third user who exchanges
+   the names of such a copy and of his own file that everyone may write
+   (renameat2, RENAME_EXCHANGE) before the writer looks at the name, and
+   back once it has opened his file for writing, gets no byte of the
+   project: the writer judges the file it opened, never the name. In a
+   folder with the sticky bit, and in one whose group every user is in. */
+TEST_F(SaveLoadTest, ACopyIsJudgedByTheFileItOpenedNotByItsName) {
+  if (geteuid() != 0) GTEST_SKIP() << "the files of several users need root";
+  const gid_t shared = 65531;
+  auto become = [shared](uid_t uid, gid_t gid) {
+    return setgroups(1, &shared) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+  };
+  const std::string file = dir_.File("p.prj"), theirs = dir_.File("third's");
+  const std::string text = "the third user's file";
+  for (const mode_t folder : {mode_t(01777), mode_t(02775)}) {
+    SCOPED_TRACE(folder == 01777 ? "a sticky folder" : "a group folder");
+    for (const std::string &n : dir_.List()) unlink(dir_.File(n).c_str());
+    ASSERT_EQ(chown(dir_.Path().c_str(), 0, shared), 0);
+    ASSERT_EQ(chmod(dir_.Path().c_str(), folder), 0);
+    ASSERT_EQ(SaveProject(Own(RichProject(dir_)), file.c_str(), 0), 1);
+    ASSERT_EQ(chown(file.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    ASSERT_TRUE(quontest::GrantThroughAcl(file)) << "setfacl is missing (Debian package acl)";
+    PrjRec *prj = Fresh();
+    ASSERT_EQ(LoadProject(file.c_str(), dir_.Dir().c_str(), prj, LOAD_ALL, 1), LOAD_READ);
+    for (const char *name : {"p.prj.sav", "Panic.prj"}) {
+      SCOPED_TRACE(name);
+      const std::string copy = dir_.File(name);
+      for (const std::string &n : dir_.List())
+        if (n != "p.prj") unlink(dir_.File(n).c_str());
+      /* The owner's copy, and the third user's file. */
+      ASSERT_EQ(
+          quontest::RunInChild([&] { return become(quontest::kSecondUid, quontest::kSecondGid); },
+                               [&] { return SaveProjectCopy(prj, name, 1) == 1 ? 0 : 1; }),
+          0);
+      WriteText(theirs, text);
+      ASSERT_EQ(chown(theirs.c_str(), quontest::kThirdUid, quontest::kThirdGid), 0);
+      ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
+      const int fd = open(theirs.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      auto exchange = [&] {
+        EXPECT_EQ(syscall(SYS_renameat2, AT_FDCWD, copy.c_str(), AT_FDCWD, theirs.c_str(),
+                          RENAME_EXCHANGE),
+                  0);
+      };
+      int exchanged = 0;
+      bool opened = false;  // the writer opened the third user's file for writing
+      const int stops = quontest::TraceChild(
+          [&] {
+            if (!become(quontest::kUnprivilegedUid, quontest::kUnprivilegedGid)) _exit(125);
+            SaveProjectCopy(prj, name, 1);
+          },
+          [&](int, pid_t pid) {
+            unsigned long long args[6];
+            const long call = quontest::CallAtStop(pid, &args);
+            const bool named =
+                quontest::TextAt(pid, args[0]) == copy || quontest::TextAt(pid, args[1]) == copy;
+            if (named && exchanged == 0) {
+              exchange();
+              exchanged = 1;
+            } else if (named && exchanged == 1 && opened && call != SYS_openat) {
+              exchange();  // back, where the writer looks at the name again
+              exchanged = 2;
+            }
+            if (exchanged == 1 && call == SYS_openat && quontest::TextAt(pid, args[1]) == copy &&
+                (args[2] & O_ACCMODE) == O_WRONLY)
+              opened = true;
+          });
+      ASSERT_GT(stops, 0) << "the copy could not be traced";
+      EXPECT_TRUE(opened) << "the writer never opened the third user's file";
+      std::string now(4096, '\0');
+      const ssize_t n = pread(fd, &now[0], now.size(), 0);
+      now.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      EXPECT_TRUE(now == text) << "the project went into the third user's file";
+      close(fd);
+    }
+  }
+  chmod(dir_.Path().c_str(), 0755);
 }
 
 /* The owner's own project that a new file cannot replace with all it has

@@ -49,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -899,7 +900,8 @@ TEST_F(PrjCmds, QuitWithAFifoInThePlaceOfTheProjectFileAsksAtOnce) {
     EXPECT_FALSE(watch.Waited()) << "Quit waited for a writer of the FIFO";
   }
   ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
-  EXPECT_EQ(LastMessage(), Shown(AB_REALLY_QUIT_NEW));
+  EXPECT_EQ(LastMessage(), Shown(QUIT_QUON_LEAD) + Shown(PROJECT_FILE_NOT_AS_LEFT) + path +
+                               Shown(SAVE_PROJECT_FIRST));
   Press(Boxes().back(), XmDIALOG_HELP_BUTTON);  // Cancel: the builder stays
   EXPECT_NE(GetCurrentProject(), nullptr);
 }
@@ -1032,8 +1034,8 @@ TEST_F(LostFile, EveryWayOutOfTheProjectOffersToSaveIt) {
     std::string message;
     long discard;  // the label of the answer that ends the project unsaved
   } ways[] = {
-      {"Close", entry("Close_Project"), Shown(CLOSE_NOW), CLOSE_WITHOUT_SAVE},
-      {"Quit", entry("QuitQuon"), Shown(AB_REALLY_QUIT_NEW), AB_QUIT},
+      {"Close", entry("Close_Project"), Shown(CLOSE_PROJECT_LEAD) + replace, CLOSE_WITHOUT_SAVE},
+      {"Quit", entry("QuitQuon"), Shown(QUIT_QUON_LEAD) + replace, AB_QUIT},
       {"New", entry("New_Project"), Shown(OVERWRITE_PROJECT) + replace, EDIT_DISCARD},
       {"Open", entry("Load_Project"), Shown(OVERWRITE_PROJECT) + replace, EDIT_DISCARD},
       {"a recent project",
@@ -1509,7 +1511,7 @@ class SharedProject : public PrjCmds {
            SetQuickHelpText(line, "");
            AutosaveTimer(main_, nullptr);
            StopAutosaveTimer();
-           return TextOf(line) != GetMessage(SAVE_ERROR);
+           return TextOf(line).rfind(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN), 0) != 0;
          }},
         {"emergency copy", dir_ + "Panic.prj", [] { return RescueProject("boom") == 1; }},
     };
@@ -1550,7 +1552,7 @@ TEST_F(SharedProject, ASaveNeverGivesTheBackupToAThirdUsersFile) {
   DBG_REPLACE(&GetCurrentProject()->Docu, "the sharing user's change");
   ASSERT_TRUE(AsSharer([] { SaveProjectCb(nullptr, nullptr, nullptr); }));
   EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) +
-                               Shown(SAVE_BACKUP_OWNER) + " " +
+                               Shown(BACKUP_READ_BY_OTHERS) + Shown(SAVE_BACKUP_OWNER) + " " +
                                std::to_string(quontest::kThirdUid) + "]");
   EXPECT_EQ(quontest::ReadText(backup), planted);
   EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), calc_.c_str()), 1) << "not saved";
@@ -1707,8 +1709,8 @@ TEST_F(SharedProject, ABackupWiderThanTheProjectDoesNotReceiveIt) {
     EXPECT_EQ(ProjectMatchesFile(GetCurrentProject(), c.file.c_str()), 1) << "not saved";
     if (c.file == calc_) {
       EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EPERM) +
-                                   Shown(SAVE_BACKUP_OWNER) + " " +
-                                   std::to_string(quontest::kSecondUid) + "]");
+                                   Shown(BACKUP_READ_BY_OTHERS) + Shown(SAVE_BACKUP_PROJECT_OWNER) +
+                                   " " + std::to_string(quontest::kSecondUid) + "]");
     }
     for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
   }
@@ -1827,6 +1829,497 @@ TEST_F(SharedProject, OnlyTheOwnersOwnPlainFileIsOfferedAsTheBackup) {
   for (Widget b : Boxes()) Press(b, XmDIALOG_OK_BUTTON);
 }
 
+/* The folders a project shares with other users: one with the sticky bit
+   that everyone may write, where a user may replace only his own files
+   (root's, or the project owner's own, where he may replace any); and one
+   whose group every user is in, where anyone may replace any file. */
+struct SharedFolder {
+  const char *name;
+  mode_t mode;
+  bool owners;  // the project owner's folder
+};
+
+const SharedFolder kSharedFolders[] = {
+    {"Sticky", 01777, false}, {"Group", 02775, false}, {"OwnersSticky", 01777, true}};
+
+/* Whether the third user, in no group of the others, may open the file
+   for reading. */
+bool ThirdUserReads(const std::string &path) {
+  return quontest::RunInChild(
+             [] { return quontest::BecomeUser(quontest::kThirdUid, quontest::kThirdGid); },
+             [&] {
+               const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+               if (fd >= 0) close(fd);
+               return fd >= 0 ? 1 : 0;
+             }) != 0;
+}
+
+/* The private project of its owner (a second user), 0600 with an ACL that
+   lets the sharing (unprivileged) user read and write it, in a shared
+   folder, opened by the owner's builder or by the sharing user's; a third
+   user puts files of his own where the folder lets him. */
+class ProjectsFiles : public PrjCmds, public testing::WithParamInterface<SharedFolder> {
+ protected:
+  void SetUp() override {
+    PrjCmds::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "the files of several users need root";
+    mask_ = umask(022);
+    calc_ = dir_ + "calc.prj";
+    /* Every user of the test is in the group folder's group. */
+    groups_.resize(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+    ASSERT_EQ(getgroups(static_cast<int>(groups_.size()), groups_.data()),
+              static_cast<int>(groups_.size()));
+    const gid_t shared = kSharedGid;
+    ASSERT_EQ(setgroups(1, &shared), 0);
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(chown(dir_.c_str(), GetParam().owners ? quontest::kSecondUid : 0, shared), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), GetParam().mode), 0);
+    NewProject("calc");
+    DestroyPopups();  // the new project's info box
+    GetCurrentProject()->Options->AutoSaveOn = 1;
+    GetCurrentProject()->Options->SaveTime = 2;
+    ASSERT_TRUE(As(false, [] { SaveProjectCb(nullptr, nullptr, nullptr); }));
+    saved_ = quontest::ReadBytes(calc_);
+    CloseProject(nullptr, nullptr, nullptr);
+    DestroyPopups();
+  }
+  void TearDown() override {
+    StopAutosaveTimer();
+    SetMainQuickHelpLine(nullptr);
+    PrjCmds::TearDown();
+    umask(mask_);
+    setgroups(groups_.size(), groups_.data());
+  }
+  static constexpr gid_t kSharedGid = 65531;
+  /* Runs the work as the sharing user or as the owner. */
+  bool As(bool sharer, const std::function<void()> &work) {
+    auto pumped = [&] {
+      work();
+      Pump();
+    };
+    return sharer ? quontest::AsUnprivileged(pumped)
+                  : quontest::AsUser(quontest::kSecondUid, quontest::kSecondGid, pumped);
+  }
+  /* The folder lets the user replace another user's file. */
+  bool FolderLets(bool sharer) const {
+    return !(GetParam().mode & S_ISVTX) || (GetParam().owners && !sharer);
+  }
+  /* Nothing but the owner's private project in the folder, opened by the
+     owner's builder or the sharing user's, its text marked. */
+  void Open(bool sharer) {
+    Close();
+    for (const auto &e : std::filesystem::directory_iterator(dir_))
+      std::filesystem::remove_all(e.path());
+    ASSERT_TRUE(quontest::WriteBytes(calc_, saved_));
+    ASSERT_EQ(chown(calc_.c_str(), quontest::kSecondUid, quontest::kSecondGid), 0);
+    ASSERT_EQ(chmod(calc_.c_str(), 0600), 0);
+    ASSERT_TRUE(quontest::GrantThroughAcl(calc_)) << "setfacl is missing (Debian package acl)";
+    acl_ = quontest::AclOf(calc_);
+    ASSERT_NO_FATAL_FAILURE(Reopen(sharer));
+  }
+  void Close() {
+    CloseProject(nullptr, nullptr, nullptr);
+    DestroyFileBoxShell();
+    DestroyPopups();
+    ReleaseProjectLocks();
+  }
+  /* The project opened again as its file stands, by the owner's builder or
+     the sharing user's, its text marked. */
+  void Reopen(bool sharer) {
+    Close();
+    ASSERT_TRUE(
+        As(sharer, [this] { OpenProject(nullptr, const_cast<char *>(calc_.c_str()), nullptr); }));
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    ASSERT_EQ(AllMessages(), "");
+    DBG_REPLACE(&GetCurrentProject()->Docu, "the open project");
+  }
+  /* A file of the third user's at the path that everyone may read and
+     write, holding the text (with `size`, that many bytes, a sparse file
+     of zeros after the text); an open descriptor of it. */
+  int ThirdUsersFile(const std::string &path, const std::string &text, off_t size = 0) {
+    int fd = -1;
+    EXPECT_TRUE(quontest::AsUser(quontest::kThirdUid, quontest::kThirdGid, [&] {
+      fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      EXPECT_GE(fd, 0) << path;
+      if (fd < 0) return;
+      EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+      if (size) {
+        EXPECT_EQ(ftruncate(fd, size), 0);
+      }
+      fchmod(fd, 0666);
+    }));
+    return fd;
+  }
+  /* The third user's file (or, with `link`, his symbolic link to a file of
+     his) at the project's name: moved over the project file where the
+     folder lets him, else made once its owner moved the project file away.
+     An open descriptor of his file. */
+  int PlantAtProjectName(const std::string &text, bool link = false, off_t size = 0) {
+    const std::string own = dir_ + "third's", made = link ? own : dir_ + "third's.new";
+    const int fd = ThirdUsersFile(made, text, size);
+    if (!FolderLets(true)) {
+      EXPECT_TRUE(
+          As(false, [this] { EXPECT_EQ(rename(calc_.c_str(), (calc_ + ".moved").c_str()), 0); }));
+    }
+    EXPECT_TRUE(quontest::AsUser(quontest::kThirdUid, quontest::kThirdGid, [&] {
+      if (link) {
+        EXPECT_EQ(symlink(own.c_str(), (dir_ + "third's.link").c_str()), 0);
+        EXPECT_EQ(rename((dir_ + "third's.link").c_str(), calc_.c_str()), 0);
+      } else {
+        EXPECT_EQ(rename(made.c_str(), calc_.c_str()), 0);
+      }
+    }));
+    return fd;
+  }
+  /* What the open descriptor's file holds. */
+  std::string Holds(int fd) {
+    std::string text(4096, '\0');
+    const ssize_t n = pread(fd, &text[0], text.size(), 0);
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return text;
+  }
+  /* Whether the file at the path holds the open project as marked. */
+  bool HoldsTheProject(const std::string &path) {
+    PrjRec *prj = DBG_NEW(PrjRec);
+    const bool read = LoadProject(path.c_str(), dir_.c_str(), prj, LOAD_INFO, 0) == LOAD_READ &&
+                      prj->Docu && std::string(prj->Docu) == "the open project";
+    DiscardProject(prj);
+    return read;
+  }
+  /* The owner and the sharing user may read the file, the third user may
+     not. */
+  void ExpectReadersOfTheProject(const std::string &path) {
+    EXPECT_TRUE(ReadableBy(path, quontest::kSecondUid, quontest::kSecondGid)) << path;
+    EXPECT_TRUE(ReadableBy(path, quontest::kUnprivilegedUid, quontest::kUnprivilegedGid)) << path;
+    EXPECT_FALSE(ThirdUserReads(path)) << path;
+    EXPECT_EQ(quontest::AclOf(path).find("user:" + std::to_string(quontest::kThirdUid)),
+              std::string::npos)
+        << path;
+  }
+  /* The autosave copy (the status line says whether it was written) and
+     the emergency copy. The autosave runs now, in place of the run the
+     opened project's timer waits for. */
+  struct Copy {
+    const char *what;
+    std::string copy;
+    std::function<bool()> write;
+  };
+  std::vector<Copy> Copies() {
+    return {
+        {"autosave", calc_ + ".sav",
+         [this] {
+           SetQuickHelpText(line_, "");
+           StopAutosaveTimer();
+           AutosaveTimer(main_, nullptr);
+           StopAutosaveTimer();
+           return TextOf(line_).rfind(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN), 0) != 0;
+         }},
+        {"emergency copy", dir_ + "Panic.prj", [] { return RescueProject("boom") == 1; }},
+    };
+  }
+  Widget Line() {
+    if (!line_) {
+      line_ = StatusLine();
+      SetMainQuickHelpLine(line_);
+    }
+    return line_;
+  }
+  std::string calc_, acl_;
+  quontest::Bytes saved_;
+  Widget line_ = nullptr;
+  mode_t mask_ = 022;
+  std::vector<gid_t> groups_;
+};
+
+std::string FolderName(const testing::TestParamInfo<SharedFolder> &info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Folders, ProjectsFiles, testing::ValuesIn(kSharedFolders), FolderName);
+
+/* A third user's file that everyone may write at the project's name: the
+   save (Save, and Save in the questions of Close and New) of the owner's
+   and of the sharing user's builder asks first, naming its owner, and on
+   Save puts a new file with the project's access at the name where the
+   folder lets the user replace that file; where it does not, nothing is
+   written, and the box says whose file stands there and offers Save as.
+   The third user's file never receives the project. */
+TEST_P(ProjectsFiles, ASaveNeverWritesTheProjectIntoAThirdUsersFileAtItsName) {
+  const std::string theirs = "the third user's file";
+  const std::string asked = Shown(PROJECT_NAME_OTHERS_FILE) + " " +
+                            std::to_string(quontest::kThirdUid) + calc_ +
+                            Shown(SAVE_THERE_ALL_THE_SAME);
+  /* The command, its question answered with Save. */
+  auto saving = [this](XtCallbackProc command) {
+    return [this, command] {
+      command(nullptr, nullptr, nullptr);
+      Pump();
+      ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+      Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+    };
+  };
+  const struct {
+    const char *what;
+    std::function<void()> run;
+    bool closes;
+  } ways[] = {
+      {"Save", [] { SaveProjectCb(nullptr, nullptr, nullptr); }, false},
+      {"Close's Save", saving(CloseProjectCb), true},
+      {"New's Save", saving(NewProjectCb), false},
+  };
+  for (bool link : {false, true}) {
+    for (bool sharer : {false, true}) {
+      for (const auto &way : ways) {
+        if (link && way.closes) continue;
+        SCOPED_TRACE(std::string(way.what) + (sharer ? ", the sharing user" : ", the owner") +
+                     (link ? ", his link" : ""));
+        ASSERT_NO_FATAL_FAILURE(Open(sharer));
+        const int fd = PlantAtProjectName(theirs, link);
+        ASSERT_TRUE(As(sharer, way.run));
+        ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+        EXPECT_EQ(LastMessage(), asked);
+        EXPECT_TRUE(Holds(fd) == theirs) << "the project went into the third user's file";
+        ASSERT_TRUE(As(sharer, [this] { Press(Boxes().back(), XmDIALOG_OK_BUTTON); }));
+        if (FolderLets(sharer)) {
+          EXPECT_TRUE(Boxes().empty()) << AllMessages();
+          EXPECT_TRUE(HoldsTheProject(calc_));
+          struct stat st;
+          ASSERT_EQ(stat(calc_.c_str(), &st), 0);
+          EXPECT_EQ(st.st_uid, sharer ? quontest::kUnprivilegedUid : quontest::kSecondUid);
+          if (!sharer) {
+            EXPECT_EQ(quontest::AclOf(calc_), acl_);
+          }
+          ExpectReadersOfTheProject(calc_);
+          EXPECT_EQ(GetCurrentProject() == nullptr, way.closes);
+        } else {
+          ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+          Widget box = Boxes().back();
+          EXPECT_EQ(Message(box).rfind(Shown(SAVE_AS_ERROR) + calc_ + ": ", 0), 0u) << Message(box);
+          EXPECT_NE(Message(box).find(Shown(FILE_THERE_BELONGS) + " " +
+                                      std::to_string(quontest::kThirdUid)),
+                    std::string::npos)
+              << Message(box);
+          EXPECT_NE(GetCurrentProject(), nullptr);
+          /* Save as, offered. */
+          EXPECT_EQ(LabelOf(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)),
+                    GetMessage(SAVE_AS));
+          Press(box, XmDIALOG_CANCEL_BUTTON);
+          Pump();
+          Widget save_as = XtNameToWidget(main_, "*Save_As");
+          EXPECT_TRUE(save_as && XtIsManaged(save_as)) << "no save-as box";
+          if (save_as) XtDestroyWidget(XtParent(save_as));
+          Pump();
+        }
+        EXPECT_TRUE(Holds(fd) == theirs) << "the project went into the third user's file";
+        close(fd);
+        DestroyFileBoxShell();
+        DestroyPopups();
+      }
+    }
+  }
+}
+
+/* A third user's file, or his symbolic link to one, at the project's name:
+   the autosave and emergency copies of the owner's and of the sharing
+   user's builder take the project's access as it was opened, never his
+   file's: he may read neither. */
+TEST_P(ProjectsFiles, CopiesTakeNoAccessFromAThirdUsersFileAtTheProjectsName) {
+  Line();
+  testing::internal::CaptureStderr();
+  for (bool link : {false, true}) {
+    for (bool sharer : {false, true}) {
+      SCOPED_TRACE(std::string(link ? "a link" : "a file") +
+                   (sharer ? ", the sharing user" : ", the owner"));
+      ASSERT_NO_FATAL_FAILURE(Open(sharer));
+      close(PlantAtProjectName("the third user's file", link));
+      for (const Copy &c : Copies()) {
+        SCOPED_TRACE(c.what);
+        bool written = false;
+        ASSERT_TRUE(As(sharer, [&] { written = c.write(); }));
+        EXPECT_TRUE(written) << TextOf(line_);
+        EXPECT_TRUE(HoldsTheProject(c.copy));
+        ExpectReadersOfTheProject(c.copy);
+      }
+    }
+  }
+  testing::internal::GetCapturedStderr();
+}
+
+/* The sharing user's builder made the autosave and emergency copies (his
+   files, with the owner let in, as the project lets both read): the
+   owner's copies go there too, in place where the folder does not let him
+   replace them. A third user's copy planted there (everyone may write it)
+   is replaced by the owner's where the folder lets him, and stops the copy
+   only where it does not, which the status line (or the emergency save)
+   says, naming him; his file keeps its bytes. */
+TEST_P(ProjectsFiles, TheOwnersCopiesGoWhereTheSharingUserOrAThirdUserMadeOne) {
+  Line();
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(Open(true));
+  for (const Copy &c : Copies()) {
+    SCOPED_TRACE(c.what);
+    bool written = false;
+    ASSERT_TRUE(As(true, [&] { written = c.write(); }));
+    ASSERT_TRUE(written) << TextOf(line_);
+    struct stat st;
+    ASSERT_EQ(stat(c.copy.c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, quontest::kUnprivilegedUid);
+  }
+  ASSERT_NO_FATAL_FAILURE(Reopen(false));
+  for (const Copy &c : Copies()) {
+    SCOPED_TRACE(std::string(c.what) + " over the sharing user's");
+    bool written = false;
+    ASSERT_TRUE(As(false, [&] { written = c.write(); }));
+    EXPECT_TRUE(written) << TextOf(line_);
+    EXPECT_TRUE(HoldsTheProject(c.copy));
+    ExpectReadersOfTheProject(c.copy);
+  }
+  const std::string theirs = "the third user's copy";
+  for (const Copy &c : Copies()) {
+    SCOPED_TRACE(std::string(c.what) + " over the third user's");
+    for (const std::string &name : {c.copy, c.copy + ".BAK"}) unlink(name.c_str());
+    const int fd = ThirdUsersFile(c.copy, theirs);
+    bool written = false;
+    ASSERT_TRUE(As(false, [&] { written = c.write(); }));
+    EXPECT_EQ(written, FolderLets(false)) << TextOf(line_);
+    if (written) {
+      EXPECT_TRUE(HoldsTheProject(c.copy));
+      ExpectReadersOfTheProject(c.copy);
+    } else if (c.copy == calc_ + ".sav") {
+      const std::string status = TextOf(line_);
+      EXPECT_EQ(status.rfind(std::string(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN)) + " " + c.copy, 0),
+                0u)
+          << status;
+      EXPECT_NE(status.find(std::string(GetMessage(FILE_THERE_BELONGS)) + " " +
+                            std::to_string(quontest::kThirdUid)),
+                std::string::npos)
+          << status;
+    }
+    EXPECT_TRUE(Holds(fd) == theirs) << "the project went into the third user's file";
+    close(fd);
+  }
+  testing::internal::GetCapturedStderr();
+}
+
+/* The project's file removed while it is open: Save (of the owner's and of
+   the sharing user's builder) puts a new file at its name with the access
+   the project had when it was opened, not what the umask gives: the third
+   user may not read it. */
+TEST_P(ProjectsFiles, AProjectSavedBackAfterItsFileWasRemovedKeepsItsAccess) {
+  for (bool sharer : {false, true}) {
+    SCOPED_TRACE(sharer ? "the sharing user" : "the owner");
+    ASSERT_NO_FATAL_FAILURE(Open(sharer));
+    ASSERT_EQ(unlink(calc_.c_str()), 0);
+    ASSERT_TRUE(As(sharer, [] { SaveProjectCb(nullptr, nullptr, nullptr); }));
+    EXPECT_TRUE(Boxes().empty()) << AllMessages();
+    EXPECT_TRUE(HoldsTheProject(calc_));
+    struct stat st;
+    ASSERT_EQ(stat(calc_.c_str(), &st), 0);
+    if (sharer) {
+      EXPECT_EQ(st.st_uid, quontest::kUnprivilegedUid);
+      EXPECT_EQ(st.st_mode & 0707, 0600u);
+    } else {
+      EXPECT_EQ(st.st_uid, quontest::kSecondUid);
+      EXPECT_EQ(quontest::AclOf(calc_), acl_);
+    }
+    ExpectReadersOfTheProject(calc_);
+  }
+}
+
+/* The callback module holds the project's code: made anew it has the
+   project's access; a third user's file at its name (everyone may write
+   it) is replaced where the folder lets the user, else left as it is, and
+   the box says whose it is; it never receives the module. */
+TEST_P(ProjectsFiles, TheCallbackModuleKeepsToTheProjectsAccess) {
+  const std::string module = dir_ + "calc_cb.c", theirs = "the third user's file";
+  for (bool sharer : {false, true}) {
+    SCOPED_TRACE(sharer ? "the sharing user" : "the owner");
+    ASSERT_NO_FATAL_FAILURE(Open(sharer));
+    auto generate = [&] {
+      GenerateCallbackFile(nullptr, const_cast<char *>(module.c_str()), nullptr);
+    };
+    ASSERT_TRUE(As(sharer, generate));
+    EXPECT_TRUE(Boxes().empty()) << AllMessages();
+    ExpectReadersOfTheProject(module);
+    for (const std::string &name : {module, module + ".BAK"}) unlink(name.c_str());
+    const int fd = ThirdUsersFile(module, theirs);
+    ASSERT_TRUE(As(sharer, generate));
+    if (FolderLets(sharer)) {
+      EXPECT_TRUE(Boxes().empty()) << AllMessages();
+      EXPECT_NE(quontest::ReadText(module), theirs);
+      ExpectReadersOfTheProject(module);
+    } else {
+      EXPECT_NE(
+          LastMessage().find(Shown(FILE_THERE_BELONGS) + " " + std::to_string(quontest::kThirdUid)),
+          std::string::npos)
+          << AllMessages();
+      DestroyPopups();
+    }
+    EXPECT_TRUE(Holds(fd) == theirs) << "the module went into the third user's file";
+    close(fd);
+  }
+}
+
+/* A third user's symbolic link at the autosave copy's name, to a private
+   file of the owner's: the owner's autosave copy does not follow it (the
+   owner's file keeps its text); it takes the link's place where the folder
+   lets him, else it is not written. */
+TEST_P(ProjectsFiles, AThirdUsersLinkAtTheCopysNameIsNotFollowed) {
+  Line();
+  ASSERT_NO_FATAL_FAILURE(Open(false));
+  const std::string notes = dir_ + "owner's notes", copy = calc_ + ".sav";
+  ASSERT_TRUE(As(false, [&] { std::ofstream(notes) << "the owner's notes"; }));
+  ASSERT_EQ(chmod(notes.c_str(), 0600), 0);
+  ASSERT_TRUE(quontest::AsUser(quontest::kThirdUid, quontest::kThirdGid,
+                               [&] { EXPECT_EQ(symlink(notes.c_str(), copy.c_str()), 0); }));
+  bool written = false;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(As(false, [&] { written = Copies()[0].write(); }));
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(quontest::ReadText(notes) == "the owner's notes") << "the copy went through the link";
+  EXPECT_EQ(written, FolderLets(false)) << TextOf(line_);
+  struct stat st;
+  ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+  EXPECT_EQ(S_ISLNK(st.st_mode), !written);
+  if (written) {
+    EXPECT_TRUE(HoldsTheProject(copy));
+    ExpectReadersOfTheProject(copy);
+  }
+}
+
+/* A sparse gigabyte of the third user's at the project's name: Close, Quit,
+   New, Open and a recent project find that the file no longer holds the
+   project without reading it whole (by the bytes the process read), and
+   ask, saying why, before the project goes. */
+TEST_P(ProjectsFiles, ALargeFileAtTheProjectsNameIsNotReadWhole) {
+  ASSERT_NO_FATAL_FAILURE(Open(false));
+  close(PlantAtProjectName("no project", false, off_t(1) << 30));
+  const std::string why = Shown(PROJECT_FILE_NOT_AS_LEFT) + calc_ + Shown(SAVE_PROJECT_FIRST);
+  const std::string other = dir_ + "other.prj";
+  const struct {
+    const char *what;
+    std::function<void()> run;
+    std::string asked;
+  } ways[] = {
+      {"Close", [] { CloseProjectCb(nullptr, nullptr, nullptr); }, Shown(CLOSE_PROJECT_LEAD) + why},
+      {"Quit", [] { QuitCb(nullptr, nullptr, nullptr); }, Shown(QUIT_QUON_LEAD) + why},
+      {"New", [] { NewProjectCb(nullptr, nullptr, nullptr); }, Shown(OVERWRITE_PROJECT) + why},
+      {"Open", [] { LoadProjectCb(nullptr, nullptr, nullptr); }, Shown(OVERWRITE_PROJECT) + why},
+      {"a recent project",
+       [&] { RecentProjectCb(nullptr, const_cast<char *>(other.c_str()), nullptr); },
+       Shown(AB_OVERWRITE_NEW) + why},
+  };
+  for (const auto &way : ways) {
+    SCOPED_TRACE(way.what);
+    const unsigned long long before = quontest::BytesRead();
+    ASSERT_TRUE(As(false, way.run));
+    EXPECT_LT(quontest::BytesRead() - before, 1ull << 24);
+    ASSERT_EQ(Boxes().size(), 1u) << AllMessages();
+    EXPECT_EQ(LastMessage(), way.asked);
+    Press(Boxes().back(), XmDIALOG_HELP_BUTTON);  // Cancel
+    Pump();
+    EXPECT_NE(GetCurrentProject(), nullptr);
+  }
+}
+
 /* The owner's own project, which a new file cannot replace with all it has
    (a group the owner is not in, an attribute only root sets), is saved in
    place with a backup of its owner's: no box says that it was saved
@@ -1918,7 +2411,8 @@ TEST_F(PrjCmds, ASaveWithoutANewBackupSaysSo) {
     Pump();
   }));
   EXPECT_EQ(AllMessages(), "[" + Shown(SAVE_NO_NEW_BACKUP) + backup + ": " + strerror(EACCES) +
-                               Shown(SAVE_BACKUP_OWNER) + " root]");
+                               Shown(BACKUP_NOT_WRITABLE) + Shown(SAVE_BACKUP_PROJECT_OWNER) +
+                               " root]");
   struct stat st;
   ASSERT_EQ(stat(backup.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 0u);
@@ -2237,7 +2731,12 @@ class SaveFaults : public PrjCmds {
          },
          [this, other] { SaveProject(prj_, other.c_str(), 0); }, other},
         {"autosave", calc + ".sav", true, [this] { AutosaveTimer(main_, nullptr); },
-         status(SAVE_ERROR), [this] { AutosaveTimer(main_, nullptr); }, calc},
+         [this, copy = calc + ".sav"] {
+           return TextOf(line_).rfind(
+                      std::string(GetMessage(MSG_AUTOSAVE_NOT_WRITTEN)) + " " + copy + ": ", 0) ==
+                  0;
+         },
+         [this] { AutosaveTimer(main_, nullptr); }, calc},
         {"the panic save", dir_ + "Panic.prj", true, [] { RescueProject("boom"); },
          said("nothing saved"), [] { RescueProject("boom"); }, dir_ + "Panic.prj"},
         {"the defaults and recent projects", root_ + "/.quonrc", false,
@@ -2288,12 +2787,19 @@ class SaveFaults : public PrjCmds {
     said_.clear();
   }
 
-  /* Runs the command, keeping what it prints. */
+  /* Runs the command, keeping what it prints. The file at the project's
+     name is not the one the builder saved (Prepare made it anew): a save
+     asks first, and is told to go on. */
   void Run(const std::function<void()> &command) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     command();
     Pump();
+    const std::string asked = Shown(PROJECT_NAME_OTHERS_FILE);
+    if (!Boxes().empty() && LastMessage().rfind(asked, 0) == 0) {
+      Press(Boxes().back(), XmDIALOG_OK_BUTTON);
+      Pump();
+    }
     said_ = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   }
 

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <string>
 #include <functional>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -111,6 +113,20 @@ inline long CallAtStop(pid_t pid, unsigned long long (*args)[6] = nullptr) {
   if (args)
     for (int i = 0; i < 6; i++) (*args)[i] = info.entry.args[i];
   return static_cast<long>(info.entry.nr);
+}
+
+// The text at the address in the memory of a child stopped by TraceChild,
+// up to its NUL (at most `most` bytes): a path a system call is handed.
+// "" where nothing can be read there.
+inline std::string TextAt(pid_t pid, unsigned long long at, size_t most = 4096) {
+  const int fd = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string text(most, '\0');
+  const ssize_t n = pread(fd, &text[0], most, static_cast<off_t>(at));
+  close(fd);
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t end = text.find('\0');
+  return end == std::string::npos ? std::string() : text.substr(0, end);
 }
 
 // The numbers (SYS_...) of the system calls `work` makes in a child
