@@ -40,7 +40,6 @@ bool EndsWith(const std::string &text, const char *end) {
   return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
 }
 
-
 // The text of a file from its start, a piece at a time (the unpacked text
 // of a compressed one), to the file's end. A NUL byte is a character as
 // any other to the picture readers (in a comment, say); but a run of

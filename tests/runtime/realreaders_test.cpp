@@ -72,9 +72,10 @@ Read Probe(const std::string &kind, const std::string &file, bool valgrind = fal
 // The rows and colours of an XPM picture of two colours, each a string on
 // a line of its own after `open` (a quote, or nothing in the plain form).
 std::string XpmBody(int width, int height, const char *open = "\"", const char *close = "\"") {
-  std::string body = std::string(open) + "a c #ff0000" + close + "\n" + open + "b c #0000ff" +
-                     close + "\n";
-  for (int y = 0; y < height; y++) body += open + std::string(width, y % 2 ? 'a' : 'b') + close + "\n";
+  std::string body =
+      std::string(open) + "a c #ff0000" + close + "\n" + open + "b c #0000ff" + close + "\n";
+  for (int y = 0; y < height; y++)
+    body += open + std::string(width, y % 2 ? 'a' : 'b') + close + "\n";
   return body;
 }
 
@@ -110,7 +111,8 @@ std::vector<Crafted> CraftedFiles() {
       {"XPM 3 whose header lies on two lines", "twolines.xpm", "/*\nXPM */\n" + values},
       {"plain XPM 2 after '!' lines", "plain.xpm",
        "! XPM2\n! \"1 1 2 1\"\n40 30 2 1\n" + XpmBody(40, 30, "", "")},
-      {"XPM 3 of values with a newline", "newline.xpm", "/* XPM */\n\"40\n30 2 1\"\n" + XpmBody(40, 30)},
+      {"XPM 3 of values with a newline", "newline.xpm",
+       "/* XPM */\n\"40\n30 2 1\"\n" + XpmBody(40, 30)},
       {"XPM 3 of a width that wraps in an unsigned int", "wraps.xpm",
        "/* XPM */\n\"4294967336 30 2 1\"\n" + XpmBody(40, 30)},
       {"a NUL byte in a comment", "nul.xpm",
@@ -135,7 +137,8 @@ std::vector<Crafted> CraftedFiles() {
       {"a bitmap with a line too long before its data", "longline.xbm",
        "#define p_width 8\n#define p_height 8\n/* " + std::string(300, 'x') + " */\n" +
            BitmapData(7)},
-      {"a GIF of frames in its screen", "in.gif", quontest::Gif(200, 200, {{0, 0, 100, 100}, {100, 100, 100, 100}})},
+      {"a GIF of frames in its screen", "in.gif",
+       quontest::Gif(200, 200, {{0, 0, 100, 100}, {100, 100, 100, 100}})},
       {"a GIF of a frame past its screen's edge", "past.gif",
        quontest::Gif(200, 200, {{0, 0, 100, 100}, {150, 150, 100, 100}})},
   };
@@ -143,11 +146,11 @@ std::vector<Crafted> CraftedFiles() {
   // unpacker gives it (compress's forms).
   for (int colours : {5000, 2}) {
     const quontest::DecoyXpm two = quontest::TwoClearsXpm(colours);
-    files.push_back({"compress, two clear codes in a row", "clears" + std::to_string(colours) + ".xpm.Z",
-                     two.stream});
+    files.push_back({"compress, two clear codes in a row",
+                     "clears" + std::to_string(colours) + ".xpm.Z", two.stream});
     const quontest::DecoyXpm nine = quontest::NineBitsXpm(colours);
-    files.push_back({"compress, codes of at most 9 bits", "nine" + std::to_string(colours) + ".xpm.Z",
-                     nine.stream});
+    files.push_back({"compress, codes of at most 9 bits",
+                     "nine" + std::to_string(colours) + ".xpm.Z", nine.stream});
   }
   return files;
 }
@@ -162,7 +165,8 @@ class RealReaders : public testing::Test {
   void SetUp() override {
     quontest::EnsureXvfb();
     for (const Crafted &c : CraftedFiles()) {
-      ASSERT_TRUE(quontest::WriteBytes(dir_.File(c.name), quontest::Bytes(c.bytes.begin(), c.bytes.end())));
+      ASSERT_TRUE(
+          quontest::WriteBytes(dir_.File(c.name), quontest::Bytes(c.bytes.begin(), c.bytes.end())));
       // Each plain file packed by gzip too.
       if (Packed(c.name)) continue;
       std::string packed;

@@ -7,11 +7,14 @@
 
 namespace quontest {
 
-inline std::string Le16(unsigned v) { return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; }
+inline std::string Le16(unsigned v) {
+  return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+}
 
 // A GIF picture of a logical screen with frames of two colours, each at
 // its place and of its size.
-inline std::string Gif(unsigned width, unsigned height, const std::vector<std::vector<unsigned>> &frames) {
+inline std::string Gif(unsigned width, unsigned height,
+                       const std::vector<std::vector<unsigned>> &frames) {
   std::string gif = "GIF89a" + Le16(width) + Le16(height) + "\x80" + std::string(2, '\0') +
                     std::string("\0\0\0\xff\xff\xff", 6);
   for (const auto &f : frames) {

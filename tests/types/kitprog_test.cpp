@@ -164,8 +164,9 @@ TEST_F(KitProgram, BuiltWithMakeAndRun) {
       "  }\n");
   ASSERT_NO_FATAL_FAILURE(BuildProgram(dir, "kits"));
   std::string out;
-  EXPECT_NE(std::string::npos,
-            ReadText(dir + "/kits.c").find("XtSetArg(args[n], XmNimageProc, QHtmlImageProc); n++;"));
+  EXPECT_NE(
+      std::string::npos,
+      ReadText(dir + "/kits.c").find("XtSetArg(args[n], XmNimageProc, QHtmlImageProc); n++;"));
   /* the same source as C++ (where string literals pass for String) */
   const std::string install = quontest::InstallTree();
   EXPECT_EQ(0, quontest::Capture({"g++", "-xc++", "-fsyntax-only", "-Wall", "-Werror",

@@ -67,7 +67,8 @@ Read InChild(Reader reader) {
   return r;
 }
 
-void Compare(const Read &r, quonpicture::Verdict verdict, bool fits, const quonpicture::Head &head) {
+void Compare(const Read &r, quonpicture::Verdict verdict, bool fits,
+             const quonpicture::Head &head) {
   if (!r.ended && verdict == quonpicture::Verdict::kFits && fits) abort();
   if (r.picture && fits && (r.width != head.width || r.height != head.height)) abort();
 }
