@@ -468,9 +468,11 @@ bool DeclarationBeforeValues(const std::string &file, std::vector<std::string> *
   for (int c = get(); c >= 0; c = get()) {
     if (c == '/' && peek() == '*') {
       get();
+      // A backslash at a line's end joins it to the next for the
+      // compiler, which may end the comment elsewhere.
       int last = 0;
-      for (c = get(); c >= 0 && !(last == '*' && c == '/'); c = get()) last = c;
-      if (c < 0) break;
+      for (c = get(); c >= 0 && c != '\\' && !(last == '*' && c == '/'); c = get()) last = c;
+      if (c < 0 || c == '\\') break;
     } else if (c == '"') {
       for (c = get(); c >= 0 && c != '"' && c != '\\' && c != '\n'; c = get()) {
       }
