@@ -62,6 +62,8 @@ Widget View() {
   Widget top = XtOpenApplication(&app, "QuonProbe", nullptr, 0, &argc, argv, nullptr,
                                  sessionShellWidgetClass, nullptr, 0);
   if (!top) exit(2);
+  // A request the toolkit makes of a window not there yet is no reader's.
+  XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
   XtVaSetValues(top, XmNwidth, 300, XmNheight, 300, XmNmappedWhenManaged, False, nullptr);
   Widget view = XmCreateHTML(top, const_cast<char *>("view"), nullptr, 0);
   XtManageChild(view);
