@@ -32,6 +32,7 @@ using namespace std::string_literals;
 struct Read {
   enum { kPicture, kRefused, kNoMemory, kStopped, kLeftOut } what = kRefused;
   unsigned long width = 0, height = 0;
+  int frames = 1;
   std::string said;
 };
 
@@ -54,6 +55,7 @@ Read Probe(const std::string &kind, const std::string &file, bool valgrind = fal
       r.what = Read::kNoMemory, any = true;
     } else if (line == "fail") {
       r.what = Read::kRefused, any = true;
+    } else if (sscanf(line.c_str(), "frames %d", &r.frames) == 1) {
     } else if (sscanf(line.c_str(), "%lu %lu", &r.width, &r.height) == 2) {
       r.what = Read::kPicture, any = true;
     }
@@ -230,7 +232,8 @@ TEST_F(RealReaders, TheHtmlViewsReaderNeverHoldsNorBreaks) {
       EXPECT_EQ(Read::kLeftOut, view.what) << view.said;
     }
     if (c.name == "in.gif") {
-      EXPECT_EQ(std::make_pair(200ul, 200ul), std::make_pair(view.width, view.height));
+      EXPECT_EQ(Read::kPicture, view.what) << view.said;
+      EXPECT_EQ(2, view.frames) << view.said;
     }
     if (c.name.compare(0, 5, "extra") == 0 || c.name == "plain.xbm") {
       EXPECT_EQ(std::make_pair(8ul, 4ul), std::make_pair(view.width, view.height)) << view.said;

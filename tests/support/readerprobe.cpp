@@ -11,7 +11,9 @@
 //   quon_readerprobe html FILE      XmHTML's image reader on the file's bytes
 //   quon_readerprobe view FILE      the HTML views' checked reader
 //                                   (QHtmlReadImage): "left out" where an
-//                                   empty picture stands in
+//                                   empty picture stands in; before the
+//                                   size, "frames N" for an animation
+//                                   (its first frame's size follows)
 //
 // A reader that found no memory prints "fail nomemory".
 //
@@ -53,7 +55,9 @@ int Fail(bool memory = false) {
   return 0;
 }
 
-// An XmHTML view on a shell of its own, on the display of the environment.
+// An XmHTML view on a shell of its own, on the display of the environment,
+// never shown: its reader reads a picture for a view not yet realized, as
+// it does while a program makes its windows.
 Widget View() {
   static int argc = 1;
   static char name[] = "quon_readerprobe";
@@ -62,12 +66,12 @@ Widget View() {
   Widget top = XtOpenApplication(&app, "QuonProbe", nullptr, 0, &argc, argv, nullptr,
                                  sessionShellWidgetClass, nullptr, 0);
   if (!top) exit(2);
-  // A request the toolkit makes of a window not there yet is no reader's.
-  XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-  XtVaSetValues(top, XmNwidth, 300, XmNheight, 300, XmNmappedWhenManaged, False, nullptr);
-  Widget view = XmCreateHTML(top, const_cast<char *>("view"), nullptr, 0);
+  // In a Motif form, as programs hold it: this also links the probe with
+  // Motif itself before Xt, whose shells XmHTML's would otherwise be.
+  Widget form = XmCreateForm(top, const_cast<char *>("form"), nullptr, 0);
+  XtManageChild(form);
+  Widget view = XmCreateHTML(form, const_cast<char *>("view"), nullptr, 0);
   XtManageChild(view);
-  XtRealizeWidget(top);
   return view;
 }
 
@@ -134,6 +138,9 @@ int main(int argc, char **argv) {
       return 0;
     }
     if (!image) return Fail();
+    int frames = 0;
+    for (XmImageInfo *frame = image; frame; frame = frame->frame) frames++;
+    if (frames > 1) printf("frames %d\n", frames);
     return Print(image->width, image->height);
   }
   return 2;
