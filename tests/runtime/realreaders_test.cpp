@@ -27,6 +27,14 @@ namespace {
 using quonpicture::Verdict;
 using namespace std::string_literals;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The probe shares the build's AddressSanitizer, beside which valgrind
+// does not run.
+constexpr bool kValgrind = false;
+#else
+constexpr bool kValgrind = true;
+#endif
+
 // What a reader did with a file: gave a picture of a size, refused it
 // quickly, needed more memory than the bound, or more time (a signal).
 struct Read {
@@ -226,7 +234,7 @@ TEST_F(RealReaders, TheHtmlViewsReaderNeverHoldsNorBreaks) {
     SCOPED_TRACE(std::string(c.what) + ": " + c.name);
     const std::string file = dir_.File(c.name);
     const bool bitmap = c.bytes.compare(0, 7, "#define") == 0;
-    const Read view = Probe("view", file, bitmap);
+    const Read view = Probe("view", file, bitmap && kValgrind);
     EXPECT_NE(Read::kStopped, view.what) << view.said;
     if (c.name == "past.gif") {
       EXPECT_EQ(Read::kLeftOut, view.what) << view.said;

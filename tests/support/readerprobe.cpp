@@ -18,7 +18,9 @@
 // A reader that found no memory prints "fail nomemory".
 //
 // The HTML readers need a display ($DISPLAY). QUON_PROBE_SECONDS (10) and
-// QUON_PROBE_MEGABYTES (256) set the bound.
+// QUON_PROBE_MEGABYTES (256) set the bound; a probe built with
+// AddressSanitizer refuses a block beyond 256 MB instead of bounding its
+// address space.
 #include "runtime/qhtmlbase.h"
 
 #include <X11/Xlib.h>
@@ -75,20 +77,14 @@ Widget View() {
   return view;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: %s xpm|bitmap|html|view FILE\n", argv[0]);
-    return 2;
-  }
-  const std::string kind = argv[1];
-  char *file = argv[2];
-  // The HTML readers need the display before the bound: the toolkit's own
-  // start takes memory of its own.
-  Widget view = kind == "html" || kind == "view" ? View() : nullptr;
-  // The bound counts from here: what the toolkit holds already is the
-  // process's, not the reader's.
+// Bounds the memory the process takes from here on: what it holds already
+// (the toolkit's own start) is the process's, not the reader's.
+bool Bound() {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's shadow takes more address space than any bound:
+  // there a block beyond the bound is refused instead (__asan_default_options).
+  return true;
+#else
   rlim_t bytes = static_cast<rlim_t>(Setting("QUON_PROBE_MEGABYTES", 256)) << 20;
   unsigned long pages = 0;
   if (FILE *statm = fopen("/proc/self/statm", "r")) {
@@ -97,10 +93,14 @@ int main(int argc, char **argv) {
   }
   bytes += static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
   struct rlimit limit = {bytes, bytes};
-#if !defined(__SANITIZE_ADDRESS__)
-  // (AddressSanitizer's shadow takes more address space than any bound.)
-  if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+  return setrlimit(RLIMIT_AS, &limit) == 0;
 #endif
+}
+
+int Run(const std::string &kind, char *file) {
+  // The HTML readers need the display before the bound.
+  Widget view = kind == "html" || kind == "view" ? View() : nullptr;
+  if (!Bound()) return 2;
   alarm(static_cast<unsigned>(Setting("QUON_PROBE_SECONDS", 10)));
 
   if (kind == "xpm") {
@@ -144,4 +144,26 @@ int main(int argc, char **argv) {
     return Print(image->width, image->height);
   }
   return 2;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The bound of a sanitized probe: a block beyond 256 MB is refused, as the
+// address space's bound refuses it elsewhere.
+extern "C" const char *__asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=256";
+}
+#endif
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: %s xpm|bitmap|html|view FILE\n", argv[0]);
+    return 2;
+  }
+  const int status = Run(argv[1], argv[2]);
+  // What the readers gave is kept to the end, and the leak check (of a
+  // sanitized probe) has nothing to say on it.
+  fflush(stdout);
+  _exit(status);
 }
