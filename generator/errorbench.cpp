@@ -586,8 +586,8 @@ void WbOpenElementAtLine(const char *, int line) {
         if (!ranges || !Holds(ranges[i], line)) continue;
         char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
         const std::string name = FunctionListName(code);
-        EditOpenByName(name.c_str(), FunctionTextLine(prj, code, s.range, line - ranges[i].first + 1),
-                       s.kind);
+        EditOpenByName(name.c_str(),
+                       FunctionTextLine(prj, code, s.range, line - ranges[i].first + 1), s.kind);
         return;
       }
     }

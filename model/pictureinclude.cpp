@@ -135,8 +135,7 @@ class MakeVariables {
     if (op == std::string::npos || op == 0) return;
     size_t nameEnd = op;
     std::string how = "=";
-    if (line[op - 1] == ':' || line[op - 1] == '?' || line[op - 1] == '+' ||
-        line[op - 1] == '!') {
+    if (line[op - 1] == ':' || line[op - 1] == '?' || line[op - 1] == '+' || line[op - 1] == '!') {
       how = line.substr(op - 1, 2);
       nameEnd = op - 1;
       if (how == ":=" && op >= 2 && line[op - 2] == ':') nameEnd = op - 2;
@@ -231,7 +230,8 @@ std::vector<std::string> ShellWords(const std::string &text, bool *known) {
       return value ? value : "";
     }
     size_t end = at;
-    while (end < text.size() && (isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+    while (end < text.size() &&
+           (isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
       end++;
     if (end == at || isdigit(static_cast<unsigned char>(text[at]))) {
       if (at == text.size() || text[at] == ' ' || text[at] == '\t') return "$";  // a '$' alone

@@ -708,7 +708,8 @@ void WorkbenchEnterFunction(Widget, XtPointer client, XtPointer) {
                      : MakeIdentifier(trimmed.get()));
   if (!name.get() || !*name.get() || !prj) return;
   long box = 0;
-  if (GetFuncNo(prj, name.get()) < 0) switch (CheckNameInProjectNoExtern(prj, name.get())) {
+  const int listed = GetFuncNo(prj, name.get());
+  switch (listed >= 0 ? NAME_FUNCTION : CheckNameInProjectNoExtern(prj, name.get())) {
     case NAME_FREE:
     case NAME_FUNCTION: break;
     case NAME_WIDGET_ID: box = CALLBACK_ID_EXIST; break;
@@ -720,7 +721,7 @@ void WorkbenchEnterFunction(Widget, XtPointer client, XtPointer) {
     AttentionBox(wb->form, box, nullptr, nullptr, nullptr);
     return;
   }
-  if (GetFuncNo(prj, name.get()) < 0) {
+  if (listed < 0) {
     SetAutoSaveLocked(1);
     AddFunc(wb->project ? wb->project : prj, name.get(), nullptr, wb->funcKind);
     SetAutoSaveLocked(0);

@@ -322,8 +322,9 @@ TEST(PicturesCompiledIn, AreJudgedAsTheCompilerAndMakeReadThem) {
   quontest::TempDir dir("quon-compiledin");
   for (const char *folder : {"prj", "home", "home/pics", "home/more", "mk"})
     ASSERT_EQ(0, mkdir(dir.File(folder).c_str(), 0700));
-  const std::string values = "\"6 4 1 1\",\n\"a c #00ff00\",\n\"aaaaaa\",\n\"aaaaaa\",\n"
-                             "\"aaaaaa\",\n\"aaaaaa\"};\n";
+  const std::string values =
+      "\"6 4 1 1\",\n\"a c #00ff00\",\n\"aaaaaa\",\n\"aaaaaa\",\n"
+      "\"aaaaaa\",\n\"aaaaaa\"};\n";
   const struct {
     const char *file;
     std::string text;
@@ -353,7 +354,8 @@ TEST(PicturesCompiledIn, AreJudgedAsTheCompilerAndMakeReadThem) {
   for (const char *file : {"home/pics/tilde.xpm", "home/more/braces.xpm", "mk/made.xpm"}) {
     const std::string name = std::string(strrchr(file, '/') + 1);
     std::ofstream(dir.File(file)) << "/* XPM */\nstatic char *" << name.substr(0, name.find('.'))
-                                  << "[] = {\n" << values;
+                                  << "[] = {\n"
+                                  << values;
   }
   PrjRec *prj = Prj();
   prj->ProDir = S((dir.File("prj") + "/").c_str());
