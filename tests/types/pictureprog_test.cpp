@@ -315,9 +315,10 @@ TEST_F(PictureProgram, TheCompilersFoldersAreSearchedAndUnreadableFormsNamed) {
 // name up to its first '.'); a picture of comments and the array's
 // declaration alone, "const" too, is compiled in. The compiler's folders
 // are those of EXTRA_CFLAGS as make and the shell give them: a leading '~'
-// and ${HOME} expanded, EXTRA_CFLAGS of the project's Makefile counting;
-// where a folder comes from a command or a function of make, a picture not
-// beside the source is left out with that said, not as missing.
+// and ${HOME} expanded, EXTRA_CFLAGS of the project's Makefile counting,
+// its make variables expanded; where a folder comes from a command or a
+// function of make, a picture not beside the source is left out with that
+// said, not as missing.
 TEST(PicturesCompiledIn, AreJudgedAsTheCompilerAndMakeReadThem) {
   quontest::TempDir dir("quon-compiledin");
   for (const char *folder : {"prj", "home", "home/pics", "home/more", "mk"})
@@ -387,7 +388,8 @@ TEST(PicturesCompiledIn, AreJudgedAsTheCompilerAndMakeReadThem) {
     // environment's.
     quontest::EnvOverride flags("EXTRA_CFLAGS", "-I/nowhere");
     std::ofstream(dir.File("prj/Makefile"))
-        << "QUON ?= /usr\nEXTRA_CFLAGS = -g \\\n  -I" << dir.File("mk") << "\nall:\n\ttrue\n";
+        << "QUON ?= /usr\nPICDIR = " << dir.File("mk")
+        << "\nEXTRA_CFLAGS = -g \\\n  -I$(PICDIR)\nall:\n\ttrue\n";
     LeftOutPicture left{"", quonpicture::Verdict::kFits, LeftOutPicture::Form::kC, false, {}};
     EXPECT_TRUE(judged("made.xpm", &left)) << static_cast<int>(left.why);
     ASSERT_EQ(0, unlink(dir.File("prj/Makefile").c_str()));
