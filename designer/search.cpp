@@ -324,13 +324,12 @@ void SrProjectSearch(WorkbenchRec *wb) {
           break;
         }
         wb->searchIndex = i;
-        std::string code = prj->FuncCode && prj->FuncCode[i] ? prj->FuncCode[i] : "";
-        OwnedText name(GetFuncName(&code[0]));
-        SetElement(wb, name.get());
+        const std::string name = FunctionListName(prj->FuncCode ? prj->FuncCode[i] : nullptr);
+        SetElement(wb, name.c_str());
         wb->searchDocNext = 1;
-        if (name.get() && *name.get() &&
+        if (!name.empty() &&
             Visit(wb, prj->FuncCode[i], prj->FuncCodeEd ? prj->FuncCodeEd[i] : nullptr,
-                  name.get(), nullptr, EDIT_FUNCTION, EDIT_CONTEXT_MAIN))
+                  name.c_str(), nullptr, EDIT_FUNCTION, EDIT_CONTEXT_MAIN))
           return;
         break;
       }

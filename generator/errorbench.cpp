@@ -585,9 +585,9 @@ void WbOpenElementAtLine(const char *, int line) {
         const LineRange *ranges = prj->FuncLines[s.range];
         if (!ranges || !Holds(ranges[i], line)) continue;
         char *code = prj->FuncCode ? prj->FuncCode[i] : nullptr;
-        OwnedText name(GetFuncName(code));
-        EditOpenByName(name.get(), FunctionTextLine(prj, code, s.range, line - ranges[i].first + 1),
-                       s.kind);
+        const std::string name = FunctionListName(code);
+        EditOpenByName(name.c_str(),
+                       FunctionTextLine(prj, code, s.range, line - ranges[i].first + 1), s.kind);
         return;
       }
     }

@@ -337,8 +337,12 @@ void ReportAfterGeneration(const std::vector<std::string> &callbacks,
       long message = PictureLeftOutMessage(p.why);
       if (p.form == LeftOutPicture::Form::kPacked) message = PICTURE_PACKED;
       if (p.form == LeftOutPicture::Form::kNotC) message = PICTURE_NOT_C;
+      if (p.form == LeftOutPicture::Form::kReadOtherwise) message = PICTURE_READ_OTHERWISE;
+      if (p.form == LeftOutPicture::Form::kOtherName) message = PICTURE_OTHER_NAME;
+      if (p.folderUnknown) message = PICTURE_FOLDER_UNKNOWN;
       loadable = loadable || p.form != LeftOutPicture::Form::kC;
-      const std::string line = FileFirstText(p.name, GetMessage(message));
+      const std::string line = FileFirstText(
+          p.name, GetMessage(message) + (p.detail.empty() ? std::string() : " " + p.detail));
       printf("%s %s\n", heading.c_str(), line.c_str());
       text += "\n" + line;
     }

@@ -87,6 +87,25 @@ std::string ProjectFunctionName(const char *text, int lan) {
   return name.empty() ? FirstBracketName(text) : name;
 }
 
+std::string FunctionListName(const char *text) {
+  if (!text) return std::string();
+  std::string name = ProjectFunctionName(text, ProjectLanguage(GetCurrentProject()));
+  if (!name.empty()) return name;
+  /* A text without a name is known by its first line that is not blank. */
+  for (const char *line = text; *line;) {
+    const char *end = strchr(line, '\n');
+    if (!end) end = line + strlen(line);
+    std::string piece(line, end);
+    const size_t first = piece.find_first_not_of(" \t\r\f\v");
+    if (first != std::string::npos) {
+      const size_t last = piece.find_last_not_of(" \t\r\f\v");
+      return piece.substr(first, last - first + 1);
+    }
+    line = *end ? end + 1 : end;
+  }
+  return std::string();
+}
+
 char *GetFuncName(char *text) {
   if (!text) return nullptr;
   if (char *bracket = strchr(text, '('))

@@ -68,6 +68,12 @@ char *MakeIdentifier(const char *text);
    and preprocessor lines (HoldsCode, model/funcproto.h), which has no
    name. */
 std::string ProjectFunctionName(const char *text, int lan);
+
+/* What a project function is listed and found by where the builder shows
+   it (the functions window, its editor's title, the search): its name, or
+   for a text that has none (directives alone) its first line that is not
+   blank, which no name can equal. Empty for a text of blanks. */
+std::string FunctionListName(const char *text);
 /* The same in the current project's language, as a new text ("" for a
    text without a name); NULL for no text or blanks only. Every tab before the first "(" becomes a blank in
    the text itself. */

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,9 +39,6 @@ bool EndsWith(const std::string &text, const char *end) {
   const size_t n = strlen(end);
   return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
 }
-
-bool Space(int c) { return c >= 0 && isspace(c) != 0; }
-bool Blank(int c) { return c == ' ' || c == '\t'; }
 
 // The text of a file from its start, a piece at a time (the unpacked text
 // of a compressed one), to the file's end. A NUL byte is a character as
@@ -72,6 +70,8 @@ class Text {
     if (c >= 0) at_++;
     return c;
   }
+  // Gives back the character the last Get gave.
+  void Unget() { at_--; }
   // Whether the text was read up to where it stopped before the file's
   // end: a run of NUL bytes, or packed data that the unpacker refused. What
   // a reader finds after it is not known.
@@ -122,93 +122,166 @@ class Text {
   bool ended_ = false, stopping_ = false, stopped_ = false;
 };
 
-void SkipSpace(Text &t) {
-  while (Space(t.Peek())) t.Get();
-}
+// White space as the C library takes it in the "C" locale (isspace,
+// scanf), which is the locale the picture readers parse in.
+bool White(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-void SkipBlanks(Text &t) {
-  while (Blank(t.Peek())) t.Get();
-}
+// The XPM library reads its words into buffers of BUFSIZ bytes: a longer
+// word is cut there, and its rest is the next word.
+constexpr size_t kXpmWord = 8192;
 
-// The next word, of at most `most` characters: the rest of a longer one is
-// the next word, as the XPM library reads its header.
-std::string Word(Text &t, size_t most = 64) {
+// The XPM library's next word: white space other than `end` passed over,
+// then the characters up to white space, `end` or kXpmWord of them.
+std::string XpmWord(Text &t, int end) {
+  int c;
+  do {
+    c = t.Get();
+  } while (c >= 0 && White(c) && c != end);
   std::string word;
-  while (word.size() < most && t.Peek() >= 0 && !Space(t.Peek()))
-    word += static_cast<char>(t.Get());
+  while (c >= 0 && !White(c) && c != end && word.size() < kXpmWord) {
+    word += static_cast<char>(c);
+    c = t.Get();
+  }
+  if (c >= 0) t.Unget();
   return word;
 }
 
-// A number of decimal digits after blanks; false where none stands.
-bool Number(Text &t, unsigned long *value) {
-  SkipBlanks(t);
-  *value = 0;
-  bool any = false;
-  while (t.Peek() >= 0 && isdigit(t.Peek())) {
-    *value = std::min(kEndless, *value * 10 + static_cast<unsigned long>(t.Get() - '0'));
-    any = true;
+// The XPM library's number: a word of digits alone, in an unsigned int
+// (which wraps as the library's does); false for any other word.
+bool XpmNumber(Text &t, int end, unsigned long *value) {
+  const std::string word = XpmWord(t, end);
+  uint32_t n = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10u + static_cast<uint32_t>(c - '0');
   }
-  return any;
+  *value = n;
+  return !word.empty();
 }
 
-// The rest of the line, of which only the first `most` characters are
-// kept; false at the end of the text.
-bool Line(Text &t, std::string *line, size_t most = 4096) {
-  line->clear();
-  if (t.Peek() < 0) return false;
-  for (int c = t.Get(); c >= 0 && c != '\n'; c = t.Get())
-    if (line->size() < most) *line += static_cast<char>(c);
+// Passes over the rest of a comment the library knows by its first
+// character `open` (after which it takes one more character, a "/*" in the
+// C form), up to its end: "*/" in the C form, the end of the line in the
+// others. False where the text ends first in the C form.
+bool XpmComment(Text &t, char open) {
+  if (open == '/') {
+    for (int last = 0, c = t.Get();; last = c, c = t.Get()) {
+      if (c < 0) return false;
+      if (last == '*' && c == '/') return true;
+    }
+  }
+  for (int c = t.Get(); c >= 0 && c != '\n'; c = t.Get()) {
+  }
   return true;
 }
 
 enum class Found { kNone, kBroken, kHead };
 
-// An XPM picture: the XPM library takes the second word of the file for
-// the format ("/* XPM */", "! XPM2"); the values (width, height, colours,
-// characters a pixel) are the first string of the C and Lisp forms, or the
-// line after the header in the plain XPM 2 form, after comments of any
-// length.
-Found Xpm(Text &t, Head *head) {
-  SkipSpace(t);
-  // A file of "#define" lines is an XPM 1 picture to the XPM library, and
-  // a bitmap to the others, whatever its second word.
-  if (Word(t) == "#define") return Found::kNone;
-  SkipSpace(t);
-  const std::string format = Word(t);
-  bool quoted = format == "XPM";
+// Passes over the rest of an XPM 1 picture's line and the comments that
+// begin the lines after it ("/* */"; a '/' that opens none is passed over
+// too), as the XPM library does.
+void NextXpm1Line(Text &t) {
+  int c;
+  do {
+    c = t.Get();
+  } while (c >= 0 && c != '\n');
+  while ((c = t.Get()) == '/') {
+    if (t.Peek() != '*') continue;
+    t.Get();
+    XpmComment(t, '/');
+  }
+  if (c >= 0) t.Unget();
+}
+
+// An XPM picture, read as the XPM library reads a file: the first word of
+// the first line (any word, or "#define" for an XPM 1 picture) and its
+// second, "XPM" (the C form) or "XPM2" followed on that line by the name of
+// a form ("C", "Lisp", none for the plain form) or its start; then, in the
+// C and Lisp forms, the first string after comments ("/* */", or ';' to the
+// end of the line in the Lisp form), or, in the plain form, the first line
+// after the header that does not begin with '!', holds the values (width,
+// height, colours, characters a pixel); an XPM 1 picture defines them in
+// four "#define" lines after its first. kNone where the library takes the
+// file for no XPM picture.
+Found Xpm(Text &t, Head *head, bool *xpm1) {
+  const std::string first = XpmWord(t, '\n');
+  *xpm1 = first == "#define";
+  if (*xpm1) {
+    // An XPM 1 picture where the name's part from its last '_' begins
+    // "_format".
+    const std::string name = XpmWord(t, '\n');
+    const char *part = strrchr(name.c_str(), '_');
+    if (!part || strncmp("_format", part, name.size() - static_cast<size_t>(part - name.c_str())))
+      return Found::kNone;
+    NextXpm1Line(t);
+    bool seen[4] = {};
+    unsigned long *values[4] = {&head->width, &head->height, &head->colours, &head->chars};
+    static const char *const kNames[4] = {"_width", "_height", "_ncolors", "_chars_per_pixel"};
+    for (int i = 0; i < 4; i++) {
+      if (XpmWord(t, '\n') != "#define") return Found::kBroken;
+      const std::string define = XpmWord(t, '\n');
+      if (define.empty()) return Found::kBroken;
+      // Each '_' from the first on, until the part from it is as long as
+      // one of the four names: it must be that name.
+      bool got = false;
+      for (const char *at = define.c_str(); !got; at++) {
+        at = strchr(at, '_');
+        if (!at) return Found::kBroken;
+        const size_t length = define.size() - static_cast<size_t>(at - define.c_str());
+        for (int k = 0; k < 4 && !got; k++) {
+          if (length != strlen(kNames[k])) continue;
+          if (seen[k] || strncmp(kNames[k], at, length) || !XpmNumber(t, '\n', values[k]))
+            return Found::kBroken;
+          seen[k] = got = true;
+        }
+      }
+      NextXpm1Line(t);
+    }
+    head->xpm = true;
+    return Found::kHead;
+  }
+  const std::string format = XpmWord(t, '\n');
+  char comment = '/';  // the character that opens a comment, none in the plain form
   if (format == "XPM2") {
-    SkipBlanks(t);
-    const std::string type = t.Peek() == '\n' ? std::string() : Word(t);
-    quoted = type == "C" || type == "Lisp";
-  } else if (!quoted) {
+    // The first form whose name begins with the word (the plain form's
+    // name is empty).
+    const std::string type = XpmWord(t, '\n');
+    if (!strncmp("", type.c_str(), type.size()))
+      comment = 0;
+    else if (!strncmp("C", type.c_str(), type.size()))
+      comment = '/';
+    else if (!strncmp("Lisp", type.c_str(), type.size()))
+      comment = ';';
+    else
+      return Found::kNone;
+  } else if (format != "XPM") {
     return Found::kNone;
   }
-  if (quoted) {
-    for (int c = t.Get();; c = t.Get()) {
+  int end = '"';
+  if (comment) {
+    for (int c = t.Get(); c != '"'; c = t.Get()) {
       if (c < 0) return Found::kBroken;
-      if (c == '"') break;
-      if (c == '/' && t.Peek() == '*') {
-        t.Get();
-        for (int last = 0, d = t.Get(); !(last == '*' && d == '/'); last = d, d = t.Get())
-          if (d < 0) return Found::kBroken;
-      }
+      if (c != comment) continue;
+      if (comment == '/' && t.Peek() != '*') continue;
+      if (comment == '/') t.Get();
+      if (!XpmComment(t, comment)) return Found::kBroken;
     }
   } else {
-    // Lines that begin with '!' are comments.
-    std::string line;
-    do {
-      if (!Line(t, &line, 0)) return Found::kBroken;
-    } while (t.Peek() == '!');
+    // The rest of the header line, then lines that begin with '!'.
+    for (int c = t.Get(); c != '\n'; c = t.Get())
+      if (c < 0) return Found::kBroken;
+    while (t.Peek() == '!') {
+      t.Get();
+      XpmComment(t, '!');
+    }
+    end = '\n';
   }
-  if (!Number(t, &head->width) || !Number(t, &head->height) || !Number(t, &head->colours) ||
-      !Number(t, &head->chars))
+  if (!XpmNumber(t, end, &head->width) || !XpmNumber(t, end, &head->height) ||
+      !XpmNumber(t, end, &head->colours) || !XpmNumber(t, end, &head->chars))
     return Found::kBroken;
   head->xpm = true;
   return Found::kHead;
 }
-
-// White space as the C library's scanf takes it in the "C" locale.
-bool White(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The bitmap reader reads a file a line at a time into a buffer of 255
 // bytes (fgets): a line longer than 253 characters comes in pieces of 254
@@ -479,8 +552,9 @@ bool SkipSubBlocks(Bytes &in) {
 }
 
 // The frames of a GIF picture after its logical screen (at byte 10, the
-// screen's flags first): each frame's size, which an HTML view's reader
-// keeps frame by frame. Blocks are walked to the trailer or the file's
+// screen's flags first; `head` holds the screen's size): each frame's
+// size, which an HTML view's reader keeps frame by frame, and whether a
+// frame reaches past the screen. Blocks are walked to the trailer or the file's
 // end; a byte that begins no block is passed over, as that reader does.
 void GifFrames(int fd, Head *head) {
   Bytes in(fd, 10);
@@ -501,6 +575,9 @@ void GifFrames(int fd, Head *head) {
       }
       const unsigned long width = d[4] | (static_cast<unsigned long>(d[5]) << 8),
                           height = d[6] | (static_cast<unsigned long>(d[7]) << 8);
+      const unsigned long left = d[0] | (static_cast<unsigned long>(d[1]) << 8),
+                          top = d[2] | (static_cast<unsigned long>(d[3]) << 8);
+      if (left + width > head->width || top + height > head->height) head->frame_outside = true;
       head->longest_frame_side = std::max({head->longest_frame_side, width, height});
       head->frame_pixels += static_cast<unsigned long long>(width) * height;
       if ((d[8] & 0x80) && !in.Skip(3u << ((d[8] & 7) + 1))) return;
@@ -609,9 +686,17 @@ bool ReadHead(int fd, bool compressed, Head *head, Reader reader) {
   // Where the text stopped before the reader would, what it gave serves
   // only to refuse the picture.
   Text text(fd, compressed);
-  switch (Xpm(text, head)) {
-    case Found::kHead:
-      return !text.Stopped() || Judge(*head, 0) == Verdict::kTooLarge;
+  bool xpm1 = false;
+  switch (Xpm(text, head, &xpm1)) {
+    case Found::kHead: {
+      if (text.Stopped()) return Judge(*head, 0) == Verdict::kTooLarge;
+      if (!xpm1) return true;
+      // A reader of bitmaps takes an XPM 1 picture by its "#define" lines
+      // too: they must tell the same size.
+      Head defined;
+      return text.Restart() && ReadDefines(text, &defined, reader == Reader::kHtmlView) &&
+             !text.Stopped() && defined.width == head->width && defined.height == head->height;
+    }
     case Found::kBroken:
       return false;
     case Found::kNone:
@@ -631,6 +716,7 @@ Verdict Judge(const Head &head, unsigned long long file_bytes) {
   if (!FitsBounds(head.width, head.height) || head.longest_frame_side > kLongestSide ||
       head.frame_pixels > kMostPixmapBytes / 4)
     return Verdict::kTooLarge;
+  if (head.frame_outside) return Verdict::kNotPicture;
   if (!head.xpm) return Verdict::kFits;
   const unsigned long long pixels = static_cast<unsigned long long>(head.width) * head.height;
   if (head.colours > kMostXpmColours ||

@@ -33,6 +33,7 @@ struct Head {
   bool xpm = false;
   unsigned long longest_frame_side = 0;
   unsigned long long frame_pixels = 0;
+  bool frame_outside = false;  // a frame reaches past the logical screen
 };
 
 // Who reads the picture after the check: the libraries behind QLoadXPM
@@ -94,7 +95,9 @@ bool FitsBounds(unsigned long width, unsigned long height);
 // pixels can use (more colours than pixels, beyond the 4096 a small
 // picture's palette may hold); kNotPicture for one whose colour table is
 // longer than a file of `file_bytes` can hold (0 where the length is not
-// known, as for a compressed file).
+// known, as for a compressed file), and for a GIF picture with a frame
+// that reaches past its logical screen, which holds an HTML view's reader
+// for good.
 Verdict Judge(const Head &head, unsigned long long file_bytes);
 
 // Checks the file a library is about to open (a compressed one by its

@@ -8,6 +8,7 @@
 #include "runtime/replacefile.h"
 
 #include <XmHTML/XmHTML.h>
+#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 
 #include <cerrno>
@@ -120,13 +121,54 @@ char *QHtmlReadFile(const char *path, int *err) {
   return text;
 }
 
+// Whether XmHTML takes the open file for an X bitmap, by its first bytes.
+bool IsBitmap(int fd) {
+  char first[9];
+  ssize_t n;
+  do {
+    n = pread(fd, first, sizeof first, 0);
+  } while (n < 0 && errno == EINTR);
+  return (n >= 7 && memcmp(first, "#define", 7) == 0) ||
+         (n == 9 && memcmp(first, "/* XBM */", 9) == 0);
+}
+
+// The X bitmap in the open file as Xlib's own reader reads it, written
+// again as the text XmHTML reads without fault: its two sizes, then every
+// value followed by a comma, a dozen to a short line. XmHTML's reader
+// writes past its image for more values than the size needs, so it is
+// never given the file itself. Empty where Xlib refuses the file.
+std::vector<unsigned char> BitmapText(int fd) {
+  std::vector<unsigned char> text;
+  std::string name = "/proc/self/fd/" + std::to_string(fd);
+  unsigned width = 0, height = 0;
+  unsigned char *bits = nullptr;
+  int x, y;
+  if (XReadBitmapFileData(name.c_str(), &width, &height, &bits, &x, &y) != BitmapSuccess)
+    return text;
+  std::string out = "#define q_width " + std::to_string(width) + "\n#define q_height " +
+                    std::to_string(height) + "\nstatic char q_bits[] = {\n";
+  const size_t bytes = static_cast<size_t>((width + 7) / 8) * height;
+  char value[8];
+  for (size_t i = 0; i < bytes; i++) {
+    snprintf(value, sizeof value, "0x%02x,", bits[i]);
+    out += value;
+    out += (i % 12 == 11 || i + 1 == bytes) ? "\n" : " ";
+  }
+  out += "};\n";
+  XFree(bits);
+  text.assign(out.begin(), out.end());
+  return text;
+}
+
 // The bytes of an image file, read through the plain-file opener, handed to
 // XmHTML's reader; NULL when it cannot be read, is empty (XmHTML would take
 // a picture without bytes as one to read by name) or holds no image. A
 // picture whose head, read as XmHTML reads it, is beyond the bounds of
 // every picture reader (quonpicture::Judge) is refused with the verdict in
 // *refused, and so is a file that XmHTML takes for an image by its first
-// bytes but whose size the check cannot tell.
+// bytes but whose size the check cannot tell. An X bitmap is read by Xlib's
+// reader and handed to XmHTML anew (BitmapText); one Xlib refuses is
+// refused.
 XmImageInfo *ReadImageFile(Widget view, const char *path, quonpicture::Verdict *refused) {
   const int fd = quonfile::OpenPlainFile(path);
   if (fd < 0) return nullptr;
@@ -151,6 +193,16 @@ XmImageInfo *ReadImageFile(Widget view, const char *path, quonpicture::Verdict *
     close(fd);
     *refused = verdict;
     return nullptr;
+  }
+  if (IsBitmap(fd)) {
+    std::vector<unsigned char> text = BitmapText(fd);
+    close(fd);
+    if (text.empty()) {
+      *refused = quonpicture::Verdict::kNotPicture;
+      return nullptr;
+    }
+    return XmHTMLImageDefaultProc(view, const_cast<char *>(path), text.data(),
+                                  static_cast<int>(text.size()));
   }
   std::vector<unsigned char> data;
   if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= kMaxDocument) {
@@ -343,6 +395,11 @@ XmImageInfo *QHtmlReadImage(Widget view, const char *path, const char *src, int 
   if (left_out) *left_out = !wasRefused ? 1 : refused == quonpicture::Verdict::kTooLarge ? 2 : 3;
   return XmHTMLImageDefaultProc(view, const_cast<char *>(path), kEmptyPicture,
                                 static_cast<int>(sizeof kEmptyPicture - 1));
+}
+
+XmImageInfo *QHtmlImageProc(Widget view, String src, Dimension, Dimension, XtPointer) {
+  if (!src || !*src) return nullptr;
+  return QHtmlReadImage(view, src, src, nullptr);
 }
 
 int QHtmlSetFile(const char *path, Widget view) {

@@ -51,6 +51,12 @@ int GetFuncNo(PrjRec *prj, const char *name) {
     OwnedText own(GetFuncName(prj->FuncCode[i]));
     if (own && wanted == own.get()) return i;
   }
+  /* A function without a name, by the line it is listed by. */
+  if (wanted.empty()) return -1;
+  for (int i = 0; i < prj->FuncCount; i++) {
+    OwnedText own(GetFuncName(prj->FuncCode[i]));
+    if (own && !*own.get() && wanted == FunctionListName(prj->FuncCode[i])) return i;
+  }
   return -1;
 }
 

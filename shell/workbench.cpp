@@ -86,9 +86,8 @@ void BuildFunctions(WorkbenchRec *wb) {
   for (int i = 0; i < prj->FuncCount && n < count; i++) {
     bool handler = prj->Func_IE && prj->Func_IE[i] != 0;
     if (handler != (wb->funcKind == 1)) continue;
-    std::string code = prj->FuncCode && prj->FuncCode[i] ? prj->FuncCode[i] : "";
-    char *name = GetFuncName(&code[0]);
-    wb->funcNames[n++] = name ? name : DBG_STRDUP("");
+    wb->funcNames[n++] =
+        DBG_STRDUP(FunctionListName(prj->FuncCode ? prj->FuncCode[i] : nullptr).c_str());
   }
   wb->funcNames[n] = nullptr;
   qsort(wb->funcNames, static_cast<size_t>(n), sizeof(char *), CompareNoCase);
@@ -703,10 +702,14 @@ void WorkbenchEnterFunction(Widget, XtPointer client, XtPointer) {
   WorkbenchRec *wb = static_cast<WorkbenchRec *>(client);
   PrjRec *prj = GetCurrentProject();
   OwnedText trimmed(TrimBlanks(EdFieldText(wb->funcEntry).c_str()));
-  OwnedText name(MakeIdentifier(trimmed.get()));
+  /* A listed function, also one without a name by its line, opens. */
+  OwnedText name(prj && trimmed.get() && GetFuncNo(prj, trimmed.get()) >= 0
+                     ? DbgStrdup(trimmed.get(), __FILE__, __LINE__)
+                     : MakeIdentifier(trimmed.get()));
   if (!name.get() || !*name.get() || !prj) return;
   long box = 0;
-  switch (CheckNameInProjectNoExtern(prj, name.get())) {
+  const int listed = GetFuncNo(prj, name.get());
+  switch (listed >= 0 ? NAME_FUNCTION : CheckNameInProjectNoExtern(prj, name.get())) {
     case NAME_FREE:
     case NAME_FUNCTION: break;
     case NAME_WIDGET_ID: box = CALLBACK_ID_EXIST; break;
@@ -718,7 +721,7 @@ void WorkbenchEnterFunction(Widget, XtPointer client, XtPointer) {
     AttentionBox(wb->form, box, nullptr, nullptr, nullptr);
     return;
   }
-  if (GetFuncNo(prj, name.get()) < 0) {
+  if (listed < 0) {
     SetAutoSaveLocked(1);
     AddFunc(wb->project ? wb->project : prj, name.get(), nullptr, wb->funcKind);
     SetAutoSaveLocked(0);

@@ -60,15 +60,7 @@ bool AddManaged(WidRec *w, Widget parent) {
 
 }  // namespace
 
-std::string ManagerPixmapDataName(const char *path) {
-  std::string name = path ? path : "";
-  size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  size_t dot = name.find('.');
-  if (dot != std::string::npos) name.erase(dot);
-  /* It names the XPM data array: an identifier of the generated code. */
-  return MakeIdentifierString(name.c_str(), name.size());
-}
+std::string ManagerPixmapDataName(const char *path) { return PictureDataName(path); }
 
 namespace {
 

@@ -318,6 +318,8 @@ int Generate(WidRec *w, MsgRec *m) {
   if (PayloadInt(w, XMHTML_REHI_WORD))
     WriteCode(f, "  XtSetArg(args[n], XmNresizeHeight, TRUE); n++;\n");
   if (TypeTextSet(Source(w))) GenerateLoadFile(f, w);
+  /* The view's pictures are read as the builder's views read them. */
+  WriteCode(f, "  XtSetArg(args[n], XmNimageProc, QHtmlImageProc); n++;\n");
   GenerateResourceCode(f, w);
   const char *id = w->ID ? w->ID : "";
   WriteCode(f, "  %s = XmCreateHTML(%s, %s\"%s\", args, n);\n", id, TypeParentVariable(w), NameCast(),

@@ -367,4 +367,16 @@ TEST_F(ProjectSearch, ReplaceAllCarriesOnThroughEveryTextAndSavesThem) {
   EXPECT_EQ(prj_->FuncDoku[0], std::string("calc reads the counter.")); /* Doku not searched */
 }
 
+// A project function of directives alone has no name: the project's search
+// visits it all the same, by its first line, and Replace All changes it
+// with the functions that use its macro.
+TEST_F(ProjectSearch, ReplaceAllReachesAFunctionWithoutAName) {
+  DBG_REPLACE(&prj_->FuncCode[1], "#define counter_max 9\n#define counter_min 0\n");
+  WorkbenchRec *wb = StartWalk("counter_max", "counter_top", false, false);
+  ASSERT_EQ(Waiting(wb), "9:#define counter_max 9");
+  PressIn(wb, XmDIALOG_HELP_BUTTON); /* Replace all */
+  EXPECT_EQ(wb->searchEditor, nullptr);
+  EXPECT_STREQ(prj_->FuncCode[1], "#define counter_top 9\n#define counter_min 0\n");
+}
+
 }  // namespace

@@ -123,6 +123,21 @@ class Workbench : public quontest::XTest {
     FAIL() << entry;
   }
   Widget Box(Widget parent) { return quontest::NewestBox(parent, "Warning"); }
+  // A person's double click on the row `row` of the functions list, which
+  // opens the editor of the function `index`; its title.
+  std::string DoubleClickFunction(WorkbenchRec *wb, int row, int index) {
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0;
+    EXPECT_TRUE(XmListPosToBounds(wb->funcList, row, &x, &y, &width, &height));
+    quontest::PointerTo(wb->funcList, x + width / 2, y + height / 2);
+    quontest::ButtonClick(1, 2);
+    EXPECT_TRUE(
+        quontest::PumpUntil([&] { return Live(prj_->FuncCodeEd[index]) != nullptr; }, 5000));
+    if (!Live(prj_->FuncCodeEd[index])) return "(no editor)";
+    char *title = nullptr;
+    XtVaGetValues(prj_->FuncCodeEd[index]->shell, XmNtitle, &title, nullptr);
+    return title ? title : "";
+  }
 
   quontest::TempDir dir_;
   quontest::EnvOverride quon_{"QUON", getenv("QUON_SOURCE_DIR") ? getenv("QUON_SOURCE_DIR") : ""};
@@ -278,17 +293,8 @@ TEST_F(Workbench, FunctionsGoByTheNameTheirHeadDeclares) {
               "*c)\n{\n}\n");
   WorkbenchRec *wb = Open();
   EXPECT_EQ(Items(wb->funcList), (std::vector<std::string>{"apply1", "apply2"}));
-  Position x = 0, y = 0;
-  Dimension width = 0, height = 0;
-  ASSERT_TRUE(XmListPosToBounds(wb->funcList, 2, &x, &y, &width, &height));
-  quontest::PointerTo(wb->funcList, x + width / 2, y + height / 2);
-  quontest::ButtonClick(1, 2);
-  EXPECT_TRUE(quontest::PumpUntil([&] { return Live(prj_->FuncCodeEd[2]) != nullptr; }, 5000));
+  EXPECT_EQ(DoubleClickFunction(wb, 2, 2), "apply2");
   EXPECT_EQ(prj_->FuncCodeEd[0], nullptr);
-  ASSERT_NE(Live(prj_->FuncCodeEd[2]), nullptr);
-  char *title = nullptr;
-  XtVaGetValues(prj_->FuncCodeEd[2]->shell, XmNtitle, &title, nullptr);
-  EXPECT_STREQ(title, "apply2");
   EXPECT_EQ(Field(wb->funcEntry), "apply2");
   /* The event handlers' view as well. */
   wb->funcKind = 1;
@@ -464,6 +470,42 @@ TEST_F(Workbench, GotoLineOpensTheTextThatHoldsTheLine) {
       quontest::Pump();
     }
   }
+}
+
+// A project function whose text is directives alone (macros for the
+// functions after it) has no name: the window lists it by its first line,
+// and every command reaches it: a double click opens its editor, titled by
+// that line, Docu its documentation, Return in the field with the line
+// opens it rather than making a function, and Delete deletes it. It stays
+// without a name: generation asks nothing of it.
+TEST_F(Workbench, AFunctionWithoutANameIsListedByItsFirstLine) {
+  DBG_REPLACE(&prj_->FuncCode[2], "\n  #define T11_TN1 5\n#define T11_TN2 6\n");
+  const std::string line = "#define T11_TN1 5";
+  WorkbenchRec *wb = Open();
+  EXPECT_EQ(Items(wb->funcList), (std::vector<std::string>{line, "calc"}));
+  ASSERT_EQ(DoubleClickFunction(wb, 1, 2), line);
+  EXPECT_EQ(Field(wb->funcEntry), line);
+  WorkbenchFunctionDoc(nullptr, wb, nullptr);
+  quontest::Pump();
+  EXPECT_NE(Live(prj_->FuncDokuEd[2]), nullptr);
+  WorkbenchCloseAll(wb);
+  quontest::Pump();
+  EnterFunction(wb, line.c_str());
+  EXPECT_EQ(prj_->FuncCount, 3);
+  EXPECT_NE(Live(prj_->FuncCodeEd[2]), nullptr);
+  WorkbenchCloseAll(wb);
+  quontest::Pump();
+  XmListSelectPos(wb->funcList, 1, True);
+  quontest::Pump();
+  WorkbenchDeleteFunction(nullptr, wb, nullptr);
+  quontest::Pump();
+  Widget box = Box(wb->form);
+  ASSERT_NE(box, nullptr);
+  quontest::Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  quontest::Pump();
+  EXPECT_EQ(prj_->FuncCount, 2);
+  EXPECT_EQ(Items(wb->funcList), (std::vector<std::string>{"calc"}));
+  EXPECT_EQ(GetFuncNo(prj_, line.c_str()), -1);
 }
 
 }  // namespace

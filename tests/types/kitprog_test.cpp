@@ -17,6 +17,7 @@
 #include "model/saveload.h"
 #include "model/tree_builder.h"
 #include "support/files.h"
+#include "support/gif.h"
 #include "support/install.h"
 #include "support/process.h"
 #include "support/xvfb.h"
@@ -102,7 +103,19 @@ TEST_F(KitProgram, BuiltWithMakeAndRun) {
       dir + "/open.xpm",
       B("/* XPM */\nstatic char *open[] = {\"2 2 1 1\", \"a c blue\", \"aa\", \"aa\"};\n")));
   ASSERT_EQ(0, mkdir((dir + "/docs").c_str(), 0700));
-  ASSERT_TRUE(quontest::WriteBytes(dir + "/page.html", B("<html><body>bare page</body></html>\n")));
+  // The bare page's pictures are read as the builder's views read them: a
+  // GIF whose second frame reaches past its screen's edge (which holds
+  // XmHTML's own reader for good) is left out, and a bitmap of more values
+  // than its size needs (which XmHTML's own reader writes past its image
+  // for) is read by Xlib's reader.
+  ASSERT_TRUE(quontest::WriteBytes(
+      dir + "/page.html",
+      B("<html><body>bare page<img src=\"past.gif\"><img src=\"extra.xbm\"></body></html>\n")));
+  ASSERT_TRUE(quontest::WriteBytes(
+      dir + "/past.gif", B(quontest::Gif(200, 200, {{0, 0, 100, 100}, {150, 150, 100, 100}}))));
+  std::string bitmap = "#define e_width 8\n#define e_height 4\nstatic char e_bits[] = {\n";
+  for (int i = 0; i < 70; i++) bitmap += "0x55, ";
+  ASSERT_TRUE(quontest::WriteBytes(dir + "/extra.xbm", B(bitmap + "0x55};\n")));
   ASSERT_TRUE(
       quontest::WriteBytes(dir + "/docs/abs.html", B("<html><body>absolute page</body></html>\n")));
   prj->Options->GenMain = 1;
@@ -151,6 +164,9 @@ TEST_F(KitProgram, BuiltWithMakeAndRun) {
       "  }\n");
   ASSERT_NO_FATAL_FAILURE(BuildProgram(dir, "kits"));
   std::string out;
+  EXPECT_NE(
+      std::string::npos,
+      ReadText(dir + "/kits.c").find("XtSetArg(args[n], XmNimageProc, QHtmlImageProc); n++;"));
   /* the same source as C++ (where string literals pass for String) */
   const std::string install = quontest::InstallTree();
   EXPECT_EQ(0, quontest::Capture({"g++", "-xc++", "-fsyntax-only", "-Wall", "-Werror",

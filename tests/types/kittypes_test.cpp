@@ -432,6 +432,7 @@ TEST_F(KitCode, LinesOfEachCase) {
        "      XtSetArg(args[n], XmNvalue, value); n++;\n"
        "    }\n"
        "  }\n"
+       "  XtSetArg(args[n], XmNimageProc, QHtmlImageProc); n++;\n"
        "  hv = XmCreateHTML(form1, \"hv\", args, n);\n"
        "  XtManageChild(hv);\n\n"
        "  XtAddCallback(hv, XmNactivateCallback,  (XtCallbackProc) QHtmlActivateCallback, "
@@ -449,11 +450,13 @@ TEST_F(KitCode, LinesOfEachCase) {
                    "      XtSetArg(args[n], XmNvalue, value); n++;\n"
                    "    }\n"
                    "  }\n"
+                   "  XtSetArg(args[n], XmNimageProc, QHtmlImageProc); n++;\n"
                    "  hp = XmCreateHTML(form1, \"hp\", args, n);\n"
                    "  XtManageChild(hp);\n\n"});
   WidRec *empty = Add("he", WT_XMHTML);
   SetPayloadText(empty, XMHTML_SOURCE_WORD, S(""));
   cases.push_back({empty,
+                   "  XtSetArg(args[n], XmNimageProc, QHtmlImageProc); n++;\n"
                    "  he = XmCreateHTML(form1, \"he\", args, n);\n"
                    "  XtManageChild(he);\n\n"
                    "  XtAddCallback(he, XmNactivateCallback,  (XtCallbackProc) "

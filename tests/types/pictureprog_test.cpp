@@ -309,4 +309,102 @@ TEST_F(PictureProgram, TheCompilersFoldersAreSearchedAndUnreadableFormsNamed) {
   }
 }
 
+// A picture compiled in is judged as the compiler reads it: a picture whose
+// text before its values holds a preprocessor line (its first string in
+// "#if 0" or in a macro), a "//" comment or a backslash is left out, as is
+// one whose array is not named as the program's code names it (the file's
+// name up to its first '.'); a picture of comments and the array's
+// declaration alone, "const" too, is compiled in. The compiler's folders
+// are those of EXTRA_CFLAGS as make and the shell give them: a leading '~'
+// and ${HOME} expanded, EXTRA_CFLAGS of the project's Makefile counting,
+// its make variables expanded; where a folder comes from a command or a
+// function of make, a picture not beside the source is left out with that
+// said, not as missing.
+TEST(PicturesCompiledIn, AreJudgedAsTheCompilerAndMakeReadThem) {
+  quontest::TempDir dir("quon-compiledin");
+  for (const char *folder : {"prj", "home", "home/pics", "home/more", "mk"})
+    ASSERT_EQ(0, mkdir(dir.File(folder).c_str(), 0700));
+  const std::string values =
+      "\"6 4 1 1\",\n\"a c #00ff00\",\n\"aaaaaa\",\n\"aaaaaa\",\n"
+      "\"aaaaaa\",\n\"aaaaaa\"};\n";
+  const struct {
+    const char *file;
+    std::string text;
+    LeftOutPicture::Form form;  // kC: compiled in
+    const char *detail;
+  } pictures[] = {
+      {"good.xpm", "/* XPM */\n/* a \"comment\" */\nstatic char *good[] = {\n" + values,
+       LeftOutPicture::Form::kC, ""},
+      {"cpic.xpm", "/* XPM */\nstatic const char * const cpic [ ] = {\n" + values,
+       LeftOutPicture::Form::kC, ""},
+      {"constant.xpm", "/* XPM */\nconst char *constant[]={\n" + values, LeftOutPicture::Form::kC,
+       ""},
+      {"ifzero.xpm",
+       "/* XPM */\n#if 0\nstatic char *x[] = {\"1 1 1 1\"};\n#endif\nstatic char *ifzero[] = {\n" +
+           values,
+       LeftOutPicture::Form::kReadOtherwise, ""},
+      {"define.xpm", "/* XPM */\n#define X \"1 1 1 1\"\nstatic char *define[] = {\n" + values,
+       LeftOutPicture::Form::kReadOtherwise, ""},
+      {"slashes.xpm", "/* XPM */\n// \"1 1 1 1\"\nstatic char *slashes[] = {\n" + values,
+       LeftOutPicture::Form::kReadOtherwise, ""},
+      {"joined.xpm", "/* XPM */\n/* *\\\n/ \"1 1 1 1\" */\nstatic char *joined[] = {\n" + values,
+       LeftOutPicture::Form::kReadOtherwise, ""},
+      {"logo.xpm", "/* XPM */\nstatic char *logo_xpm[] = {\n" + values,
+       LeftOutPicture::Form::kOtherName, "logo[]"},
+  };
+  for (const auto &p : pictures) std::ofstream(dir.File("prj/") + p.file) << p.text;
+  for (const char *file : {"home/pics/tilde.xpm", "home/more/braces.xpm", "mk/made.xpm"}) {
+    const std::string name = std::string(strrchr(file, '/') + 1);
+    std::ofstream(dir.File(file)) << "/* XPM */\nstatic char *" << name.substr(0, name.find('.'))
+                                  << "[] = {\n"
+                                  << values;
+  }
+  PrjRec *prj = Prj();
+  prj->ProDir = S((dir.File("prj") + "/").c_str());
+  quontest::EnvOverride home("HOME", dir.File("home"));
+  auto judged = [&](const char *name, LeftOutPicture *left) {
+    PictureIncludeScope scope;
+    const bool in = PictureIncluded(prj, name);
+    if (!scope.LeftOut().empty()) *left = scope.LeftOut()[0];
+    return in;
+  };
+  {
+    quontest::EnvOverride flags("EXTRA_CFLAGS", "-I ~/pics -I${HOME}/more");
+    for (const auto &p : pictures) {
+      SCOPED_TRACE(p.file);
+      LeftOutPicture left{"", quonpicture::Verdict::kFits, LeftOutPicture::Form::kC, false, {}};
+      EXPECT_EQ(p.form == LeftOutPicture::Form::kC, judged(p.file, &left));
+      if (p.form == LeftOutPicture::Form::kC) continue;
+      EXPECT_EQ(quonpicture::Verdict::kFits, left.why);
+      EXPECT_EQ(static_cast<int>(p.form), static_cast<int>(left.form));
+      EXPECT_EQ(p.detail, left.detail);
+    }
+    for (const char *found : {"tilde.xpm", "braces.xpm"}) {
+      LeftOutPicture left{"", quonpicture::Verdict::kFits, LeftOutPicture::Form::kC, false, {}};
+      EXPECT_TRUE(judged(found, &left)) << found << " " << static_cast<int>(left.why);
+    }
+  }
+  {
+    // EXTRA_CFLAGS of the project's Makefile, which make takes over the
+    // environment's.
+    quontest::EnvOverride flags("EXTRA_CFLAGS", "-I/nowhere");
+    std::ofstream(dir.File("prj/Makefile"))
+        << "QUON ?= /usr\nPICDIR = " << dir.File("mk")
+        << "\nEXTRA_CFLAGS = -g \\\n  -I$(PICDIR)\nall:\n\ttrue\n";
+    LeftOutPicture left{"", quonpicture::Verdict::kFits, LeftOutPicture::Form::kC, false, {}};
+    EXPECT_TRUE(judged("made.xpm", &left)) << static_cast<int>(left.why);
+    ASSERT_EQ(0, unlink(dir.File("prj/Makefile").c_str()));
+  }
+  for (const char *unknown : {"-I`echo /x`", "-I$(shell echo /x)", "-I$$(echo /x)"}) {
+    SCOPED_TRACE(unknown);
+    quontest::EnvOverride flags("EXTRA_CFLAGS", unknown);
+    LeftOutPicture left{"", quonpicture::Verdict::kFits, LeftOutPicture::Form::kC, false, {}};
+    EXPECT_FALSE(judged("tilde.xpm", &left));
+    EXPECT_EQ(quonpicture::Verdict::kMissing, left.why);
+    EXPECT_TRUE(left.folderUnknown);
+    EXPECT_EQ(std::string("EXTRA_CFLAGS=") + unknown, left.detail);
+  }
+  FreeProject(prj);
+}
+
 }  // namespace

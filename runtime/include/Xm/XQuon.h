@@ -254,6 +254,13 @@ void QHtmlClearHistoryCache(Widget w);
  * whether a further step exists, with *shown the path and anchor (free it).
  */
 char *QHtmlLoadFile(const char *path, int *err);
+/* The view's XmNimageProc: the picture a page names is read as the
+   builder's views read it (a FIFO or device is never waited on, a picture
+   beyond the bounds of the picture readers or one that would hold or break
+   XmHTML's own reader is left out, an empty picture standing in), by the
+   name as the page gives it. */
+struct _XmImageInfo *QHtmlImageProc(Widget view, String src, Dimension width, Dimension height,
+                                    XtPointer client_data);
 int QHtmlSetFile(const char *path, Widget view);
 const char *QHtmlGetMimeType(const char *path);
 char *QHtmlShowFile(Widget view, char *path, char *anchor);
