@@ -171,7 +171,7 @@ TEST_F(Catalogue, NamesAndIdsAgree) {
 }
 
 TEST_F(Catalogue, TheWholeTable) {
-  ASSERT_EQ(GetMessageCount(), 1265);
+  ASSERT_EQ(GetMessageCount(), 1268);
   std::set<long> ids;
   std::set<std::string> names;
   int labels = 0, label_help = 0, messages = 0, message_help = 0;
@@ -184,7 +184,7 @@ TEST_F(Catalogue, TheWholeTable) {
     EXPECT_TRUE(names.insert(name).second) << name;
     EXPECT_EQ(GetMessageId(name), id);
     bool label = id >= 10000 && id <= 10200;
-    EXPECT_TRUE(label || (id >= 100000 && id <= 101145));
+    EXPECT_TRUE(label || (id >= 100000 && id <= 101148));
     bool help = false;
     for (int l = 0; l < 2; l++) {
       const char *text = GetMessageRaw(id, l, 0);
@@ -209,7 +209,7 @@ TEST_F(Catalogue, TheWholeTable) {
     }
   }
   EXPECT_EQ(labels, 197);
-  EXPECT_EQ(messages, 1068);
+  EXPECT_EQ(messages, 1071);
   EXPECT_EQ(label_help, 196);
   EXPECT_EQ(message_help, 196);
   // Ids between the listed ones are not in the table.
@@ -394,7 +394,7 @@ TEST_F(CatalogueFile, WrittenFileReadsBackAsTheSameTable) {
   EXPECT_EQ(WriteLanguageFile(nullptr), 1);
   EXPECT_EQ(WriteLanguageFile((dir_ + "/no/such/dir").c_str()), 1);
   std::string text = Read(path);
-  EXPECT_EQ(text.compare(0, 23, "2 English Deutsch\n1265\n"), 0);
+  EXPECT_EQ(text.compare(0, 23, "2 English Deutsch\n1268\n"), 0);
   EXPECT_NE(text.find("OK\n@0 10000 @#Ok\n@0 10000 @@Take changes\n@1 10000 @#Ok\n"),
             std::string::npos);
   EXPECT_NE(text.find("VIS_CALLBACKS\n@0 10031 @#Callbacks\n@1 10031 @#Callbacks\nVIS_ADD\n"),
@@ -408,7 +408,7 @@ TEST_F(CatalogueFile, WrittenFileReadsBackAsTheSameTable) {
   }
   ResetLanguageForTesting();
   ASSERT_EQ(ParseLanguageFile(path.c_str()), LANGFILE_OK);
-  ASSERT_EQ(GetMessageCount(), 1265);
+  ASSERT_EQ(GetMessageCount(), 1268);
   size_t k = 0;
   for (int i = 0; i < GetMessageCount(); i++) {
     long id = GetMessageIdAt(i);
