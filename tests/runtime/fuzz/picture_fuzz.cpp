@@ -11,6 +11,14 @@
  * check that refuses the file. A target that compared the check with
  * itself could not see where the two read a file otherwise.
  *
+ * Given the reader probe (QUON_READERPROBE, tests/support/readerprobe.cpp)
+ * and a display, every GIF and every eighth other input (a probe's start
+ * costs as much as a hundred library reads) is also read by the HTML
+ * views' checked reader, which hands XmHTML what its check lets through:
+ * it must end within the probe's bound of time and memory, by itself, with
+ * a picture, a refusal or a picture left out; XmHTML's reader crashing,
+ * running out of memory or holding on behind the check is a finding.
+ *
  * Built with clang and libFuzzer (tests/runtime/fuzz/CMakeLists.txt).
  */
 #include "picturefile.h"
@@ -20,12 +28,16 @@
 #include <X11/Xutil.h>
 #include <X11/xpm.h>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -38,6 +50,14 @@ struct Read {
   bool ended = false, picture = false;
   unsigned width = 0, height = 0;
 };
+
+// waitpid through the signals libFuzzer's timer sends.
+pid_t Reap(pid_t pid, int *status) {
+  pid_t got;
+  while ((got = waitpid(pid, status, 0)) < 0 && errno == EINTR) {
+  }
+  return got;
+}
 
 template <class Reader>
 Read InChild(Reader reader) {
@@ -59,7 +79,7 @@ Read InChild(Reader reader) {
   const bool got = read(fds[0], size, sizeof size) == static_cast<ssize_t>(sizeof size);
   close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  Reap(pid, &status);
   r.ended = got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   r.picture = r.ended && size[0];
   r.width = size[1];
@@ -71,6 +91,34 @@ void Compare(const Read &r, quonpicture::Verdict verdict, bool fits,
              const quonpicture::Head &head) {
   if (!r.ended && verdict == quonpicture::Verdict::kFits && fits) abort();
   if (r.picture && fits && (r.width != head.width || r.height != head.height)) abort();
+}
+
+// The HTML views' checked reader on the file, in the reader probe; aborts
+// where it did not end by itself with an answer within its bound.
+void ReadAsTheViews(const char *probe, const std::string &file) {
+  const std::string said = file + ".said";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const char *argv[] = {probe, "view", file.c_str(), nullptr};
+  pid_t pid;
+  if (posix_spawn(&pid, probe, &actions, nullptr, const_cast<char **>(argv), environ) != 0)
+    abort();
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (Reap(pid, &status) != pid) abort();
+  const quontest::Bytes bytes = quontest::ReadBytes(said);
+  const std::string answer(bytes.begin(), bytes.end());
+  unlink(said.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fprintf(stderr, "the HTML views' reader did not end by itself (wait status %d): %s\n",
+            status, answer.c_str());
+    abort();
+  }
+  if (answer.empty() || answer.rfind("fail nomemory", 0) == 0) {
+    fprintf(stderr, "the HTML views' reader said \"%s\"\n", answer.c_str());
+    abort();
+  }
 }
 
 }  // namespace
@@ -108,6 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     });
     Compare(bitmap, verdict, !head.xpm, head);
   }
+  static unsigned inputs = 0;
+  const bool gif = size >= 4 && memcmp(data, "GIF8", 4) == 0;
+  const char *probe = getenv("QUON_READERPROBE");
+  if (probe && *probe && getenv("DISPLAY") && (gif || ++inputs % 8 == 0))
+    ReadAsTheViews(probe, name);
   unlink(name.c_str());
   return 0;
 }
