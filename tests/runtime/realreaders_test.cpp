@@ -45,8 +45,11 @@ struct Read {
 };
 
 Read Probe(const std::string &kind, const std::string &file, bool valgrind = false) {
-  const char *probe = getenv("QUON_READERPROBE");
-  std::vector<std::string> argv = {probe ? probe : "quon_readerprobe", kind, file};
+  // CTest names the probe; run by hand, the test finds it in the build tree.
+  const char *probe = getenv("QUON_READERPROBE"), *build = getenv("QUON_BUILD_DIR");
+  std::vector<std::string> argv = {
+      probe && *probe ? probe : std::string(build ? build : ".") + "/tests/quon_readerprobe", kind,
+      file};
   if (valgrind) argv.insert(argv.begin(), {"valgrind", "-q"});
   quontest::EnvOverride seconds("QUON_PROBE_SECONDS", valgrind ? "120" : "5");
   Read r;

@@ -355,7 +355,7 @@ TEST_F(Import, UserDefinesAsksForEachClash) {
   field = XtNameToWidget(box, "textField");
   EXPECT_EQ(quontest::TextFieldValue(field), "helper");
   XmTextFieldSetString(field, const_cast<char *>("calcHelper"));
-  XtCallCallbacks(field, XmNactivateCallback, nullptr); /* Return */
+  quontest::PressReturn(field);
   EXPECT_TRUE(quontest::PumpUntil([&] { return Window() == nullptr; }));
   EXPECT_EQ(Names(prj_->Dialogs), "Main,Calculator");
   EXPECT_STREQ(Last()->Title, "Calc");

@@ -454,9 +454,7 @@ TEST_F(Workbench, GotoLineOpensTheTextThatHoldsTheLine) {
     quontest::Pump();
     Widget field = XtNameToWidget(form, "textField1");
     XmTextFieldSetString(field, const_cast<char *>(c.typed));
-    XmAnyCallbackStruct ret{XmCR_ACTIVATE, nullptr}; /* Return in the field */
-    XtCallCallbacks(field, XmNactivateCallback, &ret);
-    quontest::Pump();
+    quontest::PressReturn(field);
     EXPECT_EQ(quontest::NewestBox(wb->form, "form"), nullptr) << c.typed; /* closed */
     if (c.opens) {
       ASSERT_NE(Live(prj_->FuncCodeEd[0]), nullptr);

@@ -293,6 +293,18 @@ void InsideDispatch(Widget w, const std::function<void()> &work) {
   XtRemoveEventHandler(w, NoEventMask, True, RunOnMessage, client);
 }
 
+void PressReturn(Widget field) {
+  // The dispatch goes to the application's shell, which outlives the
+  // field's dialog.
+  Widget top = field;
+  while (XtParent(top)) top = XtParent(top);
+  InsideDispatch(top, [field] {
+    XmAnyCallbackStruct ret{XmCR_ACTIVATE, nullptr};
+    XtCallCallbacks(field, XmNactivateCallback, &ret);
+  });
+  Pump();
+}
+
 unsigned long PixelFor(Display *dpy, unsigned long rgb) {
   XColor c;
   c.red = static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257);

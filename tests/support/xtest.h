@@ -148,6 +148,12 @@ void ChooseFromMenu(Widget entry);
 // dispatch ends, as they do under a real callback.
 void InsideDispatch(Widget w, const std::function<void()> &work);
 
+// Return pressed in a text field: its activate callbacks, run inside the
+// toolkit's dispatch as a key press runs them, so that a dialog its Return
+// closes (often through ArmAndActivate of a button, which looks at the
+// button again after its callbacks) goes only once they are all done.
+void PressReturn(Widget field);
+
 // Real pointer input through the XTEST extension, as a person's hand would
 // give it: the pointer moves to a point of a realised widget's window (in
 // the window's coordinates), a button goes down or up. Each step is
