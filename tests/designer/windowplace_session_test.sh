@@ -15,6 +15,8 @@
 # - in the first run the Clipboard window, opened from the designer's
 #   Options menu, shows whole on the screen beside the Control window, the
 #   preview and the toolbox, frames included.
+# The arguments name the ways it runs (none, twm, lagging-twm; all three
+# where none is named): CTest runs each as an entry of its own.
 . "$(dirname "$0")/../support/session.sh"
 
 cat > "$tmp/steps.sh" <<'SH'
@@ -113,7 +115,9 @@ second_run() {
 }
 SH
 
-for wm in none twm lagging-twm; do
+[ $# -gt 0 ] || set -- none twm lagging-twm
+for wm in "$@"; do
+  case $wm in none | twm | lagging-twm) ;; *) fail "unknown way to run: $wm" ;; esac
   if [ $wm != none ]; then
     command -v twm >/dev/null || fail "twm is not installed"
     export QUON_SESSION_WM=twm
