@@ -9,7 +9,9 @@
 # it: File > Open then opens its file box at once, as nothing is open. A
 # project whose file was removed after it was opened exists nowhere else:
 # Close and Quit (the main window's close box) ask whether to save it, and
-# Save writes it again. Once in English, once in German under twm.
+# Save writes it again. Once in English, once in German under twm: the
+# arguments name the runs (english, german-twm; both where none is named),
+# and CTest runs each as an entry of its own.
 . "$(dirname "$0")/../support/session.sh"
 printf 'no project at all\n' >"$tmp/work/junk.prj"
 
@@ -83,16 +85,23 @@ SH
 # The project removed before Quit was saved again on the way out.
 saved_again() { "$QUON_LOADCHECK" "$tmp/work/calc.prj" calc; }
 
-status=0
-run_session run || status=$?
-test "$status" -eq 0 || fail "in English: status $status"
-saved_again || fail "in English: Quit did not save the project whose file was removed"
-
-command -v twm >/dev/null || fail "twm is not installed"
-rm -f "$tmp/work/calc.prj" "$tmp/work/calc.prj.BAK" "$tmp/work/Makefile"
-: >"$tmp/out"
-: >"$tmp/err"
-QUON_SESSION_WM=twm QUON_SESSION_LANG=2 run_session run || status=$?
-test "$status" -eq 0 || fail "in German under twm: status $status"
-saved_again || fail "in German: Quit did not save the project whose file was removed"
+[ $# -gt 0 ] || set -- english german-twm
+for way in "$@"; do
+  rm -f "$tmp/work/calc.prj" "$tmp/work/calc.prj.BAK" "$tmp/work/Makefile"
+  : >"$tmp/out"
+  : >"$tmp/err"
+  status=0
+  case $way in
+    english)
+      run_session run || status=$?
+      test "$status" -eq 0 || fail "in English: status $status"
+      saved_again || fail "in English: Quit did not save the project whose file was removed" ;;
+    german-twm)
+      command -v twm >/dev/null || fail "twm is not installed"
+      QUON_SESSION_WM=twm QUON_SESSION_LANG=2 run_session run || status=$?
+      test "$status" -eq 0 || fail "in German under twm: status $status"
+      saved_again || fail "in German: Quit did not save the project whose file was removed" ;;
+    *) fail "unknown run: $way" ;;
+  esac
+done
 echo "ok"
