@@ -9,15 +9,13 @@
 
 cat > "$tmp/steps.sh" <<'SH'
 # Help menu entry n of the main window: the menu bar posted from File, one
-# step left wraps to Help.
+# step left wraps to Help; the Down keys are typed once Help holds the
+# keyboard (typed at once with the Left, a busy builder read some of them
+# before it showed Help, and another entry was chosen).
 help_entry() {
-  xdotool windowraise "$MAIN"
-  xdotool mousemove --window "$MAIN" 20 15 click 1
-  local menu keys=(Left) i
-  menu=$(wait_menu "$MAIN") || return 1
+  local keys=(Left) i
   for ((i = 0; i < $1; i++)); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
-  wait_gone "$menu"
+  menu_keys "$MAIN" "${keys[@]}" Return
 }
 # An entry of the bookmark popup, posted with button 3 on the page and
 # clicked at height Y of the menu: "Add Bookmark" at 12, "Edit Bookmark"
