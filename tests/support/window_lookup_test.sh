@@ -53,6 +53,18 @@ xdotool windowunmap --sync "$stays"
 XWAIT_LOG=$QUON_TMP/log2 wait_window '^absent$' 1 >/dev/null && exit 6
 grep -qx "on the screen:" "$QUON_TMP/log2" || exit 7
 ! grep -q '"stays"' "$QUON_TMP/log2" || exit 8
+# A wait beside the churn ends at the deadline its test's time limit leaves,
+# however busy the display keeps it: here a limit of 6 s in a process of
+# its own leaves 5 s to a wait of 600 s.
+rc=0
+env -u QUON_TEST_LIMIT timeout 120 bash -c \
+  'QUON_TEST_LIMIT=6 "$QUON_XWAIT" 600 --what "the deadline" --log "$1" false' deadline \
+  "$QUON_TMP/deadline" || rc=$?
+# Beside the churn the condition runs again and again: a run may still go
+# on at the deadline (3).
+[ "$rc" -eq 1 ] || [ "$rc" -eq 3 ] || exit 14
+grep -q "; out early at the deadline the test's time limit leaves) waiting for the deadline:" \
+  "$QUON_TMP/deadline" || exit 14
 # A wait whose condition hangs ends as a timeout when its time is out, the
 # condition is stopped with what it started, and the wait says so.
 rc=0
@@ -84,7 +96,7 @@ status=0
 QUON_TMP=$tmp "$QUON_XVFB_HELPER" bash "$tmp/lookups.sh" || status=$?
 if [ $status -ne 0 ]; then
   echo "FAIL: window lookups (step $status)"
-  cat "$tmp/log" 2>/dev/null || true
+  cat "$tmp/log" "$tmp/deadline" 2>/dev/null || true
   exit 1
 fi
 echo ok

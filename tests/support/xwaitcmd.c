@@ -28,7 +28,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -100,6 +102,79 @@ static int Drain(Display *dpy) {
   return count;
 }
 
+/* The display is watched by a thread of its own, which writes a byte to a
+   pipe for every batch of events. A display flooded with events (a client
+   making windows without a pause) can hold Xlib for a long time, reading
+   them or waiting for a reply behind them; the wait's clock is read by the
+   other thread, which never calls Xlib, so the time holds all the same. */
+struct DisplayWatch {
+  Window drawn; /* --damage's window, or 0 */
+  int wake;     /* the pipe's end that is written */
+};
+
+/* The watched display: the process ends while its watch may still read
+   it, and it stays reachable to the end. */
+static Display *volatile g_watched;
+
+static void *WatchThread(void *arg) {
+  struct DisplayWatch *watch = (struct DisplayWatch *)arg;
+  Display *dpy = XOpenDisplay(NULL);
+  g_watched = dpy;
+  if (dpy) {
+    struct pollfd x = {ConnectionNumber(dpy), POLLIN, 0};
+    int event, error;
+    WatchDisplay(dpy);
+    /* Every drawing reports its rectangle, an event that wakes the wait. */
+    if (watch->drawn && XDamageQueryExtension(dpy, &event, &error))
+      XDamageCreate(dpy, watch->drawn, XDamageReportRawRectangles);
+    XFlush(dpy);
+    for (;;) {
+      /* Events read already while waiting for a reply are in the queue. */
+      if (!XEventsQueued(dpy, QueuedAlready)) {
+        if (poll(&x, 1, -1) < 0) {
+          if (errno == EINTR) continue;
+          break;
+        }
+        /* A connection the server closed is read no more (Xlib would end
+           the program on reading it). */
+        if (x.revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+      }
+      if (Drain(dpy) > 0) {
+        char byte = 1;
+        /* A full pipe wakes the wait already. */
+        if (write(watch->wake, &byte, 1) < 0 && errno != EAGAIN) break;
+      }
+    }
+  }
+  /* The wait sees the pipe hang up and watches the display no more. */
+  close(watch->wake);
+  return NULL;
+}
+
+/* Starts the display's watch; answers the pipe's end to poll, or -1. */
+static int StartDisplayWatch(struct DisplayWatch *watch, Window drawn) {
+  int ends[2];
+  pthread_t thread;
+  if (!getenv("DISPLAY") || pipe2(ends, O_CLOEXEC | O_NONBLOCK) < 0) return -1;
+  watch->drawn = drawn;
+  watch->wake = ends[1];
+  if (pthread_create(&thread, NULL, WatchThread, watch) != 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return -1;
+  }
+  pthread_detach(thread);
+  return ends[0];
+}
+
+/* Whether the display's watch has woken the wait; empties the pipe. */
+static int Woken(int fd) {
+  char buf[256];
+  int woken = 0;
+  while (read(fd, buf, sizeof buf) > 0) woken = 1;
+  return woken;
+}
+
 /* The longest a poll sleeps before the wait's clock is read again, so that
    it counts the machine's share as it changes (milliseconds). */
 #define CLOCK_LOOK_MS 250
@@ -161,8 +236,8 @@ static int Run(char **argv, QuonWaitClock *clock) {
    after the programs had ended (4), or the wait fails (2); counts the runs
    that ended and found nothing. The descriptor after the display's, if
    any, is the file watch. */
-static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonWaitClock *clock,
-                   int watching_file, int *runs) {
+static int WaitFor(char **cmd, int watching_display, struct pollfd *fds, int nfds,
+                   QuonWaitClock *clock, int watching_file, int *runs) {
   int i, changed = 1, ended;
   long ran = 0;
   for (;;) {
@@ -185,7 +260,7 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
       changed = 0;
       /* Something that arrived while the command ran is a change to look
          at. */
-      if (dpy && fds[0].fd >= 0 && Drain(dpy) > 0) changed = 1;
+      if (watching_display && fds[0].fd >= 0 && Woken(fds[0].fd)) changed = 1;
     }
     /* The time holds however busy the display is. */
     left = QuonWaitClockLeft(clock);
@@ -196,14 +271,13 @@ static int WaitFor(char **cmd, Display *dpy, struct pollfd *fds, int nfds, QuonW
     for (i = 0; ready > 0 && i < nfds; ++i) {
       if (fds[i].fd < 0 || !fds[i].revents) continue;
       changed = 1;
-      if (dpy && i == 0) {
-        /* A connection the server closed is watched and read no more
-           (Xlib would end the program on reading it). */
-        if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))
+      if (watching_display && i == 0) {
+        /* The watch has ended (no display, or the server closed it). */
+        if (!Woken(fds[i].fd) && (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+          close(fds[i].fd);
           fds[i].fd = -1;
-        else
-          Drain(dpy);
-      } else if (watching_file && i == (dpy ? 1 : 0)) {
+        }
+      } else if (watching_file && i == (watching_display ? 1 : 0)) {
         char buf[4096];
         while (read(fds[i].fd, buf, sizeof buf) > 0) {
         }
@@ -278,7 +352,8 @@ int main(int argc, char **argv) {
   QuonWaitClock clock;
   Window drawn = 0;
   struct pollfd fds[3 + MAX_PROGRAMS];
-  Display *dpy = NULL;
+  struct DisplayWatch watch;
+  int watching_display = 0;
   if (argc < 3) {
     Usage();
     return 2;
@@ -317,13 +392,8 @@ int main(int argc, char **argv) {
     Usage();
     return 2;
   }
-  if (getenv("DISPLAY") && (dpy = XOpenDisplay(NULL)) != NULL) {
-    int event, error;
-    WatchDisplay(dpy);
-    /* Every drawing reports its rectangle, an event that wakes the wait. */
-    if (drawn && XDamageQueryExtension(dpy, &event, &error))
-      XDamageCreate(dpy, drawn, XDamageReportRawRectangles);
-    fds[nfds].fd = ConnectionNumber(dpy);
+  if ((fds[nfds].fd = StartDisplayWatch(&watch, drawn)) >= 0) {
+    watching_display = 1;
     fds[nfds++].events = POLLIN;
   }
   if (file) {
@@ -338,7 +408,6 @@ int main(int argc, char **argv) {
     if (!watched) {
       perror("quon_xwait: inotify");
       if (fd >= 0) close(fd);
-      if (dpy) XCloseDisplay(dpy);
       return 2;
     }
     fds[nfds].fd = fd;
@@ -372,11 +441,10 @@ int main(int argc, char **argv) {
       fds[nfds++].events = POLLIN;
     }
   }
-  rc = WaitFor(argv + arg, dpy, fds, nfds, &clock, file != NULL, &runs);
+  rc = WaitFor(argv + arg, watching_display, fds, nfds, &clock, file != NULL, &runs);
   if (rc == 1 || rc == 3 || rc == 4)
     SayTimedOut(log, what, strcmp(argv[1], "first") == 0, seconds, &clock, runs, rc);
-  for (i = dpy ? 1 : 0; i < nfds; ++i)
-    if (fds[i].fd >= 0) close(fds[i].fd);
-  if (dpy && fds[0].fd >= 0) XCloseDisplay(dpy);
+  /* The display's connection ends with the process, whatever its watch is
+     doing. */
   return rc;
 }
