@@ -30,12 +30,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -102,69 +102,75 @@ static int Drain(Display *dpy) {
   return count;
 }
 
-/* The display is watched by a thread of its own, which writes a byte to a
-   pipe for every batch of events. A display flooded with events (a client
-   making windows without a pause) can hold Xlib for a long time, reading
-   them or waiting for a reply behind them; the wait's clock is read by the
-   other thread, which never calls Xlib, so the time holds all the same. */
-struct DisplayWatch {
-  Window drawn; /* --damage's window, or 0 */
-  int wake;     /* the pipe's end that is written */
-};
+/* The display is watched by a process of its own, which writes a byte to
+   a pipe for every batch of events. A display flooded with events (a
+   client making windows without a pause) can hold Xlib for a long time,
+   reading them or waiting for a reply behind them; the wait's clock is
+   read by this process, which never calls Xlib, so the time holds all the
+   same, and the watch is stopped at once when the wait ends. */
+static pid_t g_watcher;
 
-/* The watched display: the process ends while its watch may still read
-   it, and it stays reachable to the end. */
-static Display *volatile g_watched;
-
-static void *WatchThread(void *arg) {
-  struct DisplayWatch *watch = (struct DisplayWatch *)arg;
+static void WatchLoop(Window drawn, int wake) {
   Display *dpy = XOpenDisplay(NULL);
-  g_watched = dpy;
-  if (dpy) {
-    struct pollfd x = {ConnectionNumber(dpy), POLLIN, 0};
-    int event, error;
-    WatchDisplay(dpy);
-    /* Every drawing reports its rectangle, an event that wakes the wait. */
-    if (watch->drawn && XDamageQueryExtension(dpy, &event, &error))
-      XDamageCreate(dpy, watch->drawn, XDamageReportRawRectangles);
-    XFlush(dpy);
-    for (;;) {
-      /* Events read already while waiting for a reply are in the queue. */
-      if (!XEventsQueued(dpy, QueuedAlready)) {
-        if (poll(&x, 1, -1) < 0) {
-          if (errno == EINTR) continue;
-          break;
-        }
-        /* A connection the server closed is read no more (Xlib would end
-           the program on reading it). */
-        if (x.revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+  struct pollfd x;
+  int event, error;
+  if (!dpy) return;
+  x.fd = ConnectionNumber(dpy);
+  x.events = POLLIN;
+  WatchDisplay(dpy);
+  /* Every drawing reports its rectangle, an event that wakes the wait. */
+  if (drawn && XDamageQueryExtension(dpy, &event, &error))
+    XDamageCreate(dpy, drawn, XDamageReportRawRectangles);
+  XFlush(dpy);
+  for (;;) {
+    /* Events read already while waiting for a reply are in the queue. */
+    if (!XEventsQueued(dpy, QueuedAlready)) {
+      x.revents = 0;
+      if (poll(&x, 1, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
       }
-      if (Drain(dpy) > 0) {
-        char byte = 1;
-        /* A full pipe wakes the wait already. */
-        if (write(watch->wake, &byte, 1) < 0 && errno != EAGAIN) break;
-      }
+      /* A connection the server closed is read no more (Xlib would end
+         the program on reading it). */
+      if (x.revents & (POLLHUP | POLLERR | POLLNVAL)) return;
+    }
+    if (Drain(dpy) > 0) {
+      char byte = 1;
+      /* A full pipe wakes the wait already. */
+      if (write(wake, &byte, 1) < 0 && errno != EAGAIN) return;
     }
   }
-  /* The wait sees the pipe hang up and watches the display no more. */
-  close(watch->wake);
-  return NULL;
 }
 
 /* Starts the display's watch; answers the pipe's end to poll, or -1. */
-static int StartDisplayWatch(struct DisplayWatch *watch, Window drawn) {
+static int StartDisplayWatch(Window drawn) {
   int ends[2];
-  pthread_t thread;
+  pid_t parent = getpid();
   if (!getenv("DISPLAY") || pipe2(ends, O_CLOEXEC | O_NONBLOCK) < 0) return -1;
-  watch->drawn = drawn;
-  watch->wake = ends[1];
-  if (pthread_create(&thread, NULL, WatchThread, watch) != 0) {
+  g_watcher = fork();
+  if (g_watcher < 0) {
     close(ends[0]);
     close(ends[1]);
     return -1;
   }
-  pthread_detach(thread);
+  if (g_watcher == 0) {
+    close(ends[0]);
+    /* The watch ends with the wait, however the wait ends. */
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == parent) WatchLoop(drawn, ends[1]);
+    /* The wait sees the pipe hang up and watches the display no more. */
+    _exit(0);
+  }
+  close(ends[1]);
   return ends[0];
+}
+
+static void StopDisplayWatch(void) {
+  if (g_watcher <= 0) return;
+  kill(g_watcher, SIGKILL);
+  while (waitpid(g_watcher, NULL, 0) < 0 && errno == EINTR) {
+  }
+  g_watcher = 0;
 }
 
 /* Whether the display's watch has woken the wait; empties the pipe. */
@@ -352,7 +358,6 @@ int main(int argc, char **argv) {
   QuonWaitClock clock;
   Window drawn = 0;
   struct pollfd fds[3 + MAX_PROGRAMS];
-  struct DisplayWatch watch;
   int watching_display = 0;
   if (argc < 3) {
     Usage();
@@ -392,7 +397,7 @@ int main(int argc, char **argv) {
     Usage();
     return 2;
   }
-  if ((fds[nfds].fd = StartDisplayWatch(&watch, drawn)) >= 0) {
+  if ((fds[nfds].fd = StartDisplayWatch(drawn)) >= 0) {
     watching_display = 1;
     fds[nfds++].events = POLLIN;
   }
@@ -408,6 +413,7 @@ int main(int argc, char **argv) {
     if (!watched) {
       perror("quon_xwait: inotify");
       if (fd >= 0) close(fd);
+      StopDisplayWatch();
       return 2;
     }
     fds[nfds].fd = fd;
@@ -444,7 +450,6 @@ int main(int argc, char **argv) {
   rc = WaitFor(argv + arg, watching_display, fds, nfds, &clock, file != NULL, &runs);
   if (rc == 1 || rc == 3 || rc == 4)
     SayTimedOut(log, what, strcmp(argv[1], "first") == 0, seconds, &clock, runs, rc);
-  /* The display's connection ends with the process, whatever its watch is
-     doing. */
+  StopDisplayWatch();
   return rc;
 }
