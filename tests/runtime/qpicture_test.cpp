@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -921,14 +922,25 @@ class Animation : public Picture {
     return QCreateAnimButton(form_, const_cast<char *>("anim"), const_cast<char *>(base.c_str()),
                              frames, loops, delay, args_, n);
   }
-  // The distinct pictures the button shows over the time, in order.
+  // The distinct pictures the button shows over `ms` milliseconds of the
+  // tests' clock, in order. The button is looked at after every event and
+  // every timer the toolkit handles, one at a time: an animation's frame is
+  // drawn by its timer, so no frame is missed however late a busy machine
+  // lets the timers come.
   std::vector<unsigned long> Watch(Widget button, int ms) {
     std::vector<unsigned long> seen;
-    for (int t = 0; t < ms; t += 5) {
+    quontest::WaitClock clock(ms);
+    do {
       unsigned long p = PixelAt(button, 5, 5);
       if (seen.empty() || seen.back() != p) seen.push_back(p);
-      PumpFor(5);
-    }
+      XSync(Dpy(), False);
+      if (XtAppPending(quontest::App())) {
+        XtAppProcessEvent(quontest::App(), XtIMAll);
+      } else {
+        struct timespec pause = {0, 2 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+      }
+    } while (!clock.Out());
     return seen;
   }
   TempDir dir_;
