@@ -18,6 +18,8 @@
 #                      second_builder [UID] (a second builder beside the
 #                      first, that user's when given).
 #   fail TEXT          reports the failure with the builder's output.
+# A step that fails leaves a picture of the screen (xwd) in the build tree's
+# Testing/Temporary, named in the output.
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
 # it has framed the main window; QUON_SESSION_WM_LAG=1 adds that twm is
@@ -312,6 +314,10 @@ fi
 [ $status -ne 0 ] || "$1" || status=$?
 if [ $status -ne 0 ]; then
   echo "step failed: $1 ($status)" >>"$T/err"
+  # What stood on the screen then (a box's text is read from the picture).
+  shot="$QUON_BUILD_DIR/Testing/Temporary/session-$1-$$.xwd"
+  mkdir -p "${shot%/*}" && xwd -root -silent -out "$shot" 2>/dev/null &&
+    echo "the screen at the failure: $shot" >>"$T/err"
   if process_gone "$BUILDER"; then
     program_ended $pid "the builder" "$T/out" "$T/err" >&2
     exit 92
