@@ -18,8 +18,8 @@
 #                      second_builder [UID] (a second builder beside the
 #                      first, that user's when given).
 #   fail TEXT          reports the failure with the builder's output.
-# A step that fails leaves a picture of the screen (xwd) in the build tree's
-# Testing/Temporary, named in the output.
+# A step that fails, or a builder that does not end, leaves a picture of the
+# screen (xwd) in the build tree's Testing/Temporary, named in the output.
 # With QUON_SESSION_WM=twm the builder runs under the reparenting window
 # manager twm (windows placed where they ask to be), and the steps start once
 # it has framed the main window; QUON_SESSION_WM_LAG=1 adds that twm is
@@ -300,6 +300,13 @@ fi
 ) >>"$T/out" 2>>"$T/err" &
 pid=$!
 BUILDER=$(process_token $pid)
+# What stands on the screen when steps $1 failed, kept in the build tree (a
+# box's text is read from the picture).
+screen_shot() {
+  local shot="$QUON_BUILD_DIR/Testing/Temporary/session-$1-$$.xwd"
+  mkdir -p "${shot%/*}" && xwd -root -silent -out "$shot" 2>/dev/null &&
+    echo "the screen at the failure: $shot" >>"$T/err"
+}
 # A wait of the steps ends as soon as no builder runs: nothing it waits for
 # can come then.
 WAIT_PROGRAMS=$BUILDER
@@ -314,10 +321,7 @@ fi
 [ $status -ne 0 ] || "$1" || status=$?
 if [ $status -ne 0 ]; then
   echo "step failed: $1 ($status)" >>"$T/err"
-  # What stood on the screen then (a box's text is read from the picture).
-  shot="$QUON_BUILD_DIR/Testing/Temporary/session-$1-$$.xwd"
-  mkdir -p "${shot%/*}" && xwd -root -silent -out "$shot" 2>/dev/null &&
-    echo "the screen at the failure: $shot" >>"$T/err"
+  screen_shot "$1"
   if process_gone "$BUILDER"; then
     program_ended $pid "the builder" "$T/out" "$T/err" >&2
     exit 92
@@ -327,6 +331,7 @@ if [ $status -ne 0 ]; then
 fi
 if ! wait_exit "$BUILDER" 30; then
   { echo "builder still running after $1:"; describe_process "$BUILDER"; } >>"$T/err"
+  screen_shot "$1"
   kill_process "$BUILDER"
   exit 91
 fi

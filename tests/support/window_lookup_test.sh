@@ -4,7 +4,7 @@
 # stays finds it, and prints that window only; a wait that finds nothing
 # says what it looked for and lists the windows the screen showed; a wait
 # whose condition hangs ends when its time is out, and says its condition
-# still ran.
+# still ran. The test server repeats no key.
 set -euo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -86,6 +86,9 @@ for args in "-id 0" "-id 0x0" "-id ''" "-tree"; do
   timeout 60 bash -c "xwininfo $args" >/dev/null 2>&1 || rc=$?
   [ "$rc" -eq 1 ] || exit 11
 done
+# The server repeats no key: a press and its release that a busy machine
+# pulls apart type one key, not many.
+xset q | grep -q 'auto repeat: *off' || exit 14
 SH
 
 # Leaks of the lookup tools are checked where every session test runs them;

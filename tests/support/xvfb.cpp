@@ -85,8 +85,13 @@ std::string StartOnce(const std::string &screen, pid_t *server, int log) {
     // QUON_XVFB_NOGLX=1 starts the server without the GLX extension.
     const char *noGlx = getenv("QUON_XVFB_NOGLX");
     const char *glx = noGlx && strcmp(noGlx, "1") == 0 ? "-extension" : "+extension";
+    // No key repeats (-r): a key the tests press is never held, but a busy
+    // machine can hold up xdotool between its press and release past the
+    // repeat delay, and the server then typed it again and again (one Down
+    // too many in a menu, a letter twice in a file name).
     const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                          "-dpi", "100", "-nolisten", "tcp", "-noreset", glx, "GLX", nullptr};
+                          "-dpi", "100", "-nolisten", "tcp", "-noreset", "-r", glx, "GLX",
+                          nullptr};
     size_t from = 0;
     while (from <= g_start_path.size()) {
       size_t to = g_start_path.find(':', from);
