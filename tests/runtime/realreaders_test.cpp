@@ -11,6 +11,7 @@
 #include "support/gif.h"
 #include "support/lzwstream.h"
 #include "support/process.h"
+#include "support/waitclock.h"
 #include "support/xvfb.h"
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -51,7 +53,12 @@ Read Probe(const std::string &kind, const std::string &file, bool valgrind = fal
       probe && *probe ? probe : std::string(build ? build : ".") + "/tests/quon_readerprobe", kind,
       file};
   if (valgrind) argv.insert(argv.begin(), {"valgrind", "-q"});
-  quontest::EnvOverride seconds("QUON_PROBE_SECONDS", valgrind ? "120" : "5");
+  // The bound stretches as the waits' clock does (the factor, and the share
+  // of a processor a busy machine leaves when the probe starts): a reader
+  // that holds goes on for ever, one that is only slow must not be stopped.
+  const double stretch = QuonWaitFactor() / QuonMachineShare();
+  const long bound = std::lround((valgrind ? 120 : 5) * stretch);
+  quontest::EnvOverride seconds("QUON_PROBE_SECONDS", std::to_string(bound));
   Read r;
   const int status = quontest::Capture(argv, &r.said, valgrind);
   bool any = false;

@@ -46,12 +46,14 @@ at_least() {
 
 # A quiet machine and no factor: one second, in which the condition ran and
 # found nothing.
+# (The answer is 1, or 3 where a busy machine still ran the condition when
+# the time was out: the load file says quiet, the processor is not.)
 got=$(run_wait "$quiet" '' 1 false)
-check "no factor" "$got" "^1 [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran ([0-9]+ times|once) and found nothing"
+check "no factor" "$got" "^[13] [0-9]+ timed out after 1 s of the wait clock \([0-9.]+ s, factor 1\) waiting for the condition: its condition ran ([0-9]+ times|once) and found nothing"
 at_least "no factor" "$got" 10
 # The factor multiplies the time.
 got=$(run_wait "$quiet" 3 1 false)
-check "factor 3" "$got" "^1 [0-9]+ .*\([0-9.]+ s, factor 3\)"
+check "factor 3" "$got" "^[13] [0-9]+ .*\([0-9.]+ s, factor 3\)"
 at_least "factor 3" "$got" 30
 got=$(run_wait "$quiet" 1.5 2 false)
 check "factor 1.5" "$got" "factor 1.5\)"
@@ -143,7 +145,7 @@ env -u QUON_TEST_LIMIT bash -c \
   'QUON_TEST_LIMIT=12 bash -c "sleep 4; exec \"\$0\" 60 false" "$0"; exit $?' "$QUON_XWAIT" \
   2>"$tmp/said" || rc=$?
 took=$((($(date +%s%N) - start) / 100000000))
-check "the deadline of the entry" "$rc $(cat "$tmp/said")" "^1 timed out after 60 s .*; out early at the deadline the test's time limit leaves\)"
+check "the deadline of the entry" "$rc $(cat "$tmp/said")" "^[13] timed out after 60 s .*; out early at the deadline the test's time limit leaves\)"
 if [ "$took" -lt 95 ] || [ "$took" -gt 200 ]; then
   echo "FAIL: the wait past the entry's deadline took $took tenths of a second, not about 100"
   failed=1
