@@ -131,7 +131,10 @@ rc=0
 XWAIT="$(cd "$(dirname "$0")" && pwd)/xwait.sh" bash "$tmp/program.sh" "$tmp" || rc=$?
 [ $rc -eq 0 ] || { echo "FAIL: a wait on a program that has ended (step $rc)"; cat "$tmp/said" "$tmp/told" 2>/dev/null; failed=1; }
 took=$(($(date +%s) - start))
-[ "$took" -lt 30 ] || { echo "FAIL: the waits on programs that had ended took $took s"; failed=1; }
+# A wait that ran out its time instead would alone take the first window's
+# 60 s at the factor, which no load makes shorter in real time.
+awk -v took="$took" -v f="${QUON_WAIT_FACTOR:-1}" 'BEGIN { f += 0; if (f < 1) f = 1; exit !(took < 60 * f) }' ||
+  { echo "FAIL: the waits on programs that had ended took $took s"; failed=1; }
 # No wait goes on past the deadline a CTest entry's time limit
 # (QUON_TEST_LIMIT) leaves: a sixth of the limit before it, counted from
 # the start of the entry's first process, the oldest ancestor started with
